@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# A private MariaDB server on 127.0.0.1 in a data folder of our own.
+#   dbserver.sh start DATADIR PORT   initialises the folder when new, starts, waits until ready
+#   dbserver.sh stop DATADIR         stops the server of that folder
+#   dbserver.sh freeport             prints a free TCP port on 127.0.0.1
+set -euo pipefail
+cmd=${1:?usage: dbserver.sh start DATADIR PORT | stop DATADIR | freeport}
+
+find_bin() { for b in "$@"; do command -v "$b" >/dev/null 2>&1 && { echo "$b"; return; }; done; for b in "$@"; do [ -x "/usr/sbin/$b" ] && { echo "/usr/sbin/$b"; return; }; done; echo "$1"; }
+MARIADBD=$(find_bin mariadbd mysqld)
+INSTALLDB=$(find_bin mariadb-install-db mysql_install_db)
+ADMIN=$(find_bin mariadb-admin mysqladmin)
+USER_OPT=()
+[ "$(id -u)" -eq 0 ] && USER_OPT=(--user=root)
+
+case "$cmd" in
+freeport)
+  python3 - <<'PY'
+import socket
+s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()
+PY
+  ;;
+start)
+  dir=$(realpath -m "${2:?datadir}"); port=${3:?port}
+  mkdir -p "$dir"
+  if [ ! -d "$dir/data/mysql" ]; then
+    mkdir -p "$dir/data"
+    "$INSTALLDB" --no-defaults "${USER_OPT[@]}" --datadir="$dir/data" \
+      --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1
+  fi
+  if [ -f "$dir/mariadbd.pid" ] && kill -0 "$(cat "$dir/mariadbd.pid")" 2>/dev/null; then
+    exit 0
+  fi
+  "$MARIADBD" --no-defaults "${USER_OPT[@]}" --datadir="$dir/data" --socket="$dir/mysql.sock" \
+    --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --pid-file="$dir/mariadbd.pid" \
+    --character-set-server=euckr --collation-server=euckr_korean_ci \
+    --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 --max-connections=500 \
+    --log-error="$dir/error.log" >/dev/null 2>&1 &
+  echo $! >"$dir/mariadbd.pid"
+  echo "$port" >"$dir/port"
+  for _ in $(seq 1 300); do
+    if "$ADMIN" --no-defaults --socket="$dir/mysql.sock" -uroot ping >/dev/null 2>&1; then exit 0; fi
+    if ! kill -0 "$(cat "$dir/mariadbd.pid")" 2>/dev/null; then
+      echo "database server failed to start; see $dir/error.log" >&2; tail -20 "$dir/error.log" >&2; exit 1
+    fi
+    sleep 0.1
+  done
+  echo "database server did not become ready" >&2; exit 1
+  ;;
+stop)
+  dir=$(realpath -m "${2:?datadir}")
+  [ -f "$dir/mariadbd.pid" ] || exit 0
+  pid=$(cat "$dir/mariadbd.pid")
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -TERM "$pid"
+    for _ in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  fi
+  rm -f "$dir/mariadbd.pid"
+  ;;
+*) echo "unknown command $cmd" >&2; exit 2 ;;
+esac

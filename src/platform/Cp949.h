@@ -1,0 +1,19 @@
+#pragma once
+// Text crosses the database and INI files as code page 949 bytes. glibc iconv
+// does the conversion; Qt's "CP949" is IBM's table, not the one we need.
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// Unicode -> code page 949. A character the code page lacks becomes "?".
+QByteArray ToCp949(const QString& text);
+// Code page 949 -> Unicode. Invalid bytes become U+FFFD.
+QString FromCp949(const QByteArray& bytes);
+QString FromCp949(const char* data, size_t len);
+// Byte length of the text in code page 949 (Hangul syllable = 2).
+int Cp949Len(const QString& text);
+// Byte length of one character (1 or 2; characters the code page lacks count 1, as "?").
+int Cp949CharLen(QChar ch);
+
+}  // namespace platform

@@ -1,0 +1,147 @@
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+#include "platform/Cp949.h"
+
+namespace platform {
+namespace {
+
+QStringList ReadLines(const QString& file, bool* exists) {
+    QFile f(file);
+    *exists = f.open(QIODevice::ReadOnly);
+    if (!*exists) return {};
+    QString text = FromCp949(f.readAll());
+    text.replace("\r\n", "\n");
+    QStringList lines = text.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+bool WriteLines(const QString& file, const QStringList& lines) {
+    QDir().mkpath(QFileInfo(file).path());
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    QByteArray out;
+    for (const QString& l : lines) out += ToCp949(l) + "\r\n";
+    f.write(out);
+    return f.commit();
+}
+
+// "[name]" -> name; otherwise null.
+QString SectionName(const QString& line) {
+    const QString t = line.trimmed();
+    if (t.startsWith('[')) {
+        const qsizetype end = t.indexOf(']');
+        if (end > 0) return t.mid(1, end - 1).trimmed();
+    }
+    return QString();
+}
+
+bool IsSectionLine(const QString& line) { return line.trimmed().startsWith('['); }
+
+// Key of a "key=value" line (trimmed), or null.
+QString KeyOf(const QString& line) {
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0) return QString();
+    const QString k = line.left(eq).trimmed();
+    if (k.startsWith(';')) return QString();
+    return k;
+}
+
+// Index range [begin, end) of the lines of a section (excluding its header); begin = -1 when missing.
+void FindSection(const QStringList& lines, const QString& section, qsizetype* header, qsizetype* end) {
+    *header = -1;
+    *end = lines.size();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (*header < 0) {
+            if (IsSectionLine(lines[i]) &&
+                SectionName(lines[i]).compare(section, Qt::CaseInsensitive) == 0)
+                *header = i;
+        } else if (IsSectionLine(lines[i])) {
+            *end = i;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+QString ReadIni(const QString& file, const QString& section, const QString& key, const QString& def,
+                int bufferSize) {
+    bool exists = false;
+    const QStringList lines = ReadLines(file, &exists);
+    QString value = def.trimmed();
+    qsizetype header, end;
+    FindSection(lines, section, &header, &end);
+    if (header >= 0) {
+        for (qsizetype i = header + 1; i < end; ++i) {
+            if (KeyOf(lines[i]).compare(key, Qt::CaseInsensitive) == 0 && !KeyOf(lines[i]).isEmpty()) {
+                value = lines[i].mid(lines[i].indexOf('=') + 1).trimmed();
+                if (value.size() >= 2 &&
+                    ((value.startsWith('"') && value.endsWith('"')) ||
+                     (value.startsWith('\'') && value.endsWith('\''))))
+                    value = value.mid(1, value.size() - 2);
+                break;
+            }
+        }
+    }
+    if (bufferSize > 0 && value.size() > bufferSize - 1) value.truncate(bufferSize - 1);
+    return value;
+}
+
+bool WriteIni(const QString& file, const QString& section, const QString& key, const QString& value) {
+    bool exists = false;
+    QStringList lines = ReadLines(file, &exists);
+    qsizetype header, end;
+    FindSection(lines, section, &header, &end);
+    const QString newLine = key + "=" + value;
+    if (header < 0) {
+        lines.append("[" + section + "]");
+        lines.append(newLine);
+        return WriteLines(file, lines);
+    }
+    qsizetype lastEntry = header;
+    for (qsizetype i = header + 1; i < end; ++i) {
+        if (!lines[i].trimmed().isEmpty()) lastEntry = i;
+        if (KeyOf(lines[i]).compare(key, Qt::CaseInsensitive) == 0 && !KeyOf(lines[i]).isEmpty()) {
+            lines[i] = newLine;
+            return WriteLines(file, lines);
+        }
+    }
+    lines.insert(lastEntry + 1, newLine);
+    return WriteLines(file, lines);
+}
+
+bool DeleteIniKey(const QString& file, const QString& section, const QString& key) {
+    bool exists = false;
+    QStringList lines = ReadLines(file, &exists);
+    if (!exists) return true;
+    qsizetype header, end;
+    FindSection(lines, section, &header, &end);
+    if (header < 0) return true;
+    for (qsizetype i = header + 1; i < end; ++i) {
+        if (KeyOf(lines[i]).compare(key, Qt::CaseInsensitive) == 0 && !KeyOf(lines[i]).isEmpty()) {
+            lines.removeAt(i);
+            return WriteLines(file, lines);
+        }
+    }
+    return true;
+}
+
+bool DeleteIniSection(const QString& file, const QString& section) {
+    bool exists = false;
+    QStringList lines = ReadLines(file, &exists);
+    if (!exists) return true;
+    qsizetype header, end;
+    FindSection(lines, section, &header, &end);
+    if (header < 0) return true;
+    lines.remove(header, end - header);
+    return WriteLines(file, lines);
+}
+
+}  // namespace platform

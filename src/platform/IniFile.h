@@ -1,0 +1,23 @@
+#pragma once
+// INI files of the program folder (layout files, LimitRec.INI) with the
+// behaviour of the classic profile-string functions: section and key matched
+// without regard to case, one key rewritten in place with every other line
+// kept, file and section created when missing, the file read anew on every
+// call, values trimmed, results cut to the caller's buffer size. Files are
+// code page 949 text with CR LF line ends.
+#include <QString>
+
+namespace platform {
+
+// At most bufferSize - 1 characters of the value (or of `def` when the file,
+// section or key is missing), blanks at both ends removed; a value wrapped in
+// matching quotes loses them.
+QString ReadIni(const QString& file, const QString& section, const QString& key,
+                const QString& def = QString(), int bufferSize = 256);
+// Writes one key; returns false when the file cannot be written.
+bool WriteIni(const QString& file, const QString& section, const QString& key, const QString& value);
+// Removes one key, or a whole section.
+bool DeleteIniKey(const QString& file, const QString& section, const QString& key);
+bool DeleteIniSection(const QString& file, const QString& section);
+
+}  // namespace platform

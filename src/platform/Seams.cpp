@@ -1,0 +1,157 @@
+#include "platform/Seams.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace platform {
+namespace {
+
+int RealMsgBox(const QString& text, int style, const QString& title) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    QString shown = text;
+    shown.replace("\r\n", "\n").replace('\r', '\n');
+    box.setText(shown);
+    switch (style & 0x70) {
+        case vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: break;
+    }
+    struct B {
+        QMessageBox::StandardButton b;
+        int answer;
+    };
+    QList<B> buttons;
+    switch (style & 0x7) {
+        case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+        case vbAbortRetryIgnore:
+            buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+            break;
+        case vbYesNoCancel:
+            buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+        case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+        default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+    }
+    for (const B& b : buttons) box.addButton(b.b);
+    const int def = std::min<int>((style >> 8) & 0x3, static_cast<int>(buttons.size()) - 1);
+    box.setDefaultButton(buttons[def].b);
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const B& b : buttons)
+        if (b.b == clicked) return b.answer;
+    // Closed with Esc or the title bar: Cancel when there is one, else the only button.
+    for (const B& b : buttons)
+        if (b.answer == vbCancel || b.answer == vbNo) return b.answer;
+    return buttons.first().answer;
+}
+
+void RealRunModal(QWidget* w) {
+    if (auto* dlg = qobject_cast<QDialog*>(w)) {
+        dlg->exec();
+        return;
+    }
+    QPointer<QWidget> guard(w);
+    const Qt::WindowModality old = w->windowModality();
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    QEventLoop loop;
+    // Leave the loop when the window is hidden or destroyed.
+    struct Filter : QObject {
+        QEventLoop* loop;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Hide || e->type() == QEvent::Close) loop->quit();
+            return false;
+        }
+    } filter;
+    filter.loop = &loop;
+    w->installEventFilter(&filter);
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (w->isVisible()) loop.exec(QEventLoop::DialogExec);
+    if (guard) {
+        guard->removeEventFilter(&filter);
+        guard->setWindowModality(old);
+    }
+}
+
+Seams Defaults() {
+    Seams s;
+    s.msgBox = RealMsgBox;
+    s.inputBox = [](const QString& prompt, const QString& title, const QString& def) {
+        bool ok = false;
+        QString t = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                          QLineEdit::Normal, def, &ok);
+        return ok ? t : QString();
+    };
+    s.popupMenu = [](const QList<PopupItem>& items, QPoint pos) {
+        QMenu menu;
+        for (const PopupItem& it : items) {
+            if (it.separator) {
+                menu.addSeparator();
+                continue;
+            }
+            QAction* a = menu.addAction(it.text);
+            a->setData(it.id);
+            a->setCheckable(it.checked);
+            a->setChecked(it.checked);
+            a->setEnabled(it.enabled);
+        }
+        QAction* chosen = menu.exec(pos);
+        return chosen ? chosen->data().toInt() : 0;
+    };
+    s.openFileName = [](const QString& title, const QString& filter, const QString& dir) {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, dir, filter);
+    };
+    s.saveFileName = [](const QString& title, const QString& filter, const QString& dir) {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, dir, filter);
+    };
+    s.chooseColor = [](const QColor& initial) -> std::optional<QColor> {
+        QColor c = QColorDialog::getColor(initial, QApplication::activeWindow());
+        if (!c.isValid()) return std::nullopt;
+        return c;
+    };
+    s.runModal = RealRunModal;
+    s.now = [] { return QDateTime::currentDateTime(); };
+    s.beep = [] { QApplication::beep(); };
+    s.startProgram = [](const QString& program, const QStringList& args) {
+        return QProcess::startDetached(program, args);
+    };
+    s.openDocument = [](const QString& target) {
+        const QUrl url = target.contains("://") ? QUrl(target) : QUrl::fromLocalFile(target);
+        return QDesktopServices::openUrl(url);
+    };
+    return s;
+}
+
+}  // namespace
+
+Seams& CurrentSeams() {
+    static Seams s = Defaults();
+    return s;
+}
+
+void ResetSeams() { CurrentSeams() = Defaults(); }
+
+int SysMsgBox(const QString& text, int style, const QString& title) {
+    return CurrentSeams().msgBox(text, style, title);
+}
+
+QDateTime Now() { return CurrentSeams().now(); }
+
+}  // namespace platform

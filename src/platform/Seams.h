@@ -1,0 +1,69 @@
+#pragma once
+// Every modal box and every call that leaves the process goes through one
+// replaceable function here. The defaults are the real Qt and desktop ones;
+// tests replace them (see tests/support/ScriptedSeams.h) to answer dialogs and
+// to record what was shown or started.
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+// Answers of the system message box.
+enum MsgAnswer { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+// Style numbers: button set + icon + default button.
+enum MsgStyle {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4,
+    vbRetryCancel = 5, vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+};
+
+struct PopupItem {
+    int id = 0;          // command number returned when chosen; 0 with separator
+    QString text;        // caption, "&" marks the mnemonic
+    bool separator = false;
+    bool checked = false;
+    bool enabled = true;
+};
+
+struct Seams {
+    // System message box: text (CR LF line breaks allowed), style number, title -> answer.
+    std::function<int(const QString& text, int style, const QString& title)> msgBox;
+    // Text input box: prompt, title, default -> typed text, "" on Cancel.
+    std::function<QString(const QString& prompt, const QString& title, const QString& def)> inputBox;
+    // Pop-up menu at a global position -> chosen command number, 0 when dismissed.
+    std::function<int(const QList<PopupItem>& items, QPoint globalPos)> popupMenu;
+    // Open-file dialog: title, filter ("Pictures (*.jpg *.bmp)"), start folder -> path or "".
+    std::function<QString(const QString& title, const QString& filter, const QString& dir)> openFileName;
+    // Save-file dialog, same arguments.
+    std::function<QString(const QString& title, const QString& filter, const QString& dir)> saveFileName;
+    // Colour dialog: initial colour -> chosen colour or nothing on Cancel.
+    std::function<std::optional<QColor>(const QColor& initial)> chooseColor;
+    // Runs a window modally until it is hidden or closed. Tests drive it instead.
+    std::function<void(QWidget* window)> runModal;
+    // Current local time.
+    std::function<QDateTime()> now;
+    // Audible beep.
+    std::function<void()> beep;
+    // Starts a program without waiting; false when it cannot be started.
+    std::function<bool(const QString& program, const QStringList& args)> startProgram;
+    // Opens a file or web address with the desktop's default program.
+    std::function<bool(const QString& pathOrUrl)> openDocument;
+};
+
+// The seams in force. Replace members to script them; ResetSeams() restores the defaults.
+Seams& CurrentSeams();
+void ResetSeams();
+
+// Shorthands.
+int SysMsgBox(const QString& text, int style, const QString& title);
+QDateTime Now();
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#include <gtest/gtest.h>
+
+#include "support/TestDatabase.h"
+
+using testsupport::TestDatabase;
+
+TEST(TestDatabase, SchemaLoadsAndHangulRoundTrips) {
+    REQUIRE_TEST_DB();
+    TestDatabase db;
+    ASSERT_TRUE(db.ok());
+    EXPECT_EQ(db.Value("SELECT ver FROM dbversion WHERE dbid='main'"), "1");
+    db.Exec(QString::fromUtf8("INSERT INTO customer (code, compname) VALUES ('000001', '똠방상회')"));
+    EXPECT_EQ(db.Value("SELECT compname FROM customer"), QString::fromUtf8("똠방상회"));
+    EXPECT_EQ(db.Value("SELECT LENGTH(compname) FROM customer"), "8");
+}

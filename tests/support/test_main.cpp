@@ -1,0 +1,24 @@
+// Shared main of every test binary: offscreen Qt, one QApplication, private
+// program and settings folders so no test touches the user's files.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "platform/Seams.h"
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QTemporaryDir home(QDir::tempPath() + "/salvenor-test-XXXXXX");
+    if (!std::getenv("SALVENOR_HOME"))
+        setenv("SALVENOR_HOME", (home.path() + "/program").toUtf8().constData(), 1);
+    if (!std::getenv("SALVENOR_CONFIG_DIR"))
+        setenv("SALVENOR_CONFIG_DIR", (home.path() + "/config").toUtf8().constData(), 1);
+    if (!std::getenv("SALVENOR_RESOURCES"))
+        setenv("SALVENOR_RESOURCES", SALVENOR_SOURCE_DIR "/resources", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
