@@ -16,11 +16,9 @@
 #include <QString>
 
 #include "core/Errors.h"
+#include "core/NumberRules.h"  // errOverflow
 
 namespace core {
-
-// Failure number of both Base64 directions ("Overflow").
-inline constexpr int errOverflow = 6;
 
 QString EncodeHexText(const QString& text);
 // A trailing group of fewer than four characters is ignored; a group holding
@@ -28,7 +26,7 @@ QString EncodeHexText(const QString& text);
 // writes either.
 QString DecodeHexText(const QString& text);
 
-// Throws AppError(errOverflow) for a character that is not a single byte.
+// Throws AppError(errOverflow, "Overflow") for a character that is not a single byte.
 QString Base64Encode(const QString& text);
 // Throws AppError(errOverflow) for a character outside the alphabet and "=",
 // and for an "=" that is not part of the padding at the end of the last
