@@ -2,6 +2,7 @@
 // and hold together the way the slip and register windows write their rows.
 #include <gtest/gtest.h>
 
+#include "core/muVerifyRule.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -68,6 +69,11 @@ TEST(StartupDemoData, LoadsAndKeepsItsInvariants) {
          " GROUP BY dealdate, ccode) t WHERE mx <> n"},
     };
     for (const Check& c : zero) EXPECT_EQ(db.Value(c.sql), "0") << c.what;
+
+    // Registration numbers carry valid check digits.
+    for (const QStringList& r :
+         db.Rows("SELECT compsn FROM customer UNION ALL SELECT compsn FROM office"))
+        EXPECT_TRUE(core::BizNo_Check(r[0])) << r[0].toStdString();
 
     EXPECT_GE(db.Value("SELECT COUNT(*) FROM sale_d WHERE total < 0").toInt(), 1) << "returns";
     EXPECT_GE(db.Value("SELECT COUNT(*) FROM taxlist WHERE part = 0").toInt(), 10);
