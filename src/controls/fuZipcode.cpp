@@ -1,0 +1,423 @@
+#include "controls/fuZipcode.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QVariant>
+
+#include "core/Session.h"
+#include "platform/Places.h"
+#include "platform/Seams.h"
+#include "platform/Units.h"
+
+namespace controls {
+
+using platform::TwipsToPx;
+
+namespace {
+
+QString Tr(const char* utf8) { return QString::fromUtf8(utf8); }
+QString AppTitle() { return core::gSession().gAppName; }
+
+void Info(const QString& text) { platform::SysMsgBox(text, platform::vbInformation, AppTitle()); }
+
+// The hourglass while the database or the network keeps the window busy.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+// The five columns of the result, heading row and alternating row colours
+// included; the grid never edits.
+class PostListModel : public QAbstractTableModel {
+  public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setRows(std::vector<PostRow> rows) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+    const std::vector<PostRow>& rows() const { return rows_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : 5;
+    }
+
+    QVariant data(const QModelIndex& idx, int role) const override {
+        if (!idx.isValid()) return {};
+        const PostRow& r = rows_[static_cast<size_t>(idx.row())];
+        switch (role) {
+            case Qt::DisplayRole:
+                switch (idx.column()) {
+                    case 0:
+                        return r.zipcode;
+                    case 1:
+                        return r.sido;
+                    case 2:
+                        return r.gugun;
+                    case 3:
+                        return r.dong;
+                    default:
+                        return r.bunji;
+                }
+            case Qt::BackgroundRole:
+                return idx.row() % 2 == 0 ? QColor(Qt::white) : QColor(245, 245, 245);
+            case Qt::ForegroundRole:
+                return QColor(Qt::black);
+            default:
+                return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole) {
+            static const char* const heads[] = {"우편번호", "시/도", "구/군", "동/면", "번지"};
+            if (section >= 0 && section < 5) return Tr(heads[section]);
+        }
+        if (o == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& idx) const override {
+        return idx.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+  private:
+    std::vector<PostRow> rows_;
+};
+
+QString FormatPostCode(const QString& stored) {
+    if (stored.size() != 6) return stored;
+    for (QChar c : stored)
+        if (!c.isDigit()) return stored;
+    return stored.left(3) + u'-' + stored.mid(3);
+}
+
+fuZipcode::fuZipcode(QWidget* owner, const QString& dbPath)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint),
+      dbPath_(dbPath.isEmpty() ? PostDb::DefaultPath() : dbPath) {
+    setObjectName("fuZipcode");
+    setWindowTitle(Tr("우편번호 검색"));
+    setFixedSize(TwipsToPx(10815), TwipsToPx(7725));
+
+    const QFont gulim(Tr("굴림"), 12);
+
+    pnlLabel2_ = new QLabel(Tr("읍/면/동"), this);
+    pnlLabel2_->setObjectName("pnlLabel(2)");
+    pnlLabel2_->setGeometry(TwipsToPx(45), TwipsToPx(120), TwipsToPx(1140), TwipsToPx(360));
+    pnlLabel2_->setAlignment(Qt::AlignCenter);
+    pnlLabel2_->setFont(QFont(Tr("굴림체"), 12));
+    pnlLabel2_->setAutoFillBackground(true);
+    {
+        QPalette pal = pnlLabel2_->palette();
+        pal.setColor(QPalette::Window, platform::ColorFromNumber(0x808000));
+        pal.setColor(QPalette::WindowText, Qt::white);
+        pnlLabel2_->setPalette(pal);
+    }
+
+    txtInput_ = new QLineEdit(this);
+    txtInput_->setObjectName("txtInput");
+    txtInput_->setGeometry(TwipsToPx(1260), TwipsToPx(120), TwipsToPx(1830), TwipsToPx(360));
+    txtInput_->setFont(gulim);
+    txtInput_->installEventFilter(this);
+
+    const int btnTop = TwipsToPx(120), btnH = TwipsToPx(360);
+    btnSel_ = new QPushButton(Tr("선택 &S"), this);
+    btnSel_->setObjectName("btnSel");
+    QFont bold = btnSel_->font();
+    bold.setBold(true);
+    btnSel_->setFont(bold);
+    btnDBUpdate_ = new QPushButton(Tr("최신 우편번호 업그레이드"), this);
+    btnDBUpdate_->setObjectName("btnDBUpdate");
+    btnClose_ = new QPushButton(Tr("닫기 &C"), this);
+    btnClose_->setObjectName("btnClose");
+    int right = width() - TwipsToPx(60);
+    for (QPushButton* b : {btnClose_, btnDBUpdate_, btnSel_}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        const int w = b == btnDBUpdate_ ? TwipsToPx(2700) : TwipsToPx(1200);
+        b->setGeometry(right - w, btnTop, w, btnH);
+        right -= w + TwipsToPx(60);
+    }
+
+    model_ = new PostListModel(this);
+    spList_ = new QTableView(this);
+    spList_->setObjectName("spList");
+    spList_->setModel(model_);
+    spList_->setGeometry(TwipsToPx(60), TwipsToPx(660), width() - TwipsToPx(120),
+                         height() - TwipsToPx(660) - TwipsToPx(60));
+    spList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    spList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    spList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    spList_->viewport()->setCursor(Qt::ArrowCursor);
+    spList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    spList_->verticalHeader()->setDefaultSectionSize(TwipsToPx(300));
+    spList_->horizontalHeader()->setHighlightSections(false);
+    {
+        // Column widths are given in characters of the grid's font.
+        const double widths[] = {9.25, 10, 10.33, 34.5, 21.37};
+        const QFontMetrics fm(spList_->font());
+        const int cw = fm.horizontalAdvance(QLatin1Char('0'));
+        for (int c = 0; c < 5; ++c)
+            spList_->setColumnWidth(c, static_cast<int>(widths[c] * cw + 6));
+    }
+    spList_->installEventFilter(this);
+    connect(spList_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& idx) { takeRowAt(idx.row() + 1); });
+
+    connect(btnSel_, &QPushButton::clicked, this, [this] { takeActiveRow(); });
+    connect(btnDBUpdate_, &QPushButton::clicked, this, [this] { runUpdate(); });
+    connect(btnClose_, &QPushButton::clicked, this, [this] { reject(); });
+
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(f3, &QShortcut::activated, this,
+            [this] { txtInput_->setFocus(Qt::ShortcutFocusReason); });
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(f5, &QShortcut::activated, this, [this] { searchFromWindow(); });
+
+    openDatabase();
+}
+
+fuZipcode::~fuZipcode() = default;
+
+void fuZipcode::openDatabase() {
+    db_.close();
+    if (!QFileInfo::exists(dbPath_)) {
+        platform::SysMsgBox(Tr("우편번호 DB를 찾을 수 없습니다.") + "\r\n" + dbPath_,
+                            platform::vbExclamation, AppTitle());
+        closeWhenShown_ = true;
+        if (isVisible()) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    closeWhenShown_ = false;
+    if (!db_.open(dbPath_)) {
+        platform::SysMsgBox(Tr("DB 연결 실패") + "\r\n" + QString::number(db_.errorNumber()) +
+                                " : " + db_.errorText(),
+                            platform::vbExclamation, Tr("오류"));
+    }
+}
+
+int fuZipcode::rowCount() const { return model_->rowCount(); }
+
+const PostRow& fuZipcode::row(int dataRow) const {
+    return model_->rows()[static_cast<size_t>(dataRow - 1)];
+}
+
+void fuZipcode::showQueryFailure() {
+    QString text;
+    QString title;
+    switch (db_.errorNumber()) {
+        case postErrNoConnection:
+            text = Tr("Data Base MDB가 선언되지 않았습니다.");
+            title = Tr("MDB 오류");
+            break;
+        case postErrNoObject:
+            text = Tr("Jet Data Base Engine의 식을 확인하세요.");
+            title = QStringLiteral("Query");
+            break;
+        case postErrLocked:
+            text = db_.errorText();
+            title = Tr("MDB 오류");
+            break;
+        default:
+            text = db_.errorText();
+            title = QStringLiteral("ERROR");
+            break;
+    }
+    platform::SysMsgBox(text + "\r" + db_.lastStatement(), platform::vbInformation, title);
+}
+
+bool fuZipcode::RefreshSheet() {
+    std::vector<PostRow> rows;
+    bool ok;
+    {
+        WaitCursor wait;
+        model_->setRows({});
+        ok = db_.search(txtInput_->text(), rows);
+        if (ok) model_->setRows(std::move(rows));
+    }
+    if (!ok) {
+        showQueryFailure();
+        return false;
+    }
+    if (model_->rowCount() > 0) spList_->setCurrentIndex(model_->index(0, 0));
+    return true;
+}
+
+void fuZipcode::searchFromWindow() {
+    const QString word = txtInput_->text();
+    if (word.isEmpty()) {
+        Info(Tr("검색어를 입력하세요."));
+        return;
+    }
+    RefreshSheet();
+    if (model_->rowCount() > 0) {
+        spList_->setFocus(Qt::OtherFocusReason);
+    } else {
+        Info(u'\'' + word + Tr("' 를 찾을 수 없습니다."));
+        txtInput_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+int fuZipcode::activeRow() const {
+    const QModelIndex cur = spList_->currentIndex();
+    return cur.isValid() ? cur.row() + 1 : 0;
+}
+
+bool fuZipcode::takeRow(int dataRow) {
+    if (dataRow < 1 || dataRow > model_->rowCount()) return false;
+    const PostRow& r = row(dataRow);
+    if (r.zipcode.isEmpty()) return false;
+    post_ = FormatPostCode(r.zipcode);
+    addr_ = r.sido + u' ' + r.gugun + u' ' + r.dong;
+    return true;
+}
+
+bool fuZipcode::takeRowAt(int dataRow) {
+    if (takeRow(dataRow)) {
+        accept();
+        return true;
+    }
+    Info(Tr("리스트에서 선택하세요."));
+    return false;
+}
+
+bool fuZipcode::takeActiveRow() { return takeRowAt(activeRow()); }
+
+int fuZipcode::InitForm(const QString& sData) {
+    if (sData.isEmpty()) return 2;
+    txtInput_->setText(sData);
+    if (!RefreshSheet()) return 0;
+    const int n = model_->rowCount();
+    if (n == 0) return 0;
+    if (n >= 2) return 2;
+    if (!takeRow(1)) {
+        Info(Tr("데이터에 문제가 있어 우편번호를 찾을 수 없습니다."));
+        return 0;
+    }
+    return 1;
+}
+
+bool fuZipcode::DownloadFile(const QString& Url, const QString& LocalFilename) {
+    return controls::DownloadFile(Url, LocalFilename);
+}
+
+void fuZipcode::runUpdate() {
+    const QString question = Tr("정말 최신 우편번호로 업그레이드 하시겠습니까?") + "\r\n\r\n" +
+                             Tr("컴퓨터환경에 따라 수분의 시간이 소요될수 있으며,") + "\r\n" +
+                             Tr("업그레이드 도중 다른작업은 할 수 없습니다.");
+    if (platform::SysMsgBox(question,
+                            platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2,
+                            AppTitle()) != platform::vbYes)
+        return;
+
+    // The old rows and the connection are let go so that the file can be replaced.
+    model_->setRows({});
+    db_.close();
+
+    QString why;
+    PostUpdateResult r;
+    {
+        WaitCursor wait;
+        r = UpdatePostDb(PostUpdateUrl(), QFileInfo(dbPath_).absolutePath(), &why);
+    }
+    if (r == PostUpdateResult::Ok) {
+        Info(Tr("우편번호 최신 업그레이드가 정상적으로 완료 되었습니다."));
+    } else {
+        QString text = Tr("우편번호 최신 업그레이드 실패하였습니다.");
+        if (!why.isEmpty()) text += "\r\n\r\n" + why;
+        platform::SysMsgBox(text, platform::vbExclamation, AppTitle());
+    }
+    openDatabase();
+}
+
+void fuZipcode::focusDefault() {
+    if (model_->rowCount() > 0)
+        spList_->setFocus(Qt::OtherFocusReason);
+    else
+        txtInput_->setFocus(Qt::OtherFocusReason);
+}
+
+bool fuZipcode::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) focusDefault();
+    return QDialog::event(e);
+}
+
+void fuZipcode::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (closeWhenShown_) {
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    focusDefault();
+}
+
+bool fuZipcode::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+        if (enter && ke->modifiers() == Qt::NoModifier) {
+            if (watched == txtInput_) {
+                searchFromWindow();
+                return true;
+            }
+            if (watched == spList_) {
+                takeActiveRow();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- the two procedures that open the window --------------------------
+
+bool SearchZipcode(const QString& word, QString& post, QString& addr) {
+    QPointer<QWidget> active = QApplication::activeWindow();
+    fuZipcode dlg(active);
+    const int answer = dlg.InitForm(word);
+    if (answer == 0) {
+        Info(Tr("해당 주소를 찾을 수 없습니다."));
+        return false;
+    }
+    if (answer == 1) {
+        post = dlg.Post();
+        addr = dlg.Addr();
+        return true;
+    }
+    platform::CurrentSeams().runModal(&dlg);
+    if (dlg.Post().isEmpty()) return false;
+    post = dlg.Post();
+    addr = dlg.Addr();
+    return true;
+}
+
+void FindZipAddr(QWidget* txtPost, QWidget* txtAddr, QWidget* nextCtl) {
+    if (!txtPost) return;
+    QString post, addr;
+    if (SearchZipcode(txtPost->property("text").toString(), post, addr)) {
+        txtPost->setProperty("text", post);
+        if (txtAddr) txtAddr->setProperty("text", addr);
+        if (nextCtl) nextCtl->setFocus(Qt::OtherFocusReason);
+    } else {
+        txtPost->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+}  // namespace controls

@@ -1,0 +1,101 @@
+#pragma once
+// Postal-code search window "우편번호 검색": finds an address in the local
+// postal-code database by postal code or by the start of a neighbourhood
+// name, hands back the chosen code and address, and replaces the database
+// with a newer one from the download server.
+//
+// Created anew by its caller for every opening and shown modally through
+// platform::CurrentSeams().runModal; Post() and Addr() stay readable after
+// the window has closed until the caller destroys it.
+#include <QDialog>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "controls/PostDb.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace controls {
+
+class PostListModel;
+
+class fuZipcode : public QDialog {
+    Q_OBJECT
+
+  public:
+    // Opens the database at `dbPath` (default: dbs/dbPost.db of the program
+    // folder). A missing file is reported at once and the window closes itself
+    // as soon as it is shown.
+    explicit fuZipcode(QWidget* owner = nullptr, const QString& dbPath = QString());
+    ~fuZipcode() override;
+
+    // 2: show the window (empty word, or several rows found); 1: exactly one
+    // row found and taken into Post/Addr; 0: nothing usable found.
+    int InitForm(const QString& sData = QString());
+    // Downloads Url into LocalFilename, replacing it; true on success.
+    bool DownloadFile(const QString& Url, const QString& LocalFilename);
+    // Runs the query for the search box and shows its rows; false when the
+    // query failed (its message has then been shown).
+    bool RefreshSheet();
+
+    QString Post() const { return post_; }
+    QString Addr() const { return addr_; }
+
+    // Rows now in the grid (test and host access).
+    int rowCount() const;
+    const PostRow& row(int dataRow) const;  // 1-based like the grid
+    bool hasDatabase() const { return db_.isOpen(); }
+
+    // The actions of the window, as its buttons and keys run them.
+    void searchFromWindow();      // Enter in the search box, F5
+    bool takeActiveRow();         // 선택 button, Enter in the grid
+    bool takeRowAt(int dataRow);  // a double click on a data row
+    void runUpdate();             // 최신 우편번호 업그레이드
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    void openDatabase();
+    void focusDefault();
+    void showQueryFailure();
+    // Takes a data row into Post/Addr; false when the row has no postal code.
+    bool takeRow(int dataRow);
+    int activeRow() const;
+
+    QString dbPath_;
+    PostDb db_;
+    bool closeWhenShown_ = false;
+    QString post_;
+    QString addr_;
+
+    QLabel* pnlLabel2_ = nullptr;
+    QLineEdit* txtInput_ = nullptr;
+    QPushButton* btnSel_ = nullptr;
+    QPushButton* btnDBUpdate_ = nullptr;
+    QPushButton* btnClose_ = nullptr;
+    QTableView* spList_ = nullptr;
+    PostListModel* model_ = nullptr;
+};
+
+// Formats a stored postal code for the caller: six characters as "000-000",
+// any other length as stored.
+QString FormatPostCode(const QString& stored);
+
+// Looks `word` up: exactly one hit is taken at once, several (or an empty
+// word) show the window modally. True with post/addr set when a row was
+// chosen; post/addr stay unchanged otherwise.
+bool SearchZipcode(const QString& word, QString& post, QString& addr);
+
+// SearchZipcode with the text of txtPost; on success the code goes into
+// txtPost, the address into txtAddr and the focus to nextCtl, else the focus
+// returns to txtPost. The controls are any widgets with a "text" property.
+void FindZipAddr(QWidget* txtPost, QWidget* txtAddr, QWidget* nextCtl);
+
+}  // namespace controls
