@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <cerrno>
@@ -15,23 +14,15 @@
 #include <cstring>
 #include <mutex>
 
-#include "core/Session.h"
+#include "core/InstallSettings.h"
+#include "core/NumberRules.h"
 #include "platform/Places.h"
-#include "platform/SettingsStore.h"
 
 namespace controls {
 
 namespace {
 
 const char* const kSelect = "SELECT ZIPCODE, SIDO, GUGUN, DONG, BUNJI FROM Post";
-
-// The whole text reads as a number: blanks at the ends, a sign in front or
-// behind, thousands separators, a decimal point and an exponent.
-bool ReadsAsNumber(const QString& s) {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^\s*[+-]?(\d[\d,]*(\.\d*)?|\.\d+)([eE][+-]?\d+)?[+-]?\s*$)"));
-    return re.match(s).hasMatch();
-}
 
 QString LikeEscaped(const QString& word) {
     QString out;
@@ -69,7 +60,7 @@ PostQuery BuildPostQuery(const QString& word) {
     if (!word.isEmpty()) {
         QString code = word;
         code.remove(u'-');
-        if (ReadsAsNumber(code)) {
+        if (core::IsNumeric(code)) {
             q.sql += " WHERE ZIPCODE = ?";
             q.param = code.trimmed();
         } else {
@@ -190,15 +181,12 @@ bool PostDb::IsPostDatabase(const QString& path, QString* why) {
 
 // ---- update -------------------------------------------------------------
 
-const char* const kDefaultPostUpdateHost = "https://www.salvenor.co.kr";
+const char* const kDefaultPostUpdateHost = "https://www.tarvelsoft.co.kr";
 
 QString PostUpdateHost() {
-    QString app = core::gSession().gAppName;
-    if (app.isEmpty()) app = QStringLiteral("Salvenor");
-    QString host =
-        platform::GetSetting(app, QStringLiteral("설치정보"), QStringLiteral("PostUpdateHost"),
-                             QString::fromLatin1(kDefaultPostUpdateHost))
-            .trimmed();
+    QString host = core::GetInstallSetting(QStringLiteral("PostUpdateHost"),
+                                           QString::fromLatin1(kDefaultPostUpdateHost))
+                       .trimmed();
     while (host.endsWith(u'/')) host.chop(1);
     return host;
 }

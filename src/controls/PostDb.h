@@ -81,9 +81,9 @@ class PostDb {
 // The path of the update archive on the download server.
 inline constexpr const char* kPostUpdatePath = "/download/zipcode/adozip/dbPost.zip";
 
-// Settings of the installation (application "Salvenor", section "설치"): the
-// download server as scheme and host, for example "https://www.example.com";
-// key "PostUpdateHost". Default: kDefaultPostUpdateHost.
+// The download server, scheme and host without a path ("https://host[:port]"):
+// key "PostUpdateHost" of the installation settings (core/InstallSettings.h),
+// default kDefaultPostUpdateHost, the maker's web site.
 extern const char* const kDefaultPostUpdateHost;
 QString PostUpdateHost();
 QString PostUpdateUrl();

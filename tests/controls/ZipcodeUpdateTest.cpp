@@ -19,8 +19,8 @@
 
 #include "ZipcodeFixture.h"
 #include "controls/fuZipcode.h"
+#include "core/InstallSettings.h"
 #include "core/Session.h"
-#include "platform/SettingsStore.h"
 #include "support/ScriptedSeams.h"
 
 using namespace controls;
@@ -154,12 +154,8 @@ class ZipcodeUpdate : public ::testing::Test {
         oldBytes = ziptest::ReadAll(PostDb::DefaultPath());
         useHost(server.base());
     }
-    void TearDown() override {
-        platform::DeleteSetting("Salvenor", U("설치정보"), "PostUpdateHost");
-    }
-    void useHost(const QString& host) {
-        platform::SaveSetting("Salvenor", U("설치정보"), "PostUpdateHost", host);
-    }
+    void TearDown() override { QFile::remove(core::InstallSettingsFile()); }
+    void useHost(const QString& host) { core::SaveInstallSetting("PostUpdateHost", host); }
     QStringList dbsFiles() const { return QDir(dbs).entryList(QDir::Files | QDir::Hidden); }
 
     testsupport::ScriptedSeams seams;
