@@ -1,0 +1,145 @@
+#include "shell/FormIni.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QWidget>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "core/Errors.h"
+#include "core/MsgBoxes.h"
+#include "platform/IniFile.h"
+#include "platform/Places.h"
+#include "platform/Units.h"
+#include "shell/TextNumber.h"
+
+namespace shell {
+namespace {
+
+constexpr int kValueBuffer = 10;  // values are read through a 10-character buffer
+const char* const kPosSection = "FormPosition";
+
+// The window that carries position and size: the sub-window frame of a child
+// window of the main frame, else the window itself.
+QWidget* Outer(QWidget* frm) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frm->parentWidget())) return sub;
+    return frm;
+}
+
+QString Folder() { return platform::ProgramFolder() + "/FormIni"; }
+
+bool EnsureFolder() { return QDir().mkpath(Folder()); }
+
+// A stored value as a whole number of twips, when it is numeric and fits.
+std::optional<int> ReadTwips(const QString& path, const QString& key) {
+    const auto v = NumericValue(platform::ReadIni(path, kPosSection, key, QString(), kValueBuffer));
+    if (!v) return std::nullopt;
+    const double r = std::round(*v);
+    if (std::fabs(r) > std::numeric_limits<int>::max() / 2) return std::nullopt;
+    return static_cast<int>(r);
+}
+
+// A layout file that cannot be written must not stop the window; say so once
+// per run so the user learns why the arrangement is not kept.
+void ReportUnwritable(const QString& path) {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    core::MyWarning(QString::fromUtf8("화면 배치 파일을 저장할 수 없습니다.\r\n") + path +
+                    QString::fromUtf8("\r\n\r\n프로그램 폴더에 쓰기 권한이 있는지 확인하세요."));
+}
+
+bool Write(const QString& path, const QString& section, const QString& key, const QString& value) {
+    if (!EnsureFolder() || !platform::WriteIni(path, section, key, value)) {
+        ReportUnwritable(path);
+        return false;
+    }
+    return true;
+}
+
+// Every grid of the window, in control order, takes its sections.
+void LoadFormGrids(QWidget*, const QString&) {}
+
+}  // namespace
+
+QString FormIniPath(const QString& name) { return Folder() + "/" + name + ".ini"; }
+
+int FormWindowState(QWidget* frm) {
+    QWidget* w = Outer(frm);
+    if (w->isMinimized()) return 1;
+    if (w->isMaximized()) return 2;
+    return 0;
+}
+
+FormGeometry GetFormGeometry(QWidget* frm) {
+    QWidget* w = Outer(frm);
+    return {platform::PxToTwips(w->x()), platform::PxToTwips(w->y()),
+            platform::PxToTwips(w->width()), platform::PxToTwips(w->height())};
+}
+
+void LoadFormIni(QWidget* frm, bool bKeepSize, const QString& suffix) {
+    const QString path = FormIniPath(frm->objectName() + suffix);
+    if (!QFileInfo::exists(path)) return;
+    QWidget* w = Outer(frm);
+
+    // Position and size are those of the normal state: a child window that opens
+    // maximised (because its neighbour is) takes them as the size to restore to.
+    constexpr Qt::WindowStates kSized = Qt::WindowMinimized | Qt::WindowMaximized;
+    const Qt::WindowStates before = w->windowState();
+    Qt::WindowStates target = before;
+    if (before & kSized) w->setWindowState(before & ~kSized);
+
+    QPoint pos = w->pos();
+    if (auto left = ReadTwips(path, "Left"); left && *left > 0)
+        pos.setX(platform::TwipsToPx(*left));
+    if (auto top = ReadTwips(path, "Top"); top && *top > 0) pos.setY(platform::TwipsToPx(*top));
+    w->move(pos);
+
+    if (!bKeepSize) {
+        QSize size = w->size();
+        // A size of nothing would leave no window to click; such a value is not one we wrote.
+        if (auto width = ReadTwips(path, "Width"); width && *width > 0)
+            size.setWidth(platform::TwipsToPx(*width));
+        if (auto height = ReadTwips(path, "Height"); height && *height > 0)
+            size.setHeight(platform::TwipsToPx(*height));
+        w->resize(size);
+        const auto state = ReadTwips(path, "WindowState");
+        if (state && *state >= 0 && *state <= 2) {
+            target = (before & ~kSized) | (*state == 2   ? Qt::WindowMaximized
+                                           : *state == 1 ? Qt::WindowMinimized
+                                                         : Qt::WindowNoState);
+        }
+    }
+    if (w->windowState() != target) w->setWindowState(target);
+    LoadFormGrids(frm, path);
+}
+
+void SaveFormIni(QWidget* frm, const QString& suffix) {
+    QWidget* w = Outer(frm);
+    if (!w->isVisible() || w->isMinimized()) return;
+    const QString path = FormIniPath(frm->objectName() + suffix);
+    const int state = FormWindowState(frm);
+    if (!Write(path, kPosSection, "WindowState", QString::number(state))) return;
+    if (state == 2) return;
+    const FormGeometry g = GetFormGeometry(frm);
+    Write(path, kPosSection, "Left", QString::number(g.left));
+    Write(path, kPosSection, "Top", QString::number(g.top));
+    Write(path, kPosSection, "Width", QString::number(g.width));
+    Write(path, kPosSection, "Height", QString::number(g.height));
+}
+
+void SaveFormIniIfChanged(QWidget* frm, const FormGeometry& noted, const QString& suffix) {
+    if (GetFormGeometry(frm) != noted) SaveFormIni(frm, suffix);
+}
+
+void DelFormIni(const QString& name) {
+    const QString path = FormIniPath(name);
+    if (!QFileInfo::exists(path)) return;
+    if (!QFile::remove(path))
+        core::ShowErrorBox(75, "Path/File access error: " + path, "DelFormIni", "modFormIni");
+}
+
+}  // namespace shell

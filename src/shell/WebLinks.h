@@ -1,0 +1,25 @@
+#pragma once
+// The remote-support and home-page links of the main window's menu bar. The
+// addresses are installation settings (program settings, section "Config")
+// so a reseller can point them at its own pages.
+#include <QString>
+
+namespace shell {
+
+// Setting keys and their defaults.
+inline constexpr const char* kRemoteSupportUrlKey = "RemoteSupportURL";
+inline constexpr const char* kHomePageUrlKey = "HomePageURL";
+inline constexpr const char* kDefaultRemoteSupportUrl = "http://www.tarvelsoft.co.kr/remote/";
+inline constexpr const char* kDefaultHomePageUrl = "http://www.tarvelsoft.co.kr/";
+
+QString RemoteSupportURL();
+QString HomePageURL();
+
+void RunRemoteSupport();
+void GoHomePage();
+// Asks `prompt` (Yes/No, Yes the default) unless bNoAsk, then opens `url`.
+void ConfirmOpenURL(const QString& url, const QString& prompt, bool bNoAsk);
+// Opens `url` in the desktop's default browser; a failure goes unnoticed.
+void OpenURL(const QString& url);
+
+}  // namespace shell

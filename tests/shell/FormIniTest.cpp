@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include "platform/IniFile.h"
+#include "platform/Places.h"
+#include "shell/FormIni.h"
+#include "support/ScriptedSeams.h"
+
+using namespace shell;
+
+namespace {
+
+// A child window of a main frame, as the list and report windows are.
+struct MdiHost {
+    QMdiArea area;
+    MdiHost() {
+        area.resize(1200, 900);
+        area.show();
+    }
+    QWidget* open(const QString& name) {
+        auto* w = new QWidget;
+        w->setObjectName(name);
+        QMdiSubWindow* sub = area.addSubWindow(w);
+        sub->setGeometry(10, 10, 400, 300);
+        sub->show();
+        return w;
+    }
+};
+
+QString Key(const QString& name, const QString& key) {
+    return platform::ReadIni(FormIniPath(name), "FormPosition", key);
+}
+
+}  // namespace
+
+TEST(FormIni, GeometryRoundTripAndWhenItIsStored) {
+    DelFormIni("FrmRpt_1_1");
+    MdiHost host;
+    QWidget* w = host.open("FrmRpt_1_1");
+    LoadFormIni(w);  // no file: nothing applied, nothing created
+    EXPECT_FALSE(QFileInfo::exists(FormIniPath("FrmRpt_1_1")));
+    FormGeometry noted = NoteFormGeometry(w);
+    SaveFormIniIfChanged(w, noted);  // not moved: nothing written
+    EXPECT_FALSE(QFileInfo::exists(FormIniPath("FrmRpt_1_1")));
+
+    w->parentWidget()->setGeometry(30, 40, 500, 350);
+    SaveFormIniIfChanged(w, noted);
+    EXPECT_EQ(Key("FrmRpt_1_1", "Left"), "450");
+    EXPECT_EQ(Key("FrmRpt_1_1", "Top"), "600");
+    EXPECT_EQ(Key("FrmRpt_1_1", "Width"), "7500");
+    EXPECT_EQ(Key("FrmRpt_1_1", "WindowState"), "0");
+
+    // Closed maximised: only the state is written, the normal values stay beneath it.
+    w->parentWidget()->showMaximized();
+    SaveFormIni(w);
+    EXPECT_EQ(Key("FrmRpt_1_1", "WindowState"), "2");
+    EXPECT_EQ(Key("FrmRpt_1_1", "Width"), "7500");
+
+    QWidget* again = host.open("FrmRpt_1_1");
+    LoadFormIni(again);
+    EXPECT_TRUE(again->parentWidget()->isMaximized());
+    again->parentWidget()->showNormal();
+    EXPECT_EQ(GetFormGeometry(again), (FormGeometry{450, 600, 7500, 5250}));
+
+    // Minimised: nothing is written even after a move.
+    DelFormIni("FrmRpt_1_1");
+    again->parentWidget()->move(5, 5);
+    again->parentWidget()->showMinimized();
+    SaveFormIni(again);
+    EXPECT_FALSE(QFileInfo::exists(FormIniPath("FrmRpt_1_1")));
+}
+
+TEST(FormIni, StoredValuesThatAreNotApplied) {
+    struct Case {
+        const char* left;
+        const char* width;
+        bool keepSize;
+        FormGeometry expect;  // from a window at 150,150 twips, 6000 x 4500
+    };
+    const Case cases[] = {
+        {"0", "7500", false, {150, 150, 7500, 4500}},           // left 0 kept
+        {"-300", "abc", false, {150, 150, 6000, 4500}},         // negative, garbage
+        {"1,500", "7500", true, {1500, 150, 6000, 4500}},       // bKeepSize: position only
+        {"  900  ", "1e3x", false, {900, 150, 6000, 4500}},     // blanks trimmed
+        {"1500000000000", "0", false, {150, 150, 6000, 4500}},  // cut to 9 characters: 150000000
+    };
+    MdiHost host;
+    for (const Case& c : cases) {
+        DelFormIni("FrmCust_admin");
+        const QString path = FormIniPath("FrmCust_admin");
+        QDir().mkpath(QFileInfo(path).path());
+        platform::WriteIni(path, "FormPosition", "Left", c.left);
+        platform::WriteIni(path, "FormPosition", "Width", c.width);
+        platform::WriteIni(path, "FormPosition", "WindowState", "7");
+        QWidget* w = host.open("FrmCust_admin");
+        w->parentWidget()->setGeometry(10, 10, 400, 300);
+        LoadFormIni(w, c.keepSize);
+        FormGeometry g = GetFormGeometry(w);
+        if (QByteArray(c.left).startsWith("15"))
+            EXPECT_EQ(g.left, 150000000 / 15 * 15);
+        else
+            EXPECT_EQ(g, c.expect) << c.left << " " << c.width;
+        EXPECT_FALSE(w->parentWidget()->isMaximized());
+        w->parentWidget()->close();
+    }
+    DelFormIni("FrmCust_admin");
+}
+
+TEST(FormIni, UnwritableFolderWarnsOnceAndWindowGoesOn) {
+    testsupport::ScriptedSeams seams;
+    const QString folder = platform::ProgramFolder() + "/FormIni";
+    QDir(folder).removeRecursively();
+    {
+        QFile blocker(folder);  // a file where the folder should be
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    QWidget w;
+    w.setObjectName("FrmTax_1");
+    w.show();
+    SaveFormIni(&w);
+    SaveFormIni(&w);
+    EXPECT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().contains(QString::fromUtf8("저장할 수 없습니다")));
+    EXPECT_TRUE(w.isVisible());
+    LoadFormIni(&w);  // nothing to read: no complaint
+    EXPECT_EQ(seams.shown.size(), 1);
+    QFile::remove(folder);
+}

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+
+#include "core/Session.h"
+#include "platform/SettingsStore.h"
+#include "shell/FloatMsg.h"
+#include "shell/FormStyle.h"
+#include "shell/FrmProgress.h"
+#include "shell/WebLinks.h"
+#include "support/ScriptedSeams.h"
+
+using namespace shell;
+
+namespace {
+
+struct Bars {
+    int step, stepMax, block, blockMax;
+    bool operator==(const Bars&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Bars& b) {
+    return o << b.step << "/" << b.stepMax << " " << b.block << "/" << b.blockMax;
+}
+Bars Read(const FrmProgress& f) {
+    return {f.stepBar()->value(), f.stepBar()->maximum(), f.blockBar()->value(),
+            f.blockBar()->maximum()};
+}
+
+}  // namespace
+
+TEST(FrmProgress, RangesAndStepping) {
+    struct Case {
+        long total;
+        int steps;
+        Bars after;
+        int remainder;
+    };
+    const Case cases[] = {
+        {250, 0, {0, 100, 1, 3}, 50},
+        {250, 200, {100, 100, 2, 3}, 50},
+        {250, 201, {1, 50, 3, 3}, 50},
+        {250, 250, {50, 50, 3, 3}, 50},
+        {250, 251, {1, 50, 1, 3}, 50},
+        {300, 300, {100, 100, 3, 4}, 0},
+        {100, 0, {0, 100, 1, 1}, 0},
+        {5, 5, {5, 5, 1, 1}, 0},
+        {5000000, 0, {0, 32767, 1, 153}, 19416},
+        {2000000000, 0, {0, 32767, 1, 32767}, 0},
+    };
+    for (const Case& c : cases) {
+        FrmProgress f;
+        f.SetFormMode(QString::fromUtf8("자료 삭제중..."), c.total);
+        for (int i = 0; i < c.steps; ++i) f.ProgInc();
+        EXPECT_EQ(Read(f), c.after) << c.total << " after " << c.steps;
+        EXPECT_EQ(f.remainder(), c.remainder) << c.total;
+        EXPECT_EQ(f.windowTitle(), QString::fromUtf8("자료 삭제중..."));
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.stepBar()->objectName(), "ProgressBar1(0)");
+    }
+    // A total of 0 keeps the step bar's maximum from before.
+    FrmProgress f;
+    f.SetFormMode("a", 40);
+    f.SetFormMode("b", 0);
+    EXPECT_EQ(Read(f), (Bars{0, 40, 1, 1}));
+}
+
+TEST(FloatMsg, ShownWithoutTakingFocusThenGone) {
+    QWidget host;
+    auto* edit = new QLineEdit(&host);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    edit->setFocus();
+    FloatMsg(QString::fromUtf8("자료가 저장되었습니다."), 300);
+    QWidget* notice = CurrentFloatMsg();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->objectName(), "FloatMsg");
+    EXPECT_TRUE(notice->property("text").toString().contains(QString::fromUtf8("저장되었습니다")));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    // A second notice replaces the first.
+    FloatMsg(QString::fromUtf8("자료를 삭제하였습니다."), 300);
+    QTest::qWait(50);
+    int visible = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FloatMsg" && w->isVisible()) ++visible;
+    EXPECT_EQ(visible, 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return CurrentFloatMsg() == nullptr; }, 2000));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+}
+
+TEST(WebLinks, AskThenOpenConfiguredAddress) {
+    testsupport::ScriptedSeams seams;
+    core::gSession().gAppName = "SalvenorTest";
+    seams.msgAnswers << platform::vbNo << platform::vbYes;
+    RunRemoteSupport();
+    GoHomePage();
+    ASSERT_EQ(seams.shown.size(), 2);
+    EXPECT_EQ(seams.shown[0].text, QString::fromUtf8("원격지원서비스를 실행하시겠습니까?"));
+    EXPECT_EQ(seams.shown[0].style, 36);
+    EXPECT_EQ(seams.shown[1].text, QString::fromUtf8("고객지원센터 홈페이지로 이동하시겠습니까?"));
+    EXPECT_EQ(seams.opened, QStringList{kDefaultHomePageUrl});
+
+    platform::SaveSetting("SalvenorTest", "Config", kRemoteSupportUrlKey, "https://help.example/");
+    RunRemoteSupport();  // unanswered: Yes is the default
+    ConfirmOpenURL("https://x.example/", "q", true);
+    EXPECT_EQ(seams.shown.size(), 3);
+    EXPECT_EQ(seams.opened,
+              (QStringList{kDefaultHomePageUrl, "https://help.example/", "https://x.example/"}));
+}
+
+TEST(FindOpCombo, ItemsSelectionAndModes) {
+    QComboBox box;
+    box.addItem("old");
+    SetFindOpCombo(&box, 3);
+    ASSERT_EQ(box.count(), 4);
+    EXPECT_EQ(box.currentIndex(), 3);
+    const char* modes[] = {"*s*", "s*", "*s", "="};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(FindOpMode(box.itemText(i)), modes[i]);
+    EXPECT_EQ(box.itemText(1), QString::fromUtf8("s* : 검색어로 시작"));
+    SetFindOpCombo(&box, 4);
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_GE(box.view()->minimumWidth(), 166);
+}
