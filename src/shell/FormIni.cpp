@@ -11,10 +11,10 @@
 
 #include "core/Errors.h"
 #include "core/MsgBoxes.h"
+#include "core/NumberRules.h"
 #include "platform/IniFile.h"
 #include "platform/Places.h"
 #include "platform/Units.h"
-#include "shell/TextNumber.h"
 
 namespace shell {
 namespace {
@@ -35,10 +35,12 @@ bool EnsureFolder() { return QDir().mkpath(Folder()); }
 
 // A stored value as a whole number of twips, when it is numeric and fits.
 std::optional<int> ReadTwips(const QString& path, const QString& key) {
-    const auto v = NumericValue(platform::ReadIni(path, kPosSection, key, QString(), kValueBuffer));
-    if (!v) return std::nullopt;
-    const double r = std::round(*v);
-    if (std::fabs(r) > std::numeric_limits<int>::max() / 2) return std::nullopt;
+    double v = 0;
+    if (!core::IsNumeric(platform::ReadIni(path, kPosSection, key, QString(), kValueBuffer), &v))
+        return std::nullopt;
+    const double r = std::round(v);
+    if (!std::isfinite(r) || std::fabs(r) > std::numeric_limits<int>::max() / 2)
+        return std::nullopt;
     return static_cast<int>(r);
 }
 
