@@ -83,7 +83,8 @@ void RealRunModal(QWidget* w) {
     filter.loop = &loop;
     w->installEventFilter(&filter);
     QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
-    if (w->isVisible()) loop.exec(QEventLoop::DialogExec);
+    // A close that the window refuses leaves it open: keep waiting.
+    while (guard && guard->isVisible()) loop.exec(QEventLoop::DialogExec);
     if (guard) {
         guard->removeEventFilter(&filter);
         guard->setWindowModality(old);

@@ -1,0 +1,634 @@
+#include "platform/Forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+
+#include "platform/Seams.h"
+#include "platform/Units.h"
+
+namespace platform {
+namespace {
+
+// Loaded forms in load order.
+QList<QPointer<Form>>& Collection() {
+    static QList<QPointer<Form>> forms;
+    return forms;
+}
+
+// The instance Load<F>() made last for each name (lower case), loaded or not.
+QHash<QString, QPointer<Form>>& Defaults() {
+    static QHash<QString, QPointer<Form>> map;
+    return map;
+}
+
+struct Frame {
+    QPointer<Form> form;
+    QPointer<QMdiArea> area;
+    std::function<Form*()> loader;
+};
+Frame& TheFrame() {
+    static Frame f;
+    return f;
+}
+
+void Prune() {
+    Collection().removeIf([](const QPointer<Form>& p) { return p.isNull(); });
+}
+
+}  // namespace
+
+// A child window's frame. Its close box asks the form's close handlers.
+class FormSubWindow : public QMdiSubWindow {
+  public:
+    explicit FormSubWindow(Form* form) : form_(form) { setAttribute(Qt::WA_DeleteOnClose, false); }
+    ~FormSubWindow() override {
+        // Runs before the frame deletes its children: the form must not touch it any more.
+        if (form_ && form_->sub_ == this) form_->sub_ = nullptr;
+    }
+    QPointer<Form> form_;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (!form_ || !form_->IsLoaded()) {
+            e->accept();
+            return;
+        }
+        e->setAccepted(UnloadForm(form_, vbFormControlMenu));
+    }
+};
+
+// Gives forms with KeyPreview the keys of their controls first.
+class FormKeyFilter : public QObject {
+  public:
+    static void Install() {
+        static FormKeyFilter* filter = nullptr;
+        if (filter || !qApp) return;
+        filter = new FormKeyFilter;
+        filter->setParent(qApp);
+        qApp->installEventFilter(filter);
+    }
+
+  protected:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !obj->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(obj);
+        auto* ke = static_cast<QKeyEvent*>(e);
+        // A key a control ignores travels up to its parents; it is seen once.
+        if (ke == last_ && ke->timestamp() == lastStamp_ && lastTarget_ && lastTarget_ != w &&
+            w->isAncestorOf(lastTarget_))
+            return false;
+        last_ = ke;
+        lastStamp_ = ke->timestamp();
+        lastTarget_ = w;
+        Form* f = HostForm(w);
+        if (!f || !f->keyPreview_ || !f->loaded_) return false;
+        return f->PreviewKey(ke, w);
+    }
+
+  private:
+    const QKeyEvent* last_ = nullptr;
+    quint64 lastStamp_ = 0;
+    QPointer<QWidget> lastTarget_;
+};
+
+int VbKeyCode(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;  // 65..90
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;  // 48..57
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return 9;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Shift:
+            return 16;
+        case Qt::Key_Control:
+            return 17;
+        case Qt::Key_Alt:
+            return 18;
+        case Qt::Key_Pause:
+            return 19;
+        case Qt::Key_CapsLock:
+            return 20;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Space:
+            return 32;
+        case Qt::Key_PageUp:
+            return 33;
+        case Qt::Key_PageDown:
+            return 34;
+        case Qt::Key_End:
+            return 35;
+        case Qt::Key_Home:
+            return 36;
+        case Qt::Key_Left:
+            return 37;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Right:
+            return 39;
+        case Qt::Key_Down:
+            return 40;
+        case Qt::Key_Insert:
+            return 45;
+        case Qt::Key_Delete:
+            return 46;
+        case Qt::Key_Asterisk:
+            return 106;
+        case Qt::Key_Plus:
+            return 107;
+        case Qt::Key_Minus:
+            return 189;
+        case Qt::Key_Period:
+            return 190;
+        case Qt::Key_Comma:
+            return 188;
+        case Qt::Key_Slash:
+            return 191;
+        case Qt::Key_Hangul:
+            return 21;
+        case Qt::Key_Hangul_Hanja:
+            return 25;
+        default:
+            return 0;
+    }
+}
+
+int VbShift(Qt::KeyboardModifiers mods) {
+    int s = 0;
+    if (mods & Qt::ShiftModifier) s |= vbShiftMask;
+    if (mods & Qt::ControlModifier) s |= vbCtrlMask;
+    if (mods & Qt::AltModifier) s |= vbAltMask;
+    return s;
+}
+
+// --- Form -------------------------------------------------------------------
+
+Form::Form(const QString& name, Kind kind) : QWidget(nullptr), kind_(kind) {
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    FormKeyFilter::Install();
+}
+
+Form::~Form() {
+    loaded_ = false;
+    Collection().removeIf([this](const QPointer<Form>& p) { return p.isNull() || p == this; });
+    if (TheFrame().form == this) {
+        TheFrame().form = nullptr;
+        TheFrame().area = nullptr;
+    }
+    if (sub_) {
+        FormSubWindow* s = sub_;
+        sub_ = nullptr;
+        s->form_ = nullptr;
+        s->setWidget(nullptr);
+        s->deleteLater();
+    }
+}
+
+QMdiSubWindow* Form::SubWindow() const { return sub_; }
+
+QWidget* Form::OuterWindow() const {
+    if (sub_) return sub_;
+    return const_cast<Form*>(this);
+}
+
+void Form::SetCaption(const QString& caption) {
+    setWindowTitle(caption);
+    if (sub_) sub_->setWindowTitle(caption);
+}
+
+int Form::Left() const { return PxToTwips(sub_ ? sub_->x() : x()); }
+int Form::Top() const { return PxToTwips(sub_ ? sub_->y() : y()); }
+int Form::Width() const { return PxToTwips(sub_ ? sub_->width() : width()); }
+int Form::Height() const { return PxToTwips(sub_ ? sub_->height() : height()); }
+int Form::ScaleWidth() const { return PxToTwips(width()); }
+int Form::ScaleHeight() const { return PxToTwips(height()); }
+
+void Form::Move(int left, int top, int w, int h) {
+    QWidget* outer = OuterWindow();
+    const int pw = w < 0 ? outer->width() : TwipsToPx(w);
+    const int ph = h < 0 ? outer->height() : TwipsToPx(h);
+    if (sub_) {
+        sub_->setGeometry(TwipsToPx(left), TwipsToPx(top), pw, ph);
+    } else {
+        move(TwipsToPx(left), TwipsToPx(top));
+        resize(pw, ph);
+    }
+}
+
+int Form::WindowState() const {
+    const Qt::WindowStates s = OuterWindow()->windowState();
+    if (s & Qt::WindowMinimized) return vbMinimized;
+    if (s & Qt::WindowMaximized) return vbMaximized;
+    return vbNormal;
+}
+
+void Form::SetWindowState(int state) {
+    QWidget* outer = OuterWindow();
+    Qt::WindowStates s = outer->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == vbMinimized) s |= Qt::WindowMinimized;
+    if (state == vbMaximized) s |= Qt::WindowMaximized;
+    if (outer->isVisible()) {
+        if (state == vbMinimized)
+            outer->showMinimized();
+        else if (state == vbMaximized)
+            outer->showMaximized();
+        else
+            outer->showNormal();
+    } else {
+        outer->setWindowState(s);
+    }
+    FireResize();
+}
+
+void Form::SetFixedDialogBorder(int widthTwips, int heightTwips) {
+    setWindowFlags((windowFlags() & ~(Qt::WindowMinMaxButtonsHint)) | Qt::Dialog |
+                   Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(TwipsToPx(widthTwips), TwipsToPx(heightTwips));
+}
+
+void Form::Show() {
+    if (!loaded_ && !LoadForm(this)) return;
+    if (!loaded_) return;
+    if (sub_) {
+        show();
+        sub_->show();
+        sub_->raise();
+        if (QMdiArea* a = sub_->mdiArea()) a->setActiveSubWindow(sub_);
+    } else {
+        show();
+        raise();
+        activateWindow();
+    }
+}
+
+void Form::Hide() {
+    if (sub_) sub_->hide();
+    hide();
+}
+
+bool Form::Unload() { return UnloadForm(this, vbFormCode); }
+
+void Form::AttachToFrame() {
+    if (kind_ != Kind::MdiChild || sub_) return;
+    QMdiArea* area = TheFrame().area;
+    if (!area) {
+        EnsureMDIFrame();
+        area = TheFrame().area;
+    }
+    if (!area) return;  // no main frame in this program: the form stands alone
+    auto* s = new FormSubWindow(this);
+    s->setObjectName(objectName() + "_frame");
+    s->setWidget(this);
+    s->setWindowTitle(windowTitle());
+    s->setWindowIcon(windowIcon());
+    area->addSubWindow(s);
+    s->hide();
+    sub_ = s;
+    QObject::connect(s, &QMdiSubWindow::windowStateChanged, this,
+                     [this](Qt::WindowStates, Qt::WindowStates) { FireResize(); });
+    QObject::connect(s, &QMdiSubWindow::aboutToActivate, this, [this] {
+        if (loaded_) Form_Activate();
+    });
+}
+
+void Form::DetachFromFrame() {
+    if (!sub_) return;
+    FormSubWindow* s = sub_;
+    sub_ = nullptr;
+    s->form_ = nullptr;
+    hide();
+    s->hide();
+    s->setWidget(nullptr);
+    setParent(nullptr);
+    if (QMdiArea* a = s->mdiArea()) a->removeSubWindow(s);
+    s->deleteLater();
+}
+
+void Form::FireResize() {
+    if (loaded_ && !unloading_) Form_Resize();
+}
+
+bool Form::RunQueryUnload(int mode) {
+    bool cancel = false;
+    Form_QueryUnload(cancel, mode);
+    return !cancel;
+}
+
+bool Form::RunUnload() {
+    bool cancel = false;
+    Form_Unload(cancel);
+    return !cancel;
+}
+
+void Form::FinishUnload() {
+    loaded_ = false;
+    Collection().removeIf([this](const QPointer<Form>& p) { return p.isNull() || p == this; });
+    if (TheFrame().form == this) {
+        TheFrame().form = nullptr;
+        TheFrame().area = nullptr;
+    }
+    if (sub_)
+        DetachFromFrame();
+    else
+        hide();
+    setWindowModality(Qt::NonModal);
+}
+
+bool Form::PreviewKey(QKeyEvent* e, QWidget* target) {
+    int keyCode = VbKeyCode(e->key());
+    const int shift = VbShift(e->modifiers());
+    if (keyCode != 0) {
+        Form_KeyDown(keyCode, shift);
+        if (keyCode == 0) return true;
+    }
+    const QString text = e->text();
+    if (text.size() == 1 &&
+        (text[0].unicode() >= 32 || text[0] == '\r' || text[0] == '\x1b' || text[0] == '\b')) {
+        int keyAscii = text[0].unicode();
+        const int original = keyAscii;
+        Form_KeyPress(keyAscii);
+        if (keyAscii == 0) return true;
+        if (keyAscii != original) {
+            // Deliver the changed character instead of the typed one.
+            QKeyEvent changed(QEvent::KeyPress, e->key(), e->modifiers(),
+                              QString(QChar(static_cast<char16_t>(keyAscii))));
+            if (target) {
+                const bool old = keyPreview_;
+                keyPreview_ = false;
+                QApplication::sendEvent(target, &changed);
+                keyPreview_ = old;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+    if (unloading_ || !loaded_) {
+        e->accept();
+        return;
+    }
+    e->setAccepted(UnloadForm(this, vbFormControlMenu));
+}
+
+void Form::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    FireResize();
+}
+
+void Form::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && !sub_) FireResize();
+}
+
+bool Form::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && !sub_ && loaded_) {
+        const bool r = QWidget::event(e);
+        Form_Activate();
+        return r;
+    }
+    return QWidget::event(e);
+}
+
+// --- collection -------------------------------------------------------------
+
+QList<Form*> Forms() {
+    Prune();
+    QList<Form*> out;
+    for (const QPointer<Form>& p : Collection())
+        if (p && p->IsLoaded()) out << p.data();
+    return out;
+}
+
+Form* FindForm(const QString& name) {
+    for (Form* f : Forms())
+        if (f->Name().compare(name, Qt::CaseInsensitive) == 0) return f;
+    return nullptr;
+}
+
+bool LoadForm(Form* f) {
+    if (!f || f->loaded_ || f->loading_) return f != nullptr;
+    f->loading_ = true;
+    f->loaded_ = true;
+    Collection().append(f);
+    if (f->kind_ == Form::Kind::MdiChild) f->AttachToFrame();
+    try {
+        f->Form_Load();
+    } catch (...) {
+        f->loading_ = false;
+        f->FinishUnload();
+        throw;
+    }
+    f->loading_ = false;
+    return f->loaded_;
+}
+
+bool QueryUnloadForm(Form* f, int unloadMode) {
+    if (!f || !f->loaded_) return true;
+    return f->RunQueryUnload(unloadMode);
+}
+
+bool UnloadForm(Form* f, int unloadMode) {
+    if (!f || !f->loaded_) return true;
+    if (f->unloading_) return false;  // already on its way out, asked again from a handler
+    f->unloading_ = true;
+    bool ok = f->RunQueryUnload(unloadMode);
+    if (ok && f->kind_ == Form::Kind::MdiFrame) {
+        // The main frame closes its child windows: every child is asked first,
+        // and only when none refuses are they unloaded, so a refusal loses nothing.
+        QList<QPointer<Form>> children;
+        for (Form* c : Forms())
+            if (c->sub_ && c != f) children << c;
+        for (const QPointer<Form>& c : children) {
+            if (c && c->loaded_ && !c->RunQueryUnload(vbFormMDIForm)) {
+                ok = false;
+                break;
+            }
+        }
+        for (const QPointer<Form>& c : children) {
+            if (!ok) break;
+            if (!c || !c->loaded_) continue;
+            c->unloading_ = true;
+            ok = c->RunUnload();
+            if (ok) c->FinishUnload();
+            c->unloading_ = false;
+        }
+    }
+    if (ok) ok = f->RunUnload();
+    if (ok) f->FinishUnload();
+    f->unloading_ = false;
+    return ok;
+}
+
+void ReleaseForm(Form* f) {
+    if (!f) return;
+    if (f->IsLoaded()) UnloadForm(f, vbFormCode);
+    for (auto it = Defaults().begin(); it != Defaults().end();) {
+        if (it.value() == f)
+            it = Defaults().erase(it);
+        else
+            ++it;
+    }
+    delete f;
+}
+
+QString FormClassName(const char* className) {
+    const QString n = QString::fromLatin1(className);
+    const qsizetype cut = n.lastIndexOf("::");
+    return cut < 0 ? n : n.mid(cut + 2);
+}
+
+Form* DefaultInstance(const QString& name) { return Defaults().value(name.toLower()); }
+
+void SetDefaultInstance(const QString& name, Form* f) { Defaults()[name.toLower()] = f; }
+
+void ShowModal(Form* f, QWidget* owner) {
+    if (!f) return;
+    if (!f->loaded_) LoadForm(f);
+    if (!f->loaded_) return;
+    if (f->kind_ != Form::Kind::TopLevel) {
+        // Only a window of its own can be modal.
+        f->Show();
+        return;
+    }
+    QWidget* ownerWin = owner ? owner->window() : nullptr;
+    if (ownerWin == f) ownerWin = nullptr;
+    if (f->parentWidget() != ownerWin) {
+        const QPoint pos = f->pos();
+        const bool moved = f->testAttribute(Qt::WA_Moved);
+        f->setParent(ownerWin, (f->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        if (moved) f->move(pos);
+    }
+    f->setWindowModality(Qt::ApplicationModal);
+    QPointer<Form> guard(f);
+    CurrentSeams().runModal(f);
+    if (guard) guard->setWindowModality(Qt::NonModal);
+}
+
+// --- main frame -------------------------------------------------------------
+
+void SetMDIFrame(Form* frame, QMdiArea* area) {
+    TheFrame().form = frame;
+    TheFrame().area = area;
+}
+
+Form* MDIFrame() {
+    Form* f = TheFrame().form;
+    return f && f->IsLoaded() ? f : nullptr;
+}
+
+QMdiArea* MDIArea() { return MDIFrame() ? TheFrame().area.data() : nullptr; }
+
+void SetMDIFrameLoader(std::function<Form*()> loader) { TheFrame().loader = std::move(loader); }
+
+Form* EnsureMDIFrame() {
+    if (Form* f = MDIFrame()) return f;
+    if (TheFrame().loader) return TheFrame().loader();
+    return nullptr;
+}
+
+Form* ActiveMDIChild() {
+    QMdiArea* a = MDIArea();
+    if (!a) return nullptr;
+    QMdiSubWindow* s = a->activeSubWindow();
+    if (!s) s = a->currentSubWindow();
+    return s ? qobject_cast<Form*>(s->widget()) : nullptr;
+}
+
+Form* HostForm(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (auto* f = qobject_cast<Form*>(const_cast<QWidget*>(p))) return f;
+    return nullptr;
+}
+
+Form* ActiveForm() {
+    QWidget* win = QApplication::activeWindow();
+    if (QWidget* fw = QApplication::focusWidget()) {
+        if (Form* f = HostForm(fw)) {
+            if (f->FormKind() != Form::Kind::MdiFrame) return f;
+        }
+    }
+    Form* f = HostForm(win);
+    if (f && f->FormKind() == Form::Kind::MdiFrame) {
+        if (Form* c = ActiveMDIChild()) return c;
+    }
+    return f;
+}
+
+int ScreenWidth() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? PxToTwips(s->geometry().width()) : 0;
+}
+
+int ScreenHeight() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? PxToTwips(s->geometry().height()) : 0;
+}
+
+// --- control arrays ---------------------------------------------------------
+
+namespace {
+const char* kArrayName = "vbArrayName";
+const char* kArrayIndex = "vbArrayIndex";
+const QRegularExpression& IndexedName() {
+    static const QRegularExpression re(QStringLiteral("^(.+)\\((\\d+)\\)$"));
+    return re;
+}
+}  // namespace
+
+void SetCtrlIndex(QObject* ctrl, const QString& name, int index) {
+    ctrl->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(index));
+    ctrl->setProperty(kArrayName, name);
+    ctrl->setProperty(kArrayIndex, index);
+}
+
+std::optional<int> CtrlIndex(const QObject* ctrl) {
+    if (!ctrl) return std::nullopt;
+    const QVariant v = ctrl->property(kArrayIndex);
+    if (v.isValid()) return v.toInt();
+    const auto m = IndexedName().match(ctrl->objectName());
+    if (m.hasMatch()) return m.captured(2).toInt();
+    return std::nullopt;
+}
+
+QString CtrlName(const QObject* ctrl) {
+    if (!ctrl) return {};
+    const QVariant v = ctrl->property(kArrayName);
+    if (v.isValid()) return v.toString();
+    const auto m = IndexedName().match(ctrl->objectName());
+    return m.hasMatch() ? m.captured(1) : ctrl->objectName();
+}
+
+QWidget* FindCtrl(const QWidget* root, const QString& name, int index) {
+    if (!root) return nullptr;
+    return root->findChild<QWidget*>(QStringLiteral("%1(%2)").arg(name).arg(index));
+}
+
+QList<QWidget*> CtrlArray(const QWidget* root, const QString& name) {
+    QList<QWidget*> out;
+    if (!root) return out;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (CtrlIndex(w) && CtrlName(w) == name) out << w;
+    }
+    std::sort(out.begin(), out.end(),
+              [](QWidget* a, QWidget* b) { return *CtrlIndex(a) < *CtrlIndex(b); });
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,244 @@
+// The form model: single instances by name, load order, close handlers that
+// refuse, modal results readable after the dialog closed, child windows of
+// the main frame and control arrays.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+#include "platform/Forms.h"
+#include "support/ScriptedSeams.h"
+
+using platform::Form;
+
+namespace {
+
+class TestDialog : public Form {
+    Q_OBJECT
+  public:
+    TestDialog() : Form("TestDialog") {}
+    QString Result;
+    bool refuse = false;
+    int loads = 0;
+    int queryMode = -1;
+
+  protected:
+    void Form_Load() override { ++loads; }
+    void Form_QueryUnload(bool& cancel, int mode) override {
+        queryMode = mode;
+        cancel = refuse;
+    }
+};
+
+class TestFrame : public Form {
+    Q_OBJECT
+  public:
+    TestFrame() : Form("TestFrame", Kind::MdiFrame) {
+        auto* lay = new QVBoxLayout(this);
+        area = new QMdiArea(this);
+        lay->addWidget(area);
+        resize(1000, 700);
+    }
+    QMdiArea* area;
+
+  protected:
+    void Form_Load() override { platform::SetMDIFrame(this, area); }
+};
+
+class TestChild : public Form {
+    Q_OBJECT
+  public:
+    TestChild() : Form("TestChild", Kind::MdiChild) {}
+    bool refuse = false;
+    QStringList* log = nullptr;
+
+  protected:
+    void Form_Load() override { Move(0, 0, 6000, 4500); }
+    void Form_QueryUnload(bool& cancel, int mode) override {
+        if (log) *log << QString("query %1").arg(mode);
+        cancel = refuse;
+    }
+    void Form_Unload(bool&) override {
+        if (log) *log << "unload";
+    }
+};
+
+class OtherChild : public Form {
+    Q_OBJECT
+  public:
+    OtherChild() : Form("OtherChild", Kind::MdiChild) {}
+};
+
+// Every test starts and ends with no form loaded.
+class FormsTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        for (Form* f : platform::Forms()) {
+            if (auto* d = qobject_cast<TestDialog*>(f)) d->refuse = false;
+            if (auto* c = qobject_cast<TestChild*>(f)) c->refuse = false;
+        }
+        QList<Form*> all = platform::Forms();
+        std::reverse(all.begin(), all.end());
+        for (Form* f : all) platform::UnloadForm(f);
+        ASSERT_TRUE(platform::Forms().isEmpty());
+    }
+};
+
+TEST_F(FormsTest, SingleInstanceLoadOrderAndCaseInsensitiveLookup) {
+    auto* d = platform::Load<TestDialog>();
+    auto* frame = platform::Load<TestFrame>();
+    EXPECT_EQ(platform::Load<TestDialog>(), d);
+    EXPECT_EQ(d->loads, 1);
+    EXPECT_EQ(platform::Forms(), (QList<Form*>{d, frame}));
+    EXPECT_EQ(platform::FindForm("testdialog"), d);
+    EXPECT_EQ(platform::FindForm("TESTFRAME"), frame);
+    EXPECT_EQ(d->objectName(), "TestDialog");
+}
+
+TEST_F(FormsTest, RefusedUnloadKeepsFormLoaded) {
+    auto* d = platform::Load<TestDialog>();
+    d->refuse = true;
+    EXPECT_FALSE(platform::UnloadForm(d));
+    EXPECT_EQ(d->queryMode, platform::vbFormCode);
+    EXPECT_TRUE(d->IsLoaded());
+    EXPECT_FALSE(d->close());  // the close box asks the same handler
+    EXPECT_EQ(d->queryMode, platform::vbFormControlMenu);
+    EXPECT_EQ(platform::FindForm("TestDialog"), d);
+    d->refuse = false;
+    EXPECT_TRUE(platform::UnloadForm(d));
+    EXPECT_EQ(platform::FindForm("TestDialog"), nullptr);
+}
+
+TEST_F(FormsTest, ModalResultStaysReadableAfterCloseUntilLoadedAgain) {
+    testsupport::ScriptedSeams seams;
+    seams.modalHandlers.enqueue([](QWidget* w) {
+        auto* d = qobject_cast<TestDialog*>(w);
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(d->isModal());
+        d->Result = "picked";
+        d->close();
+    });
+    auto* d = platform::Load<TestDialog>();
+    QPointer<TestDialog> guard(d);
+    platform::ShowModal(d, nullptr);
+    EXPECT_EQ(seams.modalShown, QStringList{"TestDialog"});
+    ASSERT_TRUE(guard);
+    EXPECT_FALSE(d->IsLoaded());
+    EXPECT_EQ(d->Result, "picked");
+    // Loading the form again gives a fresh instance and releases the old one.
+    auto* again = platform::Load<TestDialog>();
+    EXPECT_TRUE(again->Result.isEmpty());
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST_F(FormsTest, ModalDialogThatRefusesItsCloseBoxStaysUntilHidden) {
+    testsupport::ScriptedSeams seams;
+    seams.modalHandlers.enqueue([](QWidget* w) {
+        auto* d = qobject_cast<TestDialog*>(w);
+        d->refuse = true;
+        EXPECT_FALSE(d->close());
+        EXPECT_TRUE(d->isVisible());
+        d->Hide();  // the dialog hides itself: the modal show returns, still loaded
+    });
+    auto* d = platform::Load<TestDialog>();
+    platform::ShowModal(d, nullptr);
+    EXPECT_TRUE(d->IsLoaded());
+    EXPECT_FALSE(d->isVisible());
+}
+
+TEST_F(FormsTest, ChildWindowsLiveInTheFrameAndFollowItsClose) {
+    auto* frame = platform::Load<TestFrame>();
+    frame->show();
+    auto* child = platform::Load<TestChild>();
+    QStringList log;
+    child->log = &log;
+    child->Show();
+    ASSERT_NE(child->SubWindow(), nullptr);
+    EXPECT_EQ(child->SubWindow()->mdiArea(), frame->area);
+    EXPECT_EQ(child->Width(), 6000);
+    EXPECT_EQ(child->Height(), 4500);
+    EXPECT_EQ(platform::HostForm(child), child);
+    child->SetWindowState(platform::vbMinimized);
+    EXPECT_EQ(child->WindowState(), platform::vbMinimized);
+    child->SetWindowState(platform::vbNormal);
+
+    // A child that refuses stops the frame's close before anything is unloaded.
+    auto* other = platform::Load<OtherChild>();
+    other->Show();
+    child->refuse = true;
+    EXPECT_FALSE(platform::UnloadForm(frame));
+    EXPECT_TRUE(frame->IsLoaded());
+    EXPECT_TRUE(child->IsLoaded());
+    EXPECT_TRUE(other->IsLoaded());
+    EXPECT_EQ(log, QStringList{"query 4"});
+
+    // The close box of the child window asks the same handler.
+    EXPECT_FALSE(child->SubWindow()->close());
+    EXPECT_TRUE(child->IsLoaded());
+    child->refuse = false;
+    log.clear();
+    EXPECT_TRUE(child->SubWindow()->close());
+    EXPECT_FALSE(child->IsLoaded());
+    EXPECT_EQ(log, (QStringList{"query 0", "unload"}));
+    EXPECT_EQ(child->SubWindow(), nullptr);
+    EXPECT_EQ(frame->area->subWindowList().size(), 1);
+
+    EXPECT_TRUE(platform::UnloadForm(frame));
+    EXPECT_FALSE(other->IsLoaded());
+    EXPECT_EQ(platform::MDIFrame(), nullptr);
+}
+
+TEST_F(FormsTest, KeyPreviewSeesKeysOfControlsFirst) {
+    class Keyed : public Form {
+      public:
+        Keyed() : Form("Keyed") {
+            edit = new QLineEdit(this);
+            SetKeyPreview(true);
+        }
+        QLineEdit* edit;
+        QList<int> codes;
+
+      protected:
+        void Form_KeyDown(int& keyCode, int) override {
+            codes << keyCode;
+            if (keyCode == 27) keyCode = 0;
+        }
+        void Form_KeyPress(int& keyAscii) override {
+            if (keyAscii >= 'a' && keyAscii <= 'z') keyAscii -= 32;
+        }
+    };
+    Keyed k;
+    platform::LoadForm(&k);
+    k.show();
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(k.edit, &a);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(k.edit, &esc);
+    EXPECT_EQ(k.codes, (QList<int>{65, 27}));
+    EXPECT_EQ(k.edit->text(), "A");
+    platform::UnloadForm(&k);
+}
+
+TEST(ControlArrays, IndexNameAndMembers) {
+    QWidget root;
+    for (int i : {2, 0, 1}) platform::SetCtrlIndex(new QLineEdit(&root), "htField", i);
+    auto* plain = new QLineEdit(&root);
+    plain->setObjectName("htName");
+    QWidget* f3 = platform::FindCtrl(&root, "htField", 1);
+    ASSERT_TRUE(f3);
+    EXPECT_EQ(f3->objectName(), "htField(1)");
+    EXPECT_EQ(platform::CtrlIndex(f3), 1);
+    EXPECT_EQ(platform::CtrlName(f3), "htField");
+    EXPECT_FALSE(platform::CtrlIndex(plain).has_value());
+    const QList<QWidget*> all = platform::CtrlArray(&root, "htField");
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(platform::CtrlIndex(all[2]), 2);
+}
+
+}  // namespace
+
+#include "FormsTest.moc"
