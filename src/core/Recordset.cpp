@@ -1,0 +1,272 @@
+#include "core/Recordset.h"
+
+#include <cstring>
+#include <limits>
+
+#include "core/Errors.h"
+#include "platform/Cp949.h"
+
+namespace core {
+namespace {
+
+const int kErrNotFound = 3265;
+const int kErrNoCurrentRow = 3021;
+const int kErrClosed = 3704;
+const int kErrBadArgs = 3001;
+
+QString FoldName(const QString& name) { return name.toCaseFolded(); }
+
+bool IsAscii(const char* p, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
+
+QString Decode(const char* p, size_t n) {
+    if (n == 0) return QString();
+    if (IsAscii(p, n)) return QString::fromLatin1(p, static_cast<qsizetype>(n));
+    return platform::FromCp949(p, n);
+}
+
+// Equal without regard to the case of Latin letters. A byte from 0x81 up leads a
+// double-byte character whose second byte must match exactly (it may look like a
+// Latin letter).
+bool EqualFold(const char* a, size_t na, const char* b, size_t nb) {
+    if (na != nb) return false;
+    for (size_t i = 0; i < na; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 0x81) {
+            if (x != y || i + 1 >= na || a[i + 1] != b[i + 1]) return false;
+            ++i;
+            continue;
+        }
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Field
+
+QString Field::Value() const { return rs_->CurrentValue(index_); }
+QString Field::Name() const { return rs_->names_[index_]; }
+int Field::DefinedSize() const { return rs_->sizes_[static_cast<size_t>(index_)]; }
+
+// ---------------------------------------------------------------- building
+
+void Recordset::AppendField(const QString& name, int definedSize) {
+    names_ << name;
+    sizes_.push_back(definedSize);
+    const QString key = FoldName(name);
+    // Two fields of one name: the name finds the first.
+    if (!byName_.contains(key)) byName_.insert(key, static_cast<int>(names_.size() - 1));
+}
+
+void Recordset::ReserveCells(size_t cells, size_t bytes) {
+    ends_.reserve(cells);
+    arena_.reserve(bytes);
+}
+
+void Recordset::AppendCell(const char* bytes, size_t len) {
+    if (bytes && len) {
+        if (const void* zero = memchr(bytes, 0, len))
+            len = static_cast<size_t>(static_cast<const char*>(zero) - bytes);
+        while (len && bytes[0] == ' ') ++bytes, --len;
+        while (len && bytes[len - 1] == ' ') --len;
+        if (arena_.size() + len > std::numeric_limits<uint32_t>::max())
+            throw AppError(7, "Out of memory");
+        arena_.insert(arena_.end(), bytes, bytes + len);
+    }
+    ends_.push_back(static_cast<uint32_t>(arena_.size()));
+    if (!names_.isEmpty() && ends_.size() % static_cast<size_t>(names_.size()) == 0) ++rows_;
+}
+
+void Recordset::AppendCell(const QString& text) {
+    const QByteArray b = platform::ToCp949(text);
+    AppendCell(b.constData(), static_cast<size_t>(b.size()));
+}
+
+void Recordset::FinishBuild() {
+    // Drop a partial last row so every row has all its cells.
+    ends_.resize(static_cast<size_t>(rows_) * static_cast<size_t>(names_.size()));
+    arena_.resize(ends_.empty() ? 0 : ends_.back());
+    arena_.shrink_to_fit();
+    ends_.shrink_to_fit();
+    pos_ = 0;
+}
+
+// ---------------------------------------------------------------- reading
+
+void Recordset::EnsureOpen() const {
+    if (state_ != adStateOpen)
+        throw AppError(kErrClosed, "Operation is not allowed when the object is closed.");
+}
+
+int Recordset::ViewCount() const { return filtered_ ? static_cast<int>(view_.size()) : rows_; }
+int Recordset::RowAt(int pos) const { return filtered_ ? view_[static_cast<size_t>(pos)] : pos; }
+
+bool Recordset::Eof() const {
+    EnsureOpen();
+    return pos_ >= ViewCount();
+}
+
+void Recordset::MoveNext() {
+    EnsureOpen();
+    if (pos_ >= ViewCount())
+        throw AppError(kErrNoCurrentRow,
+                       "Either BOF or EOF is True, or the current record has been deleted.");
+    ++pos_;
+}
+
+void Recordset::MoveFirst() {
+    EnsureOpen();
+    pos_ = 0;
+}
+
+int Recordset::RecordCount() const {
+    EnsureOpen();
+    return ViewCount();
+}
+
+int Recordset::FieldIndex(const QString& name) const { return byName_.value(FoldName(name), -1); }
+
+Field Recordset::Fields(int index) const {
+    EnsureOpen();
+    if (index < 0 || index >= FieldCount())
+        throw AppError(kErrNotFound, QString("Item cannot be found in the collection corresponding "
+                                             "to the requested name or ordinal. (%1)")
+                                         .arg(index));
+    return Field(this, index);
+}
+
+Field Recordset::Fields(const QString& name) const {
+    EnsureOpen();
+    const int i = FieldIndex(name);
+    if (i < 0)
+        throw AppError(kErrNotFound, QString("Item cannot be found in the collection corresponding "
+                                             "to the requested name or ordinal. (%1)")
+                                         .arg(name));
+    return Field(this, i);
+}
+
+const char* Recordset::CellData(int row, int col, size_t* len) const {
+    const size_t k = static_cast<size_t>(row) * static_cast<size_t>(names_.size()) +
+                     static_cast<size_t>(col);
+    const uint32_t begin = k ? ends_[k - 1] : 0;
+    *len = ends_[k] - begin;
+    return arena_.data() + begin;
+}
+
+QString Recordset::CurrentValue(int col) const {
+    EnsureOpen();
+    if (pos_ >= ViewCount())
+        throw AppError(kErrNoCurrentRow,
+                       "Either BOF or EOF is True, or the current record has been deleted.");
+    size_t len = 0;
+    const char* p = CellData(RowAt(pos_), col, &len);
+    return Decode(p, len);
+}
+
+QString Recordset::Cell(int row, int col) const {
+    if (row < 0 || row >= rows_ || col < 0 || col >= FieldCount()) return QString();
+    size_t len = 0;
+    const char* p = CellData(row, col, &len);
+    return Decode(p, len);
+}
+
+QByteArray Recordset::CellBytes(int row, int col) const {
+    if (row < 0 || row >= rows_ || col < 0 || col >= FieldCount()) return QByteArray();
+    size_t len = 0;
+    const char* p = CellData(row, col, &len);
+    return QByteArray(p, static_cast<qsizetype>(len));
+}
+
+size_t Recordset::OverheadBytes() const {
+    size_t n = sizeof(*this) + ends_.capacity() * sizeof(uint32_t) +
+               (arena_.capacity() - arena_.size()) + view_.capacity() * sizeof(int) +
+               sizes_.capacity() * sizeof(int);
+    for (const QString& s : names_) n += sizeof(QString) + static_cast<size_t>(s.size()) * 2 * 2;
+    return n;
+}
+
+// ---------------------------------------------------------------- filter and find
+
+Recordset::Condition Recordset::ParseCondition(const QString& condition) const {
+    const QString c = condition.trimmed();
+    const int eq = c.indexOf('=');
+    QString field = eq < 0 ? QString() : c.left(eq).trimmed();
+    QString value = eq < 0 ? QString() : c.mid(eq + 1).trimmed();
+    if (field.startsWith('[') && field.endsWith(']')) field = field.mid(1, field.size() - 2);
+    Condition out;
+    out.field = field.isEmpty() ? -1 : FieldIndex(field);
+    if (out.field < 0)
+        throw AppError(kErrBadArgs, "Arguments are of the wrong type, are out of acceptable range, "
+                                    "or are in conflict with one another. (" +
+                                        condition + ")");
+    if (value.size() >= 2 && value.startsWith('\'') && value.endsWith('\''))
+        value = value.mid(1, value.size() - 2).replace("''", "'");
+    out.text = platform::ToCp949(value.trimmed());
+    return out;
+}
+
+bool Recordset::Matches(int row, const Condition& c) const {
+    size_t len = 0;
+    const char* p = CellData(row, c.field, &len);
+    return EqualFold(p, len, c.text.constData(), static_cast<size_t>(c.text.size()));
+}
+
+void Recordset::Filter(const QString& condition) {
+    EnsureOpen();
+    if (condition.trimmed().isEmpty()) {
+        filtered_ = false;
+        view_.clear();
+        view_.shrink_to_fit();
+        filter_.clear();
+        pos_ = 0;
+        return;
+    }
+    const Condition c = ParseCondition(condition);
+    std::vector<int> view;
+    for (int r = 0; r < rows_; ++r)
+        if (Matches(r, c)) view.push_back(r);
+    view_.swap(view);
+    filtered_ = true;
+    filter_ = condition;
+    pos_ = 0;
+}
+
+void Recordset::Find(const QString& condition, int skipRecords, int searchDirection) {
+    EnsureOpen();
+    const Condition c = ParseCondition(condition);
+    const int n = ViewCount();
+    if (searchDirection == adSearchBackward) {
+        for (int p = std::min(pos_, n - 1) - skipRecords; p >= 0; --p)
+            if (Matches(RowAt(p), c)) {
+                pos_ = p;
+                return;
+            }
+    } else {
+        for (int p = pos_ + skipRecords; p < n; ++p)
+            if (Matches(RowAt(p), c)) {
+                pos_ = p;
+                return;
+            }
+    }
+    pos_ = n;  // no current row
+}
+
+void Recordset::Close() {
+    EnsureOpen();
+    state_ = adStateClosed;
+    std::vector<char>().swap(arena_);
+    std::vector<uint32_t>().swap(ends_);
+    std::vector<int>().swap(view_);
+    rows_ = 0;
+    pos_ = 0;
+}
+
+}  // namespace core

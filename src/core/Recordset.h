@@ -1,0 +1,126 @@
+#pragma once
+// The in-memory table every query result reaches its caller in: disconnected
+// from the server, every value a text, positioned on its first row.
+//
+// Storage is compact on purpose (lists and reports read 100,000 rows): all cell
+// texts live in one byte arena as code page 949 bytes, already cut at the first
+// zero byte and trimmed of blanks at both ends; one 32-bit end offset per cell
+// locates them. A QString is made only when a value is read.
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace core {
+
+class Recordset;
+
+// One field of the current row, as `rs.Fields("code").Value()` reads it.
+class Field {
+public:
+    QString Value() const;
+    QString Name() const;
+    int DefinedSize() const;
+
+private:
+    friend class Recordset;
+    Field(const Recordset* rs, int index) : rs_(rs), index_(index) {}
+    const Recordset* rs_;
+    int index_;
+};
+
+// Record states and search directions as the callers name them.
+enum : int { adStateClosed = 0, adStateOpen = 1 };
+enum : int { adSearchForward = 1, adSearchBackward = -1 };
+
+class Recordset {
+public:
+    Recordset() = default;
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // ---- Building (the database layer fills it; tests may too) ----
+    // Fields are declared first, then cells row by row, left to right.
+    void AppendField(const QString& name, int definedSize = 0);
+    // A cell from bytes in code page 949; nullptr (SQL NULL) gives "". The text is cut at
+    // its first zero byte and blanks at both ends are removed.
+    void AppendCell(const char* bytes, size_t len);
+    void AppendCell(const QString& text);
+    void ReserveCells(size_t cells, size_t bytes);
+    // Ends building: frees the slack and makes the first row current.
+    void FinishBuild();
+
+    // ---- Reading ----
+    // EOF is a macro of the C library, hence the spelling.
+    bool Eof() const;
+    void MoveNext();
+    void MoveFirst();
+    // Rows, or while a filter is set the rows it lets through.
+    int RecordCount() const;
+    // A field of the current row by 0-based position or by name (letter case ignored).
+    // An unknown field fails with error 3265; reading a value at EOF with error 3021.
+    Field Fields(int index) const;
+    Field Fields(const QString& name) const;
+    QString Value(int index) const { return Fields(index).Value(); }
+    QString Value(const QString& name) const { return Fields(name).Value(); }
+    int FieldCount() const { return static_cast<int>(names_.size()); }
+    // Position of a field by name, -1 when there is none.
+    int FieldIndex(const QString& name) const;
+
+    // "field = 'text'" (a quote inside the text doubled); "" brings back every row.
+    // The first row that passes becomes current. Texts compare without regard to
+    // the letter case of Latin letters.
+    void Filter(const QString& condition);
+    const QString& Filter() const { return filter_; }
+    // From the current row (after skipping `skipRecords`), the first row matching
+    // "field = 'text'" becomes current; EOF when there is none.
+    void Find(const QString& condition, int skipRecords = 0, int searchDirection = adSearchForward);
+
+    int State() const { return state_; }
+    void Close();
+
+    // ---- Whole-table access for grids (ignores the filter and the current row) ----
+    int TotalRows() const { return rows_; }
+    QString Cell(int row, int col) const;
+    // The stored bytes of a cell (code page 949), without conversion.
+    QByteArray CellBytes(int row, int col) const;
+    // Bytes held beyond the cell texts themselves (offsets, names, filter), for
+    // memory accounting.
+    size_t OverheadBytes() const;
+    size_t TextBytes() const { return arena_.size(); }
+
+private:
+    friend class Field;
+    struct Condition {
+        int field = -1;
+        QByteArray text;  // code page 949
+    };
+    Condition ParseCondition(const QString& condition) const;
+    bool Matches(int row, const Condition& c) const;
+    int RowAt(int pos) const;  // absolute row of a position in the current view
+    int ViewCount() const;
+    void EnsureOpen() const;
+    const char* CellData(int row, int col, size_t* len) const;
+    QString CurrentValue(int col) const;
+
+    QStringList names_;
+    std::vector<int> sizes_;
+    QHash<QString, int> byName_;  // case-folded name -> first field of that name
+
+    std::vector<char> arena_;
+    std::vector<uint32_t> ends_;  // end offset of every cell in the arena
+    int rows_ = 0;
+
+    bool filtered_ = false;
+    std::vector<int> view_;  // rows the filter lets through
+    QString filter_;
+    int pos_ = 0;  // position in the view (or among all rows)
+    int state_ = adStateOpen;
+};
+
+using RecordsetPtr = std::unique_ptr<Recordset>;
+
+}  // namespace core

@@ -1,0 +1,134 @@
+#pragma once
+// One client connection over MariaDB Connector/C. Only the query helpers
+// (muMySQL_Func.h) use it; every other part of the system goes through them.
+//
+// Text crosses the library as code page 949 bytes on a connection whose
+// character set is euckr. Results are copied into a Recordset at once and the
+// library's result is released, so no result stays open between calls.
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "core/Errors.h"
+#include "core/Recordset.h"
+
+typedef struct st_mysql MYSQL;
+
+namespace core {
+
+// A failure of a connection member: the client library's number and text and
+// the member that raised it.
+class MySqlError : public AppError {
+public:
+    MySqlError(int number, const QString& description, const QString& source)
+        : AppError(number, description), source_(source) {}
+    const QString& source() const { return source_; }
+
+private:
+    QString source_;
+};
+
+class cuMySQL {
+public:
+    // Fails with error 512 when the library cannot initialise a connection record.
+    cuMySQL();
+    ~cuMySQL();
+    cuMySQL(const cuMySQL&) = delete;
+    cuMySQL& operator=(const cuMySQL&) = delete;
+
+    // Connects with the given values; empty texts (and port 3306, flags 0) keep the
+    // values kept from before. Port 3306 means $MYSQL_TCP_PORT when that is set.
+    // A failure shows "Error <n> <description>" unless NoErrMsg, and gives false.
+    bool real_connect(const QString& host = QString(), const QString& user = QString(),
+                      const QString& passwd = QString(), const QString& db = QString(),
+                      int port = 3306, const QString& unix_socket = QString(),
+                      int clientflag = 0, bool NoErrMsg = false);
+    // Rows changed by the last statement or read by the last query; -1 after a failure.
+    int affected_rows();
+    void create_db(const QString& db);
+    void debug_push(const QString& DBUG_PUSH);
+    void dump_debug_info();
+    bool eof();
+    int err_no();
+    QString err_description();
+    // Escapes `from_` (its first from_length characters); `to_` is a copy and stays
+    // as the caller had it. The escaped text is returned.
+    QString escape_string(QString to_, const QString& from_, int from_length);
+    void free_result();
+    QString get_client_info();
+    QString get_host_info();
+    QString get_proto_info();
+    QVariant get_server_info();
+    QString info();
+    int insert_id();
+    void Kill(int PID);
+    RecordsetPtr list_dbs(const QString& wild = QString());
+    RecordsetPtr list_fields(const QString& table, const QString& wild = QString());
+    RecordsetPtr list_processes();
+    RecordsetPtr list_tables(const QString& wild = QString());
+    int num_fields();
+    int num_rows();
+    void ping();
+    // Runs one statement. A result set comes back as a Recordset; a statement
+    // without one, or a failure, gives none. A lost connection (2013, 2006) is
+    // re-established once and the statement sent again; a duplicate key (1062) is
+    // silent when asked; any other failure shows "Error <n> (<text>)".
+    RecordsetPtr query(const QString& SQL, bool bSlientUniqError = false);
+    // Sends the first Length bytes of the statement; a failure raises (no box, no reconnect).
+    RecordsetPtr real_query(const QString& query, int Length);
+    void Refresh(int refresh_options);
+    void select_db(const QString& db);
+    void shutdown();
+    QString stat();
+    int thread_id();
+    int thread_safe();
+
+    // Kept connect values.
+    QString user() const { return user_; }
+    void setUser(const QString& sUsername) { user_ = sUsername; }
+    QString password() const { return password_; }
+    void setPassword(const QString& sPassword) { password_ = sPassword; }
+    QString host() const { return host_; }
+    void setHost(const QString& sHost) { host_ = sHost; }
+    int port() const { return port_; }
+    void setPort(int sPort) { port_ = sPort; }
+    QString db() const { return db_; }
+    void setDb(const QString& sDB) { db_ = sDB; }
+    int ClientFlags() const { return clientFlags_; }
+    void setClientFlags(int sClientFlags) { clientFlags_ = sClientFlags; }
+    QString unix_socket() const { return unixSocket_; }
+    void setUnix_socket(const QString& sUnix_socket) { unixSocket_ = sUnix_socket; }
+
+    // Whether the last `query` failed (silenced or not), and with what. The client
+    // library's own counters cannot always tell (a failed reconnect leaves a fresh
+    // connection record behind).
+    bool LastFailed() const { return lastFailed_; }
+    int LastErrNo() const { return lastErrNo_; }
+    const QString& LastErrDescription() const { return lastErrDesc_; }
+
+private:
+    void data_seek(int row);
+    void FreshRecord();
+    [[noreturn]] void Raise(const QString& source);
+    RecordsetPtr TakeResult(struct st_mysql_res* res);
+    RecordsetPtr ListResult(struct st_mysql_res* res);
+
+    MYSQL* mysql_ = nullptr;
+    bool used_ = false;  // a connect was tried on the current record
+    bool NoErrMsg_ = false;
+    QString host_, user_, password_, db_, unixSocket_;
+    int port_ = 0;
+    int clientFlags_ = 0;
+    // What is known of the current result after it was copied and released.
+    int curFields_ = 0;
+    int curRows_ = 0;
+    bool lastFailed_ = false;
+    int lastErrNo_ = 0;
+    QString lastErrDesc_;
+};
+
+// Copies a client library result into a new Recordset (column naming, NULL as "",
+// blanks trimmed). Fails with the library's error when the rows cannot be read.
+RecordsetPtr RecordsetFromResult(struct st_mysql_res* res);
+
+}  // namespace core

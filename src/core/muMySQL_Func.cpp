@@ -1,0 +1,286 @@
+#include "core/muMySQL_Func.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <memory>
+
+#include "core/Codecs.h"
+#include "core/MsgBoxes.h"
+#include "core/Session.h"
+#include "platform/Places.h"
+#include "platform/Seams.h"
+
+namespace core {
+namespace {
+
+const QString kModule = QStringLiteral("modMySQL_Func");
+const int kErrFileAccess = 75;
+
+std::unique_ptr<cuMySQL> gDBConn[2];
+int gReadConnIdx = 0;
+// The SQL log's failure is shown once, not at every statement; it is shown again
+// after the log could be written once more.
+bool gLogFailureShown = false;
+
+cuMySQL& Slot(int i) {
+    if (!gDBConn[i])
+        throw AppError(errObjectNotSet, "Object variable or With block variable not set");
+    return *gDBConn[i];
+}
+cuMySQL& ReadSlot() { return Slot(gReadConnIdx); }
+
+// Runs a query for a helper that hands back a value: a failed statement (its box
+// was shown already) becomes an error for the caller.
+RecordsetPtr QueryOrThrow(const QString& sql) {
+    cuMySQL& c = ReadSlot();
+    RecordsetPtr rs = c.query(sql);
+    if (c.LastFailed()) throw AppError(c.LastErrNo(), c.LastErrDescription());
+    return rs;
+}
+
+QString FirstValue(const QString& sql) {
+    RecordsetPtr rs = QueryOrThrow(sql);
+    if (!rs || rs->FieldCount() == 0 || rs->Eof()) return QString();
+    return rs->Fields(0).Value();
+}
+
+QString WherePart(const QString& keyword, const QString& where) {
+    return where.isEmpty() ? QString() : keyword + where;
+}
+
+// A whole number read the way a conversion to Long would: rounding half to even, a
+// text that is no number a type mismatch.
+long long ToLong(const QString& text) {
+    bool ok = false;
+    const QString t = text.trimmed();
+    const long long v = t.toLongLong(&ok);
+    if (ok) return v;
+    const double d = t.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) throw AppError(errTypeMismatch, "Type mismatch");
+    return static_cast<long long>(std::nearbyint(d));
+}
+
+int ToInt32(long long v) {
+    if (v < INT32_MIN || v > INT32_MAX) throw AppError(6, "Overflow");
+    return static_cast<int>(v);
+}
+
+void WriteSQLLog(const QString& statement) {
+    const QDateTime now = platform::Now();
+    const QString path = platform::ProgramFolder() + "/" + SQLLogFileName(now.date());
+    const QString line = now.toString("yyMMddHHmmss") + "\t" + statement + ";";
+    QFile f(path);
+    const QByteArray bytes = EncodeHexText(line).toLatin1() + "\r\n";
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(bytes) == bytes.size() &&
+        f.flush()) {
+        gLogFailureShown = false;
+        return;
+    }
+    if (gLogFailureShown) return;
+    gLogFailureShown = true;
+    ShowErrorBox(kErrFileAccess,
+                 QString("Path/File access error: %1").arg(QDir::toNativeSeparators(path)),
+                 "ExecSQL", kModule);
+}
+
+}  // namespace
+
+cuMySQL* DBConn(int slot) { return slot == 0 || slot == 1 ? gDBConn[slot].get() : nullptr; }
+int ReadConnIdx() { return gReadConnIdx; }
+
+QString SQLLogFileName(const QDate& day) { return "SQLLog_" + day.toString("yyMMdd") + ".dat"; }
+
+bool DBInit(const QString& host, const QString& user, const QString& passwd, const QString& db,
+            const QString& host2, bool bSQLLog) {
+    try {
+        gReadConnIdx = 0;
+        gSession().gSQLLog = bSQLLog;
+        gDBConn[0].reset();
+        gDBConn[1].reset();
+        gDBConn[0] = std::make_unique<cuMySQL>();
+        bool ok = gDBConn[0]->real_connect(host, user, passwd, db, 3306, QString(), 0, false);
+        if (!host2.isEmpty() && host2 != host) {
+            gReadConnIdx = 1;
+            gDBConn[1] = std::make_unique<cuMySQL>();
+            ok = gDBConn[1]->real_connect(host2, user, passwd, db, 3306, QString(), 0, false);
+        }
+        return ok;
+    } catch (const AppError& e) {
+        ShowErrorBox(e, "DBInit", kModule);
+        return false;
+    }
+}
+
+void DBClose() {
+    for (auto& slot : gDBConn) {
+        if (!slot) continue;
+        slot->free_result();
+        slot.reset();
+    }
+    if (gSession().gSQLLog) DeleteOldSQLLogs();
+}
+
+void DeleteOldSQLLogs() {
+    const QDate today = platform::Now().date();
+    const QString keep1 = SQLLogFileName(today);
+    const QString keep2 = SQLLogFileName(today.addDays(-1));
+    QDir dir(platform::ProgramFolder());
+    const QFileInfoList files =
+        dir.entryInfoList(QStringList{"SQLLog_*"}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& fi : files) {
+        if (!fi.fileName().startsWith("SQLLog_", Qt::CaseInsensitive)) continue;
+        if (fi.fileName() == keep1 || fi.fileName() == keep2) continue;
+        if (!QFile::remove(fi.absoluteFilePath()))
+            throw AppError(kErrFileAccess, QString("Path/File access error: %1")
+                                               .arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
+    }
+}
+
+int OpenRS(RecordsetPtr& rs, const QString& sql) {
+    cuMySQL& c = ReadSlot();
+    rs = c.query(sql);
+    if (c.LastFailed()) {
+        rs.reset();
+        return -1;
+    }
+    return c.affected_rows();
+}
+
+void CloseRS(RecordsetPtr& rs) {
+    if (!rs) return;
+    if (rs->State() == adStateOpen) rs->Close();
+    rs.reset();
+}
+
+QString GetSQLValue(const QString& sql) { return FirstValue(sql); }
+
+int ExecSQL(const QString& sql, bool bSlientUniqError, const QString& logText) {
+    cuMySQL& c = Slot(0);
+    RecordsetPtr rs = c.query(sql, bSlientUniqError);
+    // A failed statement is -1 whatever the library's counter says (after a failed
+    // reconnect it would read 0 from the fresh connection).
+    const int result = c.LastFailed() ? -1 : c.affected_rows();
+    rs.reset();
+    if (gSession().gSQLLog) WriteSQLLog(logText.isEmpty() ? sql : logText);
+    return result;
+}
+
+int GetRecCount(const QString& table, const QString& where) {
+    return ToInt32(ToLong(FirstValue("SELECT COUNT(*) FROM " + table + WherePart(" WHERE ", where))));
+}
+
+int GetMaxNum(const QString& table, const QString& field, const QString& where) {
+    const QString v =
+        FirstValue("SELECT MAX(" + field + ") FROM " + table + WherePart(" WHERE ", where));
+    return v.isEmpty() ? 0 : ToInt32(ToLong(v));
+}
+
+int GetNextNum(const QString& table, const QString& field, const QString& where) {
+    return GetMaxNum(table, field, where) + 1;
+}
+
+QString GetNextCode(const QString& table, const QString& field, int width, const QString& prefix,
+                    const QString& where) {
+    const int n = width - static_cast<int>(prefix.size());
+    if (n <= 0) return prefix;
+    const QString zeros(n, '0'), nines(n, '9');
+    QString sql = "SELECT MAX(" + field + ") FROM " + table + " WHERE ";
+    if (!prefix.isEmpty()) {
+        // The typed prefix is matched literally: LIKE's own wildcards and escape are
+        // escaped before the text is made fit for the quotes.
+        QString like = prefix;
+        like.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_");
+        sql += field + " LIKE '" + SQLEsc(like) + "%'" + " AND RIGHT(" + field + "," +
+               QString::number(n) + ")" + " BETWEEN '" + zeros + "' AND '" + nines + "'";
+    } else {
+        sql += field + " BETWEEN '" + zeros + "'" + " AND '" + nines + "'" + " AND LENGTH(" + field +
+               ") = " + QString::number(n) + " AND " + field + " NOT REGEXP '[A-Z]|-'";
+    }
+    sql += WherePart(" AND ", where);
+
+    const QString max = FirstValue(sql);
+    long long tail = 1;
+    if (!max.isEmpty()) {
+        bool ok = false;
+        const QString digits = max.right(n).trimmed();
+        tail = digits.toLongLong(&ok);
+        if (!ok) throw AppError(errTypeMismatch, "Type mismatch");
+        ++tail;
+    }
+    const QString candidate = prefix + QString::number(tail).rightJustified(n, '0');
+    if (candidate.size() > width) {
+        platform::SysMsgBox(
+            QString::fromUtf8("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다."),
+            platform::vbInformation, gSession().gAppName);
+        return QString();
+    }
+    return candidate;
+}
+
+bool ChkDupValue(const QString& table, const QString& field, const QString& value,
+                 const QString& where, bool bAsk, const QString& label, const QString& dispValue) {
+    const QString cond = field + "='" + SQLEsc(value) + "'" + WherePart(" AND ", where);
+    if (GetRecCount(table, cond) == 0) return false;
+    if (!bAsk) return true;
+    const QString shown = dispValue.isEmpty() ? value : dispValue;
+    const int answer = MyYesNo(QString::fromUtf8("『") + shown +
+                                   QString::fromUtf8("』는 이미 등록된 ") + label +
+                                   QString::fromUtf8("입니다.\r\n\r\n그래도, 등록하시겠습니까?"),
+                               QString::fromUtf8("동일 ") + label + QString::fromUtf8(" 발견"),
+                               false);
+    return answer == platform::vbNo;
+}
+
+bool ExistsNumValue(const QString& table, const QString& field, int num, const QString& where) {
+    return GetRecCount(table, field + "=" + QString::number(num) + WherePart(" AND ", where)) != 0;
+}
+
+QString SQLEsc(const QString& text) {
+    QString s = text;
+    const qsizetype nul = s.indexOf(QChar(0));
+    if (nul >= 0) s.truncate(nul);
+    s.replace("'", "''");
+    s.replace("\\", "\\\\");
+    return s;
+}
+
+int GetInsertID() { return Slot(0).insert_id(); }
+int GetDBErrNo() { return Slot(0).err_no(); }
+
+int GetCntProcess(const QString& user, const QString& db) {
+    // Every step reports its own failure and the next one runs.
+    auto step = [](auto&& fn) {
+        try {
+            fn();
+        } catch (const AppError& e) {
+            ShowErrorBox(e, "GetCntProcess", kModule);
+        }
+    };
+    auto need = [](const RecordsetPtr& rs) -> Recordset& {
+        if (!rs) throw AppError(errObjectNotSet, "Object variable or With block variable not set");
+        return *rs;
+    };
+    RecordsetPtr rs;
+    int count = 0;
+    step([&] { rs = Slot(0).list_processes(); });
+    if (!user.isEmpty()) {
+        QString u = user;
+        step([&] { need(rs).Filter("user = '" + u.replace("'", "''") + "'"); });
+    }
+    step([&] {
+        Recordset& r = need(rs);
+        for (; !r.Eof(); r.MoveNext()) {
+            if (r.Fields("Command").Value().toLower() == "killed") continue;
+            if (db.isEmpty() || db.compare(r.Fields("db").Value(), Qt::CaseInsensitive) == 0)
+                ++count;
+        }
+    });
+    step([&] { need(rs).Filter(""); });
+    CloseRS(rs);
+    return count;
+}
+
+}  // namespace core

@@ -1,0 +1,72 @@
+#pragma once
+// The query helpers: every read and write of the database goes through these.
+//
+// Two connection slots: slot 0 takes every ExecSQL, the insert id and the error
+// number; the read helpers use slot 1 only when DBInit was given a second host
+// that differs from the first, else slot 0.
+//
+// Text values placed between single quotes must pass through SQLEsc exactly
+// once; numbers are written from numbers; table, field and condition texts
+// come from code only.
+#include <QString>
+
+#include "core/Recordset.h"
+#include "core/cuMySQL.h"
+
+namespace core {
+
+// Connects slot 0 to `host` (and slot 1 to `host2` when that is given and differs),
+// port 3306 or $MYSQL_TCP_PORT. Sets the SQL log switch (gSession().gSQLLog). A failed
+// connect shows its box and gives false; any other failure shows the common error box.
+bool DBInit(const QString& host, const QString& user, const QString& passwd, const QString& db,
+            const QString& host2 = QString(), bool bSQLLog = false);
+// Closes both slots and, with the SQL log on, deletes every SQL log but today's and
+// yesterday's. A log that cannot be deleted fails with an AppError (the caller reports it).
+void DBClose();
+
+// Runs a query on the read slot; the row count, or -1 when the statement failed (rs is
+// then none). The caller releases rs with CloseRS.
+int OpenRS(RecordsetPtr& rs, const QString& sql);
+void CloseRS(RecordsetPtr& rs);
+// First field of the first row, "" when there is no row. Fails with an AppError.
+QString GetSQLValue(const QString& sql);
+// Runs a statement on slot 0: rows changed, or -1 when it failed (also when a duplicate key
+// was silenced; read GetDBErrNo()). With the SQL log on, the statement (or `logText` when
+// given: pass it for statements that carry a password) is appended to today's log.
+int ExecSQL(const QString& sql, bool bSlientUniqError = false, const QString& logText = QString());
+
+// The counting and numbering helpers fail with an AppError after a failed statement.
+int GetRecCount(const QString& table, const QString& where = QString());
+int GetMaxNum(const QString& table, const QString& field, const QString& where = QString());
+int GetNextNum(const QString& table, const QString& field, const QString& where = QString());
+// The next free code of `width` characters beginning with `prefix`; "" (after an
+// information box) when the numbering is exhausted.
+QString GetNextCode(const QString& table, const QString& field, int width,
+                    const QString& prefix = QString(), const QString& where = QString());
+// True when `value` already stands in `field` (and the caller should stop): at once when
+// !bAsk, else when the user answers No to the duplicate question.
+bool ChkDupValue(const QString& table, const QString& field, const QString& value,
+                 const QString& where = QString(), bool bAsk = true,
+                 const QString& label = QString(), const QString& dispValue = QString());
+bool ExistsNumValue(const QString& table, const QString& field, int num,
+                    const QString& where = QString());
+
+// The text made fit to stand between single quotes: cut at the first U+0000, quotes and
+// backslashes doubled.
+QString SQLEsc(const QString& text);
+
+int GetInsertID();
+int GetDBErrNo();
+// Connections of `user` (any when empty) on `db` (any when empty) that are not killed.
+int GetCntProcess(const QString& user, const QString& db);
+
+// The connection of a slot (0 or 1), or none. For start-up checks and tests.
+cuMySQL* DBConn(int slot);
+// The slot the read helpers use.
+int ReadConnIdx();
+// Deletes every "SQLLog_*" file of the program folder but today's and yesterday's.
+void DeleteOldSQLLogs();
+// File name of the SQL log of a day.
+QString SQLLogFileName(const QDate& day);
+
+}  // namespace core
