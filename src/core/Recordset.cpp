@@ -154,8 +154,8 @@ Field Recordset::Fields(const QString& name) const {
 }
 
 const char* Recordset::CellData(int row, int col, size_t* len) const {
-    const size_t k = static_cast<size_t>(row) * static_cast<size_t>(names_.size()) +
-                     static_cast<size_t>(col);
+    const size_t k =
+        static_cast<size_t>(row) * static_cast<size_t>(names_.size()) + static_cast<size_t>(col);
     const uint32_t begin = k ? ends_[k - 1] : 0;
     *len = ends_[k] - begin;
     return arena_.data() + begin;
@@ -204,9 +204,10 @@ Recordset::Condition Recordset::ParseCondition(const QString& condition) const {
     Condition out;
     out.field = field.isEmpty() ? -1 : FieldIndex(field);
     if (out.field < 0)
-        throw AppError(kErrBadArgs, "Arguments are of the wrong type, are out of acceptable range, "
-                                    "or are in conflict with one another. (" +
-                                        condition + ")");
+        throw AppError(kErrBadArgs,
+                       "Arguments are of the wrong type, are out of acceptable range, "
+                       "or are in conflict with one another. (" +
+                           condition + ")");
     if (value.size() >= 2 && value.startsWith('\'') && value.endsWith('\''))
         value = value.mid(1, value.size() - 2).replace("''", "'");
     out.text = platform::ToCp949(value.trimmed());

@@ -20,12 +20,12 @@ class Recordset;
 
 // One field of the current row, as `rs.Fields("code").Value()` reads it.
 class Field {
-public:
+  public:
     QString Value() const;
     QString Name() const;
     int DefinedSize() const;
 
-private:
+  private:
     friend class Recordset;
     Field(const Recordset* rs, int index) : rs_(rs), index_(index) {}
     const Recordset* rs_;
@@ -37,7 +37,7 @@ enum : int { adStateClosed = 0, adStateOpen = 1 };
 enum : int { adSearchForward = 1, adSearchBackward = -1 };
 
 class Recordset {
-public:
+  public:
     Recordset() = default;
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
@@ -92,7 +92,7 @@ public:
     size_t OverheadBytes() const;
     size_t TextBytes() const { return arena_.size(); }
 
-private:
+  private:
     friend class Field;
     struct Condition {
         int field = -1;

@@ -75,8 +75,7 @@ RecordsetPtr RecordsetFromResult(MYSQL_RES* res) {
         }
         if (repeated) names[i] = tables[i] + "." + plain[i];
     }
-    for (unsigned i = 0; i < n; ++i)
-        rs->AppendField(names[i], static_cast<int>(fields[i].length));
+    for (unsigned i = 0; i < n; ++i) rs->AppendField(names[i], static_cast<int>(fields[i].length));
 
     const unsigned long long rows = mysql_num_rows(res);
     rs->ReserveCells(static_cast<size_t>(rows) * n, 0);
@@ -92,7 +91,8 @@ RecordsetPtr RecordsetFromResult(MYSQL_RES* res) {
 
 cuMySQL::cuMySQL() {
     mysql_ = mysql_init(nullptr);
-    if (!mysql_) throw MySqlError(512, "Cannot Initialize a mysql record::Fatal", "cuMySQL::Initialize");
+    if (!mysql_)
+        throw MySqlError(512, "Cannot Initialize a mysql record::Fatal", "cuMySQL::Initialize");
 }
 
 cuMySQL::~cuMySQL() {
@@ -103,7 +103,8 @@ void cuMySQL::FreshRecord() {
     if (mysql_) mysql_close(mysql_);
     mysql_ = mysql_init(nullptr);
     used_ = false;
-    if (!mysql_) throw MySqlError(512, "Cannot Initialize a mysql record::Fatal", "cuMySQL::Initialize");
+    if (!mysql_)
+        throw MySqlError(512, "Cannot Initialize a mysql record::Fatal", "cuMySQL::Initialize");
 }
 
 void cuMySQL::Raise(const QString& source) {
@@ -111,8 +112,8 @@ void cuMySQL::Raise(const QString& source) {
 }
 
 bool cuMySQL::real_connect(const QString& host, const QString& user, const QString& passwd,
-                           const QString& db, int port, const QString& unix_socket,
-                           int clientflag, bool NoErrMsg) {
+                           const QString& db, int port, const QString& unix_socket, int clientflag,
+                           bool NoErrMsg) {
     if (!host.isEmpty()) host_ = host;
     if (!user.isEmpty()) user_ = user;
     if (!passwd.isEmpty()) password_ = passwd;
@@ -274,7 +275,8 @@ RecordsetPtr cuMySQL::query(const QString& SQL, bool bSlientUniqError) {
     for (;;) {
         int number = 0;
         QString description;
-        if (mysql_real_query(mysql_, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) {
+        if (mysql_real_query(mysql_, sql.constData(), static_cast<unsigned long>(sql.size())) !=
+            0) {
             number = static_cast<int>(mysql_errno(mysql_));
             description = Text(mysql_error(mysql_));
         } else if (MYSQL_RES* res = mysql_store_result(mysql_)) {
@@ -326,7 +328,8 @@ RecordsetPtr cuMySQL::real_query(const QString& query, int Length) {
 }
 
 void cuMySQL::Refresh(int refresh_options) {
-    if (mysql_refresh(mysql_, static_cast<unsigned>(refresh_options)) != 0) Raise("cuMySQL::refresh");
+    if (mysql_refresh(mysql_, static_cast<unsigned>(refresh_options)) != 0)
+        Raise("cuMySQL::refresh");
 }
 
 void cuMySQL::select_db(const QString& db) {

@@ -13,23 +13,24 @@
 #include "core/Recordset.h"
 
 typedef struct st_mysql MYSQL;
+typedef struct st_mysql_res MYSQL_RES;
 
 namespace core {
 
 // A failure of a connection member: the client library's number and text and
 // the member that raised it.
 class MySqlError : public AppError {
-public:
+  public:
     MySqlError(int number, const QString& description, const QString& source)
         : AppError(number, description), source_(source) {}
     const QString& source() const { return source_; }
 
-private:
+  private:
     QString source_;
 };
 
 class cuMySQL {
-public:
+  public:
     // Fails with error 512 when the library cannot initialise a connection record.
     cuMySQL();
     ~cuMySQL();
@@ -41,8 +42,8 @@ public:
     // A failure shows "Error <n> <description>" unless NoErrMsg, and gives false.
     bool real_connect(const QString& host = QString(), const QString& user = QString(),
                       const QString& passwd = QString(), const QString& db = QString(),
-                      int port = 3306, const QString& unix_socket = QString(),
-                      int clientflag = 0, bool NoErrMsg = false);
+                      int port = 3306, const QString& unix_socket = QString(), int clientflag = 0,
+                      bool NoErrMsg = false);
     // Rows changed by the last statement or read by the last query; -1 after a failure.
     int affected_rows();
     void create_db(const QString& db);
@@ -106,12 +107,12 @@ public:
     int LastErrNo() const { return lastErrNo_; }
     const QString& LastErrDescription() const { return lastErrDesc_; }
 
-private:
+  private:
     void data_seek(int row);
     void FreshRecord();
     [[noreturn]] void Raise(const QString& source);
-    RecordsetPtr TakeResult(struct st_mysql_res* res);
-    RecordsetPtr ListResult(struct st_mysql_res* res);
+    RecordsetPtr TakeResult(MYSQL_RES* res);
+    RecordsetPtr ListResult(MYSQL_RES* res);
 
     MYSQL* mysql_ = nullptr;
     bool used_ = false;  // a connect was tried on the current record
@@ -129,6 +130,6 @@ private:
 
 // Copies a client library result into a new Recordset (column naming, NULL as "",
 // blanks trimmed). Fails with the library's error when the rows cannot be read.
-RecordsetPtr RecordsetFromResult(struct st_mysql_res* res);
+RecordsetPtr RecordsetFromResult(MYSQL_RES* res);
 
 }  // namespace core

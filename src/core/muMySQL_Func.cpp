@@ -98,6 +98,7 @@ bool DBInit(const QString& host, const QString& user, const QString& passwd, con
     try {
         gReadConnIdx = 0;
         gSession().gSQLLog = bSQLLog;
+        gLogFailureShown = false;
         gDBConn[0].reset();
         gDBConn[1].reset();
         gDBConn[0] = std::make_unique<cuMySQL>();
@@ -134,8 +135,9 @@ void DeleteOldSQLLogs() {
         if (!fi.fileName().startsWith("SQLLog_", Qt::CaseInsensitive)) continue;
         if (fi.fileName() == keep1 || fi.fileName() == keep2) continue;
         if (!QFile::remove(fi.absoluteFilePath()))
-            throw AppError(kErrFileAccess, QString("Path/File access error: %1")
-                                               .arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
+            throw AppError(kErrFileAccess,
+                           QString("Path/File access error: %1")
+                               .arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
     }
 }
 
@@ -169,7 +171,8 @@ int ExecSQL(const QString& sql, bool bSlientUniqError, const QString& logText) {
 }
 
 int GetRecCount(const QString& table, const QString& where) {
-    return ToInt32(ToLong(FirstValue("SELECT COUNT(*) FROM " + table + WherePart(" WHERE ", where))));
+    return ToInt32(
+        ToLong(FirstValue("SELECT COUNT(*) FROM " + table + WherePart(" WHERE ", where))));
 }
 
 int GetMaxNum(const QString& table, const QString& field, const QString& where) {
@@ -196,8 +199,8 @@ QString GetNextCode(const QString& table, const QString& field, int width, const
         sql += field + " LIKE '" + SQLEsc(like) + "%'" + " AND RIGHT(" + field + "," +
                QString::number(n) + ")" + " BETWEEN '" + zeros + "' AND '" + nines + "'";
     } else {
-        sql += field + " BETWEEN '" + zeros + "'" + " AND '" + nines + "'" + " AND LENGTH(" + field +
-               ") = " + QString::number(n) + " AND " + field + " NOT REGEXP '[A-Z]|-'";
+        sql += field + " BETWEEN '" + zeros + "'" + " AND '" + nines + "'" + " AND LENGTH(" +
+               field + ") = " + QString::number(n) + " AND " + field + " NOT REGEXP '[A-Z]|-'";
     }
     sql += WherePart(" AND ", where);
 
@@ -226,11 +229,10 @@ bool ChkDupValue(const QString& table, const QString& field, const QString& valu
     if (GetRecCount(table, cond) == 0) return false;
     if (!bAsk) return true;
     const QString shown = dispValue.isEmpty() ? value : dispValue;
-    const int answer = MyYesNo(QString::fromUtf8("『") + shown +
-                                   QString::fromUtf8("』는 이미 등록된 ") + label +
-                                   QString::fromUtf8("입니다.\r\n\r\n그래도, 등록하시겠습니까?"),
-                               QString::fromUtf8("동일 ") + label + QString::fromUtf8(" 발견"),
-                               false);
+    const int answer =
+        MyYesNo(QString::fromUtf8("『") + shown + QString::fromUtf8("』는 이미 등록된 ") + label +
+                    QString::fromUtf8("입니다.\r\n\r\n그래도, 등록하시겠습니까?"),
+                QString::fromUtf8("동일 ") + label + QString::fromUtf8(" 발견"), false);
     return answer == platform::vbNo;
 }
 

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+#include <mysql.h>
+
+#include <QThread>
+
+#include "DbTestFixture.h"
+#include "core/Session.h"
+#include "core/cuMySQL.h"
+
+using namespace core;
+
+namespace {
+
+bool ConnectionExists(testsupport::TestDatabase& db, int id) {
+    return db.Value("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " +
+                    QString::number(id)) != "0";
+}
+
+void KillFromOutside(testsupport::TestDatabase& db, int id) {
+    db.Exec("KILL " + QString::number(id));
+    // The server ends the victim asynchronously; wait until it is gone.
+    for (int i = 0; i < 200 && ConnectionExists(db, id); ++i) QThread::msleep(10);
+}
+
+}  // namespace
+
+using DbConnection = DbTest;
+
+TEST_F(DbConnection, LostConnectionIsReestablishedOnceAndTheStatementRepeated) {
+    cuMySQL* c = DBConn(0);
+    const int lost = c->thread_id();
+    KillFromOutside(*db, lost);
+    EXPECT_EQ(ExecSQL("INSERT INTO customer (code) VALUES ('000001')"), 1);
+    EXPECT_TRUE(seams.shown.isEmpty());
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM customer"), "1");  // sent again exactly once
+    EXPECT_NE(DBConn(0)->thread_id(), lost);
+    EXPECT_FALSE(ConnectionExists(*db, lost));
+
+    // Queries reconnect the same way; the new connection keeps the database and euckr.
+    KillFromOutside(*db, DBConn(0)->thread_id());
+    EXPECT_EQ(GetSQLValue(QString::fromUtf8("SELECT CONCAT(DATABASE(), '똠')")),
+              db->name() + QString::fromUtf8("똠"));
+    EXPECT_TRUE(seams.shown.isEmpty());
+}
+
+TEST_F(DbConnection, FailedReconnectShowsTheConnectBoxAndTheStatementFails) {
+    cuMySQL* c = DBConn(0);
+    ASSERT_EQ(ExecSQL("INSERT INTO customer (code) VALUES ('000001')"), 1);
+    const int lost = c->thread_id();
+    c->setPort(1);  // nothing listens there: the reconnect is refused
+    KillFromOutside(*db, lost);
+    EXPECT_EQ(ExecSQL("UPDATE customer SET bigo = 'x'"), -1);
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().startsWith("Error 2002 ")) << seams.lastMsg().toStdString();
+    EXPECT_TRUE(
+        seams.lastMsg().endsWith(QString::fromUtf8("데이터베이스 서버에 접속할 수 없습니다.")));
+    RecordsetPtr rs;
+    c->setPort(db->server().port);
+    EXPECT_EQ(OpenRS(rs, "SELECT code FROM customer"), 1);  // the next statement connects again
+    CloseRS(rs);
+}
+
+TEST_F(DbConnection, SecondHostReadsOnSlotOne) {
+    EXPECT_EQ(ReadConnIdx(), 0);
+    EXPECT_EQ(DBConn(1), nullptr);
+    DBClose();
+    ASSERT_TRUE(Connect(false, db->server().host));  // the same host: one connection
+    EXPECT_EQ(ReadConnIdx(), 0);
+    EXPECT_EQ(DBConn(1), nullptr);
+    DBClose();
+    EXPECT_EQ(DBConn(0), nullptr);
+
+    // "127.1" is another host text for the same server.
+    ASSERT_EQ(db->server().host, "127.0.0.1");
+    ASSERT_TRUE(Connect(false, "127.1")) << seams.lastMsg().toStdString();
+    EXPECT_EQ(ReadConnIdx(), 1);
+    ASSERT_NE(DBConn(1), nullptr);
+    const QString readId = QString::number(DBConn(1)->thread_id());
+    EXPECT_EQ(GetSQLValue("SELECT CONNECTION_ID()"), readId);
+    ASSERT_EQ(ExecSQL("INSERT INTO customer (code) VALUES ('000001')"), 1);
+    EXPECT_EQ(GetRecCount("customer"), 1);
+}
+
+TEST_F(DbConnection, FailedConnectShowsItsBoxWithTheHints) {
+    DBClose();
+    gSession().gAppName = "Salvenor";
+    qputenv("MYSQL_TCP_PORT", "1");
+    EXPECT_FALSE(Connect(false));
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().startsWith("Error 2002 "));
+    EXPECT_TRUE(seams.lastMsg().contains(
+        QString::fromUtf8("\r\n\r\n데이터베이스 서버에 접속할 수 없습니다.")));
+    EXPECT_EQ(seams.shown[0].style, platform::vbOKOnly);
+    EXPECT_EQ(seams.shown[0].title, "Salvenor");
+
+    cuMySQL c;  // NoErrMsg: no box
+    EXPECT_FALSE(c.real_connect(db->server().host, "u", "p", "d", 3306, "", 0, true));
+    EXPECT_EQ(c.err_no(), 2002);
+    EXPECT_EQ(seams.shown.size(), 1);
+}
+
+TEST_F(DbConnection, MembersNothingElseCalls) {
+    cuMySQL* c = DBConn(0);
+    EXPECT_FALSE(c->get_client_info().isEmpty());
+    EXPECT_FALSE(c->get_server_info().toString().isEmpty());
+    EXPECT_FALSE(c->get_host_info().isEmpty());
+    EXPECT_EQ(c->get_proto_info(), "10");
+    EXPECT_FALSE(c->stat().isEmpty());
+    EXPECT_NO_THROW(c->ping());
+    EXPECT_EQ(c->escape_string("keep", "a'b\\c", 5), "a\\'b\\\\c");
+    RecordsetPtr rs = c->list_processes();
+    ASSERT_NE(rs, nullptr);
+    for (const char* name : {"Id", "User", "Host", "db", "Command", "Time", "State", "Info"})
+        EXPECT_GE(rs->FieldIndex(name), 0) << name;
+    rs = c->list_tables("cust%");
+    ASSERT_NE(rs, nullptr);
+    EXPECT_EQ(rs->RecordCount(), 1);
+    EXPECT_THROW(c->select_db("nosuchdb"), MySqlError);
+    EXPECT_EQ(c->db(), "nosuchdb");
+    c->select_db(db->name());
+    EXPECT_THROW(c->real_query("SELEC 1", 7), MySqlError);
+    rs = c->real_query("SELECT 1 AS one, 2", 15);
+    ASSERT_NE(rs, nullptr);
+    EXPECT_EQ(rs->FieldCount(), 1);
+    EXPECT_TRUE(seams.shown.isEmpty());
+}

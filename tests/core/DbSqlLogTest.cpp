@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "DbTestFixture.h"
+#include "core/Codecs.h"
+#include "core/Session.h"
+#include "platform/Places.h"
+
+using namespace core;
+
+namespace {
+
+QString LogPath(const QString& yymmdd) {
+    return platform::ProgramFolder() + "/SQLLog_" + yymmdd + ".dat";
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Touch(const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+class DbSqlLog : public DbTest {
+  protected:
+    void SetUp() override {
+        bSQLLog = true;
+        seams.clock = QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59));
+        for (const QString& f : QDir(platform::ProgramFolder()).entryList({"SQLLog_*"}))
+            QDir(platform::ProgramFolder()).remove(f);
+        DbTest::SetUp();
+    }
+};
+
+}  // namespace
+
+TEST_F(DbSqlLog, EveryExecutedStatementIsOneHexLine) {
+    ASSERT_EQ(ExecSQL("INSERT INTO customer (code) VALUES ('000001')"), 1);
+    EXPECT_EQ(ExecSQL("INSERT INTO customer (code) VALUES ('000001')", true),
+              -1);  // failed: logged
+    RecordsetPtr rs;
+    OpenRS(rs, "SELECT * FROM customer");  // queries are not logged
+    CloseRS(rs);
+    GetSQLValue("SELECT 1");
+    // A statement carrying a password is logged as its caller masks it.
+    ASSERT_EQ(
+        ExecSQL("UPDATE customer SET bigo = 'secret'", false, "UPDATE customer SET bigo = '***'"),
+        1);
+
+    const QByteArray bytes = ReadAll(LogPath("261214"));
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), 4);  // three lines and the empty rest after the last LF
+    EXPECT_TRUE(lines[3].isEmpty());
+    const QStringList expected = {
+        "261214235959\tINSERT INTO customer (code) VALUES ('000001');",
+        "261214235959\tINSERT INTO customer (code) VALUES ('000001');",
+        "261214235959\tUPDATE customer SET bigo = '***';",
+    };
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(lines[i].endsWith('\r'));
+        const QByteArray hex = lines[i].chopped(1);
+        EXPECT_EQ(hex, EncodeHexText(expected[i]).toLatin1());
+        EXPECT_EQ(DecodeHexText(QString::fromLatin1(hex)), expected[i]);
+        for (char ch : hex) EXPECT_TRUE(isdigit(ch) || (ch >= 'A' && ch <= 'F'));
+    }
+    EXPECT_FALSE(bytes.contains(EncodeHexText("secret").toLatin1()));
+
+    // A second after midnight the lines go to the new day's file.
+    seams.clock = seams.clock.addSecs(1);
+    ExecSQL("DELETE FROM customer");
+    EXPECT_EQ(ReadAll(LogPath("261215")),
+              EncodeHexText("261215000000\tDELETE FROM customer;").toLatin1() + "\r\n");
+}
+
+TEST_F(DbSqlLog, ShutDownKeepsOnlyTodaysAndYesterdaysLogs) {
+    for (const char* name : {"SQLLog_261214.dat", "SQLLog_261213.dat", "SQLLog_261212.dat",
+                             "SQLLog_251214.dat", "SQLLog_x.txt", "other.dat"})
+        Touch(platform::ProgramFolder() + "/" + name);
+    DBClose();
+    QStringList left = QDir(platform::ProgramFolder()).entryList({"*.dat", "*.txt"}, QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"SQLLog_261213.dat", "SQLLog_261214.dat", "other.dat"}));
+}
+
+TEST_F(DbSqlLog, WithLoggingOffNothingIsWrittenOrDeleted) {
+    DBClose();
+    ASSERT_TRUE(Connect(false));
+    Touch(LogPath("200101"));
+    ASSERT_EQ(ExecSQL("INSERT INTO customer (code) VALUES ('000001')"), 1);
+    EXPECT_FALSE(QFile::exists(LogPath("261214")));
+    DBClose();
+    EXPECT_TRUE(QFile::exists(LogPath("200101")));
+}
+
+TEST_F(DbSqlLog, AnUnwritableLogDoesNotFailTheStatement) {
+    // A folder in the log file's place cannot be opened for writing, even by root.
+    ASSERT_TRUE(QDir().mkpath(LogPath("261214")));
+    EXPECT_EQ(ExecSQL("INSERT INTO customer (code) VALUES ('000001'), ('000002')"), 2);
+    EXPECT_EQ(ExecSQL("DELETE FROM customer"), 2);
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM customer"), "0");
+    ASSERT_EQ(seams.shown.size(), 1);  // shown once, not at every statement
+    EXPECT_TRUE(seams.lastMsg().startsWith("Error 75 (")) << seams.lastMsg().toStdString();
+    EXPECT_TRUE(seams.lastMsg().endsWith(") in procedure ExecSQL of Module modMySQL_Func"));
+    QDir().rmdir(LogPath("261214"));
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A fresh test database with the query helpers connected to it (slot 0), message
+// boxes and the clock scripted.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/muMySQL_Func.h"
+#include "support/ScriptedSeams.h"
+#include "support/TestDatabase.h"
+
+class DbTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        REQUIRE_TEST_DB();
+        db = std::make_unique<testsupport::TestDatabase>();
+        ASSERT_TRUE(db->ok());
+        // The helpers connect on "port 3306", which the client library's own variable moves.
+        qputenv("MYSQL_TCP_PORT", QByteArray::number(db->server().port));
+        ASSERT_TRUE(Connect(bSQLLog));
+    }
+    void TearDown() override { core::DBClose(); }
+
+    bool Connect(bool log, const QString& host2 = QString()) {
+        const auto& s = db->server();
+        return core::DBInit(s.host, s.user, s.password, db->name(), host2, log);
+    }
+
+    bool bSQLLog = false;
+    testsupport::ScriptedSeams seams;
+    std::unique_ptr<testsupport::TestDatabase> db;
+};

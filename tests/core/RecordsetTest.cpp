@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "DbTestFixture.h"
+#include "core/Recordset.h"
+
+using namespace core;
+
+namespace {
+
+QStringList FieldNames(const Recordset& rs) {
+    QStringList out;
+    for (int i = 0; i < rs.FieldCount(); ++i) out << rs.Fields(i).Name();
+    return out;
+}
+
+}  // namespace
+
+using RecordsetDb = DbTest;
+
+TEST_F(RecordsetDb, RepeatedColumnNamesTakeTheirTableOrAlias) {
+    db->Exec(
+        "INSERT INTO customer (code, compname) VALUES ('000001', 'A');"
+        "INSERT INTO products (code, name) VALUES ('P00001', 'B')");
+    struct Case {
+        const char* sql;
+        QStringList names;
+    } cases[] = {
+        {"SELECT a.code, b.code, c.code FROM customer a, customer b, customer c",
+         {"a.code", "b.code", "code"}},
+        {"SELECT customer.code, products.code, customer.compname FROM customer, products",
+         {"customer.code", "products.code", "compname"}},
+        // A computed column has no table; letter case does not make a name differ.
+        {"SELECT code, 1 AS CODE, compname FROM customer", {"customer.code", ".CODE", "compname"}},
+        {"SELECT code AS k, compname AS k, ceoname AS k, code AS k FROM customer",
+         {"customer.k", "customer.k", "customer.k", "customer.k"}},
+        {"SELECT a.code, b.code, c.code, d.code FROM customer a, customer b, customer c, customer "
+         "d",
+         {"a.code", "b.code", "c.code", "d.code"}},
+    };
+    for (const Case& c : cases) {
+        RecordsetPtr rs;
+        ASSERT_EQ(OpenRS(rs, c.sql), 1) << c.sql;
+        EXPECT_EQ(FieldNames(*rs), c.names) << c.sql;
+        CloseRS(rs);
+    }
+    RecordsetPtr rs;
+    OpenRS(rs, "SELECT a.code, b.compname FROM customer a JOIN customer b ON a.code = b.code");
+    EXPECT_EQ(rs->Fields("CODE").Value(), "000001");  // letter case ignored
+    EXPECT_EQ(rs->Fields("CompName").Value(), "A");
+    EXPECT_EQ(rs->Value(1), "A");
+    EXPECT_THROW(rs->Fields("nosuch"), AppError);
+    CloseRS(rs);
+    EXPECT_EQ(rs, nullptr);
+}
+
+TEST_F(RecordsetDb, ValuesAreTrimmedTextsAndNullIsEmpty) {
+    db->Exec(
+        QString::fromUtf8("INSERT INTO customer (code, compname, bigo) VALUES "
+                          "('000001', '  똠방 상회  ', ' x')"));
+    RecordsetPtr rs;
+    ASSERT_EQ(
+        OpenRS(rs, "SELECT NULL AS n, compname, bigo, part, 12.50 AS amt, code FROM customer"), 1);
+    EXPECT_EQ(rs->Value("n"), "");
+    EXPECT_EQ(rs->Value("compname"), QString::fromUtf8("똠방 상회"));
+    EXPECT_EQ(rs->Value("bigo"), "x");
+    EXPECT_EQ(rs->Value("part"), "1");
+    EXPECT_EQ(rs->Value("amt"), "12.50");
+    EXPECT_EQ(rs->Fields("code").DefinedSize(), 6 * 2);  // euckr: two bytes a character
+    CloseRS(rs);
+}
+
+TEST_F(RecordsetDb, NavigationAndAnEmptyResult) {
+    db->Exec(
+        "INSERT INTO customer (code, compname) VALUES "
+        "('000001','a'),('000002','b'),('000003','c')");
+    RecordsetPtr rs;
+    ASSERT_EQ(OpenRS(rs, "SELECT code FROM customer ORDER BY code"), 3);
+    EXPECT_EQ(rs->State(), adStateOpen);
+    EXPECT_EQ(rs->RecordCount(), 3);
+    QStringList seen;
+    for (; !rs->Eof(); rs->MoveNext()) seen << rs->Value(0);
+    EXPECT_EQ(seen, (QStringList{"000001", "000002", "000003"}));
+    EXPECT_THROW(rs->Value(0), AppError);  // no current row at EOF
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Value(0), "000001");
+    rs->Close();
+    EXPECT_EQ(rs->State(), adStateClosed);
+    CloseRS(rs);
+
+    ASSERT_EQ(OpenRS(rs, "SELECT code FROM customer WHERE code = 'none'"), 0);
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_EQ(rs->RecordCount(), 0);
+    CloseRS(rs);
+    EXPECT_EQ(GetSQLValue("SELECT code FROM customer WHERE code = 'none'"), "");
+}
+
+TEST_F(RecordsetDb, FilterAndFind) {
+    db->Exec(
+        "INSERT INTO customer (code, compname, ceoname) VALUES "
+        "('000001','Kim','root'),('000002','O''Neil','ROOT'),('000003','Lee','app'),"
+        "('000004','Park','root')");
+    RecordsetPtr rs;
+    ASSERT_EQ(OpenRS(rs, "SELECT code, compname, ceoname FROM customer ORDER BY code"), 4);
+    rs->MoveNext();
+    rs->MoveNext();
+    rs->Filter("ceoname = 'root'");  // Latin letters match in either case
+    EXPECT_EQ(rs->RecordCount(), 3);
+    EXPECT_EQ(rs->Value("code"), "000001");  // the first passing row is current
+    rs->MoveNext();
+    EXPECT_EQ(rs->Value("code"), "000002");
+    rs->Filter("compname = 'O''Neil'");
+    EXPECT_EQ(rs->RecordCount(), 1);
+    rs->Filter("code = 'none'");
+    EXPECT_TRUE(rs->Eof());
+    rs->Filter("");
+    EXPECT_EQ(rs->RecordCount(), 4);
+    EXPECT_EQ(rs->Value("code"), "000001");
+
+    rs->Find("ceoname = 'root'");  // the current row matches already
+    EXPECT_EQ(rs->Value("code"), "000001");
+    rs->Find("ceoname = 'root'", 1);
+    EXPECT_EQ(rs->Value("code"), "000002");
+    rs->Find("compname = 'Park'");
+    EXPECT_EQ(rs->Value("code"), "000004");
+    rs->Find("compname = 'Kim'");  // only forward from the current row
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_THROW(rs->Filter("nosuch = 'x'"), AppError);
+    CloseRS(rs);
+}
+
+TEST_F(RecordsetDb, HangulBeyondCodePage949BecomesQuestionMark) {
+    // U+A960 (an old Hangul letter) is not in code page 949; U+B625 (똥) is.
+    const QString text = QString::fromUtf8("가") + QChar(0xA960) + QString::fromUtf8("똥");
+    ASSERT_EQ(
+        ExecSQL("INSERT INTO customer (code, compname) VALUES ('000001', '" + SQLEsc(text) + "')"),
+        1);
+    EXPECT_EQ(GetSQLValue("SELECT compname FROM customer"), QString::fromUtf8("가?똥"));
+}
+
+TEST(Recordset, BuiltByHandKeepsCellsCompact) {
+    Recordset rs;
+    rs.AppendField("a");
+    rs.AppendField("b");
+    const char raw[] = {'x', '\0', 'y'};
+    rs.AppendCell(raw, 3);  // cut at the zero byte
+    rs.AppendCell(nullptr, 0);
+    rs.AppendCell(QString::fromUtf8("  한글 "));
+    rs.AppendCell("z", 1);
+    rs.FinishBuild();
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Value("a"), "x");
+    EXPECT_EQ(rs.Value("b"), "");
+    EXPECT_EQ(rs.Cell(1, 0), QString::fromUtf8("한글"));
+    EXPECT_EQ(rs.TextBytes(), 1u + 4u + 1u);
+}
