@@ -1,0 +1,134 @@
+#include "controls/DateEdit.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
+
+#include "controls/DateText.h"
+#include "controls/fuCalendar.h"
+#include "platform/Seams.h"
+#include "platform/Units.h"
+
+namespace controls {
+
+DateEdit::DateEdit(bool monthMode, QWidget* parent)
+    : platform::MaskEdBox(parent), month_(monthMode) {
+    SetMask(monthMode ? QStringLiteral("####-##") : QStringLiteral("####-##-##"));
+    SetBackColor(back_);
+    connect(this, &QLineEdit::textChanged, this, [this] { emit Change(); });
+
+    keyDown = [this](int& kc, int& sh) {
+        emit KeyDown(kc, sh);
+        if (!AutoTab) return;
+        if (kc == platform::vbKeyDown) {
+            kc = 0;
+            platform::SendTab(false);
+        } else if (kc == platform::vbKeyUp) {
+            kc = 0;
+            platform::SendTab(true);
+        }
+    };
+    keyPress = [this](int& ka) {
+        emit KeyPress(ka);
+        if (ka == platform::vbKeyReturn && AutoTab) {
+            ka = 0;
+            platform::SendTab(false);
+        } else if (ka >= '0' && ka <= '9') {
+            SelectSlotAtCaret();
+        }
+    };
+    keyUp = [this](int& kc, int& sh) { emit KeyUp(kc, sh); };
+
+    focus.gotFocus = [this](Qt::FocusReason) { FocusRule(); };
+    focus.lostFocus = [this] { Leaving(); };
+    focus.validate = [this](QWidget* target) {
+        if (!gateTarget || !gateTarget(target) || Accepted()) return true;
+        ShowDateMessage();
+        return false;
+    };
+}
+
+bool DateEdit::HoldsValid() const {
+    return month_ ? IsValidMonthText(text()) : IsValidDateText(text());
+}
+
+void DateEdit::SetValue(const QString& value) {
+    if (month_) {
+        const QDate d = ReadMonth(value);
+        SetMaskedText(d.isValid() ? MonthText(d) : QString());
+    } else {
+        const QDate d = ReadDate(value);
+        SetMaskedText(d.isValid() ? DateText(d) : QString());
+    }
+}
+
+void DateEdit::SetToday() { SetMaskedText(month_ ? MonthText(Today()) : DateText(Today())); }
+
+void DateEdit::ApplyColor(const QColor& c) {
+    QPalette p = palette();
+    p.setColor(QPalette::Active, QPalette::Base, c);
+    p.setColor(QPalette::Inactive, QPalette::Base, c);
+    p.setColor(QPalette::Disabled, QPalette::Base, QColor(224, 224, 224));
+    setPalette(p);
+}
+
+void DateEdit::SetBackColor(long color) {
+    back_ = color;
+    ApplyColor(platform::ColorFromNumber(color));
+}
+
+void DateEdit::FocusRule() {
+    if (FocusEffect) ApplyColor(platform::ColorFromNumber(FocusEffectParam));
+    if (HoldsValid() || AllowEmpty) return;
+    SetToday();
+}
+
+void DateEdit::Leaving() {
+    if (FocusEffect) ApplyColor(Qt::white);
+    deselect();
+    setCursorPosition(0);
+    if (!checkOnLeave || Accepted()) return;
+    // The focus comes back before the message, so the box's activation
+    // returns here when the message closes; then the focus rule runs.
+    focus.RestoreFocus();
+    ShowDateMessage();
+    FocusRule();
+}
+
+QIcon CalendarIcon() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QColor(80, 80, 80));
+    p.setBrush(Qt::white);
+    p.drawRect(1, 2, 13, 12);
+    p.fillRect(2, 3, 12, 3, QColor(200, 40, 40));
+    p.setPen(QColor(120, 120, 120));
+    for (int y = 8; y <= 12; y += 2)
+        for (int x = 3; x <= 12; x += 3) p.drawPoint(x, y);
+    p.setPen(QColor(60, 60, 60));
+    p.drawLine(4, 1, 4, 3);
+    p.drawLine(11, 1, 11, 3);
+    return QIcon(pm);
+}
+
+QAbstractButton* MakeCalendarButton(QWidget* parent, const QString& name) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(CalendarIcon());
+    b->setAutoRaise(false);
+    return b;
+}
+
+QString RunCalendar(QWidget* box, int buttonHeight, const QString& boxText) {
+    fuCalendar dlg;
+    dlg.setText(boxText);
+    const QPoint at = box->mapToGlobal(box->contentsRect().topLeft());
+    dlg.move(at.x(), at.y() + buttonHeight);
+    platform::CurrentSeams().runModal(&dlg);
+    return dlg.Text();
+}
+
+}  // namespace controls

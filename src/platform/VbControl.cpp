@@ -1,0 +1,551 @@
+#include "platform/VbControl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cstdint>
+
+#include "platform/Cp949.h"
+#include "platform/Seams.h"
+
+namespace platform {
+
+// ---- keys -----------------------------------------------------------------
+
+namespace {
+
+// The key that carries a shifted punctuation character on a US/Korean layout.
+int UnshiftedKey(int key) {
+    switch (key) {
+        case Qt::Key_Exclam:
+            return '1';
+        case Qt::Key_At:
+            return '2';
+        case Qt::Key_NumberSign:
+            return '3';
+        case Qt::Key_Dollar:
+            return '4';
+        case Qt::Key_Percent:
+            return '5';
+        case Qt::Key_AsciiCircum:
+            return '6';
+        case Qt::Key_Ampersand:
+            return '7';
+        case Qt::Key_Asterisk:
+            return '8';
+        case Qt::Key_ParenLeft:
+            return '9';
+        case Qt::Key_ParenRight:
+            return '0';
+        case Qt::Key_Underscore:
+            return Qt::Key_Minus;
+        case Qt::Key_Plus:
+            return Qt::Key_Equal;
+        case Qt::Key_BraceLeft:
+            return Qt::Key_BracketLeft;
+        case Qt::Key_BraceRight:
+            return Qt::Key_BracketRight;
+        case Qt::Key_Bar:
+            return Qt::Key_Backslash;
+        case Qt::Key_Colon:
+            return Qt::Key_Semicolon;
+        case Qt::Key_QuoteDbl:
+            return Qt::Key_Apostrophe;
+        case Qt::Key_Less:
+            return Qt::Key_Comma;
+        case Qt::Key_Greater:
+            return Qt::Key_Period;
+        case Qt::Key_Question:
+            return Qt::Key_Slash;
+        case Qt::Key_AsciiTilde:
+            return Qt::Key_QuoteLeft;
+        default:
+            return key;
+    }
+}
+
+}  // namespace
+
+int VbKeyCode(const QKeyEvent* e) {
+    const int key = e->key();
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    if (keypad) {
+        if (key >= Qt::Key_0 && key <= Qt::Key_9) return 96 + (key - Qt::Key_0);
+        switch (key) {
+            case Qt::Key_Asterisk:
+                return 106;
+            case Qt::Key_Plus:
+                return 107;
+            case Qt::Key_Minus:
+                return 109;
+            case Qt::Key_Period:
+            case Qt::Key_Comma:
+                return vbKeyDecimal;
+            case Qt::Key_Slash:
+                return 111;
+            default:
+                break;
+        }
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return vbKeyF1 + (key - Qt::Key_F1);
+    const int k = UnshiftedKey(key);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
+    switch (k) {
+        case Qt::Key_Backspace:
+            return vbKeyBack;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return vbKeyTab;
+        case Qt::Key_Clear:
+            return 12;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return vbKeyReturn;
+        case Qt::Key_Shift:
+            return vbKeyShift;
+        case Qt::Key_Control:
+            return vbKeyControl;
+        case Qt::Key_Alt:
+            return vbKeyMenu;
+        case Qt::Key_Pause:
+            return 19;
+        case Qt::Key_CapsLock:
+            return 20;
+        case Qt::Key_Hangul:
+            return vbKeyHangul;
+        case Qt::Key_Hangul_Hanja:
+            return 25;
+        case Qt::Key_Escape:
+            return vbKeyEscape;
+        case Qt::Key_Space:
+            return vbKeySpace;
+        case Qt::Key_PageUp:
+            return vbKeyPageUp;
+        case Qt::Key_PageDown:
+            return vbKeyPageDown;
+        case Qt::Key_End:
+            return vbKeyEnd;
+        case Qt::Key_Home:
+            return vbKeyHome;
+        case Qt::Key_Left:
+            return vbKeyLeft;
+        case Qt::Key_Up:
+            return vbKeyUp;
+        case Qt::Key_Right:
+            return vbKeyRight;
+        case Qt::Key_Down:
+            return vbKeyDown;
+        case Qt::Key_Print:
+            return 44;
+        case Qt::Key_Insert:
+            return vbKeyInsert;
+        case Qt::Key_Delete:
+            return vbKeyDelete;
+        case Qt::Key_Meta:
+            return 91;
+        case Qt::Key_Menu:
+            return 93;
+        case Qt::Key_NumLock:
+            return 144;
+        case Qt::Key_ScrollLock:
+            return 145;
+        case Qt::Key_Semicolon:
+            return 186;
+        case Qt::Key_Equal:
+            return 187;
+        case Qt::Key_Comma:
+            return 188;
+        case Qt::Key_Minus:
+            return 189;
+        case Qt::Key_Period:
+            return vbKeyPeriod;
+        case Qt::Key_Slash:
+            return 191;
+        case Qt::Key_QuoteLeft:
+            return 192;
+        case Qt::Key_BracketLeft:
+            return 219;
+        case Qt::Key_Backslash:
+            return 220;
+        case Qt::Key_BracketRight:
+            return 221;
+        case Qt::Key_Apostrophe:
+            return 222;
+        default:
+            break;
+    }
+    // Text that no key of the layout carries: the input method's work.
+    const QString t = e->text();
+    if (!t.isEmpty() && t.at(0).unicode() >= 128) return vbKeyProcessKey;
+    return 0;
+}
+
+int VbShiftState(Qt::KeyboardModifiers m) {
+    int s = 0;
+    if (m & Qt::ShiftModifier) s |= vbShiftMask;
+    if (m & Qt::ControlModifier) s |= vbCtrlMask;
+    if (m & Qt::AltModifier) s |= vbAltMask;
+    return s;
+}
+
+int VbCharCode(QChar ch) {
+    const ushort u = ch.unicode();
+    if (u < 128) return u;
+    const QByteArray b = ToCp949(QString(ch));
+    if (b.size() == 2) {
+        const int code = (static_cast<unsigned char>(b[0]) << 8) | static_cast<unsigned char>(b[1]);
+        return static_cast<int16_t>(code);  // the classic signed 16-bit number
+    }
+    if (b.size() == 1) return static_cast<unsigned char>(b[0]);
+    return '?';
+}
+
+QString VbCharText(int keyAscii) {
+    if (keyAscii >= 0 && keyAscii < 128) return QString(QChar(keyAscii));
+    const int code = keyAscii & 0xFFFF;
+    QByteArray b;
+    if (code > 0xFF) b.append(static_cast<char>(code >> 8));
+    b.append(static_cast<char>(code & 0xFF));
+    return FromCp949(b);
+}
+
+int VbKeyAscii(const QKeyEvent* e) {
+    const int key = e->key();
+    const Qt::KeyboardModifiers m = e->modifiers();
+    if (key == Qt::Key_Backspace) return 8;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return 13;
+    if (key == Qt::Key_Escape) return 27;
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return 0;
+    if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier)) {
+        if (key >= Qt::Key_A && key <= Qt::Key_Z) return 1 + (key - Qt::Key_A);
+        return 0;
+    }
+    if (m & Qt::AltModifier) return 0;
+    const QString t = e->text();
+    if (t.isEmpty()) return 0;
+    const QChar c = t.at(0);
+    if (c.unicode() < 32 || c.unicode() == 127) return 0;
+    return VbCharCode(c);
+}
+
+void SendTab(bool back) {
+    QTimer::singleShot(0, qApp, [back] {
+        QWidget* w = QApplication::focusWidget();
+        if (!w) return;
+        QKeyEvent press(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                        back ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        if (!QApplication::focusWidget()) return;
+        QKeyEvent release(QEvent::KeyRelease, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                          back ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+    });
+}
+
+void KeyMoveTab(int keyCode, int next, int prev) {
+    if (keyCode == vbKeyReturn || keyCode == next)
+        SendTab(false);
+    else if (keyCode == prev)
+        SendTab(true);
+}
+
+void VbBeep() {
+    if (CurrentSeams().beep) CurrentSeams().beep();
+}
+
+// ---- focus ----------------------------------------------------------------
+
+bool CountsAsFocusMove(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+bool CausesValidation(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        const QVariant v = p->property("CausesValidation");
+        if (v.isValid()) return v.toBool();
+        if (p->isWindow()) break;
+    }
+    return true;
+}
+
+void SetCausesValidation(QWidget* w, bool on) { w->setProperty("CausesValidation", on); }
+
+namespace {
+
+class ClickEater : public QObject {
+  public:
+    explicit ClickEater(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                Done();
+                return true;
+            case QEvent::MouseButtonRelease:
+                Done();
+                return false;
+            default:
+                return false;
+        }
+    }
+
+  private:
+    void Done() {
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+};
+
+}  // namespace
+
+void SwallowPendingClick(QWidget* target) {
+    if (!target) return;
+    qApp->installEventFilter(new ClickEater(target));
+}
+
+void VbFocus::FocusIn(QFocusEvent* e) {
+    if (restoring_) {
+        inside_ = true;
+        return;
+    }
+    // Activation coming back to the box it left is no focus move; the first
+    // focus of a window that is shown is one.
+    if (!CountsAsFocusMove(e->reason()) &&
+        !(e->reason() == Qt::ActiveWindowFocusReason && !inside_))
+        return;
+    if (inside_) return;
+    inside_ = true;
+    if (gotFocus) gotFocus(e->reason());
+}
+
+void VbFocus::FocusOut(QFocusEvent* e) {
+    if (!CountsAsFocusMove(e->reason()) || !inside_) return;
+    if (!owner_->isVisible()) {  // the window is going away: no rules run
+        inside_ = false;
+        return;
+    }
+    QWidget* target = QApplication::focusWidget();
+    if (target == owner_) return;
+    if (!passing_ && validate && CausesValidation(target)) {
+        // Validate runs with the focus still here, as before the move: a
+        // message box it shows hands the activation back to this box.
+        const Qt::FocusReason reason = e->reason();
+        QPointer<QWidget> t(target);
+        RestoreFocus();
+        if (!validate(t)) {
+            if (reason == Qt::MouseFocusReason && t) SwallowPendingClick(t);
+            return;
+        }
+        if (t && t->isVisible() && t->isEnabled()) {
+            passing_ = true;
+            t->setFocus(reason);  // the move goes on; its focus-out runs lostFocus
+            passing_ = false;
+        } else if (!t) {
+            passing_ = true;
+            owner_->clearFocus();
+            passing_ = false;
+        }
+        return;
+    }
+    inside_ = false;
+    if (lostFocus) lostFocus();
+}
+
+void VbFocus::RestoreFocus() {
+    restoring_ = true;
+    owner_->setFocus(Qt::OtherFocusReason);
+    restoring_ = false;
+}
+
+QString HostFormName(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        const QVariant v = p->property("vbFormName");
+        if (v.isValid()) return v.toString();
+        if (p->isWindow() || qobject_cast<const QMdiSubWindow*>(p->parentWidget()))
+            return p->objectName();
+    }
+    return QString();
+}
+
+// ---- text box ---------------------------------------------------------------
+
+VbLineEdit::VbLineEdit(QWidget* parent) : QLineEdit(parent) {
+    setAcceptDrops(false);
+    setDragEnabled(false);
+}
+
+void VbLineEdit::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    QPointer<VbLineEdit> self(this);
+    int keyCode = VbKeyCode(e);
+    int shift = VbShiftState(e->modifiers());
+    if (keyDown) keyDown(keyCode, shift);
+    if (!self) return;
+    const int ascii0 = VbKeyAscii(e);
+    if (ascii0 != 0) {
+        int ascii = ascii0;
+        if (keyPress) keyPress(ascii);
+        if (!self) return;
+        if (ascii == 0 || ascii == 13) {  // cancelled, or Enter: never the box's nor the dialog's
+            e->accept();
+            return;
+        }
+        if (ascii == 27 && ascii0 == 27) {  // Esc goes on to the window (Cancel button)
+            e->ignore();
+            return;
+        }
+        if (ascii == ascii0) {
+            if (e->matches(QKeySequence::Paste)) {
+                PasteText(QApplication::clipboard()->text());
+                e->accept();
+                return;
+            }
+            PerformKey(e);
+            return;
+        }
+        TypeText(VbCharText(ascii));
+        e->accept();
+        return;
+    }
+    if (keyCode == 0) {
+        e->accept();
+        return;
+    }
+    if (e->matches(QKeySequence::Paste)) {
+        PasteText(QApplication::clipboard()->text());
+        e->accept();
+        return;
+    }
+    PerformKey(e);
+}
+
+void VbLineEdit::keyReleaseEvent(QKeyEvent* e) {
+    if (!e->isAutoRepeat() && keyUp && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab) {
+        int keyCode = VbKeyCode(e);
+        int shift = VbShiftState(e->modifiers());
+        QPointer<VbLineEdit> self(this);
+        keyUp(keyCode, shift);
+        if (!self) return;
+    }
+    QLineEdit::keyReleaseEvent(e);
+}
+
+void VbLineEdit::inputMethodEvent(QInputMethodEvent* e) {
+    const QString commit = e->commitString();
+    if (commit.isEmpty() || !keyPress) {
+        QLineEdit::inputMethodEvent(e);
+        if (!commit.isEmpty() && afterCommit) afterCommit();
+        return;
+    }
+    QPointer<VbLineEdit> self(this);
+    QString accepted;
+    for (int i = 0; i < commit.size(); ++i) {
+        const QChar c = commit.at(i);
+        if (c.isSurrogate()) {  // outside the code page: passes as it is
+            accepted += c;
+            continue;
+        }
+        const int a0 = VbCharCode(c);
+        int a = a0;
+        keyPress(a);
+        if (!self) return;
+        if (a == 0 || a == 13) continue;
+        accepted += (a == a0) ? QString(c) : VbCharText(a);
+    }
+    QInputMethodEvent filtered(e->preeditString(), e->attributes());
+    filtered.setCommitString(accepted, e->replacementStart(), e->replacementLength());
+    if (isReadOnly()) filtered.setCommitString(QString());
+    QLineEdit::inputMethodEvent(&filtered);
+    if (afterCommit) afterCommit();
+}
+
+void VbLineEdit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    focus.FocusIn(e);
+}
+
+void VbLineEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    focus.FocusOut(e);
+}
+
+void VbLineEdit::contextMenuEvent(QContextMenuEvent* e) {
+    QPointer<QMenu> menu = createStandardContextMenu();
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        disconnect(paste, &QAction::triggered, nullptr, nullptr);
+        connect(paste, &QAction::triggered, this,
+                [this] { PasteText(QApplication::clipboard()->text()); });
+    }
+    menu->exec(e->globalPos());
+    delete menu;
+}
+
+void VbLineEdit::TypeText(const QString& text) {
+    if (isReadOnly()) return;
+    insert(text);
+}
+
+void VbLineEdit::PasteText(const QString& text) {
+    if (isReadOnly()) return;
+    QString t;
+    for (QChar c : text) {
+        if (c == '\r' || c == '\n') break;  // a single-line box takes the first line
+        if (!pasteFilter || pasteFilter(c)) t += c;
+    }
+    if (t.isEmpty() && text.isEmpty()) return;
+    insert(t);
+    if (afterPaste) afterPaste();
+}
+
+// ---- up-down --------------------------------------------------------------
+
+VbUpDown::VbUpDown(QWidget* parent) : QWidget(parent) {
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    up_ = new QToolButton(this);
+    down_ = new QToolButton(this);
+    up_->setArrowType(Qt::UpArrow);
+    down_->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {up_, down_}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRepeat(true);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        lay->addWidget(b);
+    }
+    connect(up_, &QToolButton::clicked, this, [this] { Step(+1); });
+    connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void VbUpDown::Step(int dir) {
+    int cur = Value;
+    if (Buddy) {
+        bool ok = false;
+        const int v = Buddy->text().trimmed().toInt(&ok);
+        if (ok) cur = v;
+    }
+    int next = cur + dir * Increment;
+    if (next > Max) next = Max;
+    if (next < Min) next = Min;
+    Value = next;
+    if (Buddy) Buddy->setText(QString::number(next));
+    if (dir > 0)
+        emit UpClick();
+    else
+        emit DownClick();
+    emit Change();
+}
+
+}  // namespace platform

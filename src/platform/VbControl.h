@@ -1,0 +1,226 @@
+#pragma once
+// The event semantics every input control and window relies on, built once:
+//
+//  * keys arrive as KeyDown / KeyPress / KeyUp with Windows key numbers that
+//    the host may change or zero (VbKeyCode, VbShiftState, VbKeyAscii);
+//  * "send Tab / Shift+Tab" runs after the host has seen the key (SendTab);
+//  * got / lost focus ignore activation by a message box, a pop-up or another
+//    window (VbFocus);
+//  * a Validate gate can refuse a focus move, whether the mouse, Tab or code
+//    caused it, and the click that caused a refused move does nothing;
+//  * text boxes swallow Enter so a dialog's default button is not clicked
+//    (VbLineEdit);
+//  * design values are applied in a fixed order when the host loads
+//    (PropertyBag).
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <QWidget>
+#include <functional>
+
+class QToolButton;
+
+namespace platform {
+
+// ---- keys -----------------------------------------------------------------
+
+// Windows virtual-key numbers the controls test.
+enum VbKey : int {
+    vbKeyBack = 8,
+    vbKeyTab = 9,
+    vbKeyReturn = 13,
+    vbKeyShift = 16,
+    vbKeyControl = 17,
+    vbKeyMenu = 18,
+    vbKeyHangul = 21,
+    vbKeyEscape = 27,
+    vbKeySpace = 32,
+    vbKeyPageUp = 33,
+    vbKeyPageDown = 34,
+    vbKeyEnd = 35,
+    vbKeyHome = 36,
+    vbKeyLeft = 37,
+    vbKeyUp = 38,
+    vbKeyRight = 39,
+    vbKeyDown = 40,
+    vbKeyInsert = 45,
+    vbKeyDelete = 46,
+    vbKeyDecimal = 110,
+    vbKeyF1 = 112,
+    vbKeyF12 = 123,
+    vbKeyPeriod = 190,
+    vbKeyProcessKey = 229,  // a key the input method consumes (Hangul composition)
+};
+// Shift argument of the key events.
+enum VbShift : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+
+// Windows key number of a Qt key event: letters 65-90, digits 48-57, keypad
+// digits 96-105, F1-F12 112-123, Enter 13, the punctuation keys by the key
+// that carries them (Shift+1 is 49), input-method text 229.
+int VbKeyCode(const QKeyEvent* e);
+int VbShiftState(Qt::KeyboardModifiers m);
+// The character code a key produces, 0 when it produces none: printable
+// characters (non-ASCII as their code page 949 double-byte number, negative
+// like the classic 16-bit one), 8 Backspace, 13 Enter, 27 Esc, 1-26 Ctrl+letter.
+int VbKeyAscii(const QKeyEvent* e);
+// Character code <-> text, so a handler may replace the typed character.
+int VbCharCode(QChar ch);
+QString VbCharText(int keyAscii);
+
+// Posts a Tab (or Shift+Tab) keystroke to whatever widget holds the focus
+// when the event loop next runs, i.e. after the current handler returned.
+void SendTab(bool back = false);
+// KeyUpDownTab / KeyLeftRightTab: 13 or `next` sends Tab, `prev` Shift+Tab.
+void KeyMoveTab(int keyCode, int next, int prev);
+
+// Audible refusal of a key (through the beep seam).
+void VbBeep();
+
+// ---- focus ----------------------------------------------------------------
+
+// True for the reasons that count as a focus move of the user or the program;
+// activation by another window, a message box or a pop-up does not.
+bool CountsAsFocusMove(Qt::FocusReason reason);
+
+// CausesValidation of a control: a dynamic property "CausesValidation" on the
+// widget or the nearest ancestor that has one; true when none has.
+bool CausesValidation(const QWidget* w);
+void SetCausesValidation(QWidget* w, bool on);
+
+// Got/lost focus with the rules above, for a widget that forwards its focus
+// events here. A move that `validate` refuses puts the focus back silently
+// (no lost and no got focus), and the mouse click that caused it is eaten.
+class VbFocus {
+  public:
+    explicit VbFocus(QWidget* owner) : owner_(owner) {}
+
+    std::function<void(Qt::FocusReason)> gotFocus;
+    std::function<void()> lostFocus;
+    // Asked before lostFocus when the focus moves to a widget that causes
+    // validation (target may be null), with the focus still in this widget;
+    // false refuses the move.
+    std::function<bool(QWidget* target)> validate;
+
+    // Call from focusInEvent / focusOutEvent after the base class.
+    void FocusIn(QFocusEvent* e);
+    void FocusOut(QFocusEvent* e);
+    // Give the focus back without raising got focus (refused move).
+    void RestoreFocus();
+    bool HasFocus() const { return inside_; }
+
+  private:
+    QWidget* owner_;
+    bool inside_ = false;     // a counted focus-in was seen
+    bool restoring_ = false;  // the focus-in is our own refusal putting it back
+    bool passing_ = false;    // a validated move is under way
+};
+
+// Eats the mouse press (and double click) that is on its way to `target`, so
+// the click that caused a refused focus move does nothing.
+void SwallowPendingClick(QWidget* target);
+
+// The name of the window (form) that holds `w`: the nearest ancestor with a
+// "vbFormName" property, else the nearest ancestor that is a top-level window
+// or the content of an MDI child window; its objectName.
+QString HostFormName(const QWidget* w);
+
+// ---- text box with the event phases ---------------------------------------
+
+// A single-line text box raising KeyDown, KeyPress and KeyUp with key numbers
+// the handlers may change or zero, in the order of the classic edit control:
+// Delete, arrows, Home and End act in the KeyDown phase (KeyCode 0 cancels
+// them), characters, Backspace and Ctrl+C/V/X/Z in the KeyPress phase
+// (KeyAscii 0 cancels them, another value types that character instead).
+// Zeroing KeyCode does not stop KeyPress. Enter never reaches the box (and
+// never a dialog's default button); Tab passes untouched and raises nothing.
+// Characters committed by an input method go through KeyPress one by one.
+class VbLineEdit : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit VbLineEdit(QWidget* parent = nullptr);
+
+    std::function<void(int& keyCode, int& shift)> keyDown;
+    std::function<void(int& keyAscii)> keyPress;
+    std::function<void(int& keyCode, int& shift)> keyUp;
+    // After an input-method commit was applied (there is no key release then).
+    std::function<void()> afterCommit;
+    // After text was pasted through the context menu.
+    std::function<void()> afterPaste;
+    // Characters a context-menu paste may bring in (all when unset).
+    std::function<bool(QChar)> pasteFilter;
+
+    VbFocus focus{this};
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+    // The box's own handling of a key that survived the phases.
+    virtual void PerformKey(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
+    // Types a character a handler substituted.
+    virtual void TypeText(const QString& text);
+    // Pastes text (context menu, Ctrl+V).
+    virtual void PasteText(const QString& text);
+};
+
+// ---- up-down spinner ------------------------------------------------------
+
+// Two arrow buttons stacked: the classic up-down control. Value moves by
+// Increment between Min and Max on each click; a buddy text box, when set,
+// receives the value and gives the starting point of the next step.
+class VbUpDown : public QWidget {
+    Q_OBJECT
+  public:
+    explicit VbUpDown(QWidget* parent = nullptr);
+    int Value = 0, Min = 0, Max = 100, Increment = 1;
+    QLineEdit* Buddy = nullptr;
+
+    QToolButton* upButton() const { return up_; }
+    QToolButton* downButton() const { return down_; }
+
+  signals:
+    void UpClick();
+    void DownClick();
+    void Change();
+
+  private:
+    void Step(int dir);
+    QToolButton* up_;
+    QToolButton* down_;
+};
+
+// ---- design values --------------------------------------------------------
+
+// The stored design of a control on its host window: key -> value. Controls
+// read it in their own fixed order (ReadProperties), each key falling back to
+// its default.
+class PropertyBag {
+  public:
+    PropertyBag() = default;
+    PropertyBag(std::initializer_list<std::pair<QString, QVariant>> values) {
+        for (const auto& [k, v] : values) values_.insert(k, v);
+    }
+    QVariant Read(const QString& key, const QVariant& def) const {
+        return values_.contains(key) ? values_.value(key) : def;
+    }
+    void Write(const QString& key, const QVariant& value, const QVariant& def) {
+        if (value == def)
+            values_.remove(key);
+        else
+            values_.insert(key, value);
+    }
+    bool Contains(const QString& key) const { return values_.contains(key); }
+    const QVariantMap& values() const { return values_; }
+
+  private:
+    QVariantMap values_;
+};
+
+}  // namespace platform

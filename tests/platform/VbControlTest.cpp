@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QInputMethodEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/VbControl.h"
+#include "support/ScriptedSeams.h"
+
+using platform::VbLineEdit;
+
+namespace {
+
+void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+struct Window {
+    QWidget w;
+    VbLineEdit* box;
+    QLineEdit* other;
+    QPushButton* button;
+    Window() {
+        auto* lay = new QVBoxLayout(&w);
+        box = new VbLineEdit(&w);
+        other = new QLineEdit(&w);
+        button = new QPushButton("go", &w);
+        lay->addWidget(box);
+        lay->addWidget(other);
+        lay->addWidget(button);
+        w.show();
+        w.activateWindow();
+        (void)QTest::qWaitForWindowActive(&w);
+    }
+};
+
+}  // namespace
+
+TEST(VbKeys, KeyNumbersAndCharacters) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QString text;
+        int keyCode;
+        int ascii;
+    } cases[] = {
+        {Qt::Key_A, Qt::NoModifier, "a", 65, 'a'},
+        {Qt::Key_A, Qt::ShiftModifier, "A", 65, 'A'},
+        {Qt::Key_V, Qt::ControlModifier, "", 86, 22},
+        {Qt::Key_5, Qt::NoModifier, "5", 53, '5'},
+        {Qt::Key_5, Qt::KeypadModifier, "5", 101, '5'},
+        {Qt::Key_Period, Qt::KeypadModifier, ".", 110, '.'},
+        {Qt::Key_Period, Qt::NoModifier, ".", 190, '.'},
+        {Qt::Key_Exclam, Qt::ShiftModifier, "!", 49, '!'},
+        {Qt::Key_Minus, Qt::NoModifier, "-", 189, '-'},
+        {Qt::Key_Return, Qt::NoModifier, "\r", 13, 13},
+        {Qt::Key_Enter, Qt::KeypadModifier, "\r", 13, 13},
+        {Qt::Key_Escape, Qt::NoModifier, "", 27, 27},
+        {Qt::Key_Backspace, Qt::NoModifier, "", 8, 8},
+        {Qt::Key_Delete, Qt::NoModifier, "", 46, 0},
+        {Qt::Key_Down, Qt::NoModifier, "", 40, 0},
+        {Qt::Key_F5, Qt::NoModifier, "", 116, 0},
+        {Qt::Key_unknown, Qt::NoModifier, "가", 229, static_cast<int16_t>(0xB0A1)},
+    };
+    for (const Case& c : cases) {
+        QKeyEvent e(QEvent::KeyPress, c.key, c.mods, c.text);
+        EXPECT_EQ(platform::VbKeyCode(&e), c.keyCode) << c.key;
+        EXPECT_EQ(platform::VbKeyAscii(&e), c.ascii) << c.key;
+    }
+    EXPECT_EQ(platform::VbCharText(static_cast<int16_t>(0xB0A1)), "가");
+    EXPECT_EQ(platform::VbShiftState(Qt::ShiftModifier | Qt::ControlModifier), 3);
+}
+
+TEST(VbLineEdit, KeyPhasesMayChangeOrCancelKeys) {
+    Window win;
+    QStringList log;
+    win.box->keyDown = [&](int& kc, int&) {
+        log << QString("down %1").arg(kc);
+        if (kc == platform::vbKeyDelete) kc = 0;
+    };
+    win.box->keyPress = [&](int& ka) {
+        log << QString("press %1").arg(ka);
+        if (ka == 'x') ka = 0;
+        if (ka >= 'a' && ka <= 'z') ka -= 32;
+    };
+    win.box->keyUp = [&](int& kc, int&) { log << QString("up %1").arg(kc); };
+    win.box->setFocus();
+    QTest::keyClicks(win.box, "axb");
+    EXPECT_EQ(win.box->text(), "AB");
+    EXPECT_EQ(log.mid(0, 3), (QStringList{"down 65", "press 97", "up 65"}));
+    win.box->setCursorPosition(0);
+    QTest::keyClick(win.box, Qt::Key_Delete);  // cancelled in KeyDown
+    EXPECT_EQ(win.box->text(), "AB");
+    // An input-method commit goes through KeyPress character by character.
+    QInputMethodEvent ime;
+    ime.setCommitString("가x");
+    QApplication::sendEvent(win.box, &ime);
+    EXPECT_EQ(win.box->text(), "가AB");
+}
+
+TEST(VbLineEdit, EnterNeverReachesTheDefaultButton) {
+    QDialog dlg;
+    auto* box = new VbLineEdit(&dlg);
+    auto* ok = new QPushButton("OK", &dlg);
+    ok->setDefault(true);
+    QSignalSpy clicked(ok, &QPushButton::clicked);
+    dlg.show();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST(VbFocus, SendTabRunsAfterTheHandler) {
+    Window win;
+    win.box->keyDown = [&](int& kc, int&) {
+        if (kc == platform::vbKeyDown) {
+            platform::SendTab();
+            // The handler still sees its own box focused; the move comes after.
+            EXPECT_EQ(QApplication::focusWidget(), win.box);
+        }
+    };
+    win.box->setFocus();
+    QTest::keyClick(win.box, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), win.box);
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), win.other);
+    platform::SendTab(true);
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), win.box);
+}
+
+TEST(VbFocus, ValidateGateRefusesTabMouseAndCode) {
+    testsupport::ScriptedSeams seams;
+    Window win;
+    win.other->setFocus();
+    bool allow = false;
+    int got = 0, lost = 0, asked = 0;
+    win.box->focus.gotFocus = [&](Qt::FocusReason) { ++got; };
+    win.box->focus.lostFocus = [&] { ++lost; };
+    win.box->focus.validate = [&](QWidget*) {
+        ++asked;
+        return allow;
+    };
+    QSignalSpy clicked(win.button, &QPushButton::clicked);
+    win.box->setFocus();
+    EXPECT_EQ(got, 1);
+
+    QTest::keyClick(win.box, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), win.box);
+    QTest::mouseClick(win.button, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), win.box);
+    EXPECT_EQ(clicked.count(), 0);  // the click that caused the refused move does nothing
+    win.other->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), win.box);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(got, 1);  // a refused move raises neither lost nor got focus
+    EXPECT_EQ(lost, 0);
+
+    // A control that does not cause validation is reached without asking.
+    platform::SetCausesValidation(win.other, false);
+    win.other->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), win.other);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(lost, 1);
+
+    // Accepted moves work, and the next click is a click again.
+    win.box->setFocus();
+    allow = true;
+    QTest::mouseClick(win.button, Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(lost, 2);
+}
+
+TEST(VbFocus, ActivationByAnotherWindowIsNoFocusMove) {
+    Window win;
+    win.other->setFocus();
+    int got = 0, lost = 0;
+    win.box->focus.gotFocus = [&](Qt::FocusReason) { ++got; };
+    win.box->focus.lostFocus = [&] { ++lost; };
+    win.box->setFocus();
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(win.box, &out);
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(win.box, &in);
+    QFocusEvent popupOut(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(win.box, &popupOut);
+    EXPECT_EQ(got, 1);
+    EXPECT_EQ(lost, 0);
+}
+
+TEST(VbUpDown, StepsFromTheBuddyWithinBounds) {
+    platform::VbUpDown ud;
+    QLineEdit buddy;
+    ud.Buddy = &buddy;
+    ud.Min = 10;
+    ud.Max = 1000;
+    ud.Increment = 50;
+    buddy.setText("50");
+    ud.upButton()->click();
+    EXPECT_EQ(buddy.text(), "100");
+    buddy.setText("980");
+    ud.upButton()->click();
+    EXPECT_EQ(buddy.text(), "1000");
+    buddy.setText("30");
+    ud.downButton()->click();
+    EXPECT_EQ(buddy.text(), "10");
+}
+
+TEST(HostFormName, NearestWindowOrMarkedAncestor) {
+    QWidget top;
+    top.setObjectName("FrmProd_sel");
+    auto* panel = new QWidget(&top);
+    auto* inner = new QWidget(panel);
+    EXPECT_EQ(platform::HostFormName(inner), "FrmProd_sel");
+    panel->setProperty("vbFormName", "FrmProd_admin");
+    EXPECT_EQ(platform::HostFormName(inner), "FrmProd_admin");
+}
