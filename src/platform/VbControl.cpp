@@ -190,9 +190,9 @@ int VbKeyCode(const QKeyEvent* e) {
 
 int VbShiftState(Qt::KeyboardModifiers m) {
     int s = 0;
-    if (m & Qt::ShiftModifier) s |= vbShiftMask;
-    if (m & Qt::ControlModifier) s |= vbCtrlMask;
-    if (m & Qt::AltModifier) s |= vbAltMask;
+    if (m & Qt::ShiftModifier) s |= 1;
+    if (m & Qt::ControlModifier) s |= 2;
+    if (m & Qt::AltModifier) s |= 4;
     return s;
 }
 

@@ -54,8 +54,8 @@ enum VbKey : int {
     vbKeyPeriod = 190,
     vbKeyProcessKey = 229,  // a key the input method consumes (Hangul composition)
 };
-// Shift argument of the key events.
-enum VbShift : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+// The Shift argument of the key events (1 Shift, 2 Ctrl, 4 Alt: the
+// vbShiftMask constants of Forms.h).
 
 // Windows key number of a Qt key event: letters 65-90, digits 48-57, keypad
 // digits 96-105, F1-F12 112-123, Enter 13, the punctuation keys by the key
