@@ -12,6 +12,7 @@
 #include "core/Errors.h"
 #include "core/MsgBoxes.h"
 #include "core/NumberRules.h"
+#include "platform/Forms.h"
 #include "platform/IniFile.h"
 #include "platform/Places.h"
 #include "platform/Units.h"
@@ -25,6 +26,7 @@ const char* const kPosSection = "FormPosition";
 // The window that carries position and size: the sub-window frame of a child
 // window of the main frame, else the window itself.
 QWidget* Outer(QWidget* frm) {
+    if (auto* form = qobject_cast<platform::Form*>(frm)) return form->OuterWindow();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frm->parentWidget())) return sub;
     return frm;
 }

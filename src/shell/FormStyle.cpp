@@ -1,10 +1,14 @@
 #include "shell/FormStyle.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QMetaObject>
 
-#include "platform/Units.h"
+#include "core/Session.h"
+#include "platform/Forms.h"
+#include "platform/Panels.h"
+#include "shell/muFormCtrl.h"
 
 namespace shell {
 namespace {
@@ -18,6 +22,24 @@ QComboBox* InnerCombo(QWidget* w) {
 }
 
 }  // namespace
+
+void SetFormStyle(QWidget* frm, bool bIcon) {
+    if (!frm) return;
+    if (bIcon) {
+        const platform::Form* frame = platform::MDIFrame();
+        frm->setWindowIcon(frame && frame != frm ? frame->windowIcon() : qApp->windowIcon());
+    }
+    if (!core::gDisplay().gUseColorTheme) return;
+    for (QWidget* w : frm->findChildren<QWidget*>()) {
+        if (auto* panel = qobject_cast<platform::SSPanel*>(w)) {
+            if (panel->BackColor() != kPanelMarkerColor) continue;
+            panel->SetBackColor(kThemePanelColor);
+            panel->SetForeColor(panel->Caption().startsWith('*') ? kThemeCaptionColor : 0);
+        } else if (auto* button = qobject_cast<platform::ChameleonButton*>(w)) {
+            button->SetMousePointer(0);
+        }
+    }
+}
 
 QString FindOpItem(int idx) {
     return idx >= 0 && idx < 4 ? QString::fromUtf8(kFindOps[idx]) : QString();
@@ -38,9 +60,7 @@ void SetFindOpCombo(QWidget* combo, int idx) {
                                   Q_ARG(int, kDropHeight));
         return;
     }
-    box->view()->setMinimumWidth(platform::TwipsToPx(kDropWidth));
-    box->setMaxVisibleItems(
-        qMax(1, platform::TwipsToPx(kDropHeight) / qMax(1, box->view()->sizeHintForRow(0))));
+    CmbSetSize(box, kDropWidth, kDropHeight);
 }
 
 }  // namespace shell

@@ -7,6 +7,18 @@ class QWidget;
 
 namespace shell {
 
+// Colours of the style.
+inline constexpr long kPanelMarkerColor = 8421376;    // panels drawn in this colour take the theme
+inline constexpr long kThemePanelColor = 12180665;    // RGB(185, 220, 185)
+inline constexpr long kThemeCaptionColor = 9844483;   // RGB(3, 55, 150), captions beginning "*"
+inline constexpr long kHeaderColorNormal = 16500913;  // grid headers
+inline constexpr long kHeaderColorPurchase = 13101563;  // grid headers of the purchase side
+
+// Every business window's load handler: the main window's icon (bIcon) and,
+// with the colour theme on, the theme colours on its marker-coloured panels
+// and the default pointer on its buttons.
+void SetFormStyle(QWidget* frm, bool bIcon = true);
+
 // The match modes of the search panels, items 0 to 3 of SetFindOpCombo.
 QString FindOpItem(int idx);
 // The match mode an item stands for ("*s*", "s*", "*s" or "="): its first

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "core/Session.h"
+#include "platform/Panels.h"
 #include "platform/SettingsStore.h"
 #include "shell/FloatMsg.h"
 #include "shell/FormStyle.h"
@@ -124,4 +125,37 @@ TEST(FindOpCombo, ItemsSelectionAndModes) {
     SetFindOpCombo(&box, 4);
     EXPECT_EQ(box.currentIndex(), -1);
     EXPECT_GE(box.view()->minimumWidth(), 166);
+}
+
+TEST(FormStyle, ThemeColoursOnMarkedPanelsOnly) {
+    struct Case {
+        bool theme;
+        long back;
+        const char* caption;
+        long expectBack, expectFore;
+    };
+    const Case cases[] = {
+        {true, kPanelMarkerColor, "*거래처명", kThemePanelColor, kThemeCaptionColor},
+        {true, kPanelMarkerColor, "비고", kThemePanelColor, 0},
+        {true, 255, "*다른색", 255, 65535},
+        {false, kPanelMarkerColor, "*거래처명", kPanelMarkerColor, 65535},
+    };
+    for (const Case& c : cases) {
+        core::gDisplay().gUseColorTheme = c.theme;
+        QWidget frm;
+        frm.setWindowIcon(QIcon());
+        qApp->setWindowIcon(QIcon(QPixmap(16, 16)));
+        auto* panel = new platform::SSPanel(&frm, "pnlLabel(0)");
+        panel->SetBackColor(c.back);
+        panel->SetForeColor(65535);
+        panel->SetCaption(QString::fromUtf8(c.caption));
+        auto* button = new platform::ChameleonButton(&frm, "btnSave");
+        button->SetMousePointer(99);
+        SetFormStyle(&frm, true);
+        EXPECT_EQ(panel->BackColor(), c.expectBack) << c.caption;
+        EXPECT_EQ(panel->ForeColor(), c.expectFore) << c.caption;
+        EXPECT_EQ(button->MousePointer(), c.theme ? 0 : 99);
+        EXPECT_FALSE(frm.windowIcon().isNull());
+    }
+    core::gDisplay().gUseColorTheme = true;
 }
