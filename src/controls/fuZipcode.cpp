@@ -6,18 +6,18 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QVariant>
 
 #include "core/Session.h"
+#include "platform/Panels.h"
 #include "platform/Places.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
+#include "shell/muFormCtrl.h"
 
 namespace controls {
 
@@ -108,28 +108,22 @@ QString FormatPostCode(const QString& stored) {
     return stored.left(3) + u'-' + stored.mid(3);
 }
 
-fuZipcode::fuZipcode(QWidget* owner, const QString& dbPath)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint),
+fuZipcode::fuZipcode(const QString& dbPath)
+    : Form(QStringLiteral("fuZipcode")),
       dbPath_(dbPath.isEmpty() ? PostDb::DefaultPath() : dbPath) {
-    setObjectName("fuZipcode");
-    setWindowTitle(Tr("우편번호 검색"));
-    setFixedSize(TwipsToPx(10815), TwipsToPx(7725));
+    SetCaption(Tr("우편번호 검색"));
+    SetFixedDialogBorder(10815, 7725);
+    SetKeyPreview(true);
 
     const QFont gulim(Tr("굴림"), 12);
 
-    pnlLabel2_ = new QLabel(Tr("읍/면/동"), this);
-    pnlLabel2_->setObjectName("pnlLabel(2)");
+    pnlLabel2_ = new platform::SSPanel(this);
+    platform::SetCtrlIndex(pnlLabel2_, QStringLiteral("pnlLabel"), 2);
+    pnlLabel2_->SetCaption(Tr("읍/면/동"));
     pnlLabel2_->setGeometry(TwipsToPx(45), TwipsToPx(120), TwipsToPx(1140), TwipsToPx(360));
-    pnlLabel2_->setAlignment(Qt::AlignCenter);
     pnlLabel2_->setFont(QFont(Tr("굴림체"), 12));
-    pnlLabel2_->setAutoFillBackground(true);
-    {
-        QPalette pal = pnlLabel2_->palette();
-        pal.setColor(QPalette::Window, platform::ColorFromNumber(0x808000));
-        pal.setColor(QPalette::WindowText, Qt::white);
-        pnlLabel2_->setPalette(pal);
-    }
+    pnlLabel2_->SetBackColor(0x808000);
+    pnlLabel2_->SetForeColor(0xFFFFFF);
 
     txtInput_ = new QLineEdit(this);
     txtInput_->setObjectName("txtInput");
@@ -183,13 +177,7 @@ fuZipcode::fuZipcode(QWidget* owner, const QString& dbPath)
 
     connect(btnSel_, &QPushButton::clicked, this, [this] { takeActiveRow(); });
     connect(btnDBUpdate_, &QPushButton::clicked, this, [this] { runUpdate(); });
-    connect(btnClose_, &QPushButton::clicked, this, [this] { reject(); });
-
-    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    connect(f3, &QShortcut::activated, this,
-            [this] { txtInput_->setFocus(Qt::ShortcutFocusReason); });
-    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    connect(f5, &QShortcut::activated, this, [this] { searchFromWindow(); });
+    connect(btnClose_, &QPushButton::clicked, this, [this] { Unload(); });
 
     openDatabase();
 }
@@ -202,7 +190,9 @@ void fuZipcode::openDatabase() {
         platform::SysMsgBox(Tr("우편번호 DB를 찾을 수 없습니다.") + "\r\n" + dbPath_,
                             platform::vbExclamation, AppTitle());
         closeWhenShown_ = true;
-        if (isVisible()) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        if (isVisible())
+            QMetaObject::invokeMethod(
+                this, [this] { Unload(); }, Qt::QueuedConnection);
         return;
     }
     closeWhenShown_ = false;
@@ -291,7 +281,7 @@ bool fuZipcode::takeRow(int dataRow) {
 
 bool fuZipcode::takeRowAt(int dataRow) {
     if (takeRow(dataRow)) {
-        accept();
+        Unload();
         return true;
     }
     Info(Tr("리스트에서 선택하세요."));
@@ -354,15 +344,41 @@ void fuZipcode::focusDefault() {
         txtInput_->setFocus(Qt::OtherFocusReason);
 }
 
-bool fuZipcode::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) focusDefault();
-    return QDialog::event(e);
+void fuZipcode::Form_Load() {
+    model_->setRows({});
+    post_.clear();
+    addr_.clear();
+}
+
+void fuZipcode::Form_Activate() {
+    if (!closeWhenShown_) focusDefault();
+}
+
+void fuZipcode::Form_KeyDown(int& keyCode, int shift) {
+    if (shift != 0) return;
+    switch (keyCode) {
+        case 114:  // F3
+            txtInput_->setFocus(Qt::ShortcutFocusReason);
+            keyCode = 0;
+            break;
+        case 116:  // F5
+            keyCode = 0;
+            searchFromWindow();
+            break;
+        case 27:  // Esc presses the close button
+            keyCode = 0;
+            btnClose_->click();
+            break;
+        default:
+            break;
+    }
 }
 
 void fuZipcode::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
+    Form::showEvent(e);
     if (closeWhenShown_) {
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Unload(); }, Qt::QueuedConnection);
         return;
     }
     focusDefault();
@@ -383,28 +399,32 @@ bool fuZipcode::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return Form::eventFilter(watched, event);
 }
 
 // ---- the two procedures that open the window --------------------------
 
 bool SearchZipcode(const QString& word, QString& post, QString& addr) {
-    QPointer<QWidget> active = QApplication::activeWindow();
-    fuZipcode dlg(active);
-    const int answer = dlg.InitForm(word);
+    QPointer<QWidget> active = platform::ActiveForm();
+    if (!active) active = QApplication::activeWindow();
+    auto* dlg = new fuZipcode();
+    // Released in every case, a failure passing on to the caller.
+    struct Release {
+        fuZipcode* f;
+        ~Release() { platform::ReleaseForm(f); }
+    } release{dlg};
+    platform::LoadForm(dlg);
+    const int answer = dlg->InitForm(word);
     if (answer == 0) {
         Info(Tr("해당 주소를 찾을 수 없습니다."));
         return false;
     }
-    if (answer == 1) {
-        post = dlg.Post();
-        addr = dlg.Addr();
-        return true;
+    if (answer != 1) {
+        shell::ShowFormModal(dlg, active);
+        if (dlg->Post().isEmpty()) return false;
     }
-    platform::CurrentSeams().runModal(&dlg);
-    if (dlg.Post().isEmpty()) return false;
-    post = dlg.Post();
-    addr = dlg.Addr();
+    post = dlg->Post();
+    addr = dlg->Addr();
     return true;
 }
 

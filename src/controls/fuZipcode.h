@@ -4,33 +4,37 @@
 // name, hands back the chosen code and address, and replaces the database
 // with a newer one from the download server.
 //
-// Created anew by its caller for every opening and shown modally through
-// platform::CurrentSeams().runModal; Post() and Addr() stay readable after
-// the window has closed until the caller destroys it.
-#include <QDialog>
+// Created anew by its caller for every opening (new + platform::LoadForm),
+// shown modally (shell::ShowFormModal); Post() and Addr() stay readable after
+// the window has been unloaded until the caller releases it
+// (platform::ReleaseForm).
 #include <QString>
 #include <memory>
 #include <vector>
 
 #include "controls/PostDb.h"
+#include "platform/Forms.h"
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+
+namespace platform {
+class SSPanel;
+}
 
 namespace controls {
 
 class PostListModel;
 
-class fuZipcode : public QDialog {
+class fuZipcode : public platform::Form {
     Q_OBJECT
 
   public:
     // Opens the database at `dbPath` (default: dbs/dbPost.db of the program
-    // folder). A missing file is reported at once and the window closes itself
-    // as soon as it is shown.
-    explicit fuZipcode(QWidget* owner = nullptr, const QString& dbPath = QString());
+    // folder). A missing file is reported at once and the window unloads
+    // itself as soon as it is shown.
+    explicit fuZipcode(const QString& dbPath = QString());
     ~fuZipcode() override;
 
     // 2: show the window (empty word, or several rows found); 1: exactly one
@@ -57,8 +61,10 @@ class fuZipcode : public QDialog {
     void runUpdate();             // 최신 우편번호 업그레이드
 
   protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& keyCode, int shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
   private:
@@ -75,7 +81,7 @@ class fuZipcode : public QDialog {
     QString post_;
     QString addr_;
 
-    QLabel* pnlLabel2_ = nullptr;
+    platform::SSPanel* pnlLabel2_ = nullptr;
     QLineEdit* txtInput_ = nullptr;
     QPushButton* btnSel_ = nullptr;
     QPushButton* btnDBUpdate_ = nullptr;

@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "controls/PostDb.h"
+#include "controls/fuZipcode.h"
+#include "platform/Forms.h"
 
 namespace ziptest {
 
@@ -52,6 +55,17 @@ inline void WritePostDb(const QString& path, const std::vector<controls::PostRow
     sqlite3_finalize(st);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+// A postal-code window created and loaded as its callers do; released at the end.
+struct ReleaseForm {
+    void operator()(controls::fuZipcode* f) const { platform::ReleaseForm(f); }
+};
+using ZipForm = std::unique_ptr<controls::fuZipcode, ReleaseForm>;
+inline ZipForm OpenZipForm() {
+    ZipForm f(new controls::fuZipcode());
+    platform::LoadForm(f.get());
+    return f;
 }
 
 inline QByteArray ReadAll(const QString& path) {

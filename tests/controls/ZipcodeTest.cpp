@@ -108,7 +108,8 @@ TEST_F(Zipcode, InitFormAnswers) {
         {"O'Brien", 0, "", ""},
     };
     for (const Case& c : cases) {
-        fuZipcode w;
+        auto wp = ziptest::OpenZipForm();
+        fuZipcode& w = *wp;
         EXPECT_EQ(w.InitForm(c.word), c.answer) << c.word.toStdString();
         EXPECT_EQ(w.Post(), c.post) << c.word.toStdString();
         EXPECT_EQ(w.Addr(), c.addr) << c.word.toStdString();
@@ -116,7 +117,8 @@ TEST_F(Zipcode, InitFormAnswers) {
     EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
 
     // The one row found has no postal code.
-    fuZipcode w;
+    auto wp = ziptest::OpenZipForm();
+    fuZipcode& w = *wp;
     EXPECT_EQ(w.InitForm(U("설악")), 0);
     EXPECT_EQ(w.Post(), "");
     ASSERT_EQ(seams.shown.size(), 1);
@@ -124,7 +126,8 @@ TEST_F(Zipcode, InitFormAnswers) {
 }
 
 TEST_F(Zipcode, WindowSearchMessagesAndTakingRows) {
-    fuZipcode w;
+    auto wp = ziptest::OpenZipForm();
+    fuZipcode& w = *wp;
     EXPECT_EQ(w.objectName(), "fuZipcode");
     EXPECT_EQ(w.windowTitle(), U("우편번호 검색"));
     auto* txt = w.findChild<QLineEdit*>("txtInput");
@@ -132,7 +135,7 @@ TEST_F(Zipcode, WindowSearchMessagesAndTakingRows) {
     auto* sel = w.findChild<QPushButton*>("btnSel");
     ASSERT_TRUE(txt && grid && sel && w.findChild<QWidget*>("pnlLabel(2)") &&
                 w.findChild<QPushButton*>("btnDBUpdate") && w.findChild<QPushButton*>("btnClose"));
-    w.show();
+    w.Show();
     QApplication::processEvents();
 
     PressEnter(txt);  // empty box
@@ -159,14 +162,15 @@ TEST_F(Zipcode, WindowSearchMessagesAndTakingRows) {
     grid->setCurrentIndex(grid->model()->index(2, 0));
     PressEnter(grid);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_FALSE(w.IsLoaded());
     EXPECT_EQ(w.Post(), "135-010");
     EXPECT_EQ(w.Addr(), U("서울특별시 강남구 신사동"));
 }
 
 TEST_F(Zipcode, DoubleClickAndRowsWithoutCode) {
-    fuZipcode w;
-    w.show();
+    auto wp = ziptest::OpenZipForm();
+    fuZipcode& w = *wp;
+    w.Show();
     EXPECT_EQ(w.InitForm(U("설")), 0);  // one row, no code
     seams.shown.clear();
     EXPECT_FALSE(w.takeRowAt(1));
@@ -189,12 +193,32 @@ TEST_F(Zipcode, DoubleClickAndRowsWithoutCode) {
     EXPECT_EQ(w.Post(), "612-020");
 }
 
+TEST_F(Zipcode, KeysOfTheWindow) {
+    auto wp = ziptest::OpenZipForm();
+    fuZipcode& w = *wp;
+    w.Show();
+    QApplication::processEvents();
+    auto* txt = w.findChild<QLineEdit*>("txtInput");
+    auto* grid = w.findChild<QTableView*>("spList");
+    EXPECT_EQ(QApplication::focusWidget(), txt);  // an empty grid: the search box
+    txt->setText(U("신사"));
+    QTest::keyClick(txt, Qt::Key_F5);
+    EXPECT_EQ(w.rowCount(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_F3);
+    EXPECT_EQ(QApplication::focusWidget(), txt);
+    QTest::keyClick(txt, Qt::Key_Escape);
+    EXPECT_FALSE(w.IsLoaded());
+    EXPECT_EQ(w.Post(), "");
+}
+
 TEST_F(Zipcode, ThousandsOfRows) {
     std::vector<PostRow> many;
     for (int i = 0; i < 5000; ++i)
         many.push_back({QString::number(100000 + i), U("경기도"), U("가평군"), U("가나동"), ""});
     ziptest::WritePostDb(PostDb::DefaultPath(), many);
-    fuZipcode w;
+    auto wp = ziptest::OpenZipForm();
+    fuZipcode& w = *wp;
     EXPECT_EQ(w.InitForm(U("가")), 2);
     EXPECT_EQ(w.rowCount(), 5000);
     EXPECT_EQ(w.row(5000).zipcode, "104999");
@@ -203,7 +227,8 @@ TEST_F(Zipcode, ThousandsOfRows) {
 TEST_F(Zipcode, MissingOrBrokenDatabase) {
     QFile::remove(PostDb::DefaultPath());
     {
-        fuZipcode w;
+        auto wp = ziptest::OpenZipForm();
+        fuZipcode& w = *wp;
         ASSERT_EQ(seams.shown.size(), 1);
         EXPECT_EQ(seams.lastMsg(),
                   U("우편번호 DB를 찾을 수 없습니다.") + "\r\n" + PostDb::DefaultPath());
@@ -212,7 +237,7 @@ TEST_F(Zipcode, MissingOrBrokenDatabase) {
         EXPECT_EQ(seams.shown.last().title, U("MDB 오류"));
         EXPECT_TRUE(seams.lastMsg().startsWith(U("Data Base MDB가 선언되지 않았습니다.") + "\r"));
         // Shown anyway, it closes itself.
-        w.show();
+        w.Show();
         QTest::qWait(1);
         QApplication::processEvents();
         EXPECT_FALSE(w.isVisible());
@@ -224,7 +249,8 @@ TEST_F(Zipcode, MissingOrBrokenDatabase) {
         f.write(QByteArray(4096, 'x'));
     }
     {
-        fuZipcode w;
+        auto wp = ziptest::OpenZipForm();
+        fuZipcode& w = *wp;
         ASSERT_EQ(seams.shown.size(), 1);
         EXPECT_EQ(seams.shown[0].title, U("오류"));
         EXPECT_TRUE(seams.shown[0].text.startsWith(U("DB 연결 실패") + "\r\n"));
@@ -233,7 +259,8 @@ TEST_F(Zipcode, MissingOrBrokenDatabase) {
     seams.shown.clear();
     ziptest::WritePostDb(PostDb::DefaultPath(), ziptest::SampleRows(), "Other");
     {
-        fuZipcode w;
+        auto wp = ziptest::OpenZipForm();
+        fuZipcode& w = *wp;
         EXPECT_TRUE(seams.shown.isEmpty());
         EXPECT_EQ(w.InitForm("110030"), 0);
         EXPECT_EQ(seams.shown.last().title, "Query");

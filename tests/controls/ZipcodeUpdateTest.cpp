@@ -174,7 +174,8 @@ TEST_F(ZipcodeUpdate, GoodArchiveReplacesTheDatabaseInTheOpenWindow) {
     server.put(kPostUpdatePath, MakeZip({{"dbPost.db", DbBytes(kNewRows)}, {"readme.txt", "x"}}));
     EXPECT_EQ(PostUpdateUrl(), server.base() + "/download/zipcode/adozip/dbPost.zip");
 
-    fuZipcode w;
+    auto wp = ziptest::OpenZipForm();
+    fuZipcode& w = *wp;
     EXPECT_EQ(w.InitForm("110030"), 1);
     seams.msgAnswers.enqueue(platform::vbYes);
     w.runUpdate();
@@ -193,7 +194,8 @@ TEST_F(ZipcodeUpdate, GoodArchiveReplacesTheDatabaseInTheOpenWindow) {
 
 TEST_F(ZipcodeUpdate, AnsweringNoChangesNothing) {
     server.put(kPostUpdatePath, MakeZip({{"dbPost.db", DbBytes(kNewRows)}}));
-    fuZipcode w;
+    auto wp = ziptest::OpenZipForm();
+    fuZipcode& w = *wp;
     seams.msgAnswers.enqueue(platform::vbNo);
     w.runUpdate();
     EXPECT_EQ(seams.shown.size(), 1);
@@ -244,7 +246,8 @@ TEST_F(ZipcodeUpdate, FailuresKeepTheOldDatabase) {
 
 TEST_F(ZipcodeUpdate, WindowSaysSoWhenTheUpdateFails) {
     useHost(QString("http://127.0.0.1:%1").arg(ClosedPort()));
-    fuZipcode w;
+    auto wp = ziptest::OpenZipForm();
+    fuZipcode& w = *wp;
     seams.msgAnswers.enqueue(platform::vbYes);
     w.runUpdate();
     ASSERT_EQ(seams.shown.size(), 2);
