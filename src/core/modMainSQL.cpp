@@ -1,0 +1,160 @@
+#include "core/modMainSQL.h"
+
+#include <QComboBox>
+
+#include "core/Errors.h"
+#include "core/MsgBoxes.h"
+#include "core/NumberRules.h"
+#include "core/Session.h"
+#include "core/muMySQL_Func.h"
+#include "platform/Seams.h"
+
+namespace core {
+namespace {
+
+const char* const kModule = "modMain_SQL";
+
+QString FailureText() { return QString::fromUtf16(u"프로그램 수행도중 오류가 발생했습니다."); }
+
+QString Quoted(const QString& text) { return u'\'' + SQLEsc(text) + u'\''; }
+
+// A failed read leaves no recordset; its error is the read connection's.
+AppError ReadFailure() {
+    if (cuMySQL* c = DBConn(ReadConnIdx())) return AppError(c->err_no(), c->err_description());
+    return AppError(errObjectNotSet,
+                    QStringLiteral("Object variable or With block variable not set"));
+}
+
+// The search word as LIKE pattern text: its own "\", "%" and "_" match literally.
+QString LikeLiteral(const QString& value) {
+    QString out;
+    out.reserve(value.size());
+    for (QChar c : value) {
+        if (c == u'\\' || c == u'%' || c == u'_') out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+QString GetOption(const QString& optname, const QString& defValue) {
+    RecordsetPtr rs;
+    try {
+        const int n = OpenRS(rs, "SELECT optvalue FROM options WHERE optname = " + Quoted(optname));
+        if (n < 0) throw ReadFailure();
+        QString result;
+        if (n != 0) {
+            result = rs->Value(0);
+        } else {
+            ExecSQL("INSERT INTO options (optname, optvalue) VALUES (" + Quoted(optname) + "," +
+                    Quoted(defValue) + ")");
+            result = defValue;
+        }
+        CloseRS(rs);
+        return result;
+    } catch (const AppError& e) {
+        CloseRS(rs);
+        MyErrMSG(FailureText(), e);
+        return defValue;
+    }
+}
+
+bool SetOption(const QString& optname, const QString& value) {
+    try {
+        const QString where = "optname = " + Quoted(optname);
+        const QString sql =
+            GetRecCount("options", where) != 0
+                ? "UPDATE options SET optvalue = " + Quoted(value) + " WHERE " + where
+                : "INSERT INTO options (optname, optvalue) VALUES (" + Quoted(optname) + "," +
+                      Quoted(value) + ")";
+        // A failed statement has shown its box; it must not count as stored.
+        return ExecSQL(sql) >= 0;
+    } catch (const AppError& e) {
+        MyErrMSG(FailureText(), e);
+        return false;
+    }
+}
+
+QString GetName_Cust(const QString& code, bool bAlias) {
+    return GetSQLValue(QStringLiteral("SELECT ") + (bAlias ? "compalias" : "compname") +
+                       " FROM customer WHERE code = " + Quoted(code));
+}
+
+QString GetName_Prod(const QString& code) {
+    RecordsetPtr rs;
+    QString name;
+    try {
+        if (OpenRS(rs, "SELECT name FROM products WHERE code = " + Quoted(code)) > 0)
+            name = rs->Value("name");
+    } catch (const AppError& e) {
+        ShowErrorBox(e, "GetName_Prod", kModule);
+    }
+    CloseRS(rs);
+    return name;
+}
+
+QString GetName_LUser(const QString& code) {
+    return GetSQLValue("SELECT name FROM local_user WHERE code = " + Quoted(code));
+}
+
+bool IsCodeInUse(const QString& table, const QString& field, const QVariant& value, bool bQuote,
+                 const QString& label, bool bMsg, const QString& extraWhere) {
+    QString literal;
+    double number = 0;
+    const QString text = value.toString();
+    if (bQuote) {
+        literal = Quoted(text);
+    } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
+               value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::ULongLong) {
+        literal = QString::number(value.toLongLong());
+    } else if (IsNumeric(text, &number)) {
+        literal = NumText(number);
+    } else {
+        literal = Quoted(text);  // never paste a typed text unquoted
+    }
+    QString where = field + " = " + literal;
+    if (!extraWhere.isEmpty()) where += " AND " + extraWhere;
+    if (!(GetRecCount(table, where) > 0)) return false;
+    if (bMsg)
+        MyMsg(QString::fromUtf16(u"해당 데이터가 「") + label +
+              QString::fromUtf16(u"」에서 사용중이기 때문에 삭제할 수 없습니다."));
+    return true;
+}
+
+QString MakeLikeCond(const QString& mode, const QString& value) {
+    if (mode == u"=") return " = " + Quoted(value);
+    const QString v = SQLEsc(LikeLiteral(value));
+    if (mode == u"*s*") return " LIKE '%" + v + "%'";
+    if (mode == u"s*") return " LIKE '" + v + "%'";
+    if (mode == u"*s") return " LIKE '%" + v + "'";
+    platform::SysMsgBox(QStringLiteral("fixme"), platform::vbOKOnly, gSession().gAppName);
+    return QString();
+}
+
+QString MakeFindCond(const QString& fields, const QString& value, const QString& mode) {
+    QString m = mode.left(3);
+    while (m.startsWith(u' ')) m.remove(0, 1);
+    while (m.endsWith(u' ')) m.chop(1);
+    const QString cond = MakeLikeCond(m, value);
+    if (!fields.contains(u',')) return fields + cond;
+    const QStringList list = fields.split(u',');
+    QString out = "(" + list.first() + cond;
+    for (qsizetype i = 1; i < list.size(); ++i) out += " OR " + list[i] + cond;
+    return out + ")";
+}
+
+QStringList CustPartItems(bool bAddBlank) {
+    QStringList items;
+    if (bAddBlank) items << QString();
+    items << QString::fromUtf16(u"매입처") << QString::fromUtf16(u"매출처");
+    return items;
+}
+
+void SetCustPartCombo(QComboBox* combo, bool bAddBlank) {
+    combo->clear();
+    combo->addItems(CustPartItems(bAddBlank));
+    combo->setCurrentIndex(0);
+}
+
+}  // namespace core
