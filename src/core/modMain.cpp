@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "core/ChkDBpatch.h"
 #include "core/Codecs.h"
 #include "core/Errors.h"
 #include "core/InstallSettings.h"
@@ -151,25 +152,6 @@ StartOutcome LauncherStart() {
     return StartOutcome::MainShown;
 }
 
-// The structure-version check. Until the full check with its guarded upgrade
-// is in place, exactly the version this build expects passes.
-bool CheckStructureVersion() {
-    const int ver = CInt(Val(GetSQLValue("SELECT ver FROM dbversion WHERE dbid='main'")));
-    if (ver == 1) return true;
-    if (ver == 0) {
-        MyMsg(U("데이터베이스가 생성되지 않았습니다.\r\n당사로 연락바랍니다. Tel) ") +
-              SupportTel());
-    } else if (ver >= 2) {
-        MyWarning(FormatMsg(U("데이터베이스 구조가 업그레이드 되었습니다.\r\n\r\n"
-                              "프로그램을 재설치하시기 바랍니다.\r\n\r\n문의전화: %0\r\n\r\n"
-                              "TarvelSoft"),
-                            {SupportTel()}));
-    } else {
-        MyWarning(U("데이터베이스 구조 업그레이드가 필요합니다.\r\n\r\n문의전화: ") + SupportTel());
-    }
-    return false;
-}
-
 }  // namespace
 
 QString ConnManagerApp() { return U("TarvelSoft 접속관리자"); }
@@ -215,7 +197,7 @@ bool InitApp() {
         d.gGridDefRowHeight = 16;
         const bool sqlLog = platform::GetSetting(s.gAppName, "Config", "SQLLogWrite", "") == "1";
         if (!DBInit(s.gDBHost, s.gDBUser, s.gDBPwd, s.gDBName, "", sqlLog)) return false;
-        return CheckStructureVersion();
+        return ChkDBpatch();
     } catch (const AppError& e) {
         ShowErrorBox(e, "InitApp", kModule);
     } catch (const std::exception& e) {
