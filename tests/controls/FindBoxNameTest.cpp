@@ -1,0 +1,82 @@
+// The lookup box showing the record of a code its host already knows, with
+// the names read from the test database.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "controls/ucFindBox.h"
+#include "core/Session.h"
+#include "core/muMySQL_Func.h"
+#include "support/ScriptedSeams.h"
+#include "support/TestDatabase.h"
+
+using controls::ucFindBox;
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+class FindBoxName : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        REQUIRE_TEST_DB();
+        db = std::make_unique<testsupport::TestDatabase>();
+        ASSERT_TRUE(db->ok());
+        qputenv("MYSQL_TCP_PORT", QByteArray::number(db->server().port));
+        const auto& s = db->server();
+        ASSERT_TRUE(core::DBInit(s.host, s.user, s.password, db->name(), QString(), false));
+        db->Exec(
+            U("INSERT INTO customer (code, compname, compalias, part) "
+              "VALUES ('000001', '(주)한빛상사', '한빛', 1)"));
+        db->Exec(U("INSERT INTO products (code, name) VALUES ('P00001', '새우깡 90g')"));
+        db->Exec(U("INSERT INTO local_user (code, loginid, name) VALUES ('01', 'KIM', '김철수')"));
+        core::gSession().gAppName = "Salvenor";
+        box.show();
+    }
+    void TearDown() override { core::DBClose(); }
+
+    testsupport::ScriptedSeams seams;
+    std::unique_ptr<testsupport::TestDatabase> db;
+    ucFindBox box;
+};
+
+}  // namespace
+
+TEST_F(FindBoxName, ShowsTheNameOfAKnownCode) {
+    int raised = 0;
+    QObject::connect(&box, &ucFindBox::AfterFind, [&](bool&) { ++raised; });
+    struct Case {
+        long type;
+        QString code;
+        QString param;
+        QString name;
+    } cases[] = {
+        {0, "000001", "", U("한빛")},           // the short name
+        {0, "000001", "1", U("(주)한빛상사")},  // any sParam: the company name
+        {1, "P00001", "", U("새우깡 90g")},
+        {2, "01", "", U("김철수")},
+        {0, "999999", "", ""},  // no such record: name empty, code kept
+        {0, "0'1", "", ""},
+    };
+    for (const Case& c : cases) {
+        box.setFindType(c.type);
+        box.setText("old");
+        raised = 0;
+        box.FindName(c.code, c.param);
+        EXPECT_EQ(box.Text(), c.name) << c.code.toStdString();
+        EXPECT_EQ(box.CODE(), c.code);
+        EXPECT_EQ(raised, 0);
+    }
+    box.FindName("");
+    EXPECT_EQ(box.Text(), "");
+    EXPECT_EQ(box.CODE(), "");
+
+    box.setFindType(7);
+    box.setText("kept");
+    box.FindName("01");
+    EXPECT_EQ(seams.lastMsg(), "fixme");
+    EXPECT_EQ(box.Text(), "kept");
+    EXPECT_EQ(box.CODE(), "01");
+    EXPECT_EQ(seams.shown.size(), 1);
+}
