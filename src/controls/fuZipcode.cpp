@@ -428,12 +428,40 @@ bool SearchZipcode(const QString& word, QString& post, QString& addr) {
     return true;
 }
 
+namespace {
+
+// The text of a box: its "Text" or "text" property, else the text of the line
+// edit it hands its focus to (composite boxes).
+QObject* TextHolder(QWidget* w, const char** prop) {
+    for (const char* p : {"Text", "text"}) {
+        if (w->metaObject()->indexOfProperty(p) >= 0) {
+            *prop = p;
+            return w;
+        }
+    }
+    *prop = "text";
+    if (auto* inner = qobject_cast<QLineEdit*>(w->focusProxy())) return inner;
+    return w;
+}
+
+QString BoxText(QWidget* w) {
+    const char* p = nullptr;
+    return TextHolder(w, &p)->property(p).toString();
+}
+
+void SetBoxText(QWidget* w, const QString& text) {
+    const char* p = nullptr;
+    TextHolder(w, &p)->setProperty(p, text);
+}
+
+}  // namespace
+
 void FindZipAddr(QWidget* txtPost, QWidget* txtAddr, QWidget* nextCtl) {
     if (!txtPost) return;
     QString post, addr;
-    if (SearchZipcode(txtPost->property("text").toString(), post, addr)) {
-        txtPost->setProperty("text", post);
-        if (txtAddr) txtAddr->setProperty("text", addr);
+    if (SearchZipcode(BoxText(txtPost), post, addr)) {
+        SetBoxText(txtPost, post);
+        if (txtAddr) SetBoxText(txtAddr, addr);
         if (nextCtl) nextCtl->setFocus(Qt::OtherFocusReason);
     } else {
         txtPost->setFocus(Qt::OtherFocusReason);

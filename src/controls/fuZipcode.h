@@ -101,7 +101,8 @@ bool SearchZipcode(const QString& word, QString& post, QString& addr);
 
 // SearchZipcode with the text of txtPost; on success the code goes into
 // txtPost, the address into txtAddr and the focus to nextCtl, else the focus
-// returns to txtPost. The controls are any widgets with a "text" property.
+// returns to txtPost. The boxes are read and written through their "Text" or
+// "text" property, or else through the line edit that is their focus proxy.
 void FindZipAddr(QWidget* txtPost, QWidget* txtAddr, QWidget* nextCtl);
 
 }  // namespace controls

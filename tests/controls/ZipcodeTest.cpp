@@ -315,6 +315,15 @@ TEST_F(Zipcode, SearchZipcodeAndFindZipAddr) {
     FindZipAddr(txtPost, txtAddr, next);
     EXPECT_EQ(txtPost->text(), "999999");
     EXPECT_EQ(QApplication::focusWidget(), txtPost);
+
+    // A composite box is reached through the line edit it hands its focus to.
+    auto* composite = new QWidget(&form);
+    auto* inner = new QLineEdit(composite);
+    composite->setFocusProxy(inner);
+    inner->setText("110030");
+    FindZipAddr(composite, txtAddr, next);
+    EXPECT_EQ(inner->text(), "110-030");
+    EXPECT_EQ(txtAddr->text(), U("서울특별시 종로구 청운동"));
 }
 
 TEST(ZipcodeSeed, ShippedDatabaseMatchesItsSource) {
