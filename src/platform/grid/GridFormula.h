@@ -1,0 +1,85 @@
+#pragma once
+// R1C1 formulas of the grid: parsing, evaluation, recalculation and the adjustment of
+// references when rows are inserted or deleted.
+//
+// Grammar: numbers, + - * / with the usual precedence, unary minus, parentheses, references
+// R<n>C<n> (absolute), R[<n>]C[<n>] (relative), R and C alone (same row / column), ranges
+// ref:ref and the functions SUM, MIN, MAX, AVERAGE, COUNT, ABS and ROUND. Division by zero
+// gives an error value, shown as an empty cell; SUM, MIN, MAX, AVERAGE and COUNT pass over
+// error cells so one broken row does not blank a total.
+#include <QString>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace platform::grid {
+
+class GridStore;
+
+struct FRef {
+    int row = 0, col = 0;
+    bool rowRel = true, colRel = true;
+};
+
+struct FNode {
+    enum Op { Num, Ref, Range, Add, Sub, Mul, Div, Neg, Paren, Func, Bad };
+    Op op = Num;
+    double num = 0;
+    FRef a, b;
+    QString name;  // function name
+    std::vector<int> kids;
+};
+
+struct FCompiled {
+    std::vector<FNode> nodes;
+    int root = -1;
+    bool ok = false;
+    bool rowLocal = true;  // every reference stays in the formula's own row
+};
+
+FCompiled ParseFormula(const QString& text);
+QString FormulaToText(const FCompiled& f);
+
+class FormulaEngine {
+  public:
+    using CellList = std::vector<std::pair<int, int>>;  // (col, row)
+    explicit FormulaEngine(GridStore& s) : s_(s) {}
+
+    const FCompiled& compiled(int stringId);
+    void structureChanged() { globalsDirty_ = true; }
+    void formulasChanged() {
+        globalsDirty_ = true;
+        cleanNeeded_ = true;
+    }
+    // Moves the references of row- and cell-level formulas for rows inserted (or deleted)
+    // at `at`; called before the rows move.
+    void adjustRows(int at, int n, bool del);
+    // Evaluates every formula cell; cells whose value changed go to `changed`.
+    void recalcAll(CellList* changed);
+    // After cell (col, row) changed: re-evaluates what depends on it, transitively.
+    void cellChanged(int col, int row, CellList* changed);
+    bool hasFormulas();
+
+  private:
+    struct Val {
+        double v = 0;
+        bool err = false;
+    };
+    Val eval(const FCompiled& f, int node, int col, int row);
+    Val cellValue(int col, int row);
+    bool storeResult(int col, int row, Val v);
+    void collectColumnFormulas();
+    template <class Fn>
+    void forEachFormulaCell(int row, Fn fn);
+    void rebuildGlobals();
+    bool dependsOn(const FCompiled& f, int fcol, int frow, int col, int row) const;
+
+    GridStore& s_;
+    std::unordered_map<int, FCompiled> cache_;
+    std::vector<int> colFormulaCols_;
+    std::vector<std::pair<int, int>> globals_;  // formula cells that reach other rows
+    bool globalsDirty_ = true;
+    bool cleanNeeded_ = false;
+};
+
+}  // namespace platform::grid

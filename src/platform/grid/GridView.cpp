@@ -1,0 +1,681 @@
+#include "platform/grid/GridView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+#include <cmath>
+#include <set>
+
+#include "platform/Units.h"
+#include "platform/grid/fpSpread.h"
+
+namespace platform::grid {
+
+namespace {
+constexpr double kPxPerPt = 4.0 / 3.0;
+
+int hFlags(int a) { return a == 1 ? Qt::AlignRight : (a == 2 ? Qt::AlignHCenter : Qt::AlignLeft); }
+int vFlags(int a) { return a == 1 ? Qt::AlignBottom : (a == 2 ? Qt::AlignVCenter : Qt::AlignTop); }
+}  // namespace
+
+// ---- painting one cell -----------------------------------------------------------------
+
+void PaintCellContent(QPainter& p, const QRectF& r, const CellLook& l, double pxPerPt) {
+    QFont f = l.font;
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(l.font.pointSizeF() * pxPerPt))));
+    const double pad = 1.5 * pxPerPt;
+    if (l.type == fpSpread::CellTypeCheckBox) {
+        const double s = std::min({r.height() - 2 * pad, r.width() - 2 * pad, 10.0 * pxPerPt});
+        const QRectF box(r.center().x() - s / 2, r.center().y() - s / 2, s, s);
+        p.save();
+        p.setPen(QPen(l.fore, std::max(1.0, pxPerPt * 0.6)));
+        p.setBrush(Qt::white);
+        p.drawRect(box);
+        if (l.checked) {
+            QPolygonF tick;
+            tick << QPointF(box.left() + s * 0.2, box.top() + s * 0.5)
+                 << QPointF(box.left() + s * 0.42, box.top() + s * 0.75)
+                 << QPointF(box.left() + s * 0.8, box.top() + s * 0.25);
+            p.setPen(QPen(l.fore, std::max(1.5, pxPerPt)));
+            p.setBrush(Qt::NoBrush);
+            p.drawPolyline(tick);
+        }
+        p.restore();
+        return;
+    }
+    if (l.type == fpSpread::CellTypeButton) {
+        const QRectF b = r.adjusted(pad * 0.5, pad * 0.5, -pad * 0.5, -pad * 0.5);
+        p.save();
+        p.setPen(QPen(l.buttonColor.darker(160), 1));
+        p.setBrush(l.buttonColor);
+        p.drawRect(b);
+        p.setPen(QPen(Qt::white, 1));
+        p.drawLine(b.topLeft() + QPointF(1, 1), b.topRight() + QPointF(-1, 1));
+        double x = b.left() + pad;
+        if (!l.picture.isNull()) {
+            const double ph = std::min(b.height() - 2 * pad, l.picture.height() * pxPerPt * 0.75);
+            const double pw = ph * l.picture.width() / std::max(1, l.picture.height());
+            const double px = l.buttonText.isEmpty() ? b.center().x() - pw / 2 : x;
+            p.drawPixmap(QRectF(px, b.center().y() - ph / 2, pw, ph), l.picture,
+                         QRectF(l.picture.rect()));
+            x = px + pw + pad;
+        }
+        p.setFont(f);
+        p.setPen(l.buttonTextColor);
+        const QRectF tr = l.picture.isNull() ? b : QRectF(x, b.top(), b.right() - x, b.height());
+        p.drawText(tr, Qt::AlignCenter | Qt::TextSingleLine, l.buttonText);
+        p.restore();
+        return;
+    }
+    if (l.text.isEmpty()) return;
+    p.save();
+    p.setFont(f);
+    p.setPen(l.fore);
+    p.setClipRect(r, Qt::IntersectClip);
+    p.drawText(r.adjusted(pad, 0, -pad, 0),
+               hFlags(l.hAlign) | vFlags(l.vAlign) | Qt::TextSingleLine, l.text);
+    p.restore();
+}
+
+// ---- model -----------------------------------------------------------------------------
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : g_->MaxRows() + rowBias;
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : g_->MaxCols() + colBias;
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const int col = index.column() + 1, row = index.row() + 1;
+    if (role == Qt::DisplayRole) return g_->DisplayText(col, row);
+    if (role == Qt::EditRole) return g_->Text(col, row);
+    return {};
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole) return false;
+    return g_->UserSetText(index.column() + 1, index.row() + 1, value.toString());
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (g_->canEdit(index.column() + 1, index.row() + 1) &&
+        g_->CellType(index.column() + 1, index.row() + 1) != fpSpread::CellTypeCheckBox)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    return o == Qt::Horizontal ? g_->DisplayText(section + 1, 0) : g_->rowHeaderText(section + 1);
+}
+
+// ---- header ----------------------------------------------------------------------------
+
+GridHeader::GridHeader(Qt::Orientation o, fpSpread* owner) : QHeaderView(o, owner), g_(owner) {
+    setDefaultAlignment(Qt::AlignCenter);
+}
+
+QSize GridHeader::sizeHint() const {
+    QSize s = QHeaderView::sizeHint();
+    if (orientation() == Qt::Horizontal)
+        s.setHeight(g_->headerHeightPx());
+    else
+        s.setWidth(g_->colWidthPx(0));
+    return s;
+}
+
+int GridHeader::headerRowAt(int y) const {
+    int top = 0;
+    for (int k = 0; k < g_->ColHeaderRows(); ++k) {
+        const int h = g_->headerRowHeightPx(k);
+        if (y >= top && y < top + h) return k;
+        top += h;
+    }
+    return -1;
+}
+
+static void paintHeaderCell(QPainter& p, const QRect& r, const CellLook& l, const QColor& line) {
+    p.fillRect(r, l.back);
+    PaintCellContent(p, QRectF(r), l, kPxPerPt);
+    p.setPen(line);
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+void GridHeader::paintEvent(QPaintEvent* e) {
+    if (orientation() == Qt::Vertical) {
+        QHeaderView::paintEvent(e);
+        return;
+    }
+    QPainter p(viewport());
+    const QColor line(0x90, 0x90, 0x90);
+    const int nk = g_->ColHeaderRows();
+    std::vector<int> ys(static_cast<size_t>(nk) + 1, 0);
+    for (int k = 0; k < nk; ++k)
+        ys[static_cast<size_t>(k) + 1] = ys[static_cast<size_t>(k)] + g_->headerRowHeightPx(k);
+    GridStore& s = g_->store();
+    std::set<const Span*> done;
+    const int first = std::max(0, visualIndexAt(0));
+    int last = visualIndexAt(viewport()->width() - 1);
+    if (last < 0) last = count() - 1;
+    for (int vis = first; vis <= last; ++vis) {
+        const int logical = logicalIndex(vis);
+        if (logical < 0 || isSectionHidden(logical)) continue;
+        const int col = logical + 1;
+        for (int k = 0; k < nk; ++k) {
+            const Span* sp = s.spanAt(col, kHeaderBase + k);
+            if (sp) {
+                if (!done.insert(sp).second) continue;
+                int x = INT_MAX, w = 0;
+                for (int c = sp->col; c < sp->col + sp->ncols && c <= g_->MaxCols(); ++c) {
+                    if (c < 1 || isSectionHidden(c - 1)) continue;
+                    x = std::min(x, sectionViewportPosition(c - 1));
+                    w += sectionSize(c - 1);
+                }
+                const int k0 = sp->row - kHeaderBase;
+                const int k1 = std::min(nk, k0 + sp->nrows);
+                const QRect r(x, ys[static_cast<size_t>(k0)], w,
+                              ys[static_cast<size_t>(k1)] - ys[static_cast<size_t>(k0)]);
+                paintHeaderCell(p, r.adjusted(0, 0, -1, -1), g_->headerLook(sp->col, k0), line);
+                continue;
+            }
+            const QRect r(sectionViewportPosition(logical), ys[static_cast<size_t>(k)],
+                          sectionSize(logical),
+                          ys[static_cast<size_t>(k) + 1] - ys[static_cast<size_t>(k)]);
+            paintHeaderCell(p, r.adjusted(0, 0, -1, -1), g_->headerLook(col, k), line);
+        }
+    }
+}
+
+void GridHeader::paintSection(QPainter* p, const QRect& rect, int logical) const {
+    const int row = logical + 1;
+    paintHeaderCell(*p, rect.adjusted(0, 0, -1, -1), g_->rowHeaderLook(row),
+                    QColor(0x90, 0x90, 0x90));
+}
+
+void GridHeader::mousePressEvent(QMouseEvent* e) {
+    const QPoint gp = g_->mapFromGlobal(e->globalPosition().toPoint());
+    const int logical = logicalIndexAt(e->position().toPoint());
+    int col, row;
+    if (orientation() == Qt::Horizontal) {
+        col = logical + 1;
+        const int k = headerRowAt(e->position().toPoint().y());
+        row = k <= 0 ? 0 : kHeaderBase + k;
+    } else {
+        col = 0;
+        row = logical + 1;
+    }
+    const int button = e->button() == Qt::LeftButton ? 1 : (e->button() == Qt::RightButton ? 2 : 4);
+    emit g_->MouseDown(button, VbShift(e->modifiers()), gp.x(), gp.y());
+    if (e->button() == Qt::RightButton) {
+        emit g_->RightClick(1, col, row, gp.x(), gp.y());
+        return;
+    }
+    if (orientation() == Qt::Horizontal && e->button() == Qt::LeftButton && logical >= 0) {
+        // A press away from a column edge is a click on the header cell.
+        const int pos = e->position().toPoint().x();
+        const int left = sectionViewportPosition(logical), right = left + sectionSize(logical);
+        if (pos - left > 3 && right - pos > 3) emit g_->Click(col, row);
+    }
+    QHeaderView::mousePressEvent(e);
+}
+
+void GridHeader::mouseDoubleClickEvent(QMouseEvent* e) {
+    const int logical = logicalIndexAt(e->position().toPoint());
+    if (logical >= 0) {
+        if (orientation() == Qt::Horizontal) {
+            const int k = headerRowAt(e->position().toPoint().y());
+            emit g_->DblClick(logical + 1, k <= 0 ? 0 : kHeaderBase + k);
+        } else {
+            emit g_->DblClick(0, logical + 1);
+        }
+    }
+    QHeaderView::mouseDoubleClickEvent(e);
+}
+
+// ---- delegate --------------------------------------------------------------------------
+
+void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt,
+                         const QModelIndex& idx) const {
+    const int col = idx.column() + 1, row = idx.row() + 1;
+    CellLook l = g_->cellLook(col, row);
+    const QRect r = opt.rect;
+    const GridStore& s = g_->store();
+    const bool selected = opt.state & QStyle::State_Selected;
+    QColor back = l.back;
+    if (selected) {
+        back = s.selBackColor != -1 ? ColorFromNumber(s.selBackColor) : QColor(0xCC, 0xE0, 0xFF);
+        if (s.selForeColor != -1) l.fore = ColorFromNumber(s.selForeColor);
+    }
+    p->fillRect(r, back);
+    const bool mergedAbove = g_->mergeColCount() > 0 && g_->joinsAbove(col, row);
+    const bool mergedBelow = g_->mergeColCount() > 0 && g_->joinsAbove(col, row + 1);
+    if (mergedAbove || mergedBelow) {
+        // Every cell of a merged run paints the run's text at the run's place, clipped to
+        // itself, so partial repaints stay consistent.
+        QTableView* v = g_->view();
+        int top = v->rowAt(0) + 1, bottom = v->rowAt(v->viewport()->height() - 1) + 1;
+        if (top < 1) top = 1;
+        if (bottom < 1) bottom = g_->MaxRows();
+        int first = row, last = row;
+        while (first > top && g_->joinsAbove(col, first)) --first;
+        while (last < bottom && g_->joinsAbove(col, last + 1)) ++last;
+        const int y1 = v->rowViewportPosition(first - 1);
+        const int y2 = v->rowViewportPosition(last - 1) + v->rowHeight(last - 1);
+        p->save();
+        p->setClipRect(r, Qt::IntersectClip);
+        CellLook ml = g_->cellLook(col, first);
+        ml.fore = l.fore;
+        ml.vAlign = fpSpread::VAlignCenter;
+        PaintCellContent(*p, QRectF(r.left(), y1, r.width(), y2 - y1), ml, kPxPerPt);
+        p->restore();
+    } else {
+        PaintCellContent(*p, QRectF(r), l, kPxPerPt);
+    }
+    p->setPen(ColorFromNumber(s.gridColor));
+    if (s.gridVert) p->drawLine(r.topRight(), r.bottomRight());
+    if (s.gridHoriz && !mergedBelow) p->drawLine(r.bottomLeft(), r.bottomRight());
+    if ((opt.state & QStyle::State_HasFocus) &&
+        g_->view()->selectionBehavior() == QAbstractItemView::SelectItems) {
+        p->setPen(QPen(Qt::black, 1));
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(r.adjusted(0, 0, -1, -1));
+    }
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& idx) const {
+    const int col = idx.column() + 1, row = idx.row() + 1;
+    auto* ed = new QLineEdit(parent);
+    ed->setFrame(false);
+    const CellLook l = g_->cellLook(col, row);
+    QFont f = l.font;
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(l.font.pointSizeF() * kPxPerPt))));
+    ed->setFont(f);
+    ed->setAlignment(Qt::Alignment(hFlags(l.hAlign)) | Qt::AlignVCenter);
+    QPalette pal = ed->palette();
+    pal.setColor(QPalette::Base, l.back);
+    pal.setColor(QPalette::Text, l.fore);
+    ed->setPalette(pal);
+    const Resolved r = g_->store().resolve(col, row);
+    if (r.maxEditLen > 0) ed->setMaxLength(r.maxEditLen);
+    return ed;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& idx) const {
+    auto* ed = qobject_cast<QLineEdit*>(editor);
+    if (!ed) return;
+    ed->setText(g_->Text(idx.column() + 1, idx.row() + 1));
+    if (g_->EditModeReplace())
+        ed->selectAll();
+    else
+        ed->end(false);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
+                                const QModelIndex& idx) const {
+    auto* ed = qobject_cast<QLineEdit*>(editor);
+    if (!ed) return;
+    const int col = idx.column() + 1, row = idx.row() + 1;
+    if (ed->text() == g_->Text(col, row)) return;
+    g_->UserSetText(col, row, ed->text());
+}
+
+void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opt,
+                                        const QModelIndex&) const {
+    editor->setGeometry(opt.rect.adjusted(0, 0, -1, -1));
+}
+
+namespace {
+const QEvent* gLastKeyEvent = nullptr;
+}
+
+bool GridDelegate::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        gLastKeyEvent = e;
+        int code = VbKeyCode(ke);
+        const int orig = code;
+        emit g_->KeyDown(code, VbShift(ke->modifiers()));
+        if (orig != 0 && code == 0) return true;
+        const QString t = ke->text();
+        if (!t.isEmpty() && (t[0].unicode() >= 32 || t[0] == u'\r' || t[0] == u'\b')) {
+            int ascii = t[0].unicode();
+            emit g_->KeyPress(ascii);
+            if (ascii == 0) return true;
+            if (ascii != t[0].unicode()) {
+                if (auto* ed = qobject_cast<QLineEdit*>(o)) {
+                    ed->insert(QString(QChar(ascii)));
+                    return true;
+                }
+            }
+        }
+        if (code >= 112 && code <= 123) return false;  // function keys belong to the window
+    }
+    return QStyledItemDelegate::eventFilter(o, e);
+}
+
+// ---- view ------------------------------------------------------------------------------
+
+GridView::GridView(fpSpread* owner) : QTableView(owner), g_(owner) {
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setTabKeyNavigation(true);
+    setAutoScroll(true);
+    viewport()->setMouseTracking(true);
+    if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+}
+
+bool GridView::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::Paint) {
+        if (auto* corner = qobject_cast<QAbstractButton*>(o)) {
+            QPainter p(corner);
+            const QColor line(0x90, 0x90, 0x90);
+            int y = 0;
+            const int nk = g_->ColHeaderRows();
+            const Span* sp = g_->store().spanAt(0, kHeaderBase);
+            if (sp && sp->col == 0) {
+                paintHeaderCell(p, corner->rect().adjusted(0, 0, -1, -1), g_->headerLook(0, 0),
+                                line);
+                return true;
+            }
+            for (int k = 0; k < nk; ++k) {
+                const int h = g_->headerRowHeightPx(k);
+                paintHeaderCell(p, QRect(0, y, corner->width() - 1, h - 1), g_->headerLook(0, k),
+                                line);
+                y += h;
+            }
+            return true;
+        }
+    }
+    return QTableView::eventFilter(o, e);
+}
+
+bool GridView::leaveCellAllowed(const QModelIndex& to) {
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid() || !to.isValid() || cur == to) return true;
+    bool cancel = false;
+    emit g_->LeaveCell(cur.column() + 1, cur.row() + 1, to.column() + 1, to.row() + 1, cancel);
+    return !cancel;
+}
+
+QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers mods) {
+    const QModelIndex to = QTableView::moveCursor(action, mods);
+    if (to.isValid() && to != currentIndex() && !leaveCellAllowed(to)) return currentIndex();
+    return to;
+}
+
+bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool ok = QTableView::edit(index, trigger, event);
+    if (ok && state() == EditingState && !editOpen) {
+        editOpen = true;
+        editCol = index.column() + 1;
+        editRow = index.row() + 1;
+        editChanged = false;
+        pendingFormulaChanges.clear();
+        emit g_->EditMode(editCol, editRow, 1, false);
+    }
+    return ok;
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTableView::closeEditor(editor, hint);
+    if (!editOpen) return;
+    editOpen = false;
+    const int col = editCol, row = editRow;
+    const bool changed = editChanged;
+    const auto formulaChanges = pendingFormulaChanges;
+    pendingFormulaChanges.clear();
+    emit g_->EditMode(col, row, 0, changed);
+    if (changed) emit g_->Change(col, row);
+    for (const auto& [c, r] : formulaChanges) emit g_->Change(c, r);
+    if (g_->EditModePermanent() && hint != QAbstractItemDelegate::EditNextItem &&
+        hint != QAbstractItemDelegate::EditPreviousItem) {
+        const QModelIndex cur = currentIndex();
+        if (cur.isValid() && hasFocus() && g_->canEdit(cur.column() + 1, cur.row() + 1) &&
+            g_->CellType(cur.column() + 1, cur.row() + 1) != fpSpread::CellTypeCheckBox)
+            edit(cur);
+    }
+}
+
+void GridView::currentChanged(const QModelIndex& cur, const QModelIndex& prev) {
+    QTableView::currentChanged(cur, prev);
+    if (!g_->EditModePermanent() || !cur.isValid() || state() == EditingState) return;
+    const bool focused =
+        hasFocus() || (QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget()));
+    if (focused && g_->canEdit(cur.column() + 1, cur.row() + 1) &&
+        g_->CellType(cur.column() + 1, cur.row() + 1) != fpSpread::CellTypeCheckBox)
+        edit(cur);
+}
+
+void GridView::focusInEvent(QFocusEvent* e) {
+    QTableView::focusInEvent(e);
+    if (!currentIndex().isValid() && model() && model()->rowCount() > 0 &&
+        model()->columnCount() > 0) {
+        g_->SetActiveCell(1, 1);
+    }
+    const QModelIndex cur = currentIndex();
+    if (g_->EditModePermanent() && cur.isValid() && state() != EditingState &&
+        g_->canEdit(cur.column() + 1, cur.row() + 1) &&
+        g_->CellType(cur.column() + 1, cur.row() + 1) != fpSpread::CellTypeCheckBox)
+        edit(cur);
+}
+
+static int mouseButton(Qt::MouseButton b) {
+    return b == Qt::LeftButton ? 1 : (b == Qt::RightButton ? 2 : 4);
+}
+
+void GridView::mousePressEvent(QMouseEvent* e) {
+    const QModelIndex idx = indexAt(e->position().toPoint());
+    const int col = idx.isValid() ? idx.column() + 1 : 0;
+    const int row = idx.isValid() ? idx.row() + 1 : 0;
+    const QPoint gp = g_->mapFromGlobal(e->globalPosition().toPoint());
+    emit g_->MouseDown(mouseButton(e->button()), VbShift(e->modifiers()), gp.x(), gp.y());
+    if (e->button() == Qt::RightButton) {
+        emit g_->RightClick(1, col, row, gp.x(), gp.y());
+        return;
+    }
+    pressCol_ = col;
+    pressRow_ = row;
+    if (idx.isValid() && idx != currentIndex() && !leaveCellAllowed(idx)) {
+        pressCol_ = pressRow_ = -1;
+        return;
+    }
+    QTableView::mousePressEvent(e);
+    if (idx.isValid() && e->button() == Qt::LeftButton) {
+        const int type = g_->CellType(col, row);
+        if (type == fpSpread::CellTypeCheckBox && g_->canEdit(col, row)) {
+            const bool on = g_->cellLook(col, row).checked;
+            g_->UserSetText(col, row, on ? QStringLiteral("0") : QStringLiteral("1"));
+            emit g_->ButtonClicked(col, row, on ? 0 : 1);
+        }
+    }
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* e) {
+    QTableView::mouseReleaseEvent(e);
+    const QModelIndex idx = indexAt(e->position().toPoint());
+    const QPoint gp = g_->mapFromGlobal(e->globalPosition().toPoint());
+    emit g_->MouseUp(mouseButton(e->button()), VbShift(e->modifiers()), gp.x(), gp.y());
+    if (e->button() != Qt::LeftButton || !idx.isValid()) return;
+    const int col = idx.column() + 1, row = idx.row() + 1;
+    if (col != pressCol_ || row != pressRow_) return;
+    if (g_->CellType(col, row) == fpSpread::CellTypeButton &&
+        !(g_->Lock(col, row) && g_->Protect()))
+        emit g_->ButtonClicked(col, row, 0);
+    emit g_->Click(col, row);
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
+    const QModelIndex idx = indexAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && idx.isValid())
+        emit g_->DblClick(idx.column() + 1, idx.row() + 1);
+    if (e->button() == Qt::LeftButton) QTableView::mouseDoubleClickEvent(e);
+}
+
+void GridView::keyPressEvent(QKeyEvent* e) {
+    if (e != gLastKeyEvent) {
+        gLastKeyEvent = e;
+        int code = VbKeyCode(e);
+        const int orig = code;
+        emit g_->KeyDown(code, VbShift(e->modifiers()));
+        if (orig != 0 && code == 0) {
+            e->accept();
+            return;
+        }
+        const QString t = e->text();
+        if (!t.isEmpty() && (t[0].unicode() >= 32 || t[0] == u'\r' || t[0] == u'\b')) {
+            int ascii = t[0].unicode();
+            emit g_->KeyPress(ascii);
+            if (ascii == 0) {
+                e->accept();
+                return;
+            }
+        }
+    }
+    const int code = VbKeyCode(e);
+    if (code >= 112 && code <= 123) {  // function keys belong to the window
+        e->ignore();
+        return;
+    }
+    const QModelIndex cur = currentIndex();
+    if (e->key() == Qt::Key_Space && cur.isValid() && state() != EditingState) {
+        const int col = cur.column() + 1, row = cur.row() + 1;
+        if (g_->CellType(col, row) == fpSpread::CellTypeCheckBox && g_->canEdit(col, row)) {
+            const bool on = g_->cellLook(col, row).checked;
+            g_->UserSetText(col, row, on ? QStringLiteral("0") : QStringLiteral("1"));
+            emit g_->ButtonClicked(col, row, on ? 0 : 1);
+            e->accept();
+            return;
+        }
+    }
+    if (e->key() == Qt::Key_F2) {
+        e->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void GridView::keyReleaseEvent(QKeyEvent* e) {
+    int code = VbKeyCode(e);
+    emit g_->KeyUp(code, VbShift(e->modifiers()));
+    QTableView::keyReleaseEvent(e);
+}
+
+bool GridView::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::ToolTip && g_->TextTip() != 0) {
+        auto* he = static_cast<QHelpEvent*>(e);
+        const QModelIndex idx = indexAt(he->pos());
+        if (idx.isValid()) {
+            const CellLook l = g_->cellLook(idx.column() + 1, idx.row() + 1);
+            QFont f = l.font;
+            f.setPixelSize(
+                std::max(1, static_cast<int>(std::lround(l.font.pointSizeF() * kPxPerPt))));
+            const int w = QFontMetrics(f).horizontalAdvance(l.text);
+            if (!l.text.isEmpty() && w + 4 > visualRect(idx).width()) {
+                QToolTip::showText(he->globalPos(), l.text, viewport(), visualRect(idx));
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+    return QTableView::viewportEvent(e);
+}
+
+void GridView::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (g_->mergeColCount() > 0) viewport()->update();
+    const int left = g_->LeftCol(), top = g_->TopRow();
+    if (left != lastLeft_ || top != lastTop_) {
+        const int ol = lastLeft_, ot = lastTop_;
+        lastLeft_ = left;
+        lastTop_ = top;
+        emit g_->TopLeftChange(ol, ot, left, top);
+    }
+}
+
+// ---- key codes -------------------------------------------------------------------------
+
+int VbShift(Qt::KeyboardModifiers m) {
+    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) |
+           ((m & Qt::AltModifier) ? 4 : 0);
+}
+
+int VbKeyCode(const QKeyEvent* e) {
+    const int k = e->key();
+    const bool pad = e->modifiers() & Qt::KeypadModifier;
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return pad ? 96 + (k - Qt::Key_0) : k;
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
+    switch (k) {
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return 9;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Shift:
+            return 16;
+        case Qt::Key_Control:
+            return 17;
+        case Qt::Key_Alt:
+            return 18;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Space:
+            return 32;
+        case Qt::Key_PageUp:
+            return 33;
+        case Qt::Key_PageDown:
+            return 34;
+        case Qt::Key_End:
+            return 35;
+        case Qt::Key_Home:
+            return 36;
+        case Qt::Key_Left:
+            return 37;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Right:
+            return 39;
+        case Qt::Key_Down:
+            return 40;
+        case Qt::Key_Insert:
+            return 45;
+        case Qt::Key_Delete:
+            return 46;
+        case Qt::Key_Asterisk:
+            return pad ? 106 : 56;
+        case Qt::Key_Plus:
+            return pad ? 107 : 187;
+        case Qt::Key_Minus:
+            return pad ? 109 : 189;
+        case Qt::Key_Period:
+            return pad ? 110 : 190;
+        case Qt::Key_Slash:
+            return pad ? 111 : 191;
+        case Qt::Key_Comma:
+            return 188;
+        case Qt::Key_Semicolon:
+            return 186;
+        case Qt::Key_Equal:
+            return 187;
+        default:
+            return k & 0xFF;
+    }
+}
+
+}  // namespace platform::grid

@@ -1,0 +1,142 @@
+#pragma once
+// Qt model/view parts of fpSpread: a thin model over GridStore, the table view with the
+// spreadsheet's mouse and key behaviour, a header that draws several header rows with spans,
+// and the delegate that paints and edits cells.
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include "platform/grid/GridStore.h"
+
+namespace platform {
+class fpSpread;
+}
+
+namespace platform::grid {
+
+// What painting one cell needs, screen or paper alike.
+struct CellLook {
+    QString text;
+    QFont font;  // point size as set; painters scale it
+    QColor back, fore;
+    int hAlign = 0, vAlign = 0;  // resolved: 0 left/top, 1 right/bottom, 2 centre
+    int type = 1;
+    bool checked = false;
+    QString buttonText;
+    QColor buttonColor, buttonTextColor;
+    QPixmap picture;
+};
+
+// Shared by the screen and the printer. `scale` turns points into device pixels for fonts.
+void PaintCellContent(QPainter& p, const QRectF& r, const CellLook& look, double pxPerPt);
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    explicit GridModel(fpSpread* owner) : QAbstractTableModel(nullptr), g_(owner) {}
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+    // Row-count changes are announced while the store already has its new rows.
+    void beginRows(bool insert, int first, int last) {
+        insert ? beginInsertRows({}, first, last) : beginRemoveRows({}, first, last);
+    }
+    void endRows(bool insert) { insert ? endInsertRows() : endRemoveRows(); }
+    void beginCols(bool insert, int first, int last) {
+        insert ? beginInsertColumns({}, first, last) : beginRemoveColumns({}, first, last);
+    }
+    void endCols(bool insert) { insert ? endInsertColumns() : endRemoveColumns(); }
+    void resetAll() {
+        beginResetModel();
+        endResetModel();
+    }
+    void cellsChanged(int r1, int c1, int r2, int c2) {
+        emit dataChanged(index(r1, c1), index(r2, c2));
+    }
+    int rowBias = 0, colBias = 0;
+
+  private:
+    fpSpread* g_;
+};
+
+class GridHeader : public QHeaderView {
+    Q_OBJECT
+  public:
+    GridHeader(Qt::Orientation o, fpSpread* owner);
+    QSize sizeHint() const override;
+    int headerRowAt(int y) const;  // header row k under y, -1 outside
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void paintSection(QPainter* p, const QRect& rect, int logical) const override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+  private:
+    fpSpread* g_;
+};
+
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+  public:
+    explicit GridDelegate(fpSpread* owner) : QStyledItemDelegate(nullptr), g_(owner) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt,
+                          const QModelIndex& idx) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& idx) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& idx) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opt,
+                              const QModelIndex& idx) const override;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
+    fpSpread* g_;
+};
+
+class GridView : public QTableView {
+    Q_OBJECT
+  public:
+    explicit GridView(fpSpread* owner);
+    using QTableView::edit;
+    void relayout() { updateGeometries(); }
+    // The cell the last editor belonged to and whether the user changed it.
+    int editCol = 0, editRow = 0;
+    bool editChanged = false;
+    bool editOpen = false;
+    QList<std::pair<int, int>> pendingFormulaChanges;
+
+  protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers mods) override;
+    void currentChanged(const QModelIndex& cur, const QModelIndex& prev) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+  private:
+    bool leaveCellAllowed(const QModelIndex& to);
+    fpSpread* g_;
+    int pressCol_ = -1, pressRow_ = -1;
+    int lastLeft_ = 1, lastTop_ = 1;
+};
+
+// Windows virtual-key code and shift state (1 Shift, 2 Ctrl, 4 Alt) of a key event.
+int VbKeyCode(const QKeyEvent* e);
+int VbShift(Qt::KeyboardModifiers m);
+
+}  // namespace platform::grid
