@@ -16,6 +16,7 @@
 #include "platform/IniFile.h"
 #include "platform/Places.h"
 #include "platform/Units.h"
+#include "platform/grid/fpSpread.h"
 
 namespace shell {
 namespace {
@@ -65,7 +66,21 @@ bool Write(const QString& path, const QString& section, const QString& key, cons
 }
 
 // Every grid of the window, in control order, takes its sections.
-void LoadFormGrids(QWidget*, const QString&) {}
+void LoadFormGrids(QWidget* frm, const QString& path) {
+    for (platform::fpSpread* spread : frm->findChildren<platform::fpSpread*>()) {
+        const std::optional<int> index = platform::CtrlIndex(spread);
+        LoadSpreadIni(spread, path, index ? *index : -1);
+    }
+}
+
+// Bounds of what the grid menu lets a user choose; larger values in a file
+// were typed into it by hand and would leave a grid nobody can read.
+constexpr double kMaxFontSize = 20, kMaxRowHeight = 100, kMaxColWidth = 1000;
+
+QString WidthText(double width) {
+    // Three decimals keep every pixel width exact and fit the 9 characters read back.
+    return core::NumText(std::round(width * 1000) / 1000);
+}
 
 }  // namespace
 
@@ -137,6 +152,53 @@ void SaveFormIni(QWidget* frm, const QString& suffix) {
 
 void SaveFormIniIfChanged(QWidget* frm, const FormGeometry& noted, const QString& suffix) {
     if (GetFormGeometry(frm) != noted) SaveFormIni(frm, suffix);
+}
+
+QString SpreadIniPrefix(const platform::fpSpread* spread, int index) {
+    const QString name = platform::CtrlName(spread);
+    return index >= 0 ? name + "_" + QString::number(index) : name;
+}
+
+void LoadSpreadIni(platform::fpSpread* spread, const QString& path, int index) {
+    const QString prefix = SpreadIniPrefix(spread, index);
+    const QString widths = prefix + "_ColsWidth";
+    for (int c = 1; c <= spread->MaxCols(); ++c) {
+        double v = 0;
+        if (core::IsNumeric(
+                platform::ReadIni(path, widths, QString::number(c), QString(), kValueBuffer), &v) &&
+            v >= 0 && v <= kMaxColWidth)
+            spread->SetColWidth(c, v);
+    }
+    const QString general = prefix + "_General";
+    const double font =
+        core::Val(platform::ReadIni(path, general, "FontSize", QString(), kValueBuffer));
+    if (font > 0 && font <= kMaxFontSize) {
+        spread->SetFontSize(platform::Target::Sheet(), font);
+        spread->SetFontSize(platform::Target::Row(0), font);
+    }
+    const double height =
+        core::Val(platform::ReadIni(path, general, "RowHeight", QString(), kValueBuffer));
+    if (height > 0 && height <= kMaxRowHeight) {
+        spread->SetRowHeight(-1, height);
+        spread->SetRowHeight(0, height + 2);
+    }
+}
+
+void SaveSpreadColWidth(QWidget* frm, platform::fpSpread* spread, int col, const QString& suffix,
+                        int index) {
+    if (!spread->isVisible()) return;
+    Write(FormIniPath(frm->objectName() + suffix), SpreadIniPrefix(spread, index) + "_ColsWidth",
+          QString::number(col), WidthText(spread->ColWidth(col)));
+}
+
+void SaveSpreadIni_Gn(QWidget* frm, platform::fpSpread* spread, const QString& keyName,
+                      const QString& value, const QString& suffix) {
+    const QString path = FormIniPath(frm->objectName() + suffix);
+    if (!EnsureFolder() ||
+        !platform::WriteIni(
+            path, SpreadIniPrefix(spread, platform::CtrlIndex(spread).value_or(-1)) + "_General",
+            keyName, value))
+        core::ShowErrorBox(75, "Path/File access error: " + path, "SaveSpreadIni_Gn", "modFormIni");
 }
 
 void DelFormIni(const QString& name) {

@@ -14,6 +14,9 @@
 #include <QString>
 
 class QWidget;
+namespace platform {
+class fpSpread;
+}
 
 namespace shell {
 
@@ -35,6 +38,19 @@ void LoadFormIni(QWidget* frm, bool bKeepSize = false, const QString& suffix = Q
 void SaveFormIni(QWidget* frm, const QString& suffix = QString());
 // Deletes the layout file of `name` (window name plus suffix) when it exists.
 void DelFormIni(const QString& name);
+
+// Applies one grid's sections of the file at `path` (index -1: the grid is
+// no member of a control array): column widths, font size, row height.
+void LoadSpreadIni(platform::fpSpread* spread, const QString& path, int index = -1);
+// Stores the current width of column `col` (skipped while the grid is hidden).
+void SaveSpreadColWidth(QWidget* frm, platform::fpSpread* spread, int col,
+                        const QString& suffix = QString(), int index = -1);
+// Stores one key ("FontSize", "RowHeight") of the grid's "_General" section.
+void SaveSpreadIni_Gn(QWidget* frm, platform::fpSpread* spread, const QString& keyName,
+                      const QString& value, const QString& suffix = QString());
+// Section-name prefix of a grid: its control name, plus "_" and its index for
+// a member of a control array.
+QString SpreadIniPrefix(const platform::fpSpread* spread, int index = -1);
 
 // The window's current position and size (twips), 0 window state aside.
 FormGeometry GetFormGeometry(QWidget* frm);

@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "platform/Forms.h"
 #include "platform/Panels.h"
+#include "platform/grid/fpSpread.h"
 #include "shell/muFormCtrl.h"
 
 namespace shell {
@@ -39,6 +40,11 @@ void SetFormStyle(QWidget* frm, bool bIcon) {
             button->SetMousePointer(0);
         }
     }
+}
+
+void SetSpreadShadowColor(QWidget* frm, long color) {
+    for (platform::fpSpread* spread : frm->findChildren<platform::fpSpread*>())
+        spread->SetShadowColor(color);
 }
 
 QString FindOpItem(int idx) {

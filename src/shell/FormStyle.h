@@ -19,6 +19,10 @@ inline constexpr long kHeaderColorPurchase = 13101563;  // grid headers of the p
 // and the default pointer on its buttons.
 void SetFormStyle(QWidget* frm, bool bIcon = true);
 
+// Every grid of the window gets `color` as the back colour of its headers
+// (kHeaderColorNormal, or kHeaderColorPurchase on the purchase side).
+void SetSpreadShadowColor(QWidget* frm, long color);
+
 // The match modes of the search panels, items 0 to 3 of SetFindOpCombo.
 QString FindOpItem(int idx);
 // The match mode an item stands for ("*s*", "s*", "*s" or "="): its first

@@ -1,0 +1,116 @@
+#include "shell/ExportExcel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <exception>
+
+#include "core/MsgBoxes.h"
+#include "core/Session.h"
+#include "platform/Places.h"
+#include "platform/Seams.h"
+#include "platform/grid/fpSpread.h"
+#include "shell/muSpread60.h"
+
+namespace shell {
+
+using platform::Target;
+
+namespace {
+
+// A step that fails unexpectedly is reported and the export goes on, so the
+// grid is always put back as it was.
+template <class Fn>
+void Step(Fn fn) {
+    try {
+        fn();
+    } catch (const core::AppError& e) {
+        core::ShowErrorBox(e, "ExportToExcelFile", "modExcel");
+    } catch (const std::exception& e) {
+        core::ShowErrorBox(core::errInvalidCall, QString::fromUtf8(e.what()), "ExportToExcelFile",
+                           "modExcel");
+    }
+}
+
+}  // namespace
+
+QString ExportToExcelFile(platform::fpSpread* spread, const QString& sheetName, bool bUnlock,
+                          bool bNoAsk, bool bBook, bool bOpen, bool bHeader) {
+    const QString appName = core::gSession().gAppName;
+    if (spread->DataRowCnt() == 0) {
+        platform::SysMsgBox(QString::fromUtf8("엑셀로 보낼 데이터가 없습니다.\r\n"
+                                              "자료 검색후 엑셀로 보내세요."),
+                            platform::vbInformation, appName);
+        return QString();
+    }
+    if (!bNoAsk &&
+        core::MyYesNo(QString::fromUtf8("엑셀로 자료를 내보내기 하시겠습니까?\r\n\r\n"
+                                        "※내보낸 자료가 엑셀에서 편집되지 않을 경우,\r\n"
+                                        "엑셀의 메뉴중 [도구] - [보호] -[시트보호 해제]를 "
+                                        "클릭하세요."),
+                      QString(), true) == platform::vbNo)
+        return QString();
+
+    spread->SetReDraw(false);
+    int headerRows = 0;
+    Step([&] {
+        if (!bHeader) return;
+        headerRows = spread->ColHeaderRows();
+        spread->SetMaxRows(spread->MaxRows() + headerRows);
+        for (int k = 1; k <= headerRows; ++k) {
+            spread->InsertRows(k, 1);
+            for (int c = 1; c <= spread->MaxCols(); ++c) {
+                const Target cell = Target::Cell(c, k);
+                spread->SetCellType(cell, platform::fpSpread::CellTypeStaticText);
+                spread->SetTypeHAlign(cell, platform::fpSpread::HAlignCenter);
+                spread->SetTypeVAlign(cell, platform::fpSpread::VAlignCenter);
+                spread->SetFontBold(cell, true);
+                spread->SetText(c, k, GetSpreadText(spread, c, platform::kSpreadHeader + k - 1));
+            }
+        }
+    });
+
+    QString workbook, log;
+    Step([&] {
+        const QString folder = platform::ProgramFolder() + "/ExpExcel";
+        QDir().mkpath(folder);
+        const QString stamp = platform::Now().toString("yyMMdd_HHmmss");
+        workbook = folder + "/Exp" + stamp + ".xlsx";
+        log = folder + "/Exp" + stamp + "LOG.TXT";
+    });
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Step([&] {
+        if (bUnlock) spread->SetLock(Target::Sheet(), false);
+    });
+    bool ok = false;
+    Step([&] {
+        ok = bBook ? spread->ExportExcelBook(workbook, log)
+                   : spread->ExportToExcel(workbook, sheetName, log);
+    });
+    QApplication::restoreOverrideCursor();
+
+    QString result;
+    if (ok) {
+        result = workbook;
+        if (bOpen)
+            if (const auto& open = platform::CurrentSeams().openDocument) open(workbook);
+    } else {
+        // Say where it went wrong: most often a program folder that cannot be written.
+        platform::SysMsgBox(
+            QString::fromUtf8("엑셀로 내보내기에 실패했습니다.") + "\r\n\r\n" + workbook,
+            platform::vbExclamation, appName);
+    }
+
+    Step([&] {
+        if (bUnlock) spread->SetLock(Target::Sheet(), true);
+    });
+    Step([&] {
+        if (headerRows <= 0) return;
+        spread->DeleteRows(1, headerRows);
+        spread->SetMaxRows(spread->MaxRows() - headerRows);
+    });
+    spread->SetReDraw(true);
+    return result;
+}
+
+}  // namespace shell

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QXmlStreamReader>
+
+#include "platform/Places.h"
+#include "shell/ExportExcel.h"
+#include "shell/muSpread60.h"
+#include "support/ScriptedSeams.h"
+
+using namespace shell;
+using platform::Target;
+
+namespace {
+
+QByteArray ZipEntry(const QString& file, const char* name) {
+    int err = 0;
+    zip_t* z = zip_open(file.toUtf8().constData(), ZIP_RDONLY, &err);
+    if (!z) return {};
+    QByteArray out;
+    zip_stat_t st;
+    if (zip_stat(z, name, 0, &st) == 0) {
+        if (zip_file_t* f = zip_fopen(z, name, 0)) {
+            out.resize(static_cast<qsizetype>(st.size));
+            zip_fread(f, out.data(), st.size);
+            zip_fclose(f);
+        }
+    }
+    zip_close(z);
+    return out;
+}
+
+// The first worksheet of an .xlsx: cell reference -> text, and whether it is bold.
+struct Sheet {
+    QMap<QString, QString> value;
+    QMap<QString, bool> bold;
+    QString sheetName;
+};
+
+Sheet ReadXlsx(const QString& file) {
+    Sheet s;
+    QStringList shared;
+    QXmlStreamReader ss(ZipEntry(file, "xl/sharedStrings.xml"));
+    while (!ss.atEnd())
+        if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == u"t")
+            shared << ss.readElementText();
+    // Bold fonts and the cell formats that use them.
+    QList<bool> fontBold, xfBold;
+    QXmlStreamReader st(ZipEntry(file, "xl/styles.xml"));
+    bool inFonts = false, inXfs = false;
+    while (!st.atEnd()) {
+        const auto t = st.readNext();
+        if (t == QXmlStreamReader::StartElement) {
+            if (st.name() == u"fonts")
+                inFonts = true;
+            else if (st.name() == u"cellXfs")
+                inXfs = true;
+            else if (inFonts && st.name() == u"font")
+                fontBold << false;
+            else if (inFonts && st.name() == u"b")
+                fontBold.last() = true;
+            else if (inXfs && st.name() == u"xf")
+                xfBold << fontBold.value(st.attributes().value("fontId").toInt());
+        } else if (t == QXmlStreamReader::EndElement) {
+            if (st.name() == u"fonts") inFonts = false;
+            if (st.name() == u"cellXfs") inXfs = false;
+        }
+    }
+    QXmlStreamReader wb(ZipEntry(file, "xl/workbook.xml"));
+    while (!wb.atEnd())
+        if (wb.readNext() == QXmlStreamReader::StartElement && wb.name() == u"sheet")
+            s.sheetName = wb.attributes().value("name").toString();
+    QXmlStreamReader x(ZipEntry(file, "xl/worksheets/sheet1.xml"));
+    QString ref, type;
+    int style = 0;
+    while (!x.atEnd()) {
+        if (x.readNext() != QXmlStreamReader::StartElement) continue;
+        if (x.name() == u"c") {
+            ref = x.attributes().value("r").toString();
+            type = x.attributes().value("t").toString();
+            style = x.attributes().value("s").toInt();
+        } else if (x.name() == u"v") {
+            const QString v = x.readElementText();
+            s.value[ref] = type == "s" ? shared.value(v.toInt()) : v;
+            s.bold[ref] = xfBold.value(style);
+        }
+    }
+    return s;
+}
+
+// A report grid: two header rows, three data rows and a total row.
+struct Report {
+    QWidget frm;
+    fpSpread* sp;
+    Report() {
+        frm.setObjectName("FrmRpt_2_1");
+        sp = new fpSpread(&frm);
+        sp->setObjectName("spList");
+        sp->SetMaxCols(4);
+        sp->SetColHeaderRows(2);
+        CommonSpreadDesign(sp, true, true, false, true, true);
+        SetCellTypeNum(sp, 3);
+        SetCellTypeNum(sp, 4);
+        const char* heads[2][4] = {{"일자", "거래처", "매출", "매출"}, {"", "", "수량", "금액"}};
+        for (int k = 0; k < 2; ++k)
+            for (int c = 1; c <= 4; ++c)
+                sp->SetText(c, platform::kSpreadHeader + k, QString::fromUtf8(heads[k][c - 1]));
+        sp->SetMaxRows(3);
+        const int amounts[] = {1200000, -35000, 8800};
+        for (int r = 1; r <= 3; ++r) {
+            sp->SetText(1, r, QString("2026-12-0%1").arg(r));
+            sp->SetText(2, r, QString("00012%1").arg(r));
+            sp->SetText(3, r, QString::number(r * 10));
+            sp->SetText(4, r, QString::number(amounts[r - 1]));
+        }
+        AddTotalRow(sp, 1);
+        SetSumFormula(sp, 3);
+        SetSumFormula(sp, 4);
+        sp->SetLock(Target::Cell(2, 2), false);
+        frm.show();
+    }
+};
+
+QString ExportFolder() { return platform::ProgramFolder() + "/ExpExcel"; }
+
+}  // namespace
+
+TEST(ExportExcel, WorkbookWithHeaderRowsNumbersAndTotal) {
+    testsupport::ScriptedSeams seams;
+    Report r;
+    const QString path = ExportToExcelFile(r.sp, "Sheet1", true, false, false, true, true);
+    EXPECT_EQ(path, ExportFolder() + "/Exp261214_103000.xlsx");
+    EXPECT_TRUE(QFileInfo::exists(ExportFolder() + "/Exp261214_103000LOG.TXT"));
+    EXPECT_EQ(seams.opened, QStringList{path});
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.shown[0].text.startsWith(QString::fromUtf8("엑셀로 자료를 내보내기")));
+
+    const Sheet s = ReadXlsx(path);
+    EXPECT_EQ(s.sheetName, "Sheet1");
+    struct Cell {
+        const char* ref;
+        const char* value;
+        bool bold;
+    };
+    const Cell cells[] = {
+        {"A1", "일자", true},        {"C1", "매출", true},    {"D2", "금액", true},
+        {"A3", "2026-12-01", false}, {"B3", "000121", false}, {"D3", "1200000", false},
+        {"D4", "-35000", false},     {"A6", "[합 계]", true}, {"C6", "60", true},
+        {"D6", "1173800", true},
+    };
+    for (const Cell& c : cells) {
+        EXPECT_EQ(s.value.value(c.ref), QString::fromUtf8(c.value)) << c.ref;
+        EXPECT_EQ(s.bold.value(c.ref), c.bold) << c.ref;
+    }
+    EXPECT_FALSE(s.value.contains("A7"));
+
+    // The grid is as before: rows, total formula and value; every cell locked.
+    EXPECT_EQ(r.sp->MaxRows(), 4);
+    EXPECT_EQ(GetSpreadText(r.sp, 1, 1), "2026-12-01");
+    EXPECT_EQ(r.sp->Formula(4, 4), "SUM(R1C4:R3C4)");
+    EXPECT_EQ(GetSpreadText(r.sp, 4, 4), "1173800");
+    EXPECT_TRUE(r.sp->Lock(2, 2));
+    EXPECT_FALSE(r.sp->FontBold(1, 1));
+    EXPECT_TRUE(r.sp->ReDraw());
+}
+
+TEST(ExportExcel, NothingWrittenWithoutDataOrConsent) {
+    testsupport::ScriptedSeams seams;
+    QDir(ExportFolder()).removeRecursively();
+    QWidget frm;
+    auto* empty = new fpSpread(&frm);
+    empty->SetMaxCols(3);
+    empty->SetMaxRows(5);  // rows, but none holds data
+    EXPECT_EQ(ExportToExcelFile(empty), "");
+    EXPECT_EQ(seams.lastMsg(),
+              QString::fromUtf8("엑셀로 보낼 데이터가 없습니다.\r\n자료 검색후 엑셀로 보내세요."));
+    EXPECT_EQ(seams.shown.last().style, platform::vbInformation);
+
+    Report r;
+    seams.msgAnswers << platform::vbNo;
+    EXPECT_EQ(ExportToExcelFile(r.sp), "");
+    EXPECT_FALSE(QFileInfo::exists(ExportFolder()));
+    EXPECT_TRUE(seams.opened.isEmpty());
+    EXPECT_EQ(r.sp->MaxRows(), 4);
+}
+
+TEST(ExportExcel, UnwritableFolderReportsFailureAndRestoresTheGrid) {
+    testsupport::ScriptedSeams seams;
+    QDir(ExportFolder()).removeRecursively();
+    {
+        QFile blocker(ExportFolder());  // a file where the folder should be
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    Report r;
+    EXPECT_EQ(ExportToExcelFile(r.sp, "Sheet1", true, true, false, true, true), "");
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().startsWith(QString::fromUtf8("엑셀로 내보내기에 실패했습니다.")));
+    EXPECT_EQ(seams.shown[0].style, platform::vbExclamation);
+    EXPECT_TRUE(seams.opened.isEmpty());
+    EXPECT_EQ(r.sp->MaxRows(), 4);
+    EXPECT_EQ(GetSpreadText(r.sp, 4, 4), "1173800");
+    QFile::remove(ExportFolder());
+}

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTest>
+
+#include "core/Session.h"
+#include "platform/IniFile.h"
+#include "platform/Units.h"
+#include "shell/FloatMsg.h"
+#include "shell/FormIni.h"
+#include "shell/muSpread60.h"
+#include "support/ScriptedSeams.h"
+
+using namespace shell;
+using platform::Target;
+
+namespace {
+
+// A window holding one grid named spList, as the list windows do.
+struct ListWindow {
+    QWidget frm;
+    fpSpread* sp;
+    explicit ListWindow(const QString& name = "FrmCust_admin", int cols = 5, int headerRows = 1) {
+        frm.setObjectName(name);
+        sp = new fpSpread(&frm);
+        sp->setObjectName("spList");
+        sp->SetMaxCols(cols);
+        sp->SetColHeaderRows(headerRows);
+        frm.resize(600, 400);
+        frm.show();
+    }
+    void fill(int rows) {
+        sp->SetMaxRows(rows);
+        for (int r = 1; r <= rows; ++r) {
+            sp->SetText(1, r, QString("item %1").arg(r));
+            sp->SetText(4, r, QString::number(r * 1000));
+        }
+    }
+    QString ini(const QString& section, const QString& key) {
+        return platform::ReadIni(FormIniPath(frm.objectName()), section, key);
+    }
+};
+
+}  // namespace
+
+TEST(GridHelpers, CommonSpreadDesignListAndEntryGrids) {
+    core::gDisplay() = core::DisplayValues{};
+    ListWindow w("FrmRpt_1_1", 5, 2);
+    w.fill(3);
+    CommonSpreadDesign(w.sp, true, true, true, true, true);
+    EXPECT_EQ(w.sp->MaxRows(), 0);
+    w.sp->SetMaxRows(4);  // rows added later take the sheet's settings
+    EXPECT_TRUE(w.sp->Lock(3, 4));
+    EXPECT_EQ(w.sp->OperationMode(), fpSpread::OperationModeSingle);
+    EXPECT_EQ(w.sp->SelectBlockOptions(), 0);
+    EXPECT_EQ(w.sp->UserColAction(), 1);
+    EXPECT_EQ(w.sp->SelBackColor(), 12254974);
+    EXPECT_EQ(w.sp->ShadowColor(), 16500913);
+    EXPECT_EQ(GetSpreadText(w.sp, 0, 0), "No");
+    EXPECT_EQ(w.sp->BackColor(2, 1), ColorOddRow());
+    EXPECT_EQ(w.sp->BackColor(2, 2), ColorEvenRow());
+    EXPECT_EQ(w.sp->RowHeight(-1), 16);
+    EXPECT_EQ(w.sp->RowHeight(0), 18);
+    EXPECT_EQ(w.sp->FontSize(1, 1), 12);
+    EXPECT_EQ(GetSpreadText(w.sp, 3, 3), "");
+
+    core::gDisplay().gUseColorTheme = false;
+    ListWindow e("FrmSlip_sale");
+    const long shadow = e.sp->ShadowColor();
+    e.fill(2);
+    CommonSpreadDesign(e.sp, false, false, false, false, false);
+    EXPECT_TRUE(e.sp->EditModePermanent());
+    EXPECT_TRUE(e.sp->EditModeReplace());
+    EXPECT_FALSE(e.sp->Lock(1, 1));
+    EXPECT_EQ(e.sp->MaxRows(), 2);
+    EXPECT_EQ(e.sp->ShadowColor(), shadow);
+    core::gDisplay().gUseColorTheme = true;
+}
+
+TEST(GridHelpers, DefaultSizes) {
+    struct Case {
+        int rowHeight, fontSize;
+        double expectRows, expectHeader;
+    };
+    for (const Case& c :
+         {Case{16, 12, 16, 18}, Case{18, 12, 18, 20}, Case{0, 12, 25, 25}, Case{16, 0, 25, 25}}) {
+        ListWindow w;
+        w.sp->SetRowHeight(-1, 25);
+        w.sp->SetRowHeight(0, 25);
+        SetGridDefRowHeight(c.rowHeight);
+        SetGridDefFontSize(c.fontSize);
+        ApplyGridDefSize(w.sp);
+        EXPECT_EQ(w.sp->RowHeight(-1), c.expectRows) << c.rowHeight << "/" << c.fontSize;
+        EXPECT_EQ(w.sp->RowHeight(0), c.expectHeader) << c.rowHeight << "/" << c.fontSize;
+    }
+    SetGridDefRowHeight(16);
+    SetGridDefFontSize(12);
+}
+
+TEST(GridHelpers, TotalRowSumsAndRowDeletion) {
+    ListWindow w;
+    CommonSpreadDesign(w.sp, true, true, true, true, true);
+    w.sp->SetRowHeadersShow(true);
+    SetCellTypeNum(w.sp, 4, 0, true, -1, true);
+    w.fill(9);
+    AddTotalRow(w.sp, 1, true, TotalRowCaption());
+    SetSumFormula(w.sp, 4);
+    EXPECT_EQ(w.sp->MaxRows(), 10);
+    EXPECT_EQ(w.sp->Formula(4, 10), "SUM(R1C4:R9C4)");
+    EXPECT_EQ(GetSpreadText(w.sp, 4, 10), "45000");
+    EXPECT_EQ(GetSpreadText(w.sp, 1, 10), QString::fromUtf8("[합 계]"));
+    EXPECT_EQ(w.sp->BackColor(2, 10), 14741728);
+    EXPECT_TRUE(w.sp->Lock(5, 10));
+    EXPECT_TRUE(w.sp->FontBold(3, 10));
+    EXPECT_FALSE(w.sp->FontBold(0, 10));
+    EXPECT_EQ(w.sp->RowHeight(10), w.sp->RowHeight(9));
+    EXPECT_EQ(w.sp->TypeNumberDecPlaces(4, 3), 0);
+    EXPECT_TRUE(w.sp->TypeNumberShowSep(4, 3));
+
+    SetColLock(w.sp, 2, true, false);
+    EXPECT_FALSE(w.sp->Lock(2, 3));
+    EXPECT_EQ(w.sp->BackColor(2, 3), platform::RGBNum(255, 255, 255));
+    SetColLock(w.sp, 2, true, true);
+    EXPECT_EQ(w.sp->BackColor(2, 4), ColorLockedCell());
+
+    ListWindow d;
+    d.fill(5);
+    d.sp->SetMaxRows(7);
+    d.sp->SetActiveCell(1, 3);
+    DeleteSpreadRow(d.sp, -2, true, true);
+    EXPECT_EQ(d.sp->MaxRows(), 4);
+    EXPECT_EQ(GetSpreadText(d.sp, 1, 3), "item 4");
+    ASSERT_NE(CurrentFloatMsg(), nullptr);
+    EXPECT_EQ(CurrentFloatMsg()->property("text").toString(),
+              QString::fromUtf8("자료를 삭제하였습니다."));
+}
+
+TEST(GridHelpers, ContextMenuScripts) {
+    struct Case {
+        int command;
+        QStringList typed;  // input-box answers in order
+        int msgAnswer;      // for the reset question
+        double rows, header, font, headerFont;
+        const char* key;     // layout key written, nullptr for none
+        const char* stored;  // its value
+        int prompts;
+    };
+    const Case cases[] = {
+        {1, {"5", "120", "30"}, 0, 30, 20, 15, 15, "RowHeight", "30", 3},
+        {1, {"10"}, 0, 10, 12, 15, 15, "RowHeight", "10", 1},
+        {1, {"0"}, 0, 16, 18, 12, 12, "RowHeight", "0", 1},
+        {1, {"abc"}, 0, 16, 18, 12, 12, "RowHeight", "abc", 1},
+        {1, {""}, 0, 25, 25, 15, 15, nullptr, nullptr, 1},
+        {1, {"25"}, 0, 25, 25, 15, 15, nullptr, nullptr, 1},  // the current value
+        {2, {"25", "14"}, 0, 25, 25, 14, 10, "FontSize", "14", 2},
+        {2, {"0"}, 0, 16, 18, 12, 12, "FontSize", "0", 1},
+        {2, {""}, 0, 25, 25, 15, 15, nullptr, nullptr, 1},
+        {3, {}, platform::vbNo, 25, 25, 15, 15, nullptr, nullptr, 0},
+        {0, {}, 0, 25, 25, 15, 15, nullptr, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        testsupport::ScriptedSeams seams;
+        ListWindow w("FrmProd_admin");
+        DelFormIni("FrmProd_admin");
+        w.fill(3);
+        w.sp->SetRowHeight(-1, 25);
+        w.sp->SetRowHeight(0, 25);
+        w.sp->SetFontSize(Target::Sheet(), 15);
+        w.sp->SetFontSize(Target::Row(0), 15);
+        seams.popupAnswers << c.command;
+        for (const QString& t : c.typed) seams.inputAnswers << t;
+        if (c.msgAnswer) seams.msgAnswers << c.msgAnswer;
+        ShowGridPopupMenu(&w.frm, w.sp, QString());
+        const QString what = QString("command %1, %2").arg(c.command).arg(c.typed.join('/'));
+        EXPECT_EQ(w.sp->RowHeight(-1), c.rows) << what.toStdString();
+        EXPECT_EQ(w.sp->RowHeight(0), c.header) << what.toStdString();
+        EXPECT_EQ(w.sp->FontSize(2, 2), c.font) << what.toStdString();
+        EXPECT_EQ(w.sp->FontSize(2, 0), c.headerFont) << what.toStdString();
+        EXPECT_EQ(seams.inputPrompts.size(), c.prompts) << what.toStdString();
+        EXPECT_EQ(QFileInfo::exists(FormIniPath("FrmProd_admin")), c.key != nullptr)
+            << what.toStdString();
+        if (c.key) {
+            EXPECT_EQ(w.ini("spList_General", c.key), c.stored) << what.toStdString();
+        }
+        ASSERT_EQ(seams.popups.size(), 1);
+        const QList<platform::PopupItem>& items = seams.popups[0];
+        ASSERT_EQ(items.size(), 6);
+        EXPECT_EQ(items[0].id, 1);
+        EXPECT_EQ(items[0].text, QString::fromUtf8("그리드 【줄높이】변경"));
+        EXPECT_TRUE(items[2].separator);
+        EXPECT_EQ(items[5].id, 0);
+    }
+}
+
+TEST(GridHelpers, ContextMenuResetDeletesTheLayoutFile) {
+    testsupport::ScriptedSeams seams;
+    ListWindow w("FrmTax_2");
+    w.fill(2);
+    SaveSpreadIni_Gn(&w.frm, w.sp, "FontSize", "14");
+    ASSERT_TRUE(QFileInfo::exists(FormIniPath("FrmTax_2")));
+    w.sp->SetRowHeight(-1, 40);
+    seams.popupAnswers << 3;
+    ShowGridPopupMenu(&w.frm, w.sp);
+    EXPECT_FALSE(QFileInfo::exists(FormIniPath("FrmTax_2")));
+    EXPECT_EQ(w.sp->RowHeight(-1), 16);
+    ASSERT_EQ(seams.shown.size(), 2);
+    EXPECT_EQ(seams.shown[0].style, 36);
+    EXPECT_EQ(
+        seams.shown[0].text,
+        QString::fromUtf8("해당폼의 폼의 위치 및 크기, 그리드의 각 칸의 넓이\r\n\r\n, 줄높이, "
+                          "글자크기등이 모두 초기화 됩니다.\r\n\r\n초기화 하시겠습니까?"));
+    EXPECT_TRUE(seams.shown[1].text.startsWith(QString::fromUtf8("초기화를 완료하였습니다.")));
+}
+
+TEST(GridHelpers, LayoutFileGridSectionsRoundTrip) {
+    DelFormIni("FrmCust_sel");
+    {
+        ListWindow w("FrmCust_sel", 4);
+        ConnectGridLayout(&w.frm, w.sp);
+        const double widths[] = {12.375, 7, 20.125, 3.5};
+        for (int c = 1; c <= 4; ++c) {
+            w.sp->SetColWidth(c, widths[c - 1]);
+            SaveSpreadColWidth(&w.frm, w.sp, c);
+        }
+        SaveSpreadIni_Gn(&w.frm, w.sp, "FontSize", "14");
+        SaveSpreadIni_Gn(&w.frm, w.sp, "RowHeight", "20");
+        EXPECT_EQ(w.ini("spList_ColsWidth", "1"), "12.375");
+    }
+    // Hand edits: garbage, a value longer than 9 characters, a column the grid no longer has.
+    const QString path = FormIniPath("FrmCust_sel");
+    platform::WriteIni(path, "spList_ColsWidth", "2", "wide");
+    platform::WriteIni(path, "spList_ColsWidth", "3", "9.12345678999");
+    ListWindow w("FrmCust_sel", 3);
+    w.sp->SetColWidth(2, 9);
+    LoadFormIni(&w.frm);
+    EXPECT_EQ(w.sp->ColWidth(1), 12.375);
+    EXPECT_EQ(w.sp->ColWidth(2), 9);
+    EXPECT_DOUBLE_EQ(w.sp->ColWidth(3), 9.1234567);
+    EXPECT_EQ(w.sp->FontSize(1, 1), 14);
+    EXPECT_EQ(w.sp->FontSize(1, 0), 14);
+    EXPECT_EQ(w.sp->RowHeight(-1), 20);
+    EXPECT_EQ(w.sp->RowHeight(0), 22);
+
+    // "0" leaves the grid as the window set it up; values no menu accepts are not applied.
+    platform::WriteIni(path, "spList_General", "FontSize", "0");
+    platform::WriteIni(path, "spList_General", "RowHeight", "99999");
+    ListWindow z("FrmCust_sel", 3);
+    z.sp->SetFontSize(Target::Sheet(), 9);
+    const double designed = z.sp->RowHeight(-1);
+    LoadFormIni(&z.frm);
+    EXPECT_EQ(z.sp->FontSize(1, 1), 9);
+    EXPECT_EQ(z.sp->RowHeight(-1), designed);
+    DelFormIni("FrmCust_sel");
+}
