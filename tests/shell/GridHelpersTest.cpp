@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 
 #include "core/Session.h"
@@ -225,6 +227,16 @@ TEST(GridHelpers, LayoutFileGridSectionsRoundTrip) {
         SaveSpreadIni_Gn(&w.frm, w.sp, "FontSize", "14");
         SaveSpreadIni_Gn(&w.frm, w.sp, "RowHeight", "20");
         EXPECT_EQ(w.ini("spList_ColsWidth", "1"), "12.375");
+
+        // Wired: the user dragging a column stores it; a right click opens the menu.
+        w.sp->view()->horizontalHeader()->resizeSection(1, 100);
+        EXPECT_EQ(w.ini("spList_ColsWidth", "2"), "12.5");
+        w.sp->SetColWidth(2, 7);
+        EXPECT_EQ(w.ini("spList_ColsWidth", "2"), "12.5");  // set by the window: not stored
+        SaveSpreadColWidth(&w.frm, w.sp, 2);
+        testsupport::ScriptedSeams seams;
+        QTest::mouseClick(w.sp->view()->viewport(), Qt::RightButton, {}, QPoint(20, 10));
+        EXPECT_EQ(seams.popups.size(), 1);
     }
     // Hand edits: garbage, a value longer than 9 characters, a column the grid no longer has.
     const QString path = FormIniPath("FrmCust_sel");
