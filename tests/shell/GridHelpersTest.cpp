@@ -10,6 +10,7 @@
 #include "platform/Units.h"
 #include "shell/FloatMsg.h"
 #include "shell/FormIni.h"
+#include "shell/FormStyle.h"
 #include "shell/muSpread60.h"
 #include "support/ScriptedSeams.h"
 
@@ -263,4 +264,15 @@ TEST(GridHelpers, LayoutFileGridSectionsRoundTrip) {
     EXPECT_EQ(z.sp->FontSize(1, 1), 9);
     EXPECT_EQ(z.sp->RowHeight(-1), designed);
     DelFormIni("FrmCust_sel");
+}
+
+TEST(GridHelpers, ShadowColourOfEveryGridOfTheWindow) {
+    ListWindow w("FrmCust_admin");
+    auto* second = new fpSpread(&w.frm);
+    second->setObjectName("spCList");
+    SetSpreadShadowColor(&w.frm, kHeaderColorPurchase);
+    EXPECT_EQ(w.sp->ShadowColor(), 13101563);
+    EXPECT_EQ(second->ShadowColor(), 13101563);
+    SetSpreadShadowColor(&w.frm, kHeaderColorNormal);
+    EXPECT_EQ(second->ShadowColor(), 16500913);
 }
