@@ -70,6 +70,8 @@ QString MainBackgroundMenuCaption(int command) {
 MainBackground::MainBackground(QMdiArea* area) : area_(area) {
     area->viewport()->installEventFilter(this);
     privBG_LoadMainBG();
+    // Made for an area already on screen, no resize would come to draw it.
+    if (area->isVisible()) privBG_ReDrawMainBG();
 }
 
 MainBackground::~MainBackground() { privBG_UnloadMainBG(); }

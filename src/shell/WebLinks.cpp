@@ -1,14 +1,15 @@
 #include "shell/WebLinks.h"
 
+#include "core/InstallSettings.h"
 #include "core/Session.h"
 #include "platform/Seams.h"
-#include "platform/SettingsStore.h"
 
 namespace shell {
 namespace {
 
 QString Url(const char* key, const char* def) {
-    const QString v = platform::GetSetting(core::gSession().gAppName, "Config", key, def).trimmed();
+    const QString v =
+        core::GetInstallSetting(QString::fromLatin1(key), QString::fromLatin1(def)).trimmed();
     return v.isEmpty() ? QString::fromLatin1(def) : v;
 }
 

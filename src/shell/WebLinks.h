@@ -1,7 +1,7 @@
 #pragma once
 // The remote-support and home-page links of the main window's menu bar. The
-// addresses are installation settings (program settings, section "Config")
-// so a reseller can point them at its own pages.
+// addresses are installation settings (install.ini of the program folder,
+// section [Install]) so an installation can point them at other pages.
 #include <QString>
 
 namespace shell {
@@ -9,8 +9,8 @@ namespace shell {
 // Setting keys and their defaults.
 inline constexpr const char* kRemoteSupportUrlKey = "RemoteSupportURL";
 inline constexpr const char* kHomePageUrlKey = "HomePageURL";
-inline constexpr const char* kDefaultRemoteSupportUrl = "http://www.tarvelsoft.co.kr/remote/";
-inline constexpr const char* kDefaultHomePageUrl = "http://www.tarvelsoft.co.kr/";
+inline constexpr const char* kDefaultRemoteSupportUrl = "http://www.tarvelsoft.co.kr/remote";
+inline constexpr const char* kDefaultHomePageUrl = "http://www.tarvelsoft.co.kr";
 
 QString RemoteSupportURL();
 QString HomePageURL();

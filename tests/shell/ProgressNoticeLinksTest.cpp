@@ -7,9 +7,9 @@
 #include <QProgressBar>
 #include <QTest>
 
+#include "core/InstallSettings.h"
 #include "core/Session.h"
 #include "platform/Panels.h"
-#include "platform/SettingsStore.h"
 #include "shell/FloatMsg.h"
 #include "shell/FormStyle.h"
 #include "shell/FrmProgress.h"
@@ -105,7 +105,7 @@ TEST(WebLinks, AskThenOpenConfiguredAddress) {
     EXPECT_EQ(seams.shown[1].text, QString::fromUtf8("고객지원센터 홈페이지로 이동하시겠습니까?"));
     EXPECT_EQ(seams.opened, QStringList{kDefaultHomePageUrl});
 
-    platform::SaveSetting("SalvenorTest", "Config", kRemoteSupportUrlKey, "https://help.example/");
+    core::SaveInstallSetting(kRemoteSupportUrlKey, "https://help.example/");
     RunRemoteSupport();  // unanswered: Yes is the default
     ConfirmOpenURL("https://x.example/", "q", true);
     EXPECT_EQ(seams.shown.size(), 3);
