@@ -10,8 +10,7 @@ namespace shell {
 
 using platform::TwipsToPx;
 
-FrmProgress::FrmProgress(QWidget* parent) : QWidget(parent, Qt::Tool) {
-    setObjectName("FrmProgress");
+FrmProgress::FrmProgress() : Form("FrmProgress", Kind::TopLevel) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(TwipsToPx(7680), TwipsToPx(810));
@@ -57,7 +56,8 @@ void FrmProgress::SetFormMode(const QString& Title, long maxval) {
         if (QScreen* s = QGuiApplication::primaryScreen())
             move(s->availableGeometry().center() - rect().center());
     }
-    show();
+    if (!IsLoaded()) platform::LoadForm(this);
+    show();  // without activating: the window that works on keeps the keyboard
     QApplication::processEvents();
 }
 

@@ -2,16 +2,21 @@
 // Two-level progress window for long runs (product deletion): the upper bar
 // counts steps within a block, the lower bar counts blocks, so totals far
 // beyond what one bar can show still move visibly.
-#include <QWidget>
+//
+//   auto* prog = platform::Load<shell::FrmProgress>();
+//   prog->SetFormMode("자료 삭제중...", count);
+//   for (...) { ...delete one...; prog->ProgInc(); }
+//   platform::UnloadForm(prog);
+#include "platform/Forms.h"
 
 class QProgressBar;
 
 namespace shell {
 
-class FrmProgress : public QWidget {
+class FrmProgress : public platform::Form {
     Q_OBJECT
   public:
-    explicit FrmProgress(QWidget* parent = nullptr);
+    FrmProgress();
 
     // Caption and total number of steps; shows the window modeless and lets
     // it paint once.

@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "platform/IniFile.h"
 #include "platform/Units.h"
+#include "platform/grid/GridStore.h"
 #include "shell/FloatMsg.h"
 #include "shell/FormIni.h"
 #include "shell/FormStyle.h"
@@ -60,6 +61,9 @@ TEST(GridHelpers, CommonSpreadDesignListAndEntryGrids) {
     EXPECT_EQ(w.sp->SelBackColor(), 12254974);
     EXPECT_EQ(w.sp->ShadowColor(), 16500913);
     EXPECT_EQ(GetSpreadText(w.sp, 0, 0), "No");
+    const platform::grid::Span* corner = w.sp->store().spanAt(0, platform::kSpreadHeader + 1);
+    ASSERT_NE(corner, nullptr);  // the corner covers both header rows
+    EXPECT_EQ(corner->nrows, 2);
     EXPECT_EQ(w.sp->BackColor(2, 1), ColorOddRow());
     EXPECT_EQ(w.sp->BackColor(2, 2), ColorEvenRow());
     EXPECT_EQ(w.sp->RowHeight(-1), 16);

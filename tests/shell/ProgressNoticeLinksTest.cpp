@@ -64,10 +64,14 @@ TEST(FrmProgress, RangesAndStepping) {
         EXPECT_EQ(f.stepBar()->objectName(), "ProgressBar1(0)");
     }
     // A total of 0 keeps the step bar's maximum from before.
-    FrmProgress f;
-    f.SetFormMode("a", 40);
-    f.SetFormMode("b", 0);
-    EXPECT_EQ(Read(f), (Bars{0, 40, 1, 1}));
+    auto* f = platform::Load<FrmProgress>();
+    f->SetFormMode("a", 40);
+    f->SetFormMode("b", 0);
+    EXPECT_EQ(Read(*f), (Bars{0, 40, 1, 1}));
+    EXPECT_TRUE(platform::FindForm("FrmProgress"));
+    platform::UnloadForm(f);
+    EXPECT_FALSE(f->isVisible());
+    platform::ReleaseForm(f);
 }
 
 TEST(FloatMsg, ShownWithoutTakingFocusThenGone) {
