@@ -1,7 +1,10 @@
 #include "core/Recordset.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <new>
 
 #include "core/Errors.h"
 #include "platform/Cp949.h"
@@ -13,6 +16,40 @@ const int kErrNotFound = 3265;
 const int kErrNoCurrentRow = 3021;
 const int kErrClosed = 3704;
 const int kErrBadArgs = 3001;
+
+// Freed 64 KiB blocks kept for the next Recordset (at most 32 MiB).
+struct BlockPool {
+    std::mutex lock;
+    std::vector<void*> free;
+    ~BlockPool() {
+        for (void* p : free) ::operator delete(p);
+    }
+};
+BlockPool& Pool() {
+    static BlockPool pool;
+    return pool;
+}
+const size_t kPoolMaxBlocks = 512;
+
+void* TakeBlock(size_t size) {
+    BlockPool& pool = Pool();
+    std::lock_guard<std::mutex> g(pool.lock);
+    if (!pool.free.empty()) {
+        void* p = pool.free.back();
+        pool.free.pop_back();
+        return p;
+    }
+    return ::operator new(size);
+}
+
+void GiveBlock(void* p) {
+    BlockPool& pool = Pool();
+    std::lock_guard<std::mutex> g(pool.lock);
+    if (pool.free.size() < kPoolMaxBlocks)
+        pool.free.push_back(p);
+    else
+        ::operator delete(p);
+}
 
 QString FoldName(const QString& name) { return name.toCaseFolded(); }
 
@@ -58,6 +95,27 @@ int Field::DefinedSize() const { return rs_->sizes_[static_cast<size_t>(index_)]
 
 // ---------------------------------------------------------------- building
 
+static_assert(sizeof(uint32_t) << 14 == 1u << 16, "a block of begin positions fills one block");
+
+Recordset::~Recordset() { ReleaseStorage(); }
+
+void Recordset::ReleaseStorage() {
+    for (size_t i = 0; i < blocks_.size(); ++i) {
+        if (!blocks_[i]) continue;
+        if (blockUsed_[i] > kBlockSize)
+            ::operator delete(blocks_[i]);
+        else
+            GiveBlock(blocks_[i]);
+    }
+    for (uint32_t* b : begins_) GiveBlock(b);
+    std::vector<char*>().swap(blocks_);
+    std::vector<uint32_t>().swap(blockUsed_);
+    std::vector<uint32_t*>().swap(begins_);
+    cells_ = 0;
+    next_ = 0;
+    textBytes_ = 0;
+}
+
 void Recordset::AppendField(const QString& name, int definedSize) {
     names_ << name;
     sizes_.push_back(definedSize);
@@ -66,23 +124,45 @@ void Recordset::AppendField(const QString& name, int definedSize) {
     if (!byName_.contains(key)) byName_.insert(key, static_cast<int>(names_.size() - 1));
 }
 
-void Recordset::ReserveCells(size_t cells, size_t bytes) {
-    ends_.reserve(cells);
-    arena_.reserve(bytes);
-}
-
 void Recordset::AppendCell(const char* bytes, size_t len) {
-    if (bytes && len) {
+    if (!bytes) len = 0;
+    if (len) {
         if (const void* zero = memchr(bytes, 0, len))
             len = static_cast<size_t>(static_cast<const char*>(zero) - bytes);
         while (len && bytes[0] == ' ') ++bytes, --len;
         while (len && bytes[len - 1] == ' ') --len;
-        if (arena_.size() + len > std::numeric_limits<uint32_t>::max())
-            throw AppError(7, "Out of memory");
-        arena_.insert(arena_.end(), bytes, bytes + len);
     }
-    ends_.push_back(static_cast<uint32_t>(arena_.size()));
-    if (!names_.isEmpty() && ends_.size() % static_cast<size_t>(names_.size()) == 0) ++rows_;
+    uint64_t begin = next_;
+    if (len) {
+        size_t block = static_cast<size_t>(next_ >> kBlockShift);
+        const uint64_t offset = next_ & (kBlockSize - 1);
+        if (block >= blocks_.size() || !blocks_[block] || offset + len > kBlockSize) {
+            // Start a new block: the current one (if any) is full for this text.
+            if (block < blocks_.size()) ++block;
+            const size_t span = std::max<size_t>(1, (len + kBlockSize - 1) / kBlockSize);
+            if ((static_cast<uint64_t>(block + span) << kBlockShift) >
+                std::numeric_limits<uint32_t>::max())
+                throw AppError(7, "Out of memory");
+            blocks_.push_back(len > kBlockSize ? static_cast<char*>(::operator new(len))
+                                               : static_cast<char*>(TakeBlock(kBlockSize)));
+            blockUsed_.push_back(0);
+            for (size_t i = 1; i < span; ++i) {  // the numbers a long text covers
+                blocks_.push_back(nullptr);
+                blockUsed_.push_back(0);
+            }
+            begin = static_cast<uint64_t>(block) << kBlockShift;
+        }
+        memcpy(blocks_[block] + (begin & (kBlockSize - 1)), bytes, len);
+        blockUsed_[block] = static_cast<uint32_t>((begin & (kBlockSize - 1)) + len);
+        textBytes_ += len;
+        next_ = begin + len;
+        // After a long text the next one starts past the numbers it covers.
+        if (len > kBlockSize) next_ = static_cast<uint64_t>(blocks_.size()) << kBlockShift;
+    }
+    const size_t slot = cells_ & ((1u << kBeginShift) - 1);
+    if (slot == 0) begins_.push_back(static_cast<uint32_t*>(TakeBlock(kBlockSize)));
+    begins_.back()[slot] = static_cast<uint32_t>(begin);
+    ++cells_;
 }
 
 void Recordset::AppendCell(const QString& text) {
@@ -91,11 +171,10 @@ void Recordset::AppendCell(const QString& text) {
 }
 
 void Recordset::FinishBuild() {
-    // Drop a partial last row so every row has all its cells.
-    ends_.resize(static_cast<size_t>(rows_) * static_cast<size_t>(names_.size()));
-    arena_.resize(ends_.empty() ? 0 : ends_.back());
-    arena_.shrink_to_fit();
-    ends_.shrink_to_fit();
+    // A partial last row is dropped so every row has all its cells.
+    const size_t n = static_cast<size_t>(names_.size());
+    rows_ = n ? static_cast<int>(cells_ / n) : 0;
+    cells_ = static_cast<size_t>(rows_) * n;
     pos_ = 0;
 }
 
@@ -156,9 +235,20 @@ Field Recordset::Fields(const QString& name) const {
 const char* Recordset::CellData(int row, int col, size_t* len) const {
     const size_t k =
         static_cast<size_t>(row) * static_cast<size_t>(names_.size()) + static_cast<size_t>(col);
-    const uint32_t begin = k ? ends_[k - 1] : 0;
-    *len = ends_[k] - begin;
-    return arena_.data() + begin;
+    const uint32_t begin = Begin(k);
+    const size_t block = begin >> kBlockShift;
+    const uint64_t next = k + 1 < cells_ ? Begin(k + 1) : next_;
+    if (block >= blocks_.size()) {  // an empty text at the very end of a block
+        *len = 0;
+        return "";
+    }
+    // Within one block the next cell's position ends this one; else the block's fill does.
+    const uint64_t end = (next >> kBlockShift) == block
+                             ? next
+                             : (static_cast<uint64_t>(block) << kBlockShift) + blockUsed_[block];
+    *len = static_cast<size_t>(end - begin);
+    if (*len == 0) return "";
+    return blocks_[block] + (begin & (kBlockSize - 1));
 }
 
 QString Recordset::CurrentValue(int col) const {
@@ -186,9 +276,12 @@ QByteArray Recordset::CellBytes(int row, int col) const {
 }
 
 size_t Recordset::OverheadBytes() const {
-    size_t n = sizeof(*this) + ends_.capacity() * sizeof(uint32_t) +
-               (arena_.capacity() - arena_.size()) + view_.capacity() * sizeof(int) +
+    size_t n = sizeof(*this) + begins_.size() * (sizeof(uint32_t) << kBeginShift) +
+               begins_.capacity() * sizeof(void*) + blocks_.capacity() * sizeof(void*) +
+               blockUsed_.capacity() * sizeof(uint32_t) + view_.capacity() * sizeof(int) +
                sizes_.capacity() * sizeof(int);
+    for (size_t i = 0; i < blocks_.size(); ++i)
+        if (blocks_[i]) n += std::max<size_t>(kBlockSize, blockUsed_[i]) - blockUsed_[i];
     for (const QString& s : names_) n += sizeof(QString) + static_cast<size_t>(s.size()) * 2 * 2;
     return n;
 }
@@ -263,8 +356,7 @@ void Recordset::Find(const QString& condition, int skipRecords, int searchDirect
 void Recordset::Close() {
     EnsureOpen();
     state_ = adStateClosed;
-    std::vector<char>().swap(arena_);
-    std::vector<uint32_t>().swap(ends_);
+    ReleaseStorage();
     std::vector<int>().swap(view_);
     rows_ = 0;
     pos_ = 0;

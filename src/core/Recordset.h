@@ -2,9 +2,9 @@
 // The in-memory table every query result reaches its caller in: disconnected
 // from the server, every value a text, positioned on its first row.
 //
-// Storage is compact on purpose (lists and reports read 100,000 rows): all cell
-// texts live in one byte arena as code page 949 bytes, already cut at the first
-// zero byte and trimmed of blanks at both ends; one 32-bit end offset per cell
+// Storage is compact on purpose (lists and reports read 100,000 rows): cell texts
+// are kept as code page 949 bytes, already cut at the first zero byte and trimmed
+// of blanks at both ends, packed into large blocks; one 32-bit position per cell
 // locates them. A QString is made only when a value is read.
 #include <QByteArray>
 #include <QHash>
@@ -39,6 +39,7 @@ enum : int { adSearchForward = 1, adSearchBackward = -1 };
 class Recordset {
   public:
     Recordset() = default;
+    ~Recordset();
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
 
@@ -49,7 +50,6 @@ class Recordset {
     // its first zero byte and blanks at both ends are removed.
     void AppendCell(const char* bytes, size_t len);
     void AppendCell(const QString& text);
-    void ReserveCells(size_t cells, size_t bytes);
     // Ends building: frees the slack and makes the first row current.
     void FinishBuild();
 
@@ -90,7 +90,7 @@ class Recordset {
     // Bytes held beyond the cell texts themselves (offsets, names, filter), for
     // memory accounting.
     size_t OverheadBytes() const;
-    size_t TextBytes() const { return arena_.size(); }
+    size_t TextBytes() const { return textBytes_; }
 
   private:
     friend class Field;
@@ -110,8 +110,24 @@ class Recordset {
     std::vector<int> sizes_;
     QHash<QString, int> byName_;  // case-folded name -> first field of that name
 
-    std::vector<char> arena_;
-    std::vector<uint32_t> ends_;  // end offset of every cell in the arena
+    // Cell texts live in 64 KiB blocks (a longer text gets a block of its own that
+    // spans several block numbers). A cell is found by its 32-bit position: block
+    // number in the high 16 bits, offset in the low 16. Blocks go back to a small
+    // pool when a Recordset goes, so the next result reuses memory that is already
+    // mapped instead of page-faulting fresh memory cell by cell.
+    static constexpr int kBlockShift = 16;
+    static constexpr uint32_t kBlockSize = 1u << kBlockShift;
+    static constexpr int kBeginShift = 14;  // begin positions: 16384 in a block
+    void ReleaseStorage();
+    std::vector<char*> blocks_;  // null for the further numbers a long text covers
+    std::vector<uint32_t> blockUsed_;
+    std::vector<uint32_t*> begins_;  // begin position of every cell
+    uint64_t next_ = 0;              // position of the next cell
+    size_t cells_ = 0;
+    size_t textBytes_ = 0;
+    uint32_t Begin(size_t cell) const {
+        return begins_[cell >> kBeginShift][cell & ((1u << kBeginShift) - 1)];
+    }
     int rows_ = 0;
 
     bool filtered_ = false;

@@ -78,7 +78,6 @@ RecordsetPtr RecordsetFromResult(MYSQL_RES* res) {
     for (unsigned i = 0; i < n; ++i) rs->AppendField(names[i], static_cast<int>(fields[i].length));
 
     const unsigned long long rows = mysql_num_rows(res);
-    rs->ReserveCells(static_cast<size_t>(rows) * n, 0);
     for (unsigned long long r = 0; r < rows; ++r) {
         MYSQL_ROW row = mysql_fetch_row(res);
         if (!row) continue;  // a row the library does not give is skipped

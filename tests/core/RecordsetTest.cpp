@@ -153,3 +153,24 @@ TEST(Recordset, BuiltByHandKeepsCellsCompact) {
     EXPECT_EQ(rs.Cell(1, 0), QString::fromUtf8("한글"));
     EXPECT_EQ(rs.TextBytes(), 1u + 4u + 1u);
 }
+
+TEST(Recordset, TextsOfEveryLengthAcrossBlockBoundaries) {
+    // Lengths chosen to fill blocks exactly, overflow them and span several.
+    const int lengths[] = {0, 1, 65535, 1,     0, 65536, 0,      65537, 7, 40000, 30000, 0, 200000,
+                           0, 3, 65536, 65535, 0, 1,     131072, 12,    0, 0,     65536, 5};
+    Recordset rs;
+    rs.AppendField("v");
+    QList<QByteArray> expected;
+    int n = 0;
+    for (int len : lengths) {
+        QByteArray b(len, 'a' + (n++ % 26));
+        if (len > 2) b[len / 2] = 'Z';
+        rs.AppendCell(b.constData(), static_cast<size_t>(b.size()));
+        expected << b;
+    }
+    rs.FinishBuild();
+    ASSERT_EQ(rs.TotalRows(), expected.size());
+    for (int r = 0; r < expected.size(); ++r) EXPECT_EQ(rs.CellBytes(r, 0), expected[r]) << r;
+    rs.Filter("v = '" + QString(expected[1]) + "'");
+    EXPECT_EQ(rs.RecordCount(), 1);
+}

@@ -1,0 +1,183 @@
+// Reading 100,000 customer rows: OpenRS into a Recordset against the bare client
+// library (mysql_store_result + mysql_fetch_row, converting nothing), in one run.
+// Prints both times, their ratio and the Recordset's memory per cell beyond the
+// cell texts. Goals: ratio <= 1.3, overhead <= 40 bytes a cell.
+//
+// Server address: arguments HOST PORT USER [PASSWORD], else SALVENOR_TEST_DB_HOST,
+// SALVENOR_TEST_DB_PORT, SALVENOR_TEST_DB_USER, SALVENOR_TEST_DB_PASSWORD.
+// A scratch database is created and dropped again.
+#include <mysql.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QString>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "core/muMySQL_Func.h"
+#include "platform/Cp949.h"
+#include "platform/Seams.h"
+
+namespace {
+
+const int kRows = 100000;
+const int kRounds = 9;
+
+void Die(MYSQL* c, const char* what) {
+    std::fprintf(stderr, "%s: %s\n", what, c ? mysql_error(c) : "");
+    std::exit(1);
+}
+
+void Run(MYSQL* c, const QString& sql) {
+    const QByteArray b = platform::ToCp949(sql);
+    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
+        Die(c, "statement failed");
+    if (MYSQL_RES* r = mysql_store_result(c)) mysql_free_result(r);
+}
+
+const char* kCustomerTable =
+    "CREATE TABLE customer ("
+    "  code VARCHAR(6) NOT NULL, compname VARCHAR(100) NOT NULL DEFAULT '',"
+    "  compalias VARCHAR(100) NOT NULL DEFAULT '', ceoname VARCHAR(50) NOT NULL DEFAULT '',"
+    "  compsn VARCHAR(20) NOT NULL DEFAULT '', telno1 VARCHAR(20) NOT NULL DEFAULT '',"
+    "  telno2 VARCHAR(20) NOT NULL DEFAULT '', fax VARCHAR(20) NOT NULL DEFAULT '',"
+    "  hpno VARCHAR(20) NOT NULL DEFAULT '', zipcode VARCHAR(7) NOT NULL DEFAULT '',"
+    "  addr1 VARCHAR(150) NOT NULL DEFAULT '', addr2 VARCHAR(150) NOT NULL DEFAULT '',"
+    "  status VARCHAR(100) NOT NULL DEFAULT '', item VARCHAR(100) NOT NULL DEFAULT '',"
+    "  regdate CHAR(10) NOT NULL DEFAULT '', part TINYINT NOT NULL DEFAULT 1,"
+    "  bigo VARCHAR(255) NOT NULL DEFAULT '', hidden TINYINT NOT NULL DEFAULT 0,"
+    "  pricetype TINYINT NOT NULL DEFAULT 0, PRIMARY KEY (code)"
+    ") ENGINE=InnoDB DEFAULT CHARSET=euckr COLLATE=euckr_korean_ci";
+
+void Fill(MYSQL* c) {
+    const QStringList names = {QString::fromUtf8("대한상사"), QString::fromUtf8("우리마트"),
+                               QString::fromUtf8("행복식품"), QString::fromUtf8("Seoul Trading"),
+                               QString::fromUtf8("동네슈퍼")};
+    const QStringList ceos = {QString::fromUtf8("김철수"), QString::fromUtf8("이영희"),
+                              QString::fromUtf8("박민수"), QString::fromUtf8("최지은")};
+    const QStringList towns = {QString::fromUtf8("서울특별시 중구 세종대로"),
+                               QString::fromUtf8("부산광역시 해운대구 우동"),
+                               QString::fromUtf8("경기도 수원시 팔달구 인계동")};
+    const int batch = 1000;
+    for (int start = 0; start < kRows; start += batch) {
+        QString sql =
+            "INSERT INTO customer (code, compname, compalias, ceoname, compsn, telno1, hpno, "
+            "zipcode, addr1, addr2, status, item, regdate, part, bigo) VALUES ";
+        for (int i = start; i < start + batch; ++i) {
+            if (i > start) sql += ",";
+            sql += QString(
+                       "('%1','%2 %3','%2','%4','%5','02-%6-%7','010-%7-%6','%8','%9 %10',"
+                       "'%11','%12','%13','2026-%14-%15',%16,'%17')")
+                       .arg(i + 1, 6, 10, QChar('0'))
+                       .arg(names[i % names.size()])
+                       .arg(i)
+                       .arg(ceos[i % ceos.size()])
+                       .arg(QString("%1-%2-%3")
+                                .arg(100 + i % 900)
+                                .arg(10 + i % 90)
+                                .arg(10000 + i % 90000))
+                       .arg(1000 + i % 9000)
+                       .arg(1000 + (i * 7) % 9000)
+                       .arg(QString("%1-%2").arg(100 + i % 900).arg(100 + i % 900))
+                       .arg(towns[i % towns.size()])
+                       .arg(i % 300 + 1)
+                       .arg(i % 3 ? QString() : QString::fromUtf8("%1층").arg(i % 20 + 1))
+                       .arg(QString::fromUtf8("도소매"))
+                       .arg(QString::fromUtf8("식품"))
+                       .arg(i % 12 + 1, 2, 10, QChar('0'))
+                       .arg(i % 28 + 1, 2, 10, QChar('0'))
+                       .arg(i % 2 + 1)
+                       .arg(i % 10 ? QString() : QString::fromUtf8("  비고 있음  "));
+        }
+        Run(c, sql);
+    }
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const QString host =
+        argc > 1 ? argv[1] : qEnvironmentVariable("SALVENOR_TEST_DB_HOST", "127.0.0.1");
+    const unsigned port =
+        (argc > 2 ? QString(argv[2]) : qEnvironmentVariable("SALVENOR_TEST_DB_PORT", "3306"))
+            .toUInt();
+    const QString user = argc > 3 ? argv[3] : qEnvironmentVariable("SALVENOR_TEST_DB_USER", "root");
+    const QString password = argc > 4 ? argv[4] : qEnvironmentVariable("SALVENOR_TEST_DB_PASSWORD");
+    const QString dbName = QString("bench_recordset_%1").arg(getpid());
+
+    // Boxes go to the terminal: there is nobody to click them.
+    platform::CurrentSeams().msgBox = [](const QString& text, int, const QString&) {
+        std::fprintf(stderr, "box: %s\n", text.toLocal8Bit().constData());
+        return 1;
+    };
+
+    MYSQL* admin = mysql_init(nullptr);
+    mysql_options(admin, MYSQL_SET_CHARSET_NAME, "euckr");
+    if (!mysql_real_connect(admin, host.toUtf8(), user.toUtf8(), password.toUtf8(), nullptr, port,
+                            nullptr, 0))
+        Die(admin, "connect");
+    Run(admin, "CREATE DATABASE " + dbName + " DEFAULT CHARACTER SET euckr");
+    Run(admin, "USE " + dbName);
+    Run(admin, kCustomerTable);
+    QElapsedTimer fillTimer;
+    fillTimer.start();
+    Fill(admin);
+    std::printf("inserted %d customer rows in %.2f s\n", kRows, fillTimer.elapsed() / 1000.0);
+
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(port));
+    if (!core::DBInit(host, user, password, dbName)) Die(nullptr, "DBInit");
+    const QString sql = "SELECT * FROM customer";
+
+    std::vector<double> bare, recordset;
+    size_t overhead = 0, text = 0, cells = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        {
+            QElapsedTimer t;
+            t.start();
+            const QByteArray b = platform::ToCp949(sql);
+            if (mysql_real_query(admin, b.constData(), static_cast<unsigned long>(b.size())) != 0)
+                Die(admin, "bare query");
+            MYSQL_RES* res = mysql_store_result(admin);
+            unsigned long long rows = 0;
+            while (MYSQL_ROW row = mysql_fetch_row(res)) rows += row[0] != nullptr;
+            mysql_free_result(res);
+            bare.push_back(t.nsecsElapsed() / 1e6);
+            if (rows != kRows) Die(nullptr, "bare row count");
+        }
+        {
+            QElapsedTimer t;
+            t.start();
+            core::RecordsetPtr rs;
+            const int n = core::OpenRS(rs, sql);
+            recordset.push_back(t.nsecsElapsed() / 1e6);
+            if (n != kRows || !rs || rs->RecordCount() != kRows) Die(nullptr, "OpenRS row count");
+            overhead = rs->OverheadBytes();
+            text = rs->TextBytes();
+            cells = static_cast<size_t>(rs->TotalRows()) * static_cast<size_t>(rs->FieldCount());
+            core::CloseRS(rs);
+        }
+    }
+    core::DBClose();
+    Run(admin, "DROP DATABASE " + dbName);
+    mysql_close(admin);
+
+    const double b = Median(bare), r = Median(recordset);
+    std::printf("rows %d, columns %zu, cells %zu, rounds %d (median)\n", kRows, cells / kRows,
+                cells, kRounds);
+    std::printf("bare store_result + fetch_row: %8.1f ms\n", b);
+    std::printf("OpenRS into a Recordset:       %8.1f ms\n", r);
+    std::printf("ratio Recordset / bare:        %8.2f   (goal <= 1.30)\n", r / b);
+    std::printf(
+        "cell text: %.1f bytes/cell; Recordset beyond the text: %.1f bytes/cell   (goal "
+        "<= 40)\n",
+        static_cast<double>(text) / cells, static_cast<double>(overhead) / cells);
+    const bool ok = r / b <= 1.3 && static_cast<double>(overhead) / cells <= 40;
+    std::printf("%s\n", ok ? "GOALS MET" : "GOALS MISSED");
+    return ok ? 0 : 2;
+}
