@@ -226,7 +226,18 @@ void GridHeader::mousePressEvent(QMouseEvent* e) {
         const int left = sectionViewportPosition(logical), right = left + sectionSize(logical);
         if (pos - left > 3 && right - pos > 3) emit g_->Click(col, row);
     }
+    if (e->button() == Qt::LeftButton) dragging = true;
     QHeaderView::mousePressEvent(e);
+}
+
+void GridHeader::mouseReleaseEvent(QMouseEvent* e) {
+    QHeaderView::mouseReleaseEvent(e);
+    if (e->button() != Qt::LeftButton) return;
+    dragging = false;
+    if (resized.empty()) return;
+    const int first = *resized.begin(), last = *resized.rbegin();
+    resized.clear();
+    emit g_->ColWidthChange(first, last);
 }
 
 void GridHeader::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -335,33 +346,37 @@ void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
     editor->setGeometry(opt.rect.adjusted(0, 0, -1, -1));
 }
 
-namespace {
-const QEvent* gLastKeyEvent = nullptr;
-}
-
 bool GridDelegate::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        gLastKeyEvent = e;
-        int code = VbKeyCode(ke);
-        const int orig = code;
-        emit g_->KeyDown(code, VbShift(ke->modifiers()));
-        if (orig != 0 && code == 0) return true;
-        const QString t = ke->text();
-        if (!t.isEmpty() && (t[0].unicode() >= 32 || t[0] == u'\r' || t[0] == u'\b')) {
-            int ascii = t[0].unicode();
-            emit g_->KeyPress(ascii);
-            if (ascii == 0) return true;
-            if (ascii != t[0].unicode()) {
-                if (auto* ed = qobject_cast<QLineEdit*>(o)) {
-                    ed->insert(QString(QChar(ascii)));
-                    return true;
-                }
+    if (e->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(o, e);
+    auto* ke = static_cast<QKeyEvent*>(e);
+    int code = VbKeyCode(ke);
+    const int orig = code;
+    emit g_->KeyDown(code, VbShift(ke->modifiers()));
+    if (orig != 0 && code == 0) return true;
+    const QString t = ke->text();
+    if (!t.isEmpty() && (t[0].unicode() >= 32 || t[0] == u'\r' || t[0] == u'\b')) {
+        int ascii = t[0].unicode();
+        emit g_->KeyPress(ascii);
+        if (ascii == 0) return true;
+        if (ascii != t[0].unicode()) {
+            if (auto* ed = qobject_cast<QLineEdit*>(o)) {
+                ed->insert(QString(QChar(ascii)));
+                return true;
             }
         }
-        if (code >= 112 && code <= 123) return false;  // function keys belong to the window
     }
-    return QStyledItemDelegate::eventFilter(o, e);
+    if (QStyledItemDelegate::eventFilter(o, e)) return true;  // Tab, Enter, Esc
+    // The editor first; what it leaves (arrows, function keys) goes on to the grid, which
+    // must not report the key a second time.
+    e->accept();
+    o->event(e);
+    if (!e->isAccepted()) {
+        auto* view = static_cast<GridView*>(g_->view());
+        view->keyFromEditor = true;
+        QApplication::sendEvent(view, e);
+        view->keyFromEditor = false;
+    }
+    return true;
 }
 
 // ---- view ------------------------------------------------------------------------------
@@ -438,23 +453,32 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     emit g_->EditMode(col, row, 0, changed);
     if (changed) emit g_->Change(col, row);
     for (const auto& [c, r] : formulaChanges) emit g_->Change(c, r);
-    if (g_->EditModePermanent() && hint != QAbstractItemDelegate::EditNextItem &&
-        hint != QAbstractItemDelegate::EditPreviousItem) {
-        const QModelIndex cur = currentIndex();
-        if (cur.isValid() && hasFocus() && g_->canEdit(cur.column() + 1, cur.row() + 1) &&
-            g_->CellType(cur.column() + 1, cur.row() + 1) != fpSpread::CellTypeCheckBox)
-            edit(cur);
-    }
+    // Enter and Esc end the edit but not permanent edit mode.
+    ensureEditorLater();
+}
+
+void GridView::ensureEditorLater() {
+    if (!g_->EditModePermanent() || ensurePending_) return;
+    ensurePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            ensurePending_ = false;
+            const QModelIndex cur = currentIndex();
+            const QWidget* fw = QApplication::focusWidget();
+            const bool focused = hasFocus() || (fw && isAncestorOf(fw));
+            if (!g_->EditModePermanent() || !cur.isValid() || state() == EditingState || !focused)
+                return;
+            const int col = cur.column() + 1, row = cur.row() + 1;
+            if (g_->canEdit(col, row) && g_->CellType(col, row) != fpSpread::CellTypeCheckBox)
+                edit(cur);
+        },
+        Qt::QueuedConnection);
 }
 
 void GridView::currentChanged(const QModelIndex& cur, const QModelIndex& prev) {
     QTableView::currentChanged(cur, prev);
-    if (!g_->EditModePermanent() || !cur.isValid() || state() == EditingState) return;
-    const bool focused =
-        hasFocus() || (QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget()));
-    if (focused && g_->canEdit(cur.column() + 1, cur.row() + 1) &&
-        g_->CellType(cur.column() + 1, cur.row() + 1) != fpSpread::CellTypeCheckBox)
-        edit(cur);
+    ensureEditorLater();
 }
 
 void GridView::focusInEvent(QFocusEvent* e) {
@@ -463,11 +487,7 @@ void GridView::focusInEvent(QFocusEvent* e) {
         model()->columnCount() > 0) {
         g_->SetActiveCell(1, 1);
     }
-    const QModelIndex cur = currentIndex();
-    if (g_->EditModePermanent() && cur.isValid() && state() != EditingState &&
-        g_->canEdit(cur.column() + 1, cur.row() + 1) &&
-        g_->CellType(cur.column() + 1, cur.row() + 1) != fpSpread::CellTypeCheckBox)
-        edit(cur);
+    ensureEditorLater();
 }
 
 static int mouseButton(Qt::MouseButton b) {
@@ -523,8 +543,7 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void GridView::keyPressEvent(QKeyEvent* e) {
-    if (e != gLastKeyEvent) {
-        gLastKeyEvent = e;
+    if (!keyFromEditor) {
         int code = VbKeyCode(e);
         const int orig = code;
         emit g_->KeyDown(code, VbShift(e->modifiers()));

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <set>
 
 #include "platform/grid/GridStore.h"
 
@@ -70,12 +71,15 @@ class GridHeader : public QHeaderView {
     GridHeader(Qt::Orientation o, fpSpread* owner);
     QSize sizeHint() const override;
     int headerRowAt(int y) const;  // header row k under y, -1 outside
+    bool dragging = false;         // the left button is down on the header
+    std::set<int> resized;         // columns resized by the drag in progress
 
   protected:
     void paintEvent(QPaintEvent* e) override;
     void paintSection(QPainter* p, const QRect& rect, int logical) const override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
   private:
     fpSpread* g_;
@@ -107,10 +111,14 @@ class GridView : public QTableView {
     explicit GridView(fpSpread* owner);
     using QTableView::edit;
     void relayout() { updateGeometries(); }
+    bool editing() const { return state() == EditingState; }
     // The cell the last editor belonged to and whether the user changed it.
     int editCol = 0, editRow = 0;
     bool editChanged = false;
     bool editOpen = false;
+    bool keyFromEditor = false;
+    // Permanent edit mode: opens the current cell's editor once events have settled.
+    void ensureEditorLater();  // a key the editor passed on, already reported
     QList<std::pair<int, int>> pendingFormulaChanges;
 
   protected:
@@ -133,6 +141,7 @@ class GridView : public QTableView {
     fpSpread* g_;
     int pressCol_ = -1, pressRow_ = -1;
     int lastLeft_ = 1, lastTop_ = 1;
+    bool ensurePending_ = false;
 };
 
 // Windows virtual-key code and shift state (1 Shift, 2 Ctrl, 4 Alt) of a key event.

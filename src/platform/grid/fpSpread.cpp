@@ -56,9 +56,13 @@ fpSpread::fpSpread(QWidget* parent) : QWidget(parent), store_(std::make_unique<G
     connect(hheader_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (programmaticResize_) return;
         const int col = logical + 1;
-        if (col >= 1 && col <= MaxCols())
-            store_->cols[static_cast<size_t>(col)].width = size / kPixelsPerColUnit;
-        emit ColWidthChange(col, col);
+        if (col < 1 || col > MaxCols() || hheader_->isSectionHidden(logical)) return;
+        store_->cols[static_cast<size_t>(col)].width = size / kPixelsPerColUnit;
+        // A drag reports once, when the button is let go.
+        if (hheader_->dragging)
+            hheader_->resized.insert(col);
+        else
+            emit ColWidthChange(col, col);
     });
     connect(hheader_, &QHeaderView::sectionClicked, this, [this](int logical) {
         if (userColAction_ != 1) return;
@@ -671,12 +675,10 @@ void fpSpread::SetColHidden(int col, bool hidden) {
     }
     if (col < 1 || col > MaxCols()) return;
     store_->cols[static_cast<size_t>(col)].hidden = hidden;
+    programmaticResize_ = true;
     view_->setColumnHidden(col - 1, hidden);
-    if (!hidden) {
-        programmaticResize_ = true;
-        applyColWidth(col);
-        programmaticResize_ = false;
-    }
+    if (!hidden) applyColWidth(col);
+    programmaticResize_ = false;
     hheader_->viewport()->update();
 }
 
@@ -892,13 +894,12 @@ void fpSpread::SetSelectBlockOptions(int options) {
 void fpSpread::SetEditModePermanent(bool on) {
     editModePermanent_ = on;
     if (on) {
-        const QModelIndex cur = view_->currentIndex();
-        if (cur.isValid() && view_->hasFocus() && canEdit(cur.column() + 1, cur.row() + 1))
-            view_->edit(cur);
-    } else if (view_->editOpen) {
-        if (QWidget* ed = view_->indexWidget(view_->currentIndex())) (void)ed;
-        view_->setFocus();
-        view_->setCurrentIndex(view_->currentIndex());
+        view_->ensureEditorLater();
+    } else if (view_->editing()) {
+        // Leaving permanent mode ends the edit in progress, keeping what was typed.
+        if (QWidget* ed = QApplication::focusWidget(); ed && view_->isAncestorOf(ed)) {
+            view_->setFocus();
+        }
     }
 }
 

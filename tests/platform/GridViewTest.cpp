@@ -1,0 +1,256 @@
+// The grid on screen: mouse and key events with their cell addresses, editing modes,
+// selection modes and what the headers draw.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+
+#include "platform/Units.h"
+#include "platform/grid/fpSpread.h"
+
+using platform::fpSpread;
+using platform::RGBNum;
+using platform::Target;
+
+namespace {
+
+// Counts the function keys that reach the window around the grid.
+class Host : public QWidget {
+  public:
+    int f2 = 0;
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_F2) ++f2;
+    }
+};
+
+class GridView : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        host = std::make_unique<Host>();
+        host->resize(640, 360);
+        sp = new fpSpread(host.get());
+        sp->setObjectName("spList");
+        sp->setGeometry(0, 0, 640, 360);
+        sp->SetMaxCols(4);
+        sp->SetMaxRows(20);
+        for (int r = 1; r <= 20; ++r) sp->SetText(1, r, QString("r%1").arg(r));
+        host->show();
+        QApplication::setActiveWindow(host.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    }
+    QWidget* vp() { return sp->view()->viewport(); }
+    QPoint at(int col, int row) {
+        return sp->view()->visualRect(sp->view()->model()->index(row - 1, col - 1)).center();
+    }
+    std::unique_ptr<Host> host;
+    fpSpread* sp = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GridView, MouseEventsCarryTheCellTheyHit) {
+    QSignalSpy click(sp, &fpSpread::Click), dbl(sp, &fpSpread::DblClick),
+        right(sp, &fpSpread::RightClick), down(sp, &fpSpread::MouseDown);
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, at(2, 3));
+    ASSERT_EQ(click.count(), 1);
+    EXPECT_EQ(click[0], (QList<QVariant>{2, 3}));
+    EXPECT_EQ(sp->ActiveCol(), 2);
+    EXPECT_EQ(sp->ActiveRow(), 3);
+    QTest::mouseClick(vp(), Qt::RightButton, {}, at(3, 4));
+    ASSERT_EQ(right.count(), 1);
+    EXPECT_EQ(right[0].mid(0, 3), (QList<QVariant>{1, 3, 4}));
+    const QPoint p = vp()->mapTo(sp, at(3, 4));
+    EXPECT_EQ(right[0].mid(3), (QList<QVariant>{p.x(), p.y()}));
+    EXPECT_EQ(down.last().at(0).toInt(), 2);  // the right button
+    EXPECT_EQ(sp->ActiveRow(), 3);            // a right click does not move the cursor
+    QTest::mouseDClick(vp(), Qt::LeftButton, {}, at(1, 5));
+    ASSERT_EQ(dbl.count(), 1);
+    EXPECT_EQ(dbl[0], (QList<QVariant>{1, 5}));
+
+    // A header click reports row 0 and, with user column actions, sorts by that column.
+    sp->SetUserColAction(1);
+    sp->SetText(2, 0, "name");
+    QHeaderView* hh = sp->view()->horizontalHeader();
+    click.clear();
+    const QPoint hp(hh->sectionViewportPosition(0) + hh->sectionSize(0) / 2, hh->height() / 2);
+    QTest::mouseClick(hh->viewport(), Qt::LeftButton, {}, hp);
+    ASSERT_GE(click.count(), 1);
+    EXPECT_EQ(click[0], (QList<QVariant>{1, 0}));
+    EXPECT_EQ(sp->Text(1, 1), "r1");
+    EXPECT_EQ(sp->Text(1, 2), "r10");  // text order
+    QTest::mouseClick(hh->viewport(), Qt::LeftButton, {}, hp);
+    EXPECT_EQ(sp->Text(1, 1), "r9");  // second click: descending
+}
+
+TEST_F(GridView, LeaveCellReportsTheMoveAndCanRefuseIt) {
+    std::vector<std::array<int, 4>> moves;
+    QObject::connect(sp, &fpSpread::LeaveCell, [&](int c, int r, int nc, int nr, bool& cancel) {
+        moves.push_back({c, r, nc, nr});
+        if (nr == 5) cancel = true;
+    });
+    sp->SetActiveCell(1, 3);
+    sp->setFocus();
+    QTest::keyClick(sp->view(), Qt::Key_Down);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0], (std::array<int, 4>{1, 3, 1, 4}));
+    QTest::keyClick(sp->view(), Qt::Key_Down);
+    EXPECT_EQ(sp->ActiveRow(), 4);
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, at(2, 5));
+    EXPECT_EQ(sp->ActiveRow(), 4);
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, at(2, 6));
+    EXPECT_EQ(sp->ActiveRow(), 6);
+    EXPECT_EQ(moves.back(), (std::array<int, 4>{1, 4, 2, 6}));
+}
+
+TEST_F(GridView, PermanentReplaceEditingRaisesEditModeThenChange) {
+    sp->SetCellType(Target::Col(2), fpSpread::CellTypeNumber);
+    sp->SetTypeNumberDecPlaces(Target::Col(2), 0);
+    sp->SetCellType(Target::Col(3), fpSpread::CellTypeNumber);
+    sp->SetTypeNumberDecPlaces(Target::Col(3), 0);
+    sp->SetFormula(Target::Col(3), "RC2*2");
+    sp->SetLock(Target::Col(3), true);
+    sp->SetEditModeReplace(true);
+    sp->SetEditModePermanent(true);
+    QStringList log;
+    QObject::connect(sp, &fpSpread::EditMode, [&](int c, int r, int mode, bool changed) {
+        log << QString("edit %1,%2 %3 %4").arg(c).arg(r).arg(mode).arg(changed);
+    });
+    QObject::connect(sp, &fpSpread::Change, [&](int c, int r) {
+        log << QString("change %1,%2 %3").arg(c).arg(r).arg(sp->Text(c, r));
+    });
+    std::vector<int> keys;
+    QObject::connect(sp, &fpSpread::KeyDown, [&](int& code, int) { keys.push_back(code); });
+    sp->SetActiveCell(2, 1);
+    sp->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.last(), "edit 2,1 1 0");
+    sp->SetText(2, 1, "7");  // a formula result changed by code is reported too
+    EXPECT_EQ(log.last(), "change 3,1 14");
+    log.clear();
+    QTest::keyClicks(QApplication::focusWidget(), "15");  // replaces, does not append
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(sp->Text(2, 1), "15");
+    EXPECT_EQ(sp->Text(3, 1), "30");
+    const QStringList expected{"edit 2,1 0 1", "change 2,1 15", "change 3,1 30", "edit 2,2 1 0"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(keys.back(), 40);  // Down reached KeyDown once
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), 40), 1);
+    // The formula column is locked: the cursor can stand there but no editor opens.
+    sp->SetActiveCell(3, 2);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+}
+
+TEST_F(GridView, FunctionKeysBelongToTheWindowAndKeyDownCanSwallowKeys) {
+    sp->SetActiveCell(1, 2);
+    sp->setFocus();
+    std::vector<int> codes;
+    QObject::connect(sp, &fpSpread::KeyDown, [&](int& code, int shift) {
+        codes.push_back(code * 10 + shift);
+        if (code == 40 && shift == 0) code = 0;  // the window handles Down itself
+    });
+    QTest::keyClick(sp->view(), Qt::Key_F2);
+    EXPECT_EQ(host->f2, 1);
+    QTest::keyClick(sp->view(), Qt::Key_Down);
+    EXPECT_EQ(sp->ActiveRow(), 2);
+    QTest::keyClick(sp->view(), Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(codes, (std::vector<int>{1130, 400, 161, 381}));  // Shift itself comes first
+}
+
+TEST_F(GridView, ListGridsSelectRowsAndSelectionsFollowDeletedRows) {
+    sp->SetLock(Target::Sheet(), true);
+    sp->SetOperationMode(fpSpread::OperationModeExtended);
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, at(1, 2));
+    QTest::mouseClick(vp(), Qt::LeftButton, Qt::ControlModifier, at(3, 4));
+    QTest::mouseClick(vp(), Qt::LeftButton, Qt::ControlModifier, at(2, 6));
+    EXPECT_EQ(sp->SelectedRows(), (QList<int>{2, 4, 6}));
+    sp->DeleteRows(3, 1);
+    EXPECT_EQ(sp->SelectedRows(), (QList<int>{2, 3, 5}));
+    EXPECT_TRUE(sp->IsRowSelected(3));
+    EXPECT_FALSE(sp->IsRowSelected(4));
+    sp->ClearSelection();
+    EXPECT_EQ(sp->SelectedRowCount(), 0);
+    sp->SetRowsSelected(1, sp->MaxRows(), true);
+    EXPECT_EQ(sp->SelectedRowCount(), 20);
+    // Locked: typing opens no editor.
+    sp->setFocus();
+    QTest::keyClicks(sp->view(), "x");
+    EXPECT_EQ(sp->Text(sp->ActiveCol(), sp->ActiveRow()).contains(QChar(u'x')), false);
+}
+
+TEST_F(GridView, CheckBoxAndButtonCells) {
+    sp->SetCellType(Target::Col(2), fpSpread::CellTypeCheckBox);
+    sp->SetCellType(Target::Col(3), fpSpread::CellTypeButton);
+    sp->SetTypeButtonText(Target::Col(3), "...");
+    sp->SetLock(Target::Cell(2, 3), true);
+    QSignalSpy change(sp, &fpSpread::Change), button(sp, &fpSpread::ButtonClicked);
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, at(2, 2));
+    EXPECT_EQ(sp->Text(2, 2), "1");
+    ASSERT_EQ(change.count(), 1);
+    EXPECT_EQ(change[0], (QList<QVariant>{2, 2}));
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, at(2, 2));
+    EXPECT_EQ(sp->Text(2, 2), "0");
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, at(2, 3));  // locked: stays
+    EXPECT_EQ(sp->Text(2, 3), "");
+    button.clear();
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, at(3, 5));
+    ASSERT_EQ(button.count(), 1);
+    EXPECT_EQ(button[0].mid(0, 2), (QList<QVariant>{3, 5}));
+    EXPECT_EQ(sp->TypeButtonText(3, 5), "...");
+}
+
+TEST_F(GridView, DraggingAColumnEdgeReportsColWidthChange) {
+    sp->SetColWidth(1, 10);
+    EXPECT_EQ(sp->view()->horizontalHeader()->sectionSize(0), 80);  // 8 pixels a unit
+    QSignalSpy widths(sp, &fpSpread::ColWidthChange);
+    sp->SetColWidth(2, 12);  // set by code: no event
+    EXPECT_EQ(widths.count(), 0);
+    QHeaderView* hh = sp->view()->horizontalHeader();
+    const int edge = hh->sectionViewportPosition(0) + hh->sectionSize(0) - 1;
+    const int y = hh->height() / 2;
+    QTest::mousePress(hh->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + 40, y),
+                     hh->viewport()->mapToGlobal(QPointF(edge + 40, y)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(hh->viewport(), &move);
+    QTest::mouseRelease(hh->viewport(), Qt::LeftButton, {}, QPoint(edge + 40, y));
+    ASSERT_EQ(widths.count(), 1);
+    EXPECT_EQ(widths.last(), (QList<QVariant>{1, 1}));
+    EXPECT_DOUBLE_EQ(sp->ColWidth(1), 15.0);
+    sp->SetColHidden(2, true);  // hiding is no width change of the user's
+    sp->SetColHidden(2, false);
+    EXPECT_EQ(widths.count(), 1);
+    EXPECT_DOUBLE_EQ(sp->ColWidth(2), 12.0);
+}
+
+TEST_F(GridView, TwoHeaderRowsDrawSpannedCellsAsOne) {
+    sp->SetShadowColor(16500913);
+    sp->SetColHeaderRows(2);
+    sp->SetRowHeight(0, 18);
+    sp->SetText(2, -1000, "price");
+    sp->SetText(2, -999, "box");
+    sp->SetText(3, -999, "piece");
+    sp->AddCellSpan(2, -1000, 2, 1);
+    sp->AddCellSpan(0, -1000, 1, 2);
+    QHeaderView* hh = sp->view()->horizontalHeader();
+    EXPECT_EQ(hh->height(), 2 * 24);
+    const QImage img = hh->grab().toImage();
+    const int border = hh->sectionViewportPosition(1) + hh->sectionSize(1) - 1;  // between 2 and 3
+    const QColor shade = platform::ColorFromNumber(16500913);
+    // Top row: one cell over columns 2 and 3, no line between them; bottom row: two cells.
+    EXPECT_EQ(img.pixelColor(border, 2), shade);
+    EXPECT_NE(img.pixelColor(border, 24 + 2), shade);
+}
