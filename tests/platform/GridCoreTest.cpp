@@ -209,6 +209,10 @@ TEST(GridCore, FormulasRecalculateAndReportTheirChanges) {
     sp.SetText(2, 3, "4");
     EXPECT_EQ(sp.Text(1, 3), "5");
     EXPECT_EQ(sp.Text(7, 4), "1710");
+    // The total written with a relative end, as some windows write it.
+    sp.SetFormula(Target::Cell(7, 4), "SUM(R1C:R[-1]C)");
+    EXPECT_EQ(sp.Text(7, 4), "1710");
+    EXPECT_EQ(sp.Formula(7, 4), "SUM(R1C:R[-1]C)");
 
     // While painting is off nothing is recomputed; switching it on catches up.
     sp.SetReDraw(false);

@@ -135,6 +135,7 @@ class GridView : public QTableView {
     void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyboardSearch(const QString&) override {}  // typing never jumps to a row
 
   private:
     bool leaveCellAllowed(const QModelIndex& to);

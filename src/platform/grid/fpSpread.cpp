@@ -76,7 +76,11 @@ fpSpread::fpSpread(QWidget* parent) : QWidget(parent), store_(std::make_unique<G
     headerLayoutChanged();
 }
 
-fpSpread::~fpSpread() { view_->setModel(nullptr); }
+fpSpread::~fpSpread() {
+    // The view goes first: closing an open editor may still write into the store.
+    delete view_;
+    view_ = nullptr;
+}
 
 QTableView* fpSpread::view() const { return view_; }
 
