@@ -85,6 +85,12 @@ void DateEdit::FocusRule() {
     SetToday();
 }
 
+void DateEdit::FocusBack() {
+    const bool had = focus.HasFocus();
+    setFocus(Qt::OtherFocusReason);
+    if (had) FocusRule();
+}
+
 void DateEdit::Leaving() {
     if (FocusEffect) ApplyColor(Qt::white);
     deselect();

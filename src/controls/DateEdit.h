@@ -48,6 +48,9 @@ class DateEdit : public platform::MaskEdBox {
 
     // The focus rule, also run by the calendar step when the box kept the focus.
     void FocusRule();
+    // Gives the focus to the box after a dialog step; the focus rule runs
+    // also when the box kept the focus.
+    void FocusBack();
 
   signals:
     void KeyDown(int& KeyCode, int& Shift);

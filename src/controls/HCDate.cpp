@@ -85,9 +85,7 @@ void DateBoxControl::CalendarStep() {
     const QString now = answer.isEmpty() ? meDate->BlankMask() : (month ? answer.left(7) : answer);
     const bool differs = now != before;
     meDate->SetMaskedText(now);
-    const bool hadFocus = meDate->focus.HasFocus();
-    meDate->setFocus(Qt::OtherFocusReason);
-    if (hadFocus) meDate->FocusRule();
+    meDate->FocusBack();
     if (differs) emit DateClick();
 }
 

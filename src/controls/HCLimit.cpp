@@ -1,0 +1,87 @@
+#include "controls/HCLimit.h"
+
+#include <QCheckBox>
+
+#include "core/NumberRules.h"
+#include "platform/IniFile.h"
+#include "platform/Places.h"
+
+namespace controls {
+
+namespace {
+constexpr int kBuffer = 100;
+QString CheckSection() { return QStringLiteral("RecentCheckVal"); }
+QString CountSection() { return QStringLiteral("RecentLimitVal1"); }
+QRect Tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
+}  // namespace
+
+HCLimit::HCLimit(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("HCLimit"));
+    chk_ = new QCheckBox(QStringLiteral("Top:"), this);
+    chk_->setObjectName(QStringLiteral("chkRecLimit"));
+    chk_->setGeometry(Tw(75, 90, 855, 240));
+    chk_->setFont(QFont(QStringLiteral("굴림"), 12));
+    count_ = new platform::VbLineEdit(this);
+    count_->setObjectName(QStringLiteral("htLimit(1)"));
+    count_->setGeometry(Tw(990, 30, 870, 360));
+    count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    count_->setFont(QFont(QStringLiteral("굴림"), 12));
+    count_->setToolTip(QStringLiteral("가져올 자료수"));
+    count_->setText(QStringLiteral("50"));  // not written: the file is not known yet
+    count_->focus.gotFocus = [this](Qt::FocusReason) { count_->selectAll(); };
+    spin_ = new platform::VbUpDown(this);
+    spin_->setObjectName(QStringLiteral("udLimit(1)"));
+    spin_->setGeometry(Tw(1905, 30, 240, 360));
+    spin_->Min = 10;
+    spin_->Max = 1000;
+    spin_->Increment = 50;
+    spin_->Value = 10;
+    spin_->Buddy = count_;
+    connect(chk_, &QCheckBox::stateChanged, this, &HCLimit::CheckChanged);
+    connect(count_, &QLineEdit::textChanged, this, &HCLimit::CountChanged);
+    resize(sizeHint());
+}
+
+QString HCLimit::IniPath() { return platform::AppFile(QStringLiteral("LimitRec.INI")); }
+
+int HCLimit::CheckLimit() const { return chk_->isChecked() ? 1 : 0; }
+
+void HCLimit::setCheckLimit(int value) { chk_->setChecked(value != 0); }
+
+QString HCLimit::GetSQL() const {
+    if (!chk_->isChecked()) return QString();
+    return QStringLiteral(" LIMIT 0, ") + core::NumText(core::Val(count_->text()));
+}
+
+void HCLimit::CheckChanged() {
+    emit CheckClick();
+    if (loaded_)  // a failed write is ignored: the bar works on with the screen
+        platform::WriteIni(IniPath(), CheckSection(), formName_,
+                           chk_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void HCLimit::CountChanged() {
+    if (loaded_) platform::WriteIni(IniPath(), CountSection(), formName_, count_->text());
+}
+
+void HCLimit::ReadProperties(const platform::PropertyBag& bag, const QString& formName) {
+    setCheckLimit(bag.Read("CheckLimit", 0).toInt());
+    formName_ = formName.isEmpty() ? platform::HostFormName(this) : formName;
+    loaded_ = !formName_.isEmpty();
+    if (!loaded_) return;
+    const QString file = IniPath();
+    const double check =
+        core::Val(platform::ReadIni(file, CheckSection(), formName_, QStringLiteral("0"), kBuffer));
+    if (check != CheckLimit()) setCheckLimit(static_cast<int>(check));
+    const QString stored =
+        platform::ReadIni(file, CountSection(), formName_, QStringLiteral("50"), kBuffer).trimmed();
+    double n = core::Val(stored);
+    if (n < 10) n = 10;
+    if (n != core::Val(count_->text())) count_->setText(core::NumText(n));
+}
+
+void HCLimit::WriteProperties(platform::PropertyBag& bag) const {
+    bag.Write("CheckLimit", CheckLimit(), 0);
+}
+
+}  // namespace controls
