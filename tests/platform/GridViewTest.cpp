@@ -147,6 +147,12 @@ TEST_F(GridView, PermanentReplaceEditingRaisesEditModeThenChange) {
     EXPECT_EQ(log, expected);
     EXPECT_EQ(keys.back(), 40);  // Down reached KeyDown once
     EXPECT_EQ(std::count(keys.begin(), keys.end(), 40), 1);
+    // A number cell takes only what a number can hold.
+    QTest::keyClicks(QApplication::focusWidget(), "1a2b");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), "12");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(sp->Text(2, 2), "");
     // The formula column is locked: the cursor can stand there but no editor opens.
     sp->SetActiveCell(3, 2);
     QApplication::processEvents();

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QToolTip>
 #include <cmath>
@@ -319,6 +320,13 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     ed->setPalette(pal);
     const Resolved r = g_->store().resolve(col, row);
     if (r.maxEditLen > 0) ed->setMaxLength(r.maxEditLen);
+    if (r.cellType == fpSpread::CellTypeNumber) {
+        // Digits, one sign, separators and as many decimals as the cell shows.
+        const QString decimals =
+            r.decPlaces > 0 ? QStringLiteral("(\\.[0-9]{0,%1})?").arg(r.decPlaces) : QString();
+        ed->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[-+]?[0-9,]*") + decimals), ed));
+    }
     return ed;
 }
 

@@ -74,6 +74,11 @@ fpSpread::fpSpread(QWidget* parent) : QWidget(parent), store_(std::make_unique<G
     applyDefaultRowHeight();
     applySelectionMode();
     headerLayoutChanged();
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        int c1, r1, c2, r2;
+        GetSelection(c1, r1, c2, r2);
+        emit SelChange(c1, r1, c2, r2, ActiveCol(), ActiveRow());
+    });
 }
 
 fpSpread::~fpSpread() {
