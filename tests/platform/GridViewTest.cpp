@@ -153,6 +153,21 @@ TEST_F(GridView, PermanentReplaceEditingRaisesEditModeThenChange) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_EQ(sp->Text(2, 2), "");
+    // Emptying the grid under an open editor ends the edit; the next one is reported again.
+    sp->SetActiveCell(1, 3);
+    QApplication::processEvents();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    log.clear();
+    sp->SetMaxRows(0);
+    QApplication::processEvents();
+    EXPECT_EQ(log, QStringList{"edit 1,3 0 0"});
+    sp->SetMaxRows(3);
+    sp->setFocus();
+    sp->SetActiveCell(1, 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(log.contains("edit 1,2 1 0"));
+    sp->SetText(2, 1, "1");
+    EXPECT_EQ(log.last(), "change 3,1 2");  // no longer held back for an editor
     // The formula column is locked: the cursor can stand there but no editor opens.
     sp->SetActiveCell(3, 2);
     QApplication::processEvents();

@@ -465,6 +465,13 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     ensureEditorLater();
 }
 
+void GridView::rowsGoing(int first, int last) {
+    if (!editOpen || editRow - 1 < first || editRow - 1 > last) return;
+    editOpen = false;
+    pendingFormulaChanges.clear();
+    emit g_->EditMode(editCol, editRow, 0, editChanged);
+}
+
 void GridView::ensureEditorLater() {
     if (!g_->EditModePermanent() || ensurePending_) return;
     ensurePending_ = true;

@@ -116,9 +116,11 @@ class GridView : public QTableView {
     int editCol = 0, editRow = 0;
     bool editChanged = false;
     bool editOpen = false;
-    bool keyFromEditor = false;
+    bool keyFromEditor = false;  // a key the editor passed on, already reported
     // Permanent edit mode: opens the current cell's editor once events have settled.
-    void ensureEditorLater();  // a key the editor passed on, already reported
+    void ensureEditorLater();
+    // Rows removed under an open editor take it away without closeEditor: the edit ends.
+    void rowsGoing(int first, int last);
     QList<std::pair<int, int>> pendingFormulaChanges;
 
   protected:

@@ -74,6 +74,10 @@ fpSpread::fpSpread(QWidget* parent) : QWidget(parent), store_(std::make_unique<G
     applyDefaultRowHeight();
     applySelectionMode();
     headerLayoutChanged();
+    connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) { view_->rowsGoing(first, last); });
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { view_->rowsGoing(0, INT_MAX - 1); });
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         int c1, r1, c2, r2;
         GetSelection(c1, r1, c2, r2);
