@@ -1,8 +1,8 @@
 // The grid's spreadsheet export, read back from the workbook's XML.
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -14,10 +14,18 @@ using platform::Target;
 
 namespace {
 QString unzipPart(const QString& xlsx, const QString& part) {
-    QProcess p;
-    p.start("unzip", {"-p", xlsx, part});
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    int err = 0;
+    zip_t* z = zip_open(xlsx.toUtf8().constData(), ZIP_RDONLY, &err);
+    if (!z) return QString();
+    QByteArray out;
+    if (zip_file_t* f = zip_fopen(z, part.toUtf8().constData(), 0)) {
+        char buf[8192];
+        zip_int64_t n;
+        while ((n = zip_fread(f, buf, sizeof buf)) > 0) out.append(buf, static_cast<qsizetype>(n));
+        zip_fclose(f);
+    }
+    zip_close(z);
+    return QString::fromUtf8(out);
 }
 }  // namespace
 
