@@ -12,6 +12,7 @@
 #include <set>
 
 #include "platform/Units.h"
+#include "platform/VbControl.h"
 #include "platform/grid/fpSpread.h"
 
 namespace platform::grid {
@@ -216,7 +217,7 @@ void GridHeader::mousePressEvent(QMouseEvent* e) {
         row = logical + 1;
     }
     const int button = e->button() == Qt::LeftButton ? 1 : (e->button() == Qt::RightButton ? 2 : 4);
-    emit g_->MouseDown(button, VbShift(e->modifiers()), gp.x(), gp.y());
+    emit g_->MouseDown(button, VbShiftState(e->modifiers()), gp.x(), gp.y());
     if (e->button() == Qt::RightButton) {
         emit g_->RightClick(1, col, row, gp.x(), gp.y());
         return;
@@ -359,16 +360,15 @@ bool GridDelegate::eventFilter(QObject* o, QEvent* e) {
     auto* ke = static_cast<QKeyEvent*>(e);
     int code = VbKeyCode(ke);
     const int orig = code;
-    emit g_->KeyDown(code, VbShift(ke->modifiers()));
+    emit g_->KeyDown(code, VbShiftState(ke->modifiers()));
     if (orig != 0 && code == 0) return true;
-    const QString t = ke->text();
-    if (!t.isEmpty() && (t[0].unicode() >= 32 || t[0] == u'\r' || t[0] == u'\b')) {
-        int ascii = t[0].unicode();
+    if (const int typed = VbKeyAscii(ke); typed != 0) {
+        int ascii = typed;
         emit g_->KeyPress(ascii);
         if (ascii == 0) return true;
-        if (ascii != t[0].unicode()) {
+        if (ascii != typed) {
             if (auto* ed = qobject_cast<QLineEdit*>(o)) {
-                ed->insert(QString(QChar(ascii)));
+                ed->insert(VbCharText(ascii));
                 return true;
             }
         }
@@ -514,7 +514,7 @@ void GridView::mousePressEvent(QMouseEvent* e) {
     const int col = idx.isValid() ? idx.column() + 1 : 0;
     const int row = idx.isValid() ? idx.row() + 1 : 0;
     const QPoint gp = g_->mapFromGlobal(e->globalPosition().toPoint());
-    emit g_->MouseDown(mouseButton(e->button()), VbShift(e->modifiers()), gp.x(), gp.y());
+    emit g_->MouseDown(mouseButton(e->button()), VbShiftState(e->modifiers()), gp.x(), gp.y());
     if (e->button() == Qt::RightButton) {
         emit g_->RightClick(1, col, row, gp.x(), gp.y());
         return;
@@ -540,7 +540,7 @@ void GridView::mouseReleaseEvent(QMouseEvent* e) {
     QTableView::mouseReleaseEvent(e);
     const QModelIndex idx = indexAt(e->position().toPoint());
     const QPoint gp = g_->mapFromGlobal(e->globalPosition().toPoint());
-    emit g_->MouseUp(mouseButton(e->button()), VbShift(e->modifiers()), gp.x(), gp.y());
+    emit g_->MouseUp(mouseButton(e->button()), VbShiftState(e->modifiers()), gp.x(), gp.y());
     if (e->button() != Qt::LeftButton || !idx.isValid()) return;
     const int col = idx.column() + 1, row = idx.row() + 1;
     if (col != pressCol_ || row != pressRow_) return;
@@ -561,14 +561,12 @@ void GridView::keyPressEvent(QKeyEvent* e) {
     if (!keyFromEditor) {
         int code = VbKeyCode(e);
         const int orig = code;
-        emit g_->KeyDown(code, VbShift(e->modifiers()));
+        emit g_->KeyDown(code, VbShiftState(e->modifiers()));
         if (orig != 0 && code == 0) {
             e->accept();
             return;
         }
-        const QString t = e->text();
-        if (!t.isEmpty() && (t[0].unicode() >= 32 || t[0] == u'\r' || t[0] == u'\b')) {
-            int ascii = t[0].unicode();
+        if (int ascii = VbKeyAscii(e); ascii != 0) {
             emit g_->KeyPress(ascii);
             if (ascii == 0) {
                 e->accept();
@@ -601,7 +599,7 @@ void GridView::keyPressEvent(QKeyEvent* e) {
 
 void GridView::keyReleaseEvent(QKeyEvent* e) {
     int code = VbKeyCode(e);
-    emit g_->KeyUp(code, VbShift(e->modifiers()));
+    emit g_->KeyUp(code, VbShiftState(e->modifiers()));
     QTableView::keyReleaseEvent(e);
 }
 
@@ -636,79 +634,6 @@ void GridView::scrollContentsBy(int dx, int dy) {
         lastLeft_ = left;
         lastTop_ = top;
         emit g_->TopLeftChange(ol, ot, left, top);
-    }
-}
-
-// ---- key codes -------------------------------------------------------------------------
-
-int VbShift(Qt::KeyboardModifiers m) {
-    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) |
-           ((m & Qt::AltModifier) ? 4 : 0);
-}
-
-int VbKeyCode(const QKeyEvent* e) {
-    const int k = e->key();
-    const bool pad = e->modifiers() & Qt::KeypadModifier;
-    if (k >= Qt::Key_0 && k <= Qt::Key_9) return pad ? 96 + (k - Qt::Key_0) : k;
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
-    switch (k) {
-        case Qt::Key_Backspace:
-            return 8;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return 9;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 13;
-        case Qt::Key_Shift:
-            return 16;
-        case Qt::Key_Control:
-            return 17;
-        case Qt::Key_Alt:
-            return 18;
-        case Qt::Key_Escape:
-            return 27;
-        case Qt::Key_Space:
-            return 32;
-        case Qt::Key_PageUp:
-            return 33;
-        case Qt::Key_PageDown:
-            return 34;
-        case Qt::Key_End:
-            return 35;
-        case Qt::Key_Home:
-            return 36;
-        case Qt::Key_Left:
-            return 37;
-        case Qt::Key_Up:
-            return 38;
-        case Qt::Key_Right:
-            return 39;
-        case Qt::Key_Down:
-            return 40;
-        case Qt::Key_Insert:
-            return 45;
-        case Qt::Key_Delete:
-            return 46;
-        case Qt::Key_Asterisk:
-            return pad ? 106 : 56;
-        case Qt::Key_Plus:
-            return pad ? 107 : 187;
-        case Qt::Key_Minus:
-            return pad ? 109 : 189;
-        case Qt::Key_Period:
-            return pad ? 110 : 190;
-        case Qt::Key_Slash:
-            return pad ? 111 : 191;
-        case Qt::Key_Comma:
-            return 188;
-        case Qt::Key_Semicolon:
-            return 186;
-        case Qt::Key_Equal:
-            return 187;
-        default:
-            return k & 0xFF;
     }
 }
 

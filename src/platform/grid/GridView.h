@@ -147,8 +147,4 @@ class GridView : public QTableView {
     bool ensurePending_ = false;
 };
 
-// Windows virtual-key code and shift state (1 Shift, 2 Ctrl, 4 Alt) of a key event.
-int VbKeyCode(const QKeyEvent* e);
-int VbShift(Qt::KeyboardModifiers m);
-
 }  // namespace platform::grid
