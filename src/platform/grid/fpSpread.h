@@ -353,7 +353,6 @@ class fpSpread : public QWidget {
     void applySelectionMode();
     void headerLayoutChanged();
     void notifyCells(int col1, int row1, int col2, int row2);
-    void emitFormulaChanges();
     void afterStructureChange();
 
     std::unique_ptr<grid::GridStore> store_;
