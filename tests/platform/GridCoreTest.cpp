@@ -214,11 +214,16 @@ TEST(GridCore, FormulasRecalculateAndReportTheirChanges) {
     EXPECT_EQ(sp.Text(7, 4), "1710");
     EXPECT_EQ(sp.Formula(7, 4), "SUM(R1C:R[-1]C)");
 
-    // While painting is off nothing is recomputed; switching it on catches up.
+    // While painting is off nothing is reported, but a formula cell read meanwhile is current
+    // (a slip reads its line totals before painting resumes).
+    changes.clear();
     sp.SetReDraw(false);
     sp.SetText(3, 3, "1");
     sp.SetText(5, 3, "5");
+    EXPECT_EQ(sp.Text(7, 3), "5");
+    EXPECT_EQ(sp.Text(7, 4), "1715");
     sp.SetReDraw(true);
+    EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(sp.Text(7, 3), "5");
     EXPECT_EQ(sp.Text(7, 4), "1715");
 }

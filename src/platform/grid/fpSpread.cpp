@@ -215,7 +215,30 @@ void fpSpread::afterStructureChange() {
     } else {
         store_->formulas->structureChanged();
         pendingRepaint_ = true;
+        staleAll_ = true;
     }
+}
+
+void fpSpread::markStale(int col, int row) const {
+    if (staleAll_) return;
+    if (staleCells_.size() >= 64)
+        staleAll_ = true;
+    else
+        staleCells_.push_back({col, row});
+}
+
+void fpSpread::catchUp(int col, int row) const {
+    if (!staleAll_ && staleCells_.empty()) return;
+    if (row < 1 || row > MaxRows()) return;
+    const grid::PropEntry* e = store_->best(col, row, grid::Prop::Formula);
+    if (!e || !e->value) return;  // only formula results can be behind
+    if (staleAll_) {
+        store_->formulas->recalcAll(nullptr);
+    } else {
+        for (const auto& [c, r] : staleCells_) store_->formulas->cellChanged(c, r, nullptr);
+    }
+    staleAll_ = false;
+    staleCells_.clear();
 }
 
 // ---- values ------------------------------------------------------------------------
@@ -260,6 +283,10 @@ void fpSpread::SetValue(int col, int row, double value) {
 void fpSpread::notifyCells(int col1, int row1, int col2, int row2) {
     if (!reDraw_) {
         pendingRepaint_ = true;
+        if (col1 == col2 && row1 == row2 && col1 >= 1)
+            markStale(col1, row1);
+        else
+            staleAll_ = true;
         return;
     }
     FormulaEngine::CellList changed;
@@ -284,6 +311,7 @@ bool fpSpread::GetText(int col, int row, QString& text) const {
         return !text.isEmpty();
     }
     if (row < 1 || row > MaxRows() || col < 0 || col > MaxCols()) return false;
+    catchUp(col, row);
     const CellVal v = store_->get(col, row);
     if (v.kind == ValKind::Empty || v.kind == ValKind::CompError) return false;
     text = store_->readText(col, row, store_->resolve(col, row), v);
@@ -297,6 +325,7 @@ QString fpSpread::Text(int col, int row) const {
 }
 
 double fpSpread::Value(int col, int row) const {
+    catchUp(col, row);
     return store_->numericValue(store_->get(col, row));
 }
 
@@ -305,6 +334,7 @@ QString fpSpread::DisplayText(int col, int row) const {
     if (k >= 0) return store_->headerText(col, k);
     if (row < 1 || row > MaxRows()) return QString();
     if (col == 0) return rowHeaderText(row);
+    catchUp(col, row);
     return store_->displayText(col, row, store_->resolve(col, row), store_->get(col, row));
 }
 
@@ -331,10 +361,12 @@ bool fpSpread::UserSetText(int col, int row, const QString& text) {
     store_->put(col, row, v);
     const bool changed = Text(col, row) != before;
     FormulaEngine::CellList formulaChanges;
-    if (reDraw_)
+    if (reDraw_) {
         store_->formulas->cellChanged(col, row, &formulaChanges);
-    else
+    } else {
         pendingRepaint_ = true;
+        markStale(col, row);
+    }
     model_->cellsChanged(row - 1, col - 1, row - 1, col - 1);
     if (!formulaChanges.empty() || mergeColCount() > 0) view_->viewport()->update();
     view_->editChanged = view_->editChanged || changed;
@@ -1170,6 +1202,8 @@ void fpSpread::SetReDraw(bool on) {
         // Values were written silently: recompute once, without a Change per formula cell.
         store_->formulas->recalcAll(nullptr);
         pendingRepaint_ = false;
+        staleAll_ = false;
+        staleCells_.clear();
         view_->viewport()->update();
         hheader_->viewport()->update();
         vheader_->viewport()->update();

@@ -27,6 +27,8 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QPainter;
 class QTableView;
@@ -354,6 +356,8 @@ class fpSpread : public QWidget {
     void headerLayoutChanged();
     void notifyCells(int col1, int row1, int col2, int row2);
     void afterStructureChange();
+    void markStale(int col, int row) const;
+    void catchUp(int col, int row) const;
 
     std::unique_ptr<grid::GridStore> store_;
     grid::GridModel* model_ = nullptr;
@@ -374,6 +378,9 @@ class fpSpread : public QWidget {
     int userColAction_ = 0;
     bool reDraw_ = true;
     bool pendingRepaint_ = false;
+    // Writes made while painting is off, for formula cells read before it is on again.
+    mutable std::vector<std::pair<int, int>> staleCells_;
+    mutable bool staleAll_ = false;
     bool programmaticResize_ = false;
     int sortCol_ = 0;
     bool sortAscending_ = true;
