@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     if (!core::DBInit(host, user, password, dbName)) Die(nullptr, "DBInit");
     const QString sql = "SELECT * FROM customer";
 
-    std::vector<double> bare, recordset;
+    std::vector<double> bare, recordset, copyOnly;
     size_t overhead = 0, text = 0, cells = 0;
     for (int round = 0; round < kRounds; ++round) {
         {
@@ -162,6 +162,19 @@ int main(int argc, char** argv) {
             cells = static_cast<size_t>(rs->TotalRows()) * static_cast<size_t>(rs->FieldCount());
             core::CloseRS(rs);
         }
+        {
+            // The copy alone, from a result already stored.
+            const QByteArray b = platform::ToCp949(sql);
+            if (mysql_real_query(admin, b.constData(), static_cast<unsigned long>(b.size())) != 0)
+                Die(admin, "copy query");
+            MYSQL_RES* res = mysql_store_result(admin);
+            QElapsedTimer t;
+            t.start();
+            core::RecordsetPtr rs = core::RecordsetFromResult(res);
+            copyOnly.push_back(t.nsecsElapsed() / 1e6);
+            rs.reset();
+            mysql_free_result(res);
+        }
     }
     core::DBClose();
     Run(admin, "DROP DATABASE " + dbName);
@@ -172,6 +185,7 @@ int main(int argc, char** argv) {
                 cells, kRounds);
     std::printf("bare store_result + fetch_row: %8.1f ms\n", b);
     std::printf("OpenRS into a Recordset:       %8.1f ms\n", r);
+    std::printf("  of which the copy alone:     %8.1f ms\n", Median(copyOnly));
     std::printf("ratio Recordset / bare:        %8.2f   (goal <= 1.30)\n", r / b);
     std::printf(
         "cell text: %.1f bytes/cell; Recordset beyond the text: %.1f bytes/cell   (goal "

@@ -124,6 +124,10 @@ void Recordset::AppendField(const QString& name, int definedSize) {
     if (!byName_.contains(key)) byName_.insert(key, static_cast<int>(names_.size() - 1));
 }
 
+void Recordset::AppendRow(const char* const* values, const unsigned long* lengths, unsigned n) {
+    for (unsigned i = 0; i < n; ++i) AppendCell(values[i], values[i] ? lengths[i] : 0);
+}
+
 void Recordset::AppendCell(const char* bytes, size_t len) {
     if (!bytes) len = 0;
     if (len) {

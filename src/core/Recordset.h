@@ -50,6 +50,8 @@ class Recordset {
     // its first zero byte and blanks at both ends are removed.
     void AppendCell(const char* bytes, size_t len);
     void AppendCell(const QString& text);
+    // A whole row of n cells (values[i] may be nullptr for NULL).
+    void AppendRow(const char* const* values, const unsigned long* lengths, unsigned n);
     // Ends building: frees the slack and makes the first row current.
     void FinishBuild();
 

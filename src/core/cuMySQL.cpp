@@ -82,7 +82,7 @@ RecordsetPtr RecordsetFromResult(MYSQL_RES* res) {
         MYSQL_ROW row = mysql_fetch_row(res);
         if (!row) continue;  // a row the library does not give is skipped
         const unsigned long* len = mysql_fetch_lengths(res);
-        for (unsigned i = 0; i < n; ++i) rs->AppendCell(row[i], row[i] ? len[i] : 0);
+        rs->AppendRow(row, len, n);
     }
     rs->FinishBuild();
     return rs;
