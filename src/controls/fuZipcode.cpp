@@ -1,32 +1,33 @@
 #include "controls/fuZipcode.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableView>
-#include <QVariant>
 
 #include "core/Session.h"
 #include "platform/Panels.h"
 #include "platform/Places.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
+#include "platform/grid/fpSpread.h"
 #include "shell/muFormCtrl.h"
 
 namespace controls {
 
+using platform::fpSpread;
+using platform::Target;
 using platform::TwipsToPx;
 
 namespace {
 
 QString Tr(const char* utf8) { return QString::fromUtf8(utf8); }
 QString AppTitle() { return core::gSession().gAppName; }
+
+// The grid's columns, in the order of the query's fields.
+enum PostCol { colZipcode = 1, colSido, colGugun, colDong, colBunji, colCount = colBunji };
 
 void Info(const QString& text) { platform::SysMsgBox(text, platform::vbInformation, AppTitle()); }
 
@@ -37,69 +38,6 @@ struct WaitCursor {
 };
 
 }  // namespace
-
-// The five columns of the result, heading row and alternating row colours
-// included; the grid never edits.
-class PostListModel : public QAbstractTableModel {
-  public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setRows(std::vector<PostRow> rows) {
-        beginResetModel();
-        rows_ = std::move(rows);
-        endResetModel();
-    }
-    const std::vector<PostRow>& rows() const { return rows_; }
-
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : 5;
-    }
-
-    QVariant data(const QModelIndex& idx, int role) const override {
-        if (!idx.isValid()) return {};
-        const PostRow& r = rows_[static_cast<size_t>(idx.row())];
-        switch (role) {
-            case Qt::DisplayRole:
-                switch (idx.column()) {
-                    case 0:
-                        return r.zipcode;
-                    case 1:
-                        return r.sido;
-                    case 2:
-                        return r.gugun;
-                    case 3:
-                        return r.dong;
-                    default:
-                        return r.bunji;
-                }
-            case Qt::BackgroundRole:
-                return idx.row() % 2 == 0 ? QColor(Qt::white) : QColor(245, 245, 245);
-            case Qt::ForegroundRole:
-                return QColor(Qt::black);
-            default:
-                return {};
-        }
-    }
-
-    QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole) {
-            static const char* const heads[] = {"우편번호", "시/도", "구/군", "동/면", "번지"};
-            if (section >= 0 && section < 5) return Tr(heads[section]);
-        }
-        if (o == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
-        return {};
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& idx) const override {
-        return idx.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
-    }
-
-  private:
-    std::vector<PostRow> rows_;
-};
 
 QString FormatPostCode(const QString& stored) {
     if (stored.size() != 6) return stored;
@@ -150,30 +88,30 @@ fuZipcode::fuZipcode(const QString& dbPath)
         right -= w + TwipsToPx(60);
     }
 
-    model_ = new PostListModel(this);
-    spList_ = new QTableView(this);
+    spList_ = new fpSpread(this);
     spList_->setObjectName("spList");
-    spList_->setModel(model_);
     spList_->setGeometry(TwipsToPx(60), TwipsToPx(660), width() - TwipsToPx(120),
                          height() - TwipsToPx(660) - TwipsToPx(60));
-    spList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    spList_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    spList_->setSelectionMode(QAbstractItemView::SingleSelection);
-    spList_->viewport()->setCursor(Qt::ArrowCursor);
-    spList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    spList_->verticalHeader()->setDefaultSectionSize(TwipsToPx(300));
-    spList_->horizontalHeader()->setHighlightSections(false);
+    spList_->SetMaxCols(colCount);
+    spList_->SetMaxRows(0);
     {
-        // Column widths are given in characters of the grid's font.
-        const double widths[] = {9.25, 10, 10.33, 34.5, 21.37};
-        const QFontMetrics fm(spList_->font());
-        const int cw = fm.horizontalAdvance(QLatin1Char('0'));
-        for (int c = 0; c < 5; ++c)
-            spList_->setColumnWidth(c, static_cast<int>(widths[c] * cw + 6));
+        static const char* const heads[] = {"우편번호", "시/도", "구/군", "동/면", "번지"};
+        static const double widths[] = {9.25, 10, 10.33, 34.5, 21.37};
+        for (int c = colZipcode; c <= colCount; ++c) {
+            spList_->SetText(c, 0, Tr(heads[c - 1]));
+            spList_->SetColWidth(c, widths[c - 1]);
+        }
     }
-    spList_->installEventFilter(this);
-    connect(spList_, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& idx) { takeRowAt(idx.row() + 1); });
+    // One whole row is chosen at a time; nothing in the list is ever edited.
+    spList_->SetOperationMode(fpSpread::OperationModeSingle);
+    spList_->SetSelectBlockOptions(0);
+    connect(spList_, &fpSpread::KeyDown, this, [this](int& keyCode, int shift) {
+        if (keyCode == 13 && shift == 0) {
+            keyCode = 0;
+            takeActiveRow();
+        }
+    });
+    connect(spList_, &fpSpread::DblClick, this, [this](int, int row) { takeRowAt(row); });
 
     connect(btnSel_, &QPushButton::clicked, this, [this] { takeActiveRow(); });
     connect(btnDBUpdate_, &QPushButton::clicked, this, [this] { runUpdate(); });
@@ -203,10 +141,28 @@ void fuZipcode::openDatabase() {
     }
 }
 
-int fuZipcode::rowCount() const { return model_->rowCount(); }
+int fuZipcode::rowCount() const { return spList_->MaxRows(); }
 
-const PostRow& fuZipcode::row(int dataRow) const {
-    return model_->rows()[static_cast<size_t>(dataRow - 1)];
+PostRow fuZipcode::row(int dataRow) const {
+    return {spList_->Text(colZipcode, dataRow), spList_->Text(colSido, dataRow),
+            spList_->Text(colGugun, dataRow), spList_->Text(colDong, dataRow),
+            spList_->Text(colBunji, dataRow)};
+}
+
+void fuZipcode::showRows(const std::vector<PostRow>& rows) {
+    // Filled without painting or recalculating per cell: a search may bring back thousands.
+    spList_->SetReDraw(false);
+    spList_->SetMaxRows(static_cast<int>(rows.size()));
+    int r = 0;
+    for (const PostRow& p : rows) {
+        ++r;
+        spList_->SetText(colZipcode, r, p.zipcode);
+        spList_->SetText(colSido, r, p.sido);
+        spList_->SetText(colGugun, r, p.gugun);
+        spList_->SetText(colDong, r, p.dong);
+        spList_->SetText(colBunji, r, p.bunji);
+    }
+    spList_->SetReDraw(true);
 }
 
 void fuZipcode::showQueryFailure() {
@@ -238,15 +194,15 @@ bool fuZipcode::RefreshSheet() {
     bool ok;
     {
         WaitCursor wait;
-        model_->setRows({});
+        spList_->SetMaxRows(0);
         ok = db_.search(txtInput_->text(), rows);
-        if (ok) model_->setRows(std::move(rows));
+        if (ok) showRows(rows);
     }
     if (!ok) {
         showQueryFailure();
         return false;
     }
-    if (model_->rowCount() > 0) spList_->setCurrentIndex(model_->index(0, 0));
+    if (rowCount() > 0) spList_->SetActiveCell(colZipcode, 1);
     return true;
 }
 
@@ -257,7 +213,7 @@ void fuZipcode::searchFromWindow() {
         return;
     }
     RefreshSheet();
-    if (model_->rowCount() > 0) {
+    if (rowCount() > 0) {
         spList_->setFocus(Qt::OtherFocusReason);
     } else {
         Info(u'\'' + word + Tr("' 를 찾을 수 없습니다."));
@@ -265,14 +221,11 @@ void fuZipcode::searchFromWindow() {
     }
 }
 
-int fuZipcode::activeRow() const {
-    const QModelIndex cur = spList_->currentIndex();
-    return cur.isValid() ? cur.row() + 1 : 0;
-}
+int fuZipcode::activeRow() const { return rowCount() > 0 ? spList_->ActiveRow() : 0; }
 
 bool fuZipcode::takeRow(int dataRow) {
-    if (dataRow < 1 || dataRow > model_->rowCount()) return false;
-    const PostRow& r = row(dataRow);
+    if (dataRow < 1 || dataRow > rowCount()) return false;
+    const PostRow r = row(dataRow);
     if (r.zipcode.isEmpty()) return false;
     post_ = FormatPostCode(r.zipcode);
     addr_ = r.sido + u' ' + r.gugun + u' ' + r.dong;
@@ -294,7 +247,7 @@ int fuZipcode::InitForm(const QString& sData) {
     if (sData.isEmpty()) return 2;
     txtInput_->setText(sData);
     if (!RefreshSheet()) return 0;
-    const int n = model_->rowCount();
+    const int n = rowCount();
     if (n == 0) return 0;
     if (n >= 2) return 2;
     if (!takeRow(1)) {
@@ -318,7 +271,7 @@ void fuZipcode::runUpdate() {
         return;
 
     // The old rows and the connection are let go so that the file can be replaced.
-    model_->setRows({});
+    spList_->SetMaxRows(0);
     db_.close();
 
     QString why;
@@ -338,14 +291,19 @@ void fuZipcode::runUpdate() {
 }
 
 void fuZipcode::focusDefault() {
-    if (model_->rowCount() > 0)
+    if (rowCount() > 0)
         spList_->setFocus(Qt::OtherFocusReason);
     else
         txtInput_->setFocus(Qt::OtherFocusReason);
 }
 
 void fuZipcode::Form_Load() {
-    model_->setRows({});
+    spList_->SetMaxRows(0);
+    spList_->SetLock(Target::Sheet(), true);
+    spList_->SetCursorType(0);
+    spList_->SetCursorStyle(2);  // the arrow over the cells
+    spList_->SetOddEvenRowColor(platform::RGBNum(255, 255, 255), 0, platform::RGBNum(245, 245, 245),
+                                0);
     post_.clear();
     addr_.clear();
 }
@@ -391,10 +349,6 @@ bool fuZipcode::eventFilter(QObject* watched, QEvent* event) {
         if (enter && ke->modifiers() == Qt::NoModifier) {
             if (watched == txtInput_) {
                 searchFromWindow();
-                return true;
-            }
-            if (watched == spList_) {
-                takeActiveRow();
                 return true;
             }
         }

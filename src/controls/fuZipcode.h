@@ -17,15 +17,13 @@
 
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace platform {
 class SSPanel;
-}
+class fpSpread;
+}  // namespace platform
 
 namespace controls {
-
-class PostListModel;
 
 class fuZipcode : public platform::Form {
     Q_OBJECT
@@ -49,9 +47,9 @@ class fuZipcode : public platform::Form {
     QString Post() const { return post_; }
     QString Addr() const { return addr_; }
 
-    // Rows now in the grid (test and host access).
+    // Rows now in the grid (test and host access), read back from its cells.
     int rowCount() const;
-    const PostRow& row(int dataRow) const;  // 1-based like the grid
+    PostRow row(int dataRow) const;  // 1-based like the grid
     bool hasDatabase() const { return db_.isOpen(); }
 
     // The actions of the window, as its buttons and keys run them.
@@ -74,6 +72,7 @@ class fuZipcode : public platform::Form {
     // Takes a data row into Post/Addr; false when the row has no postal code.
     bool takeRow(int dataRow);
     int activeRow() const;
+    void showRows(const std::vector<PostRow>& rows);
 
     QString dbPath_;
     PostDb db_;
@@ -86,8 +85,7 @@ class fuZipcode : public platform::Form {
     QPushButton* btnSel_ = nullptr;
     QPushButton* btnDBUpdate_ = nullptr;
     QPushButton* btnClose_ = nullptr;
-    QTableView* spList_ = nullptr;
-    PostListModel* model_ = nullptr;
+    platform::fpSpread* spList_ = nullptr;
 };
 
 // Formats a stored postal code for the caller: six characters as "000-000",

@@ -3,13 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <memory>
 
 #include "controls/ucFindBox.h"
 #include "core/Session.h"
-#include "core/muMySQL_Func.h"
-#include "support/ScriptedSeams.h"
-#include "support/TestDatabase.h"
+#include "support/DbTestFixture.h"
 
 using controls::ucFindBox;
 
@@ -17,15 +14,11 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class FindBoxName : public ::testing::Test {
+class FindBoxName : public DbTest {
   protected:
     void SetUp() override {
-        REQUIRE_TEST_DB();
-        db = std::make_unique<testsupport::TestDatabase>();
-        ASSERT_TRUE(db->ok());
-        qputenv("MYSQL_TCP_PORT", QByteArray::number(db->server().port));
-        const auto& s = db->server();
-        ASSERT_TRUE(core::DBInit(s.host, s.user, s.password, db->name(), QString(), false));
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         db->Exec(
             U("INSERT INTO customer (code, compname, compalias, part) "
               "VALUES ('000001', '(주)한빛상사', '한빛', 1)"));
@@ -34,10 +27,7 @@ class FindBoxName : public ::testing::Test {
         core::gSession().gAppName = "Salvenor";
         box.show();
     }
-    void TearDown() override { core::DBClose(); }
 
-    testsupport::ScriptedSeams seams;
-    std::unique_ptr<testsupport::TestDatabase> db;
     ucFindBox box;
 };
 

@@ -13,6 +13,8 @@
 #include "controls/fuZipcode.h"
 #include "core/Session.h"
 #include "platform/Places.h"
+#include "platform/Units.h"
+#include "platform/grid/fpSpread.h"
 #include "support/ScriptedSeams.h"
 
 using namespace controls;
@@ -131,7 +133,7 @@ TEST_F(Zipcode, WindowSearchMessagesAndTakingRows) {
     EXPECT_EQ(w.objectName(), "fuZipcode");
     EXPECT_EQ(w.windowTitle(), U("우편번호 검색"));
     auto* txt = w.findChild<QLineEdit*>("txtInput");
-    auto* grid = w.findChild<QTableView*>("spList");
+    auto* grid = w.findChild<platform::fpSpread*>("spList");
     auto* sel = w.findChild<QPushButton*>("btnSel");
     ASSERT_TRUE(txt && grid && sel && w.findChild<QWidget*>("pnlLabel(2)") &&
                 w.findChild<QPushButton*>("btnDBUpdate") && w.findChild<QPushButton*>("btnClose"));
@@ -156,11 +158,11 @@ TEST_F(Zipcode, WindowSearchMessagesAndTakingRows) {
     PressEnter(txt);
     EXPECT_EQ(seams.shown.size(), before);
     EXPECT_EQ(Codes(w), QStringList({"122210", "122211", "135010"}));
-    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(QApplication::focusWidget(), grid->view());
 
     // Enter in the grid takes the active row and closes the window.
-    grid->setCurrentIndex(grid->model()->index(2, 0));
-    PressEnter(grid);
+    grid->SetActiveCell(1, 3);
+    PressEnter(grid->view());
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.IsLoaded());
     EXPECT_EQ(w.Post(), "135-010");
@@ -179,7 +181,7 @@ TEST_F(Zipcode, DoubleClickAndRowsWithoutCode) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.Post(), "");
 
-    auto* grid = w.findChild<QTableView*>("spList");
+    auto* grid = w.findChild<platform::fpSpread*>("spList")->view();
     auto* txt = w.findChild<QLineEdit*>("txtInput");
     txt->setText(U("우"));
     PressEnter(txt);
@@ -199,7 +201,7 @@ TEST_F(Zipcode, KeysOfTheWindow) {
     w.Show();
     QApplication::processEvents();
     auto* txt = w.findChild<QLineEdit*>("txtInput");
-    auto* grid = w.findChild<QTableView*>("spList");
+    auto* grid = w.findChild<platform::fpSpread*>("spList")->view();
     EXPECT_EQ(QApplication::focusWidget(), txt);  // an empty grid: the search box
     txt->setText(U("신사"));
     QTest::keyClick(txt, Qt::Key_F5);
@@ -210,6 +212,45 @@ TEST_F(Zipcode, KeysOfTheWindow) {
     QTest::keyClick(txt, Qt::Key_Escape);
     EXPECT_FALSE(w.IsLoaded());
     EXPECT_EQ(w.Post(), "");
+}
+
+TEST_F(Zipcode, GridIsAReadOnlyListOfFiveColumns) {
+    auto wp = ziptest::OpenZipForm();
+    fuZipcode& w = *wp;
+    auto* grid = w.findChild<platform::fpSpread*>("spList");
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->MaxRows(), 0);
+    ASSERT_EQ(grid->MaxCols(), 5);
+    const char* heads[] = {"우편번호", "시/도", "구/군", "동/면", "번지"};
+    const double widths[] = {9.25, 10, 10.33, 34.5, 21.37};
+    for (int c = 1; c <= 5; ++c) {
+        EXPECT_EQ(grid->Text(c, 0), U(heads[c - 1]));
+        EXPECT_DOUBLE_EQ(grid->ColWidth(c), widths[c - 1]);
+    }
+
+    ASSERT_EQ(w.InitForm(U("신사")), 2);
+    ASSERT_EQ(grid->MaxRows(), 3);
+    EXPECT_EQ(grid->Text(5, 2), U("주공아파트"));
+    EXPECT_EQ(grid->ActiveRow(), 1);
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(grid->BackColor(2, r),
+                  r % 2 ? platform::RGBNum(255, 255, 255) : platform::RGBNum(245, 245, 245));
+        EXPECT_EQ(grid->ForeColor(2, r), 0);
+        EXPECT_FALSE(grid->canEdit(1, r));
+    }
+    w.Show();
+    QApplication::processEvents();
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    QTest::keyClick(grid->view(), Qt::Key_7);
+    EXPECT_EQ(grid->ActiveRow(), 2);
+    EXPECT_EQ(grid->SelectedRows(), QList<int>({2}));
+    EXPECT_EQ(w.row(2).zipcode, "122211");
+
+    // A new search replaces the rows; its fewer rows leave nothing of the old ones behind.
+    ASSERT_EQ(w.InitForm("612-020"), 1);
+    ASSERT_EQ(grid->MaxRows(), 1);
+    EXPECT_EQ(grid->DataRowCnt(), 1);
+    EXPECT_EQ(w.row(1).dong, U("우동"));
 }
 
 TEST_F(Zipcode, ThousandsOfRows) {

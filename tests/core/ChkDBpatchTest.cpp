@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "DbTestFixture.h"
 #include "core/ChkDBpatch.h"
 #include "core/InstallSettings.h"
 #include "core/Session.h"
 #include "core/modMainFunc.h"
 #include "core/modMainSQL.h"
 #include "core/muSystemAPI.h"
+#include "support/DbTestFixture.h"
 
 using namespace core;
 

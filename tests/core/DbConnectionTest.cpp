@@ -3,9 +3,9 @@
 
 #include <QThread>
 
-#include "DbTestFixture.h"
 #include "core/Session.h"
 #include "core/cuMySQL.h"
+#include "support/DbTestFixture.h"
 
 using namespace core;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "DbTestFixture.h"
 #include "core/Session.h"
+#include "support/DbTestFixture.h"
 
 using namespace core;
 

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "DbTestFixture.h"
 #include "core/Codecs.h"
 #include "core/Session.h"
 #include "platform/Places.h"
+#include "support/DbTestFixture.h"
 
 using namespace core;
 

@@ -2,9 +2,9 @@
 
 #include <QComboBox>
 
-#include "DbTestFixture.h"
 #include "core/Session.h"
 #include "core/modMainSQL.h"
+#include "support/DbTestFixture.h"
 
 using namespace core;
 
