@@ -426,6 +426,7 @@ bool LoadForm(Form* f) {
     if (!f || f->loaded_ || f->loading_) return f != nullptr;
     f->loading_ = true;
     f->loaded_ = true;
+    f->everLoaded_ = true;
     Collection().append(f);
     if (f->kind_ == Form::Kind::MdiChild) f->AttachToFrame();
     try {

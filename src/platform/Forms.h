@@ -80,6 +80,8 @@ class Form : public QWidget {
     Kind FormKind() const { return kind_; }
     bool IsMDIChild() const { return kind_ == Kind::MdiChild; }
     bool IsLoaded() const { return loaded_; }
+    // True once the form has been loaded (it may have been unloaded since).
+    bool HasBeenLoaded() const { return everLoaded_; }
 
     // The window that carries the frame: the QMdiSubWindow of a child window
     // while it is loaded, else the form itself.
@@ -117,6 +119,10 @@ class Form : public QWidget {
     // The form sees key events of its controls before they do.
     void SetKeyPreview(bool on) { keyPreview_ = on; }
     bool KeyPreview() const { return keyPreview_; }
+
+  signals:
+    // The form has been unloaded and has left the collection.
+    void Unloaded();
 
   protected:
     // Runs once when the form is loaded, before it is first shown.
@@ -163,6 +169,7 @@ class Form : public QWidget {
 
     Kind kind_;
     bool loaded_ = false;
+    bool everLoaded_ = false;
     bool loading_ = false;
     bool unloading_ = false;
     bool keyPreview_ = false;
@@ -254,7 +261,14 @@ template <class F>
 F* Load() {
     const QString name = FormClassName(F::staticMetaObject.className());
     if (F* f = qobject_cast<F*>(FindForm(name))) return f;
-    if (Form* old = DefaultInstance(name)) ReleaseForm(old);
+    if (Form* old = DefaultInstance(name)) {
+        F* made = qobject_cast<F*>(old);
+        if (made && !made->HasBeenLoaded()) {  // made earlier, never loaded: this is it
+            LoadForm(made);
+            return made;
+        }
+        ReleaseForm(old);
+    }
     F* f = new F();
     SetDefaultInstance(name, f);
     LoadForm(f);

@@ -1,0 +1,513 @@
+#include "shell/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/Errors.h"
+#include "core/MsgBoxes.h"
+#include "core/Session.h"
+#include "core/muString.h"
+#include "platform/Panels.h"
+#include "platform/Seams.h"
+#include "platform/Units.h"
+#include "shell/WebLinks.h"
+#include "shell/WindowRegistry.h"
+#include "shell/muFormCtrl.h"
+
+namespace shell {
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+// One row of the menu tree. A caption "-" is a separator line; an empty
+// parent is the menu bar.
+struct MenuRow {
+    const char* name;
+    const char* caption;
+    const char* parent;
+    const char* target;  // the window the entry opens, or nullptr
+};
+
+// The menu tree, in display order.
+const MenuRow kMenus[] = {
+    {"mnuBaseRoot", "기초등록(&1)", "", nullptr},
+    {"mnuBaseOffece", "&1. 사업장 관리", "mnuBaseRoot", "FrmOffice_save"},
+    {"mnuBaseUser", "&2. 사용자 관리", "mnuBaseRoot", "frmLUser_admin"},
+    {"mnuBaseCust", "&3. 거래처 관리", "mnuBaseRoot", "FrmCust_admin"},
+    {"mnuBaseProd", "&4. 품목 관리", "mnuBaseRoot", "FrmProd_admin"},
+
+    {"mnuSlipRoot", "전표등록(&2)", "", nullptr},
+    {"mnuSlip(10)", "&1. 매출전표 등록", "mnuSlipRoot", "FrmSlip_sale"},
+    {"mnuSlip(20)", "&2. 매입전표 등록", "mnuSlipRoot", "FrmSlip_sale"},
+
+    {"mnuReportRoot", "보고서(&3)", "", nullptr},
+    {"mnuReport(10)", "&1. 매출처 원장", "mnuReportRoot", nullptr},
+    {"mnuReportSub10(10)", "&1. 일자별 원장", "mnuReport(10)", "FrmRpt_1_1"},
+    {"mnuReportSub10(20)", "&2. 제품별 원장", "mnuReport(10)", "FrmRpt_1_2"},
+    {"mnuReportSub10(30)", "&3. 제품 집계", "mnuReport(10)", "FrmRpt_1_3"},
+    {"mnuReport(15)", "-", "mnuReportRoot", nullptr},
+    {"mnuReport(20)", "&2. 일일 결산", "mnuReportRoot", "FrmRpt_2"},
+    {"mnuReport(30)", "&3. 사업장 원장", "mnuReportRoot", "FrmRpt_3"},
+    {"mnuReport(40)", "&4. 방문 현황", "mnuReportRoot", "FrmRpt_4"},
+    {"mnuReport(50)", "&5. 순위 현황", "mnuReportRoot", nullptr},
+    {"mnuReportSub50(10)", "&1. 매출 순위", "mnuReport(50)", "FrmRpt_5_1"},
+    {"mnuReportSub50(20)", "&2. 반품 순위", "mnuReport(50)", "FrmRpt_5_2"},
+    {"mnuReportSub50(30)", "&3. 마진 순위", "mnuReport(50)", "FrmRpt_5_3"},
+    {"mnuReport(55)", "-", "mnuReportRoot", nullptr},
+    {"mnuReport(60)", "&6. 매입처 원장", "mnuReportRoot", nullptr},
+    {"mnuReportSub60(10)", "&1. 일자별 원장", "mnuReport(60)", "FrmRpt_6_1"},
+    {"mnuReportSub60(20)", "&2. 제품별 원장", "mnuReport(60)", "FrmRpt_6_2"},
+    {"mnuReport(70)", "&7. 매입현황", "mnuReportRoot", nullptr},
+    {"mnuReportSub70(10)", "&1. 일보", "mnuReport(70)", "FrmRpt_7_1"},
+    {"mnuReportSub70(20)", "&2. 월보", "mnuReport(70)", "FrmRpt_7_2"},
+
+    {"mnuTax", "세금계산서(&4)", "", nullptr},
+    {"mnuTaxSub(10)", "&1. 매입 계산서", "mnuTax", "FrmTax_1"},
+    {"mnuTaxSub(20)", "&2. 매출 계산서", "mnuTax", "FrmTax_2"},
+    {"mnuTaxSub(25)", "-", "mnuTax", nullptr},
+    {"mnuTaxSub(30)", "&3. 매입 합계표", "mnuTax", "FrmTax_3_1"},
+    {"mnuTaxSub(40)", "&4. 매출 합계표", "mnuTax", "FrmTax_3_2"},
+
+    {"mnuETCRoot", "보조관리(&T)", "", nullptr},
+    {"mnuDataDel", "자료삭제", "mnuETCRoot", "FrmClearData"},
+    {"mnuBar20", "-", "mnuETCRoot", nullptr},
+    {"mnuTool_Calc", "계산기", "mnuETCRoot", nullptr},
+    {"mnuETCBar10", "-", "mnuETCRoot", nullptr},
+    {"mnuTool_bgsetup_root", "바탕화면 설정", "mnuETCRoot", nullptr},
+    {"mnuTool_bgsetup1", "Logo 타일형 배치", "mnuTool_bgsetup_root", nullptr},
+    {"mnuTool_bgsetup2", "Logo 가운데 배치", "mnuTool_bgsetup_root", nullptr},
+    {"mnuTool_bgsetup_bar10", "-", "mnuTool_bgsetup_root", nullptr},
+    {"mnuTool_bgsetup3", "Logo 이미지 변경", "mnuTool_bgsetup_root", nullptr},
+    {"mnuTool_bgsetup4", "Logo 없애기", "mnuTool_bgsetup_root", nullptr},
+    {"mnuTool_bgsetup5", "Logo 기본 이미지", "mnuTool_bgsetup_root", nullptr},
+    {"mnuTool_bgsetup_bar20", "-", "mnuTool_bgsetup_root", nullptr},
+    {"mnuTool_bgsetup6", "배경색 변경", "mnuTool_bgsetup_root", nullptr},
+    {"mnuTool_bgsetup7", "기본 배경색", "mnuTool_bgsetup_root", nullptr},
+
+    {"mnuSupport", " 원격지원(&E) ", "", nullptr},
+    {"mnu_window", "창(&W)", "", nullptr},
+    {"mnu_windowBar10", "-", "mnu_window", nullptr},
+    {"mnuAllWinClose", "모든 창 닫기(&C)", "mnu_window", nullptr},
+    {"mnuHomePage", "홈페이지(&H)", "", nullptr},
+    {"mnuExit", "종료(&X)", "", nullptr},
+};
+
+// Entries that open a submenu rather than act.
+bool HasChildren(const char* name) {
+    for (const MenuRow& r : kMenus)
+        if (qstrcmp(r.parent, name) == 0) return true;
+    return false;
+}
+
+// The desktop calculators we look for, in order of preference.
+const char* const kCalculators[] = {"gnome-calculator", "kcalc",         "galculator",
+                                    "mate-calc",        "qalculate-gtk", "xcalc"};
+
+// Twips of the designed panel and bar sizes.
+constexpr int kToolbarHeight = 555;
+constexpr int kStatusHeight = 330;
+constexpr int kPanelTop = 15;
+constexpr int kPanelHeight = 540;
+constexpr int kPanelDesignLeft = 12825;
+constexpr int kPanelDesignWidth = 3300;
+constexpr int kPanelMaxWidth = 4000;
+constexpr int kPanelGap = 50;
+constexpr int kStatusWidths[8] = {1020, 400, 900, 2600, 1500, 800, 1000, 1440};
+
+const bool kFrameLoaderRegistered = [] {
+    platform::SetMDIFrameLoader([]() -> platform::Form* { return frmMain::Open(); });
+    return true;
+}();
+
+QStringList VersionParts() {
+    QStringList parts = QCoreApplication::applicationVersion().split('.');
+    while (parts.size() < 4) parts << "0";
+    for (QString& p : parts)
+        if (p.isEmpty()) p = "0";
+    return parts;
+}
+
+}  // namespace
+
+MainBackgroundHooks& MainBackground() {
+    static MainBackgroundHooks h;
+    return h;
+}
+
+MainShutdownHooks& MainShutdown() {
+    static MainShutdownHooks h{nullptr, [] { QCoreApplication::quit(); }};
+    return h;
+}
+
+QString VersionMajorMinorRevision() {
+    const QStringList p = VersionParts();
+    return p[0] + "." + p[1] + "." + p[3];
+}
+
+QString VersionMajorMinor() {
+    const QStringList p = VersionParts();
+    return p[0] + "." + p[1];
+}
+
+// --- construction -----------------------------------------------------------
+
+frmMain::frmMain() : Form("frmMain", Kind::MdiFrame) {
+    (void)kFrameLoaderRegistered;
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName("menuBar");
+    menuBar->setNativeMenuBar(false);
+    lay->setMenuBar(menuBar);
+
+    picHolder = new QWidget(this);
+    picHolder->setObjectName("picHolder");
+    picHolder->hide();
+    auto* picWork = new QLabel(picHolder);
+    picWork->setObjectName("picWork");
+    picWork->hide();
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName("Toolbar1");
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar1->setIconSize(QSize(16, 16));
+    Toolbar1->setFixedHeight(platform::TwipsToPx(kToolbarHeight));
+    lay->addWidget(Toolbar1);
+
+    pnlUserName = new platform::SSPanel(Toolbar1, "pnlUserName");
+    QFont pf;
+    pf.setFamilies({U("바탕"), "NanumMyeongjo", "serif"});
+    pf.setPointSizeF(15.75);
+    pf.setBold(true);
+    pnlUserName->setFont(pf);
+    pnlUserName->SetBevelOuter(platform::SSPanel::bvInset);
+    panelLeft_ = kPanelDesignLeft;
+    panelWidth_ = kPanelDesignWidth;
+    pnlUserName->setGeometry(platform::TwipsToPx(kPanelDesignLeft), platform::TwipsToPx(kPanelTop),
+                             platform::TwipsToPx(kPanelDesignWidth),
+                             platform::TwipsToPx(kPanelHeight));
+
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName("mdiArea");
+    mdiArea->setBackground(platform::ColorFromNumber(15856113));
+    lay->addWidget(mdiArea, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(platform::TwipsToPx(kStatusHeight));
+    QFont sf;
+    sf.setFamilies({U("굴림"), "NanumGothic", "sans-serif"});
+    sf.setPointSize(9);
+    StatusBar1->setFont(sf);
+    lay->addWidget(StatusBar1);
+
+    BuildMenus();
+    BuildToolbar();
+    BuildStatusBar();
+
+    clock_ = new QTimer(this);
+    clock_->setInterval(1000);
+    connect(clock_, &QTimer::timeout, this, &frmMain::UpdateClock);
+}
+
+frmMain::~frmMain() = default;
+
+frmMain* frmMain::Open() {
+    if (auto* f = qobject_cast<frmMain*>(platform::FindForm("frmMain"))) return f;
+    auto* f = platform::Load<frmMain>();
+    return f;
+}
+
+void frmMain::BuildMenus() {
+    QHash<QString, QMenu*> menus;
+    for (const MenuRow& r : kMenus) {
+        const QString name = QString::fromLatin1(r.name);
+        const QString caption = U(r.caption);
+        const QString parentName = QString::fromLatin1(r.parent);
+        QMenu* parentMenu = parentName.isEmpty() ? nullptr : menus.value(parentName);
+        QAction* a = nullptr;
+        if (caption == "-") {
+            a = parentMenu->addSeparator();
+        } else if (HasChildren(r.name)) {
+            QMenu* m = parentMenu ? parentMenu->addMenu(caption) : menuBar->addMenu(caption);
+            m->setObjectName(name);
+            menus.insert(name, m);
+            a = m->menuAction();
+            if (!parentMenu) connect(m, &QMenu::aboutToShow, this, &frmMain::RefreshMenuState);
+        } else {
+            a = parentMenu ? parentMenu->addAction(caption) : menuBar->addAction(caption);
+            connect(a, &QAction::triggered, this, [this, name] { MenuCommand(name); });
+        }
+        a->setObjectName(name);
+        menus_.insert(name, a);
+        if (r.target) targets_.insert(a, QString::fromLatin1(r.target));
+    }
+    menus_.value("mnuBaseCust")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
+    windowMenu_ = menus.value("mnu_window");
+    connect(windowMenu_, &QMenu::aboutToShow, this, &frmMain::FillWindowList);
+}
+
+void frmMain::BuildToolbar() {
+    struct Tool {
+        const char* key;
+        QStyle::StandardPixmap icon;
+        const char* menu;
+    };
+    const Tool tools[] = {
+        {"거래처", QStyle::SP_FileDialogContentsView, "mnuBaseCust"},
+        {"품목등록", QStyle::SP_FileDialogDetailedView, "mnuBaseProd"},
+        {nullptr, QStyle::SP_CustomBase, nullptr},
+        {"매출전표", QStyle::SP_FileIcon, "mnuSlip(10)"},
+        {"매입전표", QStyle::SP_FileLinkIcon, "mnuSlip(20)"},
+        {nullptr, QStyle::SP_CustomBase, nullptr},
+        {"종료", QStyle::SP_DialogCloseButton, "mnuExit"},
+    };
+    for (const Tool& t : tools) {
+        if (!t.key) {
+            Toolbar1->addSeparator();
+            continue;
+        }
+        const QString key = U(t.key);
+        QAction* a = Toolbar1->addAction(style()->standardIcon(t.icon), key);
+        a->setObjectName(key);
+        a->setData(key);
+        const QString menu = QString::fromLatin1(t.menu);
+        if (QAction* m = menus_.value(menu); m && targets_.contains(m))
+            targets_.insert(a, targets_[m]);
+        connect(a, &QAction::triggered, this, [this, menu] { MenuCommand(menu); });
+        tools_.insert(key, a);
+        if (QWidget* w = Toolbar1->widgetForAction(a)) w->setObjectName(key);
+    }
+}
+
+void frmMain::BuildStatusBar() {
+    for (int i = 0; i < 8; ++i) {
+        auto* l = new QLabel(StatusBar1);
+        l->setObjectName(QString("StatusBar1.Panels(%1)").arg(i + 1));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumWidth(platform::TwipsToPx(kStatusWidths[i]));
+        if (i < 7) l->setFixedWidth(platform::TwipsToPx(kStatusWidths[i]));
+        if (i == 0 || i == 1 || i == 2) l->setAlignment(Qt::AlignCenter);
+        StatusBar1->addPermanentWidget(l, i == 7 ? 1 : 0);
+        statusPanel[i] = l;
+    }
+}
+
+// --- load, resize, close ----------------------------------------------------
+
+void frmMain::Form_Load() {
+    platform::SetMDIFrame(this, mdiArea);
+    setWindowIcon(QApplication::windowIcon());
+
+    const core::Session& s = core::gSession();
+    const QDate today = platform::Now().date();
+    statusPanel[1]->setText(QLocale().dayName(today.dayOfWeek(), QLocale::ShortFormat));
+    statusPanel[3]->setText(s.gDBHost);
+    statusPanel[4]->setText(s.gDBUser);
+    statusPanel[5]->setText(s.gLoginID);
+    statusPanel[6]->setText(s.gUserName);
+    UpdateClock();
+    clock_->start();
+
+    SetSiteName(core::gDisplay().gOfficeName);
+
+    SetCaption("Salvenor Ver." + VersionMajorMinorRevision() + U("           홈페이지 - ") +
+               HomePageURL());
+
+    if (MainBackground().load) MainBackground().load();
+    RefreshMenuState();
+    showMaximized();
+}
+
+void frmMain::SetSiteName(const QString& name) {
+    QString caption = name;
+    caption.replace("&", "&&");
+    pnlUserName->SetCaption(caption);
+    QFont f = pnlUserName->font();
+    f.setPointSizeF(core::LenByte(caption) > 17 ? 12.0 : 15.75);
+    pnlUserName->setFont(f);
+}
+
+int frmMain::ScaleWidth() const { return platform::PxToTwips(mdiArea->width()); }
+int frmMain::ScaleHeight() const { return platform::PxToTwips(mdiArea->height()); }
+
+void frmMain::Form_Resize() {
+    if (MainBackground().redraw) MainBackground().redraw();
+    if (WindowState() == platform::vbMinimized) return;
+    QAction* exitTool = tools_.value(U("종료"));
+    QWidget* exitButton = exitTool ? Toolbar1->widgetForAction(exitTool) : nullptr;
+    if (!exitButton) return;
+    const QRect g = exitButton->geometry();
+    panelLeft_ = platform::PxToTwips(g.x()) + platform::PxToTwips(g.width()) + kPanelGap;
+    double room = std::round(platform::PxToTwips(width()) - panelLeft_);
+    if (room > 0) {
+        if (room > kPanelMaxWidth) {
+            panelLeft_ += room - kPanelMaxWidth;
+            room = kPanelMaxWidth;
+        }
+        panelWidth_ = room;
+    }
+    pnlUserName->setGeometry(platform::TwipsToPx(panelLeft_), platform::TwipsToPx(kPanelTop),
+                             platform::TwipsToPx(panelWidth_), platform::TwipsToPx(kPanelHeight));
+}
+
+void frmMain::Form_QueryUnload(bool& cancel, int) {
+    if (core::MyYesNo(U("프로그램을 종료하시겠습니까?"), U("프로그램 종료"), true) !=
+        platform::vbYes)
+        cancel = true;
+}
+
+void frmMain::Form_Unload(bool&) {
+    UnloadAllForms(Name());
+    if (MainBackground().unload) MainBackground().unload();
+    clock_->stop();
+    // The program ends once the main frame is gone, after the handlers have returned.
+    QTimer::singleShot(0, qApp, [] {
+        if (MainShutdown().destroyApp) MainShutdown().destroyApp();
+        if (MainShutdown().quit) MainShutdown().quit();
+    });
+}
+
+// --- menus ------------------------------------------------------------------
+
+void frmMain::RefreshMenuState() {
+    for (auto it = targets_.constBegin(); it != targets_.constEnd(); ++it)
+        it.key()->setEnabled(IsWindowRegistered(it.value()));
+    const bool bg = static_cast<bool>(MainBackground().menuCmd);
+    for (int i = 1; i <= 7; ++i) menus_.value(QString("mnuTool_bgsetup%1").arg(i))->setEnabled(bg);
+}
+
+void frmMain::FillWindowList() {
+    for (QAction* a : windowListActions_) {
+        windowMenu_->removeAction(a);
+        a->deleteLater();
+    }
+    windowListActions_.clear();
+    const QList<QMdiSubWindow*> subs = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    int n = 0;
+    for (QMdiSubWindow* s : subs) {
+        if (!s->isVisible() && !s->isMinimized()) continue;
+        ++n;
+        const QString title = s->windowTitle();
+        QAction* a = windowMenu_->addAction(n < 10 ? QString("&%1 %2").arg(n).arg(title) : title);
+        a->setObjectName(QString("mnu_windowList(%1)").arg(n));
+        a->setCheckable(true);
+        a->setChecked(s == mdiArea->activeSubWindow());
+        QPointer<QMdiSubWindow> target(s);
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (!target) return;
+            if (target->isMinimized()) target->showNormal();
+            mdiArea->setActiveSubWindow(target);
+        });
+        windowListActions_ << a;
+    }
+}
+
+void frmMain::MenuCommand(const QString& name) {
+    if (QAction* a = menus_.value(name); a && targets_.contains(a)) {
+        const QString target = targets_.value(a);
+        if (name == "mnuBaseOffece")
+            OpenOfficeDialog();
+        else if (name == "mnuSlip(10)")
+            OpenSlip(1);
+        else if (name == "mnuSlip(20)")
+            OpenSlip(0);
+        else
+            OpenChildWindow(target);
+        return;
+    }
+    if (name == "mnuTool_Calc")
+        RunCalculator();
+    else if (name == "mnuAllWinClose")
+        CloseAllWindows();
+    else if (name == "mnuSupport")
+        RunRemoteSupport();
+    else if (name == "mnuHomePage")
+        GoHomePage();
+    else if (name == "mnuExit")
+        Unload();
+    else if (name.startsWith("mnuTool_bgsetup")) {
+        const int cmd = name.mid(QString("mnuTool_bgsetup").size()).toInt();
+        if (cmd >= 1 && cmd <= 7 && MainBackground().menuCmd) MainBackground().menuCmd(cmd);
+    }
+}
+
+// --- opening windows --------------------------------------------------------
+
+void frmMain::OpenChildWindow(const QString& name) {
+    platform::Form* f = WindowInstance(name);
+    if (!f) return;
+    FormFocus(f);
+}
+
+void frmMain::OpenOfficeDialog() {
+    platform::Form* dlg = LoadWindow("FrmOffice_save");
+    if (!dlg || !dlg->IsLoaded()) return;
+    const bool ok =
+        QMetaObject::invokeMethod(dlg, "SetFormMode", Qt::DirectConnection, Q_ARG(int, 2),
+                                  Q_ARG(QWidget*, nullptr), Q_ARG(QString, QStringLiteral("1")));
+    if (!ok) {
+        core::ShowErrorBox(core::errNotSupported, "Object doesn't support this property or method",
+                           "mnuBaseOffece_Click", "frmMain", "Form");
+        platform::UnloadForm(dlg);
+        return;
+    }
+    dlg->Move((ScaleWidth() - dlg->Width()) / 2, (ScaleHeight() - dlg->Height()) / 2);
+    ShowFormModal(dlg, this);
+}
+
+void frmMain::OpenSlip(int busimode) {
+    if (platform::Form* old = platform::FindForm("FrmSlip_sale")) platform::UnloadForm(old);
+    if (IsFormLoaded("FrmSlip_sale")) return;  // the slip refused to close: keep it
+    platform::Form* slip = LoadWindow("FrmSlip_sale");
+    if (!slip || !slip->IsLoaded()) return;
+    if (!QMetaObject::invokeMethod(slip, "InitForm", Qt::DirectConnection, Q_ARG(int, busimode))) {
+        core::ShowErrorBox(core::errNotSupported, "Object doesn't support this property or method",
+                           "mnuSlip_Click", "frmMain", "Form");
+        return;
+    }
+    FormFocus(slip);
+}
+
+void frmMain::RunCalculator() {
+    QString program;
+    for (const char* name : kCalculators) {
+        program = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!program.isEmpty()) break;
+    }
+    if (program.isEmpty() || !platform::CurrentSeams().startProgram(program, {}))
+        core::MyWarning(U("계산기 파일을 찾을 수 없습니다."), "");
+}
+
+void frmMain::CloseAllWindows() { UnloadAllForms(Name()); }
+
+void frmMain::UpdateClock() {
+    const QDateTime now = platform::Now();
+    statusPanel[0]->setText(now.date().toString("yyyy-MM-dd"));
+    statusPanel[2]->setText(QLocale(QLocale::Korean).toString(now.time(), "AP h:mm:ss"));
+}
+
+}  // namespace shell
