@@ -12,6 +12,7 @@
 #include "core/Session.h"
 #include "core/modMain.h"
 #include "printing/cuFpPreview.h"
+#include "shell/frmMain.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     hooks.createPrintObject = [](const QString& appName) { printing::CreateFpPreview(appName); };
     hooks.releasePrintObject = [] { printing::ReleaseFpPreview(); };
     hooks.showLoginDialog = ShowFirstWindow;  // direct-server mode: the login dialog
-    hooks.showMainWindow = ShowFirstWindow;   // launcher mode: the main window
+    hooks.showMainWindow = [] { shell::frmMain::Open(); };  // launcher mode
 
     const core::StartOutcome outcome = core::Main();
     if (!core::IsRunning(outcome)) {

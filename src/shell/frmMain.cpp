@@ -22,10 +22,12 @@
 #include "core/Errors.h"
 #include "core/MsgBoxes.h"
 #include "core/Session.h"
+#include "core/modMain.h"
 #include "core/muString.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
+#include "shell/MainBackground.h"
 #include "shell/WebLinks.h"
 #include "shell/WindowRegistry.h"
 #include "shell/muFormCtrl.h"
@@ -136,34 +138,11 @@ const bool kFrameLoaderRegistered = [] {
     return true;
 }();
 
-QStringList VersionParts() {
-    QStringList parts = QCoreApplication::applicationVersion().split('.');
-    while (parts.size() < 4) parts << "0";
-    for (QString& p : parts)
-        if (p.isEmpty()) p = "0";
-    return parts;
-}
-
 }  // namespace
 
-MainBackgroundHooks& MainBackground() {
-    static MainBackgroundHooks h;
-    return h;
-}
-
 MainShutdownHooks& MainShutdown() {
-    static MainShutdownHooks h{nullptr, [] { QCoreApplication::quit(); }};
+    static MainShutdownHooks h{[] { core::DestroyApp(); }, [] { QCoreApplication::quit(); }};
     return h;
-}
-
-QString VersionMajorMinorRevision() {
-    const QStringList p = VersionParts();
-    return p[0] + "." + p[1] + "." + p[3];
-}
-
-QString VersionMajorMinor() {
-    const QStringList p = VersionParts();
-    return p[0] + "." + p[1];
 }
 
 // --- construction -----------------------------------------------------------
@@ -334,10 +313,9 @@ void frmMain::Form_Load() {
 
     SetSiteName(core::gDisplay().gOfficeName);
 
-    SetCaption("Salvenor Ver." + VersionMajorMinorRevision() + U("           홈페이지 - ") +
-               HomePageURL());
+    SetCaption("Salvenor Ver." + core::AppVersion() + U("           홈페이지 - ") + HomePageURL());
 
-    if (MainBackground().load) MainBackground().load();
+    bg_ = new MainBackground(mdiArea);
     RefreshMenuState();
     showMaximized();
 }
@@ -355,7 +333,7 @@ int frmMain::ScaleWidth() const { return platform::PxToTwips(mdiArea->width()); 
 int frmMain::ScaleHeight() const { return platform::PxToTwips(mdiArea->height()); }
 
 void frmMain::Form_Resize() {
-    if (MainBackground().redraw) MainBackground().redraw();
+    // The background follows the area's size by itself.
     if (WindowState() == platform::vbMinimized) return;
     QAction* exitTool = tools_.value(U("종료"));
     QWidget* exitButton = exitTool ? Toolbar1->widgetForAction(exitTool) : nullptr;
@@ -382,7 +360,11 @@ void frmMain::Form_QueryUnload(bool& cancel, int) {
 
 void frmMain::Form_Unload(bool&) {
     UnloadAllForms(Name());
-    if (MainBackground().unload) MainBackground().unload();
+    if (bg_) {
+        bg_->privBG_UnloadMainBG();
+        delete bg_;
+        bg_ = nullptr;
+    }
     clock_->stop();
     // The program ends once the main frame is gone, after the handlers have returned.
     QTimer::singleShot(0, qApp, [] {
@@ -396,8 +378,6 @@ void frmMain::Form_Unload(bool&) {
 void frmMain::RefreshMenuState() {
     for (auto it = targets_.constBegin(); it != targets_.constEnd(); ++it)
         it.key()->setEnabled(IsWindowRegistered(it.value()));
-    const bool bg = static_cast<bool>(MainBackground().menuCmd);
-    for (int i = 1; i <= 7; ++i) menus_.value(QString("mnuTool_bgsetup%1").arg(i))->setEnabled(bg);
 }
 
 void frmMain::FillWindowList() {
@@ -451,7 +431,7 @@ void frmMain::MenuCommand(const QString& name) {
         Unload();
     else if (name.startsWith("mnuTool_bgsetup")) {
         const int cmd = name.mid(QString("mnuTool_bgsetup").size()).toInt();
-        if (cmd >= 1 && cmd <= 7 && MainBackground().menuCmd) MainBackground().menuCmd(cmd);
+        if (cmd >= 1 && cmd <= 7 && bg_) bg_->privBG_MenuCmd(cmd);
     }
 }
 

@@ -22,31 +22,16 @@ class SSPanel;
 
 namespace shell {
 
-// The background of the main frame's inner area is drawn by its own module;
-// it registers these before the main frame loads. Commands 1..7 are the
-// entries of the menu "바탕화면 설정". Without a command handler those entries
-// stay disabled.
-struct MainBackgroundHooks {
-    std::function<void()> load;            // main frame loads
-    std::function<void()> redraw;          // main frame resized
-    std::function<void()> unload;          // main frame closes
-    std::function<void(int cmd)> menuCmd;  // a background menu entry
-};
-MainBackgroundHooks& MainBackground();
+class MainBackground;
 
 // What happens once the main frame has closed: the application's shut-down
-// (closing the database connections and the rest) and the end of the
-// program. The program wires them at start-up; tests replace them.
+// (DestroyApp by default) and the end of the program (the event loop quits).
+// Tests replace them.
 struct MainShutdownHooks {
     std::function<void()> destroyApp;
     std::function<void()> quit;
 };
 MainShutdownHooks& MainShutdown();
-
-// Program version shown in captions: major, minor and revision of the
-// application version "major.minor.build.revision" ("1.12.0.27" -> "1.12.27").
-QString VersionMajorMinorRevision();
-QString VersionMajorMinor();
 
 class frmMain : public platform::Form {
     Q_OBJECT
@@ -65,6 +50,8 @@ class frmMain : public platform::Form {
     QLabel* statusPanel[8] = {};  // panels 1..8 at [0]..[7]
     QWidget* picHolder = nullptr;
     QMdiArea* mdiArea = nullptr;
+    // The background of the inner area while the frame is loaded.
+    MainBackground* Background() const { return bg_; }
 
     // Menu entries and toolbar buttons by their names ("mnuSlip(10)", "종료").
     QAction* Menu(const QString& name) const { return menus_.value(name); }
@@ -108,6 +95,7 @@ class frmMain : public platform::Form {
     QMenu* windowMenu_ = nullptr;
     QList<QAction*> windowListActions_;
     QTimer* clock_ = nullptr;
+    MainBackground* bg_ = nullptr;
     double panelLeft_ = 0;   // twips
     double panelWidth_ = 0;  // twips
 };

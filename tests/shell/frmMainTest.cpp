@@ -15,6 +15,7 @@
 #include <QToolBar>
 
 #include "core/Session.h"
+#include "core/modMain.h"
 #include "platform/Forms.h"
 #include "platform/Panels.h"
 #include "shell/WebLinks.h"
@@ -192,17 +193,16 @@ TEST_F(MainTest, EntriesOfMissingWindowsAreDisabled) {
     EXPECT_FALSE(M("mnuBaseUser")->isEnabled());
     EXPECT_FALSE(M("mnuReportSub70(20)")->isEnabled());
     EXPECT_FALSE(M("mnuDataDel")->isEnabled());
-    EXPECT_FALSE(M("mnuTool_bgsetup3")->isEnabled());  // the background has no handler here
+    EXPECT_TRUE(M("mnuTool_bgsetup3")->isEnabled());
     EXPECT_TRUE(M("mnuTool_Calc")->isEnabled());
     EXPECT_TRUE(M("mnuAllWinClose")->isEnabled());
 }
 
 TEST_F(MainTest, CaptionStatusBarAndSitePanel) {
-    QCoreApplication::setApplicationVersion("1.12.0.27");
     TearDown();
     core::gDisplay().gOfficeName = "A&B";
     main = frmMain::Open();
-    EXPECT_EQ(main->Caption(), "Salvenor Ver.1.12.27" +
+    EXPECT_EQ(main->Caption(), "Salvenor Ver." + core::AppVersion() +
                                    QString::fromUtf8("           홈페이지 - ") +
                                    shell::HomePageURL());
     EXPECT_EQ(main->WindowState(), platform::vbMaximized);
