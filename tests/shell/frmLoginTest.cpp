@@ -1,0 +1,234 @@
+// The login dialog against a real database: right and wrong passwords, the
+// attempt limit, Esc, the remembered ids and the remembered password.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/DbTestFixture.h"
+#include "core/Session.h"
+#include "platform/Forms.h"
+#include "platform/Panels.h"
+#include "platform/SettingsStore.h"
+#include "shell/frmLogin.h"
+#include "shell/frmMain.h"
+
+using shell::frmLogin;
+
+namespace {
+
+const QString kApp = "SalvenorLoginTest";
+
+class LoginTest : public DbTest {
+  protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped()) return;
+        db->Exec(QString::fromUtf8(
+            "INSERT INTO local_user (code, loginid, name, loginpwd, hidden) VALUES "
+            "('00', 'ADMIN', '관리자', '', 0), ('01', 'KIM', '김철수', 'PW1', 0), "
+            "('02', 'HID', '숨김', 'X', 1), ('', 'NOCODE', '코드없음', 'N', 0)"));
+        core::gSession() = core::Session{};
+        core::gSession().gAppName = kApp;
+        platform::DeleteSection(kApp, "Config");
+        platform::DeleteSection(kApp, "RecentIDs");
+        shell::LoginEndProgram() = [this] { ended++; };
+        shell::MainShutdown() = {[] {}, [] {}};
+    }
+    void TearDown() override {
+        QList<platform::Form*> all = platform::Forms();
+        std::reverse(all.begin(), all.end());
+        for (platform::Form* f : all) platform::UnloadForm(f);
+        QCoreApplication::processEvents();
+        DbTest::TearDown();
+    }
+    QString Cfg(const char* key) {
+        return platform::GetSetting(kApp, "Config", QString::fromLatin1(key), "<none>");
+    }
+    void SetRecent(const QStringList& ids) {
+        for (int i = 0; i < ids.size(); ++i)
+            platform::SaveSetting(kApp, "RecentIDs", QString::number(i + 1), ids[i]);
+    }
+    void Enter(frmLogin* dlg) { QTest::keyClick(dlg->txtPass, Qt::Key_Return); }
+
+    int ended = 0;
+};
+
+TEST_F(LoginTest, ServerChecksIdAndPassword) {
+    struct Case {
+        const char* id;
+        const char* pwd;
+        bool ok, emptyPwd;
+    };
+    const Case cases[] = {
+        {"kim", "PW1", true, false}, {"KIM", "WRONG", false, false},
+        {"HID", "X", false, true},   {"ADMIN", "", true, true},
+        {"NOONE", "", false, true},  {"' OR '1'='1", "' OR '1'='1", false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shell::ChkLogin(c.id, c.pwd), c.ok) << c.id;
+        EXPECT_EQ(shell::IsEmptyPwd(c.id), c.emptyPwd) << c.id;
+    }
+    struct Info {
+        const char* id;
+        const char* code;
+        const char* name;
+    };
+    for (const Info& i : {Info{"KIM", "01", "김철수"}, Info{"NOCODE", "00", "코드없음"},
+                          Info{"GHOST", "00", ""}, Info{"O'NEIL", "00", ""}}) {
+        core::gSession().gUserCode.clear();
+        core::gSession().gUserName.clear();
+        shell::GetLoginUserInfo(i.id);
+        EXPECT_EQ(core::gSession().gLoginID, i.id);
+        EXPECT_EQ(core::gSession().gUserCode, i.code) << i.id;
+        EXPECT_EQ(core::gSession().gUserName, QString::fromUtf8(i.name)) << i.id;
+    }
+    EXPECT_TRUE(seams.shown.isEmpty());
+}
+
+TEST_F(LoginTest, FirstStartOffersAdminWithTheHintAndEnterLogsIn) {
+    frmLogin* dlg = frmLogin::Open();
+    EXPECT_EQ(dlg->Caption(), kApp + QString::fromUtf8(" 로그인"));
+    EXPECT_EQ(dlg->cmbUser->currentText(), "ADMIN");
+    EXPECT_EQ(dlg->txtPass->text(), frmLogin::PasswordHint());
+    EXPECT_EQ(dlg->txtPass->echoMode(), QLineEdit::Normal);
+    EXPECT_TRUE(dlg->lblVer->text().startsWith("V"));
+    Enter(dlg);
+    EXPECT_TRUE(dlg->LoginResult());
+    EXPECT_FALSE(dlg->IsLoaded());
+    EXPECT_EQ(core::gSession().gLoginID, "ADMIN");
+    EXPECT_EQ(core::gSession().gUserCode, "00");
+    EXPECT_EQ(core::gSession().gUserName, QString::fromUtf8("관리자"));
+    EXPECT_NE(platform::FindForm("frmMain"), nullptr);
+    EXPECT_EQ(Cfg("RecentID"), "ADMIN");
+    EXPECT_EQ(shell::RecentIDs(), QStringList{"ADMIN"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(LoginTest, ThreeFailuresEndTheProgramAndAnEmptyIdDoesNotCount) {
+    platform::SaveSetting(kApp, "Config", "RecentID", "KIM");
+    frmLogin* dlg = frmLogin::Open();
+    EXPECT_EQ(dlg->cmbUser->currentText(), "KIM");
+    EXPECT_EQ(dlg->txtPass->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(dlg->txtPass->text().isEmpty());
+
+    dlg->cmbUser->setEditText("  ");
+    dlg->btnLogin->click();
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_EQ(seams.lastMsg(), QString::fromUtf8("사용자 ID를 입력하세요."));
+    EXPECT_EQ(dlg->FailedAttempts(), 0);
+
+    const QString mismatch = QString::fromUtf8(
+        "유저명과 암호가 일치하지 않습니다.\r\n\r\n존재하지 않는 유저명이거나,\r\n"
+        "암호가 잘못 입력되었습니다.\r\n\r\n※최초 접속인 경우, 암호란을 비우고 엔터키를 치세요.");
+    const char* ids[] = {"KIM", "ADMIN", "KIM"};
+    for (int i = 0; i < 3; ++i) {
+        dlg->cmbUser->setEditText(ids[i]);
+        dlg->txtPass->setText("WRONG");
+        Enter(dlg);
+        if (i < 2) {
+            EXPECT_EQ(seams.lastMsg(), mismatch);
+            EXPECT_EQ(seams.shown.last().style, 64);
+            EXPECT_EQ(seams.shown.last().title, kApp);
+            EXPECT_TRUE(dlg->IsLoaded());
+        }
+    }
+    EXPECT_EQ(seams.lastMsg(),
+              QString::fromUtf8("암호입력 제한 횟수를 초과하여, 프로그램이 종료됩니다."));
+    EXPECT_FALSE(dlg->IsLoaded());
+    EXPECT_EQ(platform::FindForm("frmMain"), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(Cfg("RecentID"), "KIM");  // a failure writes nothing
+    EXPECT_EQ(Cfg("passwd"), "<none>");
+}
+
+TEST_F(LoginTest, EscAsksBeforeEnding) {
+    frmLogin* dlg = frmLogin::Open();
+    seams.msgAnswers << platform::vbNo << platform::vbYes;
+    QTest::keyClick(dlg->cmbUser, Qt::Key_Escape);
+    EXPECT_EQ(seams.lastMsg(), QString::fromUtf8("프로그램을 종료하시겠습니까?"));
+    EXPECT_EQ(seams.shown.last().style, 4 + 32);
+    EXPECT_TRUE(dlg->IsLoaded());
+    QTest::keyClick(dlg->txtPass, Qt::Key_Escape);
+    EXPECT_FALSE(dlg->IsLoaded());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(LoginTest, ChangingTheIdMasksTheHintAgain) {
+    frmLogin* dlg = frmLogin::Open();  // ADMIN, hint shown
+    dlg->btnAdmin->click();            // the same id: no change, the hint stays
+    EXPECT_EQ(dlg->txtPass->text(), frmLogin::PasswordHint());
+    EXPECT_TRUE(dlg->txtPass->hasFocus() || !dlg->isActiveWindow());
+    dlg->cmbUser->setEditText("KIM");
+    EXPECT_EQ(dlg->txtPass->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(dlg->txtPass->text().isEmpty());
+    dlg->txtPass->setText("PW1");
+    Enter(dlg);
+    EXPECT_TRUE(dlg->LoginResult());
+    EXPECT_EQ(core::gSession().gUserCode, "01");
+}
+
+TEST_F(LoginTest, RememberedPasswordIsSealedAndFilledIn) {
+    platform::SaveSetting(kApp, "Config", "RecentID", "KIM");
+    frmLogin* dlg = frmLogin::Open();
+    dlg->txtPass->setText("PW1");
+    dlg->chkSavePwd->click();
+    EXPECT_EQ(Cfg("SavePWD"), "1");
+    const QString stored = Cfg("passwd");
+    EXPECT_FALSE(stored.contains("PW1"));
+    EXPECT_FALSE(QByteArray::fromBase64(stored.toLatin1()).contains("PW1"));
+    EXPECT_EQ(shell::OpenSealedPassword(stored), QString("PW1"));
+    dlg->chkSavePwd->click();
+    EXPECT_EQ(Cfg("SavePWD"), "0");
+    EXPECT_EQ(Cfg("passwd"), "");
+    dlg->chkSavePwd->click();
+    Enter(dlg);
+    ASSERT_TRUE(dlg->LoginResult());
+
+    // The next start fills the remembered password in.
+    platform::UnloadForm(platform::FindForm("frmMain"));
+    frmLogin* again = frmLogin::Open();
+    EXPECT_NE(again, dlg);
+    EXPECT_TRUE(again->chkSavePwd->isChecked());
+    EXPECT_EQ(again->txtPass->text(), "PW1");
+    Enter(again);
+    EXPECT_TRUE(again->LoginResult());
+}
+
+TEST(LoginSeal, RoundTripsAnyTextAndRefusesForeignValues) {
+    for (const char* pwd : {"", "PW1", "비밀번호123", "a=b;c"}) {
+        const QString s = shell::SealPassword(QString::fromUtf8(pwd));
+        EXPECT_EQ(shell::OpenSealedPassword(s), QString::fromUtf8(pwd));
+    }
+    EXPECT_FALSE(shell::OpenSealedPassword("UFcx").has_value());  // plain Base64
+    QString s = shell::SealPassword("PW1");
+    s[s.size() - 3] = s[s.size() - 3] == 'A' ? 'B' : 'A';
+    EXPECT_FALSE(shell::OpenSealedPassword(s).has_value());
+}
+
+TEST(LoginRecentIDs, MostRecentFirstWithoutDuplicates) {
+    core::gSession().gAppName = kApp;
+    platform::DeleteSection(kApp, "RecentIDs");
+    shell::SaveRecentID("A");
+    EXPECT_EQ(shell::RecentIDs(), QStringList{"A"});
+    platform::DeleteSection(kApp, "RecentIDs");
+    for (const char* id : {"C", "A", "B"}) shell::SaveRecentID(id);
+    EXPECT_EQ(shell::RecentIDs(), (QStringList{"B", "A", "C"}));
+    shell::SaveRecentID("A");
+    EXPECT_EQ(shell::RecentIDs(), (QStringList{"A", "B", "C"}));
+    shell::SaveRecentID("D");
+    EXPECT_EQ(shell::RecentIDs(), (QStringList{"D", "A", "B", "C"}));
+    shell::SaveRecentID("D");
+    shell::SaveRecentID("C");
+    EXPECT_EQ(shell::RecentIDs(), (QStringList{"C", "D", "A", "B"}));
+}
+
+}  // namespace
