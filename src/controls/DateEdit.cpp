@@ -43,8 +43,10 @@ DateEdit::DateEdit(bool monthMode, QWidget* parent)
 
     focus.gotFocus = [this](Qt::FocusReason) { FocusRule(); };
     focus.lostFocus = [this] { Leaving(); };
-    focus.validate = [this](QWidget* target) {
-        if (!gateTarget || !gateTarget(target) || Accepted()) return true;
+    focus.validates = [this](QWidget* target) {
+        return gateTarget && gateTarget(target) && !Accepted();
+    };
+    focus.validate = [this](QWidget*) {
         ShowDateMessage();
         return false;
     };

@@ -334,7 +334,7 @@ void VbFocus::FocusOut(QFocusEvent* e) {
     }
     QWidget* target = QApplication::focusWidget();
     if (target == owner_) return;
-    if (!passing_ && validate && CausesValidation(target)) {
+    if (!passing_ && validate && CausesValidation(target) && (!validates || validates(target))) {
         // Validate runs with the focus still here, as before the move: a
         // message box it shows hands the activation back to this box.
         const Qt::FocusReason reason = e->reason();

@@ -103,6 +103,9 @@ class VbFocus {
     // validation (target may be null), with the focus still in this widget;
     // false refuses the move.
     std::function<bool(QWidget* target)> validate;
+    // When set: whether a move to target needs the validate round at all
+    // (a cheap test; the round puts the focus back while validate runs).
+    std::function<bool(QWidget* target)> validates;
 
     // Call from focusInEvent / focusOutEvent after the base class.
     void FocusIn(QFocusEvent* e);

@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QSignalSpy>
+
+#include "ControlTestUtil.h"
+#include "controls/HCText.h"
+#include "core/Errors.h"
+#include "platform/InputLanguage.h"
+#include "support/ScriptedSeams.h"
+
+using controls::HCText;
+using ctltest::Host;
+using ctltest::Settle;
+
+namespace {
+
+QLineEdit* Box(HCText* t) { return t->txtBox(); }
+
+// A host window with two formatted boxes between the outer boxes.
+struct TwoBoxes {
+    QWidget window;
+    HCText* a;
+    HCText* b;
+    QLineEdit* after;
+    TwoBoxes() {
+        auto* lay = new QVBoxLayout(&window);
+        a = new HCText(&window);
+        b = new HCText(&window);
+        after = new QLineEdit(&window);
+        lay->addWidget(a);
+        lay->addWidget(b);
+        lay->addWidget(after);
+        window.show();
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window);
+    }
+};
+
+}  // namespace
+
+TEST(HCText, TypingPerAcceptType) {
+    struct Case {
+        long acceptType;
+        bool separate;
+        int decPlace;
+        long convertCase;
+        const char* typed;
+        const char* shown;
+        int beeps;
+    } cases[] = {
+        {1, true, 0, 0, "1234", "1,234", 0},   {1, true, 0, 0, "12345", "12,345", 0},
+        {1, true, 0, 0, "123-", "-123", 0},    {1, true, 0, 0, "123--", "-123", 0},
+        {1, true, 0, 0, "1-23", "-123", 0},    {1, false, 0, 0, "12a3.", "123", 2},
+        {1, false, 0, 1, "12", "12", 0},       {1, true, 2, 0, "1", "1.00", 0},
+        {2, false, 0, 0, "ab1c d", "abcd", 2}, {0, false, 0, 1, "abc1", "ABC1", 0},
+        {0, false, 0, 2, "ABC", "abc", 0},     {3, false, 0, 0, "02-1a", "021", 2},
+        {4, false, 0, 0, "09:30", "0930", 1},  {5, false, 0, 0, "12-3", "123", 1},
+        {1, true, 0, 0, "0", "0", 0},          {1, true, 0, 0, "-", "-", 0},
+    };
+    for (const Case& c : cases) {
+        testsupport::ScriptedSeams seams;
+        Host<HCText> h;
+        h.ctl->setAcceptType(c.acceptType);
+        h.ctl->setShowSeparate(c.separate);
+        h.ctl->setDecPlace(c.decPlace);
+        h.ctl->setConvertCase(c.convertCase);
+        h.ctl->txtBox()->setFocus();
+        QTest::keyClicks(Box(h.ctl), c.typed);
+        EXPECT_EQ(Box(h.ctl)->text(), c.shown) << c.typed << " type " << c.acceptType;
+        EXPECT_EQ(seams.beeps, c.beeps) << c.typed << " type " << c.acceptType;
+    }
+}
+
+TEST(HCText, SeparatedNumberKeepsTheCaret) {
+    testsupport::ScriptedSeams seams;
+    Host<HCText> h;
+    h.ctl->setAcceptType(1);
+    h.ctl->setShowSeparate(true);
+    QSignalSpy change(h.ctl, &HCText::Change);
+    h.ctl->txtBox()->setFocus();
+    QTest::keyClicks(Box(h.ctl), "1234");
+    EXPECT_EQ(Box(h.ctl)->cursorPosition(), 5);
+    QTest::keyClick(Box(h.ctl), Qt::Key_5);
+    EXPECT_EQ(Box(h.ctl)->text(), "12,345");
+    EXPECT_EQ(Box(h.ctl)->cursorPosition(), 6);
+    QTest::keyClick(Box(h.ctl), Qt::Key_Backspace);
+    EXPECT_EQ(Box(h.ctl)->text(), "1,234");
+    EXPECT_EQ(Box(h.ctl)->cursorPosition(), 5);
+    EXPECT_EQ(h.ctl->Text(), "1234");
+    EXPECT_EQ(change.count(), 6);  // one per change, none for the reformatting
+    EXPECT_TRUE(h.ctl->bChanged());
+    h.ctl->setText("9876543");
+    EXPECT_EQ(Box(h.ctl)->text(), "9,876,543");
+    EXPECT_EQ(h.ctl->Text(), "9876543");
+}
+
+TEST(HCText, DecimalPlaces) {
+    testsupport::ScriptedSeams seams;
+    Host<HCText> h;
+    h.ctl->setAcceptType(1);
+    h.ctl->setShowSeparate(true);
+    h.ctl->setDecPlace(2);
+    h.ctl->txtBox()->setFocus();
+    QTest::keyClicks(Box(h.ctl), "12");
+    EXPECT_EQ(Box(h.ctl)->text(), "12.00");
+    QTest::keyClick(Box(h.ctl), Qt::Key_Period);  // jumps behind the point, then beeps
+    EXPECT_EQ(Box(h.ctl)->cursorPosition(), 3);
+    EXPECT_EQ(seams.beeps, 1);
+    QTest::keyClicks(Box(h.ctl), "579");  // the third decimal is dropped at once
+    EXPECT_EQ(Box(h.ctl)->text(), "12.57");
+    Box(h.ctl)->setCursorPosition(3);
+    QTest::keyClick(Box(h.ctl), Qt::Key_Backspace);  // right behind the point: nothing
+    EXPECT_EQ(Box(h.ctl)->text(), "12.57");
+    Box(h.ctl)->setCursorPosition(2);
+    QTest::keyClick(Box(h.ctl), Qt::Key_Delete);  // right in front of it: nothing
+    EXPECT_EQ(Box(h.ctl)->text(), "12.57");
+    EXPECT_EQ(h.ctl->Text(), "12.57");
+    h.ctl->setDecPlace(-1);
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_EQ(seams.shown[0].text, "음수는 설정할 수 없습니다.");
+    EXPECT_EQ(h.ctl->DecPlace(), 0);
+}
+
+TEST(HCText, FormattingOnLeaving) {
+    struct Case {
+        long acceptType;
+        const char* text;
+        const char* left;
+        const char* message;  // start of the message, "" for none
+    } cases[] = {
+        {3, "0212345678", "02-1234-5678", ""},
+        {3, "0311234567", "031-123-4567", ""},
+        {3, "050512345678", "0505-1234-5678", ""},
+        {3, "12345678", "1234-5678", ""},
+        {3, "021234", "02--1234", ""},
+        {3, "12345", "12345", ""},
+        {3, "02-123", "02123", ""},
+        {3, "", "", ""},
+        {4, "9", "09:00", ""},
+        {4, "0930", "09:30", ""},
+        {4, "930", "", ""},
+        {4, "2500", "", "[25:00]는 시간형식이 아닙니다."},
+        {5, "123", "000-000-0123", ""},
+        {5, "12-34", "000-000-1234", ""},
+        {1, "", "0", ""},
+        {1, "-", "0", ""},
+        {1, "0.00", "0", ""},
+        {1, "1,234", "1,234", ""},
+        {0, "abc  ", "abc", ""},
+        {0, "  abc", "  abc", ""},
+    };
+    for (const Case& c : cases) {
+        testsupport::ScriptedSeams seams;
+        Host<HCText> h;
+        h.ctl->setAcceptType(c.acceptType);
+        h.ctl->txtBox()->setFocus();
+        Box(h.ctl)->setText(c.text);
+        h.after->setFocus();
+        EXPECT_EQ(Box(h.ctl)->text(), c.left) << c.text;
+        if (*c.message) {
+            ASSERT_EQ(seams.shown.size(), 1) << c.text;
+            EXPECT_TRUE(seams.shown[0].text.startsWith(c.message)) << c.text;
+        } else {
+            EXPECT_TRUE(seams.shown.isEmpty()) << c.text;
+        }
+    }
+}
+
+TEST(HCText, ByteLimitWithHangul) {
+    testsupport::ScriptedSeams seams;
+    {  // an input method commits syllable by syllable: typing stops at the limit
+        Host<HCText> h;
+        h.ctl->setMaxLength(4);
+        h.ctl->txtBox()->setFocus();
+        ctltest::CommitText(Box(h.ctl), "가나다");
+        EXPECT_EQ(Box(h.ctl)->text(), "가나");
+        QTest::keyClick(Box(h.ctl), Qt::Key_A);
+        EXPECT_EQ(Box(h.ctl)->text(), "가나");
+    }
+    for (auto [limit, cut] : {std::pair{4, "가나"}, std::pair{3, "가"}, std::pair{5, "가나a"}}) {
+        Host<HCText> h;  // a longer text is cut at the next key release, never mid-syllable
+        h.ctl->setMaxLength(limit);
+        h.ctl->txtBox()->setFocus();
+        Box(h.ctl)->setText(limit == 5 ? "가나ab" : "가나다");
+        QTest::keyClick(Box(h.ctl), Qt::Key_Shift);
+        EXPECT_EQ(Box(h.ctl)->text(), QString::fromUtf8(cut)) << limit;
+        EXPECT_EQ(Box(h.ctl)->cursorPosition(), Box(h.ctl)->text().size());
+    }
+    {  // leaving with too long a text: the message, then the cut
+        Host<HCText> h;
+        h.ctl->setMaxLength(4);
+        h.ctl->txtBox()->setFocus();
+        Box(h.ctl)->setText("가나다");
+        h.after->setFocus();
+        ASSERT_EQ(seams.shown.size(), 1);
+        EXPECT_EQ(seams.shown[0].title, "입력길이 초과");
+        EXPECT_TRUE(
+            seams.shown[0].text.contains("현재 입력된 길이는 6 이며, 최대입력 길이는 4 입니다."));
+        EXPECT_EQ(Box(h.ctl)->text(), "가나");
+    }
+    {  // a number box refuses Hangul, and is never cut on leaving
+        Host<HCText> h;
+        h.ctl->setAcceptType(1);
+        h.ctl->setMaxLength(2);
+        h.ctl->txtBox()->setFocus();
+        const int before = seams.beeps;
+        ctltest::CommitText(Box(h.ctl), "가");
+        QTest::sendKeyEvent(QTest::Click, Box(h.ctl), Qt::Key_unknown, QString("나"),
+                            Qt::NoModifier);
+        EXPECT_EQ(Box(h.ctl)->text(), "");
+        EXPECT_EQ(seams.beeps, before + 2);
+        Box(h.ctl)->setText("12345");
+        const int shown = seams.shown.size();
+        h.after->setFocus();
+        EXPECT_EQ(Box(h.ctl)->text(), "12345");
+        EXPECT_EQ(seams.shown.size(), shown);
+    }
+}
+
+TEST(HCText, PasteIntoANumberBoxKeepsDigits) {
+    testsupport::ScriptedSeams seams;
+    Host<HCText> h;
+    h.ctl->setAcceptType(1);
+    h.ctl->setShowSeparate(true);
+    h.ctl->txtBox()->setFocus();
+    QApplication::clipboard()->setText("12ab34");
+    QTest::keyClick(Box(h.ctl), Qt::Key_V, Qt::ControlModifier);  // Ctrl+V is refused
+    EXPECT_EQ(Box(h.ctl)->text(), "");
+    QTest::keyClick(Box(h.ctl), Qt::Key_Insert, Qt::ShiftModifier);  // Shift+Insert filters
+    EXPECT_EQ(Box(h.ctl)->text(), "1,234");
+}
+
+TEST(HCText, FocusKeysAndEnter) {
+    testsupport::ScriptedSeams seams;
+    {
+        TwoBoxes w;
+        w.a->txtBox()->setFocus();
+        QTest::keyClick(w.a->txtBox(), Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(ctltest::Focused(), w.b->txtBox());
+        QTest::keyClick(w.b->txtBox(), Qt::Key_Up);
+        Settle();
+        EXPECT_EQ(ctltest::Focused(), w.a->txtBox());
+        QTest::keyClick(w.a->txtBox(), Qt::Key_Down);
+        Settle();
+        EXPECT_EQ(ctltest::Focused(), w.b->txtBox());
+    }
+    {  // AutoTab off: KeyPress sees 13, nothing moves
+        TwoBoxes w;
+        w.a->setAutoTab(false);
+        QList<int> pressed;
+        QObject::connect(w.a, &HCText::KeyPress, [&](int& ka) { pressed << ka; });
+        w.a->txtBox()->setFocus();
+        QTest::keyClick(w.a->txtBox(), Qt::Key_Return);
+        QTest::keyClick(w.a->txtBox(), Qt::Key_Down);
+        Settle();
+        EXPECT_EQ(pressed, QList<int>{13});
+        EXPECT_EQ(ctltest::Focused(), w.a->txtBox());
+    }
+    {  // a host that consumes Enter stops the move
+        TwoBoxes w;
+        QObject::connect(w.a, &HCText::KeyPress, [&](int& ka) {
+            if (ka == 13) ka = 0;
+        });
+        w.a->txtBox()->setFocus();
+        QTest::keyClick(w.a->txtBox(), Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(ctltest::Focused(), w.a->txtBox());
+    }
+}
+
+TEST(HCText, ValidateRefusesTheMove) {
+    testsupport::ScriptedSeams seams;
+    TwoBoxes w;
+    bool refuse = true;
+    int lost = 0;
+    QObject::connect(w.a, &HCText::Validate, [&](bool& cancel) { cancel = refuse; });
+    QObject::connect(w.a, &HCText::LostFocus, [&] { ++lost; });
+    w.a->txtBox()->setFocus();
+    QTest::keyClick(w.a->txtBox(), Qt::Key_Tab);
+    EXPECT_EQ(ctltest::Focused(), w.a->txtBox());
+    w.b->txtBox()->setFocus();
+    EXPECT_EQ(ctltest::Focused(), w.a->txtBox());
+    EXPECT_EQ(lost, 0);
+    refuse = false;
+    QTest::keyClick(w.a->txtBox(), Qt::Key_Tab);
+    EXPECT_EQ(ctltest::Focused(), w.b->txtBox());
+    EXPECT_EQ(lost, 1);
+}
+
+TEST(HCText, FocusEntryStateAndColours) {
+    testsupport::ScriptedSeams seams;
+    TwoBoxes w;
+    w.a->setText("abc");
+    w.after->setFocus();
+    w.a->txtBox()->setFocus();
+    EXPECT_FALSE(w.a->bChanged());
+    EXPECT_EQ(w.a->txtBox()->selectedText(), "abc");
+    QTest::keyClicks(w.a->txtBox(), "x");  // typing replaces the selection
+    EXPECT_EQ(w.a->txtBox()->text(), "x");
+    EXPECT_TRUE(w.a->bChanged());
+    EXPECT_THROW(w.a->setbChanged(false), core::AppError);
+    w.a->setBackColor(8454143);
+    w.a->setEnabled(false);
+    EXPECT_EQ(w.a->txtBox()->palette().color(QPalette::Base), QColor(224, 224, 224));
+    w.a->setEnabled(true);
+    EXPECT_EQ(w.a->txtBox()->palette().color(QPalette::Base), QColor(Qt::white));
+    w.b->setFocusEffect(true);
+    w.b->txtBox()->setFocus();
+    EXPECT_EQ(w.b->txtBox()->palette().color(QPalette::Base), QColor(255, 224, 192));
+    w.after->setFocus();
+    EXPECT_EQ(w.b->txtBox()->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+TEST(HCText, RemembersTheInputModePerBox) {
+    testsupport::ScriptedSeams seams;
+    TwoBoxes w;
+    w.a->txtBox()->setFocus();
+    ctltest::CommitText(w.a->txtBox(), "한");  // box a is used in Hangul
+    w.b->txtBox()->setFocus();
+    QTest::keyClicks(w.b->txtBox(), "abc");  // box b in English
+    EXPECT_FALSE(platform::InputHangul());
+    w.a->txtBox()->setFocus();
+    EXPECT_TRUE(platform::InputHangul());
+    w.b->txtBox()->setFocus();
+    EXPECT_FALSE(platform::InputHangul());
+    EXPECT_TRUE(w.a->RememberedHangul());
+}
+
+TEST(HCText, LoadAppliesTextBeforeAcceptType) {
+    testsupport::ScriptedSeams seams;
+    HCText t;
+    t.ReadProperties({{"Text", "1234567"}, {"AcceptType", 1}, {"ShowSeparate", true}});
+    EXPECT_EQ(t.txtBox()->text(), "1,234,567");
+    EXPECT_TRUE(t.txtBox()->alignment() & Qt::AlignRight);
+    EXPECT_EQ(t.Text(), "1234567");
+    HCText empty;
+    empty.ReadProperties({{"AcceptType", 1}});
+    EXPECT_EQ(empty.txtBox()->text(), "0");
+    HCText later;  // set one by one after creation: no realignment
+    later.setAcceptType(1);
+    EXPECT_FALSE(later.txtBox()->alignment() & Qt::AlignRight);
+    platform::PropertyBag bag;
+    t.WriteProperties(bag);
+    EXPECT_EQ(bag.Read("AcceptType", 0).toInt(), 1);
+    EXPECT_FALSE(bag.Contains("AutoTab"));
+}
