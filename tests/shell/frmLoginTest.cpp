@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/DbTestFixture.h"
+#include "support/DbTestFixture.h"
 #include "core/Session.h"
 #include "platform/Forms.h"
 #include "platform/Panels.h"
