@@ -100,7 +100,9 @@ HCCombo::HCCombo(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("HCCombo"));
     main_ = new HCComboList(this);
     main_->setObjectName(QStringLiteral("cmbMain"));
-    main_->setFont(QFont(QStringLiteral("굴림체"), 10));
+    QFont f(QStringLiteral("굴림체"));
+    f.setPointSizeF(9.75);
+    main_->setFont(f);
     main_->setEditable(false);
     ext_ = new QComboBox(this);
     ext_->setObjectName(QStringLiteral("cmbExtItem"));

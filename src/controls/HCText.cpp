@@ -99,7 +99,9 @@ HCText::HCText(QWidget* parent) : QWidget(parent) {
     ApplyEdges(edgeWidth_, edgeColor_);
     setFocusProxy(box_);
     setFocusPolicy(Qt::StrongFocus);
-    box_->setFont(QFont(QStringLiteral("굴림"), 10));
+    QFont f(QStringLiteral("굴림"));
+    f.setPointSizeF(9.75);
+    box_->setFont(f);
     ApplyBack(backColor_);
     setForeColor(foreColor_);
 
@@ -127,13 +129,22 @@ QWidget* HCText::hWnd() const { return box_; }
 
 // ---- properties -------------------------------------------------------------
 
-void HCText::setEnabled(bool on) { QWidget::setEnabled(on); }
+void HCText::setEnabled(bool on) {
+    QWidget::setEnabled(on);
+    // Setting Enabled always colours the box, also when nothing changed.
+    ownDisabled_ = !on;
+    backColor_ = on ? 0xFFFFFF : 0xE0E0E0;
+    ApplyBack(backColor_);
+}
 
 void HCText::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::EnabledChange) {
-        // White when enabled, light grey when not, whatever BackColor was.
-        backColor_ = isEnabled() ? 0xFFFFFF : 0xE0E0E0;
+    // The box's own Enabled (not a container's) sets the colour: white when
+    // enabled, light grey when not, whatever BackColor was.
+    const bool ownDisabled = testAttribute(Qt::WA_ForceDisabled);
+    if (e->type() == QEvent::EnabledChange && ownDisabled != ownDisabled_) {
+        ownDisabled_ = ownDisabled;
+        backColor_ = ownDisabled ? 0xE0E0E0 : 0xFFFFFF;
         ApplyBack(backColor_);
     }
 }

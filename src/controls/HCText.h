@@ -153,6 +153,7 @@ class HCText : public QWidget {
     int appearance_ = 1;
     int borderStyle_ = 1;
     bool surfaceWhite_ = false;
+    bool ownDisabled_ = false;
 };
 
 }  // namespace controls

@@ -229,6 +229,13 @@ TEST(HCText, PasteIntoANumberBoxKeepsDigits) {
     EXPECT_EQ(Box(h.ctl)->text(), "");
     QTest::keyClick(Box(h.ctl), Qt::Key_Insert, Qt::ShiftModifier);  // Shift+Insert filters
     EXPECT_EQ(Box(h.ctl)->text(), "1,234");
+    // An over-long Hangul paste is cut to whole syllables.
+    Host<HCText> t;
+    t.ctl->setMaxLength(5);
+    t.ctl->txtBox()->setFocus();
+    QApplication::clipboard()->setText("가나다라");
+    QTest::keyClick(Box(t.ctl), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Box(t.ctl)->text(), "가나");
 }
 
 TEST(HCText, FocusKeysAndEnter) {
@@ -345,4 +352,15 @@ TEST(HCText, LoadAppliesTextBeforeAcceptType) {
     t.WriteProperties(bag);
     EXPECT_EQ(bag.Read("AcceptType", 0).toInt(), 1);
     EXPECT_FALSE(bag.Contains("AutoTab"));
+}
+
+TEST(HCText, ContainerEnablingKeepsTheColour) {
+    QWidget frame;
+    auto* t = new HCText(&frame);
+    t->setBackColor(8454143);  // the light yellow of a locked code field
+    frame.setEnabled(false);
+    frame.setEnabled(true);
+    EXPECT_EQ(t->txtBox()->palette().color(QPalette::Base), QColor(255, 255, 128));
+    t->setEnabled(true);  // the box's own Enabled always makes it white
+    EXPECT_EQ(t->txtBox()->palette().color(QPalette::Base), QColor(Qt::white));
 }
