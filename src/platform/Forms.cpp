@@ -553,8 +553,11 @@ Form* ActiveMDIChild() {
 }
 
 Form* HostForm(const QWidget* w) {
-    for (const QWidget* p = w; p; p = p->parentWidget())
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
         if (auto* f = qobject_cast<Form*>(const_cast<QWidget*>(p))) return f;
+        // A window of its own (a message box, a pop-up) belongs to no form.
+        if (p->isWindow()) return nullptr;
+    }
     return nullptr;
 }
 

@@ -220,6 +220,12 @@ TEST_F(FormsTest, KeyPreviewSeesKeysOfControlsFirst) {
     QApplication::sendEvent(k.edit, &esc);
     EXPECT_EQ(k.codes, (QList<int>{65, 27}));
     EXPECT_EQ(k.edit->text(), "A");
+    // A window of its own over the form (a message box) keeps its keys.
+    QWidget box(&k, Qt::Dialog);
+    auto* boxEdit = new QLineEdit(&box);
+    QApplication::sendEvent(boxEdit, &esc);
+    EXPECT_EQ(k.codes.size(), 2);
+    EXPECT_EQ(platform::HostForm(boxEdit), nullptr);
     platform::UnloadForm(&k);
 }
 
