@@ -36,4 +36,17 @@ inline void ShowErrorBox(const AppError& e, const QString& procedure, const QStr
     ShowErrorBox(e.number(), e.description(), procedure, module, kind);
 }
 
+// Runs one step of a procedure that reports an unexpected failure in the
+// common error box and goes on with its next step.
+template <class Fn>
+void RunReportingStep(const QString& procedure, const QString& module, Fn fn) {
+    try {
+        fn();
+    } catch (const AppError& e) {
+        ShowErrorBox(e, procedure, module);
+    } catch (const std::exception& e) {
+        ShowErrorBox(errInvalidCall, QString::fromUtf8(e.what()), procedure, module);
+    }
+}
+
 }  // namespace core

@@ -21,14 +21,7 @@ namespace {
 // grid is always put back as it was.
 template <class Fn>
 void Step(Fn fn) {
-    try {
-        fn();
-    } catch (const core::AppError& e) {
-        core::ShowErrorBox(e, "ExportToExcelFile", "modExcel");
-    } catch (const std::exception& e) {
-        core::ShowErrorBox(core::errInvalidCall, QString::fromUtf8(e.what()), "ExportToExcelFile",
-                           "modExcel");
-    }
+    core::RunReportingStep("ExportToExcelFile", "modExcel", fn);
 }
 
 }  // namespace

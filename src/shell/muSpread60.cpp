@@ -23,14 +23,7 @@ namespace {
 // Runs one set-up step; a failing step is reported and the next one runs.
 template <class Fn>
 void Step(Fn fn) {
-    try {
-        fn();
-    } catch (const core::AppError& e) {
-        core::ShowErrorBox(e, "CommonSpreadDesign", "MduSpread");
-    } catch (const std::exception& e) {
-        core::ShowErrorBox(core::errInvalidCall, QString::fromUtf8(e.what()), "CommonSpreadDesign",
-                           "MduSpread");
-    }
+    core::RunReportingStep("CommonSpreadDesign", "MduSpread", fn);
 }
 
 int ActiveOr(int value, int active) { return value == -2 ? active : value; }
