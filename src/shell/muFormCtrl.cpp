@@ -17,6 +17,7 @@
 #include "core/Errors.h"
 #include "core/MsgBoxes.h"
 #include "platform/Units.h"
+#include "platform/VbControl.h"
 
 namespace shell {
 
@@ -155,15 +156,7 @@ bool IsFormLoaded(const QString& name) {
     return false;
 }
 
-void SendTabKey(bool backwards) {
-    QTimer::singleShot(0, qApp, [backwards] {
-        QWidget* w = QApplication::focusWidget();
-        if (!w) return;
-        QKeyEvent press(QEvent::KeyPress, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
-                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-    });
-}
+void SendTabKey(bool backwards) { platform::SendTab(backwards); }
 
 void KeyUpDownTab(int KeyCode) {
     if (KeyCode == 13 || KeyCode == 40)
