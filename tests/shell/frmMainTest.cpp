@@ -41,11 +41,11 @@ class ListWindow : public Form {
     void Form_QueryUnload(bool& cancel, int) override { cancel = refuse; }
 };
 
-class SlipWindow : public Form {
+class SlipWindow : public Form, public shell::SlipEntry {
     Q_OBJECT
   public:
     SlipWindow() : Form("FrmSlip_sale", Kind::MdiChild) {}
-    Q_INVOKABLE void InitForm(int mode) { busimode = mode; }
+    void InitForm(int mode) override { busimode = mode; }
     int busimode = -1;
     static inline bool refuse = false;
     static inline int made = 0;
@@ -55,11 +55,11 @@ class SlipWindow : public Form {
     void Form_QueryUnload(bool& cancel, int) override { cancel = refuse; }
 };
 
-class OfficeDialog : public Form {
+class OfficeDialog : public Form, public shell::FormModeEntry {
     Q_OBJECT
   public:
     OfficeDialog() : Form("FrmOffice_save") { resize(400, 300); }
-    Q_INVOKABLE void SetFormMode(int mode, QWidget* frm, const QString& param) {
+    void SetFormMode(int mode, QWidget* frm, const QString& param) override {
         calls << QString("%1,%2,%3").arg(mode).arg(frm ? "frm" : "none", param);
     }
     static inline QStringList calls;
