@@ -22,6 +22,7 @@
 #include "shell/WindowRegistry.h"
 #include "shell/frmMain.h"
 #include "shell/muFormCtrl.h"
+#include "support/MainFrameFixture.h"
 #include "support/ScriptedSeams.h"
 
 using platform::Form;
@@ -65,36 +66,25 @@ class OfficeDialog : public Form, public shell::FormModeEntry {
     static inline QStringList calls;
 };
 
-class MainTest : public ::testing::Test {
+class MainTest : public testsupport::MainFrameTest {
   protected:
     void SetUp() override {
-        shell::RegisterWindow("FrmCust_admin", [] { return new ListWindow("FrmCust_admin"); });
-        shell::RegisterWindow("FrmProd_admin", [] { return new ListWindow("FrmProd_admin"); });
-        shell::RegisterWindow("FrmSlip_sale", [] { return new SlipWindow; });
-        shell::RegisterWindow("FrmOffice_save", [] { return new OfficeDialog; });
-        shell::MainShutdown() = {[this] { log << "destroyApp"; }, [this] { log << "quit"; }};
-        core::gSession().gDBHost = "db.example";
-        core::gSession().gDBUser = "shop";
-        core::gSession().gLoginID = "ADMIN";
-        core::gSession().gUserName = "";
-        main = frmMain::Open();
+        windows.Add("FrmCust_admin", [] { return new ListWindow("FrmCust_admin"); });
+        windows.Add("FrmProd_admin", [] { return new ListWindow("FrmProd_admin"); });
+        windows.Add("FrmSlip_sale", [] { return new SlipWindow; });
+        windows.Add("FrmOffice_save", [] { return new OfficeDialog; });
+        MainFrameTest::SetUp();
     }
     void TearDown() override {
         SlipWindow::refuse = false;
         for (Form* f : platform::Forms())
             if (auto* l = qobject_cast<ListWindow*>(f)) l->refuse = false;
         seams.msgAnswers.clear();
-        QList<Form*> all = platform::Forms();
-        std::reverse(all.begin(), all.end());
-        for (Form* f : all) platform::UnloadForm(f);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(platform::Forms().isEmpty());
+        MainFrameTest::TearDown();
     }
     QAction* M(const char* name) { return main->Menu(QString::fromLatin1(name)); }
 
-    testsupport::ScriptedSeams seams;
-    QStringList log;
-    frmMain* main = nullptr;
+    QStringList& log = shutdownLog;
 };
 
 // Walks the menu bar: name, caption, parent name, in display order.
