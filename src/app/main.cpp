@@ -5,6 +5,7 @@
 #include <QFont>
 
 #include "core/modMain.h"
+#include "masterdata/FindSelProd.h"
 #include "printing/cuFpPreview.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     // The windows name the Korean system fonts; these stand in with the same widths.
     QFont::insertSubstitution(QString::fromUtf8("굴림"), "NanumGothic");
     QFont::insertSubstitution(QString::fromUtf8("굴림체"), "NanumGothicCoding");
+
+    masterdata::RegisterProdLookup();
 
     core::StartupHooks& hooks = core::gStartupHooks();
     hooks.createPrintObject = [](const QString& appName) { printing::CreateFpPreview(appName); };
