@@ -90,7 +90,7 @@ QString FindSel_Cust(const QString& word, QString& code, const QString& filter, 
     return rest;
 }
 
-void RegisterFindSelLookups() {
+void RegisterCustLookup() {
     controls::FindSelLookups table = controls::CurrentFindSelLookups();
     table.FindSel_Cust = &FindSel_Cust;
     controls::RegisterFindSelLookups(table);

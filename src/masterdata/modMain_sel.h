@@ -3,7 +3,7 @@
 // the pick list of its kind; when nothing is found the user may register one
 // in the record dialog of that kind. The lookup box of the input controls and
 // the slip window reach them through the table of controls/FindSelLookups.h,
-// which RegisterFindSelLookups() fills.
+// which RegisterCustLookup() fills for customers.
 #include <QString>
 #include <functional>
 
@@ -37,8 +37,8 @@ QString FindSel_Common(const QString& label, const PickListLoader& pickList, con
 QString FindSel_Cust(const QString& word, QString& code, const QString& filter, QWidget* anchor,
                      int hAlign, bool bNewAllowed, QWidget* owner);
 
-// Puts the lookups of this subsystem into the input controls' lookup table
-// (keeping entries registered by others for kinds not built here).
-void RegisterFindSelLookups();
+// Puts FindSel_Cust into the lookup table of the input controls, keeping the
+// other lookups registered there.
+void RegisterCustLookup();
 
 }  // namespace masterdata

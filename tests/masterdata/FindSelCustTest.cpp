@@ -143,7 +143,7 @@ TEST_F(FindSelCust, NothingFoundOffersRegistration) {
 }
 
 TEST_F(FindSelCust, LookupBoxFindsThroughTheRegisteredLookup) {
-    masterdata::RegisterFindSelLookups();
+    masterdata::RegisterCustLookup();
     QWidget host;
     auto* lay = new QVBoxLayout(&host);
     auto* fb = new controls::ucFindBox(&host);
