@@ -3,10 +3,12 @@
 // login dialog, the main window and every subsystem's windows), then hands
 // over to it.
 #include <QApplication>
-#include <QFont>
 
 #include "core/modMain.h"
+#include "masterdata/FindSelProd.h"
 #include "masterdata/RegisterWindows.h"
+#include "masterdata/modMain_sel.h"
+#include "platform/Fonts.h"
 #include "printing/RegisterWindows.h"
 #include "printing/cuFpPreview.h"
 #include "reports/RegisterWindows.h"
@@ -19,9 +21,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(core::kAppTitle));
     QCoreApplication::setApplicationVersion(core::AppVersion());
-    // The windows name the Korean system fonts; these stand in with the same widths.
-    QFont::insertSubstitution(QString::fromUtf8("굴림"), "NanumGothic");
-    QFont::insertSubstitution(QString::fromUtf8("굴림체"), "NanumGothicCoding");
+    platform::InstallFontSubstitutes();
+
+    masterdata::RegisterProdLookup();
+    masterdata::RegisterCustLookup();
 
     shell::RegisterWindows();
     printing::RegisterWindows();
