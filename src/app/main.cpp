@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "core/modMain.h"
+#include "masterdata/FindSelProd.h"
 #include "platform/Fonts.h"
 #include "printing/cuFpPreview.h"
 #include "shell/frmLogin.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QString::fromLatin1(core::kAppTitle));
     QCoreApplication::setApplicationVersion(core::AppVersion());
     platform::InstallFontSubstitutes();
+
+    masterdata::RegisterProdLookup();
 
     core::StartupHooks& hooks = core::gStartupHooks();
     hooks.createPrintObject = [](const QString& appName) { printing::CreateFpPreview(appName); };
