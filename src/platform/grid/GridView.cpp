@@ -14,6 +14,7 @@
 #include "platform/Units.h"
 #include "platform/VbControl.h"
 #include "platform/grid/fpSpread.h"
+#include "platform/print/PrintText.h"
 
 namespace platform::grid {
 
@@ -78,8 +79,12 @@ void PaintCellContent(QPainter& p, const QRectF& r, const CellLook& l, double px
     p.setFont(f);
     p.setPen(l.fore);
     p.setClipRect(r, Qt::IntersectClip);
-    p.drawText(r.adjusted(pad, 0, -pad, 0),
-               hFlags(l.hAlign) | vFlags(l.vAlign) | Qt::TextSingleLine, l.text);
+    if (print::IsPrintDevice(p))
+        print::DrawPrintText(p, r.adjusted(pad, 0, -pad, 0), hFlags(l.hAlign) | vFlags(l.vAlign),
+                             l.text);
+    else
+        p.drawText(r.adjusted(pad, 0, -pad, 0),
+                   hFlags(l.hAlign) | vFlags(l.vAlign) | Qt::TextSingleLine, l.text);
     p.restore();
 }
 
