@@ -75,16 +75,27 @@ void PaintCellContent(QPainter& p, const QRectF& r, const CellLook& l, double px
         return;
     }
     if (l.text.isEmpty()) return;
+    if (print::IsPrintDevice(p)) {
+        // On paper a clip costs a saved state per cell in the output: clip only a text that
+        // does not fit its cell.
+        p.setFont(f);
+        p.setPen(l.fore);
+        const QRectF tr = r.adjusted(pad, 0, -pad, 0);
+        const bool fits = QFontMetricsF(f, p.device()).horizontalAdvance(l.text) <= tr.width();
+        if (!fits) {
+            p.save();
+            p.setClipRect(r, Qt::IntersectClip);
+        }
+        print::DrawPrintText(p, tr, hFlags(l.hAlign) | vFlags(l.vAlign), l.text);
+        if (!fits) p.restore();
+        return;
+    }
     p.save();
     p.setFont(f);
     p.setPen(l.fore);
     p.setClipRect(r, Qt::IntersectClip);
-    if (print::IsPrintDevice(p))
-        print::DrawPrintText(p, r.adjusted(pad, 0, -pad, 0), hFlags(l.hAlign) | vFlags(l.vAlign),
-                             l.text);
-    else
-        p.drawText(r.adjusted(pad, 0, -pad, 0),
-                   hFlags(l.hAlign) | vFlags(l.vAlign) | Qt::TextSingleLine, l.text);
+    p.drawText(r.adjusted(pad, 0, -pad, 0),
+               hFlags(l.hAlign) | vFlags(l.vAlign) | Qt::TextSingleLine, l.text);
     p.restore();
 }
 

@@ -1,8 +1,10 @@
 #include "platform/print/PrintText.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 
 namespace platform::print {
 
@@ -10,8 +12,23 @@ bool IsPrintDevice(const QPainter& p) {
     return p.device() && p.device()->devType() == QInternal::Printer;
 }
 
+namespace {
+// Whether the font draws the blank with the glyph that U+0001 names first.
+bool BlankReadsBackWrong(const QFont& font) {
+    static QHash<QString, bool> known;
+    const QString key = font.family() + QLatin1Char(font.bold() ? 'b' : 'r');
+    auto it = known.constFind(key);
+    if (it != known.constEnd()) return *it;
+    const QList<quint32> g =
+        QRawFont::fromFont(font).glyphIndexesForString(QStringLiteral("\u0001 "));
+    const bool wrong = g.size() == 2 && g[0] != 0 && g[0] == g[1];
+    known.insert(key, wrong);
+    return wrong;
+}
+}  // namespace
+
 void DrawPrintText(QPainter& p, QPointF baseline, const QString& text) {
-    if (!text.contains(QLatin1Char(' '))) {
+    if (!text.contains(QLatin1Char(' ')) || !BlankReadsBackWrong(p.font())) {
         p.drawText(baseline, text);
         return;
     }
