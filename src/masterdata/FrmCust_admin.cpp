@@ -62,10 +62,9 @@ enum Col {
     colCount = colTel2
 };
 
-// Where each column of the list query goes in the grid (the query's order).
-constexpr int kQueryToGrid[] = {colName,   colAlias, colCeo,   colTel1, colTel2,
-                                colSn,     colAddr1, colAddr2, colMemo, colCode,
-                                colStatus, colItem,  colFax,   colHp,   colZip};
+// The list query's field of each grid column 1..15 (filled left to right, so
+// every row grows by appends).
+constexpr int kGridToQuery[] = {9, 0, 1, 2, 3, 13, 12, 5, 14, 6, 7, 10, 11, 8, 4};
 constexpr int kHiddenField = 15;
 
 QString DeleteFailText() {
@@ -271,10 +270,9 @@ void FrmCust_admin::QueryList() {
     const int rows = n > 0 && rs ? n : 0;
     spList->SetMaxRows(rows);
     for (int r = 0; r < rows; ++r) {
-        for (int f = 0; f < static_cast<int>(std::size(kQueryToGrid)); ++f)
-            spList->SetText(kQueryToGrid[f], r + 1, rs->Cell(r, f));
-        if (core::Val(rs->Cell(r, kHiddenField)) == 1)
-            spList->SetForeColor(Target::Row(r + 1), kRed);
+        for (int c = colCode; c <= colCount; ++c)
+            spList->SetText(c, r + 1, rs->Cell(r, kGridToQuery[c - 1]));
+        if (rs->CellBytes(r, kHiddenField) == "1") spList->SetForeColor(Target::Row(r + 1), kRed);
     }
     if (lastRow >= 1 && lastRow <= rows)
         spList->SetActiveCell(colName, lastRow);
@@ -517,3 +515,6 @@ void FrmCust_admin::Form_Unload(bool& cancel) {
 }
 
 }  // namespace masterdata
+
+// The main window's entry "&3. 거래처 관리" (Ctrl+F9) opens it by name.
+SALVENOR_REGISTER_WINDOW(masterdata::FrmCust_admin)
