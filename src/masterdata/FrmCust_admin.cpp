@@ -515,6 +515,3 @@ void FrmCust_admin::Form_Unload(bool& cancel) {
 }
 
 }  // namespace masterdata
-
-// The main window's entry "&3. 거래처 관리" (Ctrl+F9) opens it by name.
-SALVENOR_REGISTER_WINDOW(masterdata::FrmCust_admin)
