@@ -46,12 +46,12 @@ void DailyLedger::FillRows(core::Recordset& rs) {
     int row = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
         ++row;
-        const QString gross = rs.Value(fGross);
-        const QString net = rs.Value(fNet);
+        const double gross = core::Val(rs.Value(fGross));
+        const double net = core::Val(rs.Value(fNet));
         spList->SetText(1, row, rs.Value(fDate));
-        spList->SetText(2, row, gross);
-        spList->SetValue(3, row, core::Val(gross) - core::Val(net));
-        spList->SetText(4, row, net);
+        spList->SetValue(2, row, gross);
+        spList->SetValue(3, row, gross - net);
+        spList->SetValue(4, row, net);
     }
 }
 

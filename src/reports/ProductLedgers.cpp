@@ -29,7 +29,9 @@ void DesignColumns(platform::fpSpread* grid, std::initializer_list<Column> cols)
     }
 }
 
-bool NotZero(const QString& number) { return core::Val(number) != 0; }
+// Numbers of a result: the server writes them plainly, so the leading number
+// is the value.
+double Num(const core::Recordset& rs, int field) { return core::Val(rs.Value(field)); }
 
 }  // namespace
 
@@ -89,21 +91,19 @@ void DetailLedger::FillRows(core::Recordset& rs) {
             slipKey = key;
         }
         spList->SetText(1, row, date);
-        spList->SetText(2, row, seq);
+        spList->SetValue(2, row, core::Val(seq));
         spList->SetText(3, row, rs.Value(fName));
-        const QString qtyBx = rs.Value(fQtyBx);
-        if (NotZero(qtyBx)) {
-            spList->SetText(4, row, qtyBx);
-            spList->SetText(6, row, rs.Value(fPriceBx));
+        if (const double qtyBx = Num(rs, fQtyBx); qtyBx != 0) {
+            spList->SetValue(4, row, qtyBx);
+            spList->SetValue(6, row, Num(rs, fPriceBx));
         }
-        const QString qtyEa = rs.Value(fQtyEa);
-        if (NotZero(qtyEa)) {
-            spList->SetText(5, row, qtyEa);
-            spList->SetText(7, row, rs.Value(fPriceEa));
+        if (const double qtyEa = Num(rs, fQtyEa); qtyEa != 0) {
+            spList->SetValue(5, row, qtyEa);
+            spList->SetValue(7, row, Num(rs, fPriceEa));
         }
-        const QString total = rs.Value(fTotal);
-        spList->SetText(8, row, total);
-        slipTotal += core::Val(total);
+        const double total = Num(rs, fTotal);
+        spList->SetValue(8, row, total);
+        slipTotal += total;
     }
     if (row > 0) spList->SetValue(9, row, slipTotal);
 }
@@ -157,12 +157,10 @@ void FrmRpt_1_3::FillRows(core::Recordset& rs) {
     for (; !rs.Eof(); rs.MoveNext()) {
         ++row;
         spList->SetText(1, row, rs.Value(fName));
-        spList->SetText(2, row, rs.Value(fPack));
-        const QString bx = rs.Value(fBx);
-        if (NotZero(bx)) spList->SetText(3, row, bx);
-        const QString ea = rs.Value(fEa);
-        if (NotZero(ea)) spList->SetText(4, row, ea);
-        spList->SetText(7, row, rs.Value(fTot));
+        spList->SetValue(2, row, Num(rs, fPack));
+        if (const double bx = Num(rs, fBx); bx != 0) spList->SetValue(3, row, bx);
+        if (const double ea = Num(rs, fEa); ea != 0) spList->SetValue(4, row, ea);
+        spList->SetValue(7, row, Num(rs, fTot));
     }
 }
 
