@@ -62,7 +62,7 @@ TEST_F(ReportTest, DailyLedgersRowsAndTotals) {
         EXPECT_EQ(f->spList->ActiveCol(), 1);
         EXPECT_TRUE(f->spList->TypeNegRed(4, 1));
         EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
-        shell::UnloadAllForms(QString());
+        platform::UnloadForm(f);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Panels.h"
 #include "reports/ReportWindows.h"
 #include "reports/RptFrame.h"
+#include "shell/frmMain.h"
 #include "shell/muFormCtrl.h"
 #include "shell/muSpread60.h"
 #include "support/DbTestFixture.h"
@@ -60,9 +61,14 @@ class ReportTest : public DbTest {
         if (IsSkipped() || HasFatalFailure()) return;
         db->Exec(QString::fromUtf8(kMayFixture));
         reports::RegisterWindows();
+        // A child window loads the main frame when none is there; closing it
+        // must not end the test program.
+        savedShutdown_ = shell::MainShutdown();
+        shell::MainShutdown() = {[] {}, [] {}};
     }
     void TearDown() override {
         shell::UnloadAllForms(QString());
+        shell::MainShutdown() = savedShutdown_;
         DbTest::TearDown();
     }
 
@@ -98,6 +104,8 @@ class ReportTest : public DbTest {
         }
         return rows;
     }
+    shell::MainShutdownHooks savedShutdown_;
+
     static QStringList L(std::initializer_list<const char*> cells) {
         QStringList out;
         for (const char* c : cells) out << QString::fromUtf8(c);

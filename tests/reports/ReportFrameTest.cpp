@@ -1,5 +1,6 @@
 // The report window frame: opening, emptying, the customer check, the failing
 // query, the empty result, keys, export, layout file.
+#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -12,6 +13,7 @@
 #include "shell/FloatMsg.h"
 #include "shell/FormIni.h"
 #include "shell/WindowRegistry.h"
+#include "shell/frmMain.h"
 #include "support/XlsxReader.h"
 
 using namespace reports;
@@ -163,6 +165,13 @@ TEST_F(ReportTest, EscGoesBackToTheFilterThenCloses) {
     EXPECT_TRUE(f->hmDate->isAncestorOf(QApplication::focusWidget()));
     Key(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(f->IsLoaded());
+
+    // In a customer window Esc in the customer box goes back to the period.
+    auto* g = Open<FrmRpt_1_1>();
+    g->fbCust->txtName->setFocus();
+    Key(g->fbCust->txtName, Qt::Key_Escape);
+    EXPECT_TRUE(g->IsLoaded());
+    EXPECT_TRUE(g->hmDate->isAncestorOf(QApplication::focusWidget()));
     // Neither moved nor resized: no layout file.
     EXPECT_FALSE(QFileInfo::exists(shell::FormIniPath("FrmRpt_3")));
 }
@@ -212,4 +221,36 @@ TEST_F(ReportTest, LayoutIsStoredOnlyWhenMovedAndComesBack) {
     EXPECT_EQ(g->Height(), 6000);
     g->Unload();
     QFile::remove(ini);
+}
+
+TEST_F(ReportTest, MenuEntriesOpenTheReportsAsChildWindows) {
+    shell::frmMain* main = shell::frmMain::Open();
+    ASSERT_NE(main, nullptr);
+    const struct {
+        const char* menu;
+        const char* window;
+    } entries[] = {
+        {"mnuReportSub10(10)", "FrmRpt_1_1"}, {"mnuReportSub10(20)", "FrmRpt_1_2"},
+        {"mnuReportSub10(30)", "FrmRpt_1_3"}, {"mnuReport(30)", "FrmRpt_3"},
+        {"mnuReportSub60(10)", "FrmRpt_6_1"}, {"mnuReportSub60(20)", "FrmRpt_6_2"},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.window);
+        QAction* a = main->Menu(e.menu);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isEnabled());
+        a->trigger();
+        QApplication::processEvents();
+        platform::Form* f = platform::FindForm(e.window);
+        ASSERT_NE(f, nullptr);
+        EXPECT_NE(f->SubWindow(), nullptr);
+        EXPECT_EQ(f->Top(), 0);
+        EXPECT_EQ(f->Width(), 15300);
+        // Centred on the frame's inner width (to the pixel).
+        EXPECT_NEAR(f->Left(), (main->ScaleWidth() - 15300) / 2, 15);
+        const int loaded = platform::Forms().size();
+        a->trigger();
+        EXPECT_EQ(platform::FindForm(e.window), f);
+        EXPECT_EQ(platform::Forms().size(), loaded);
+    }
 }
