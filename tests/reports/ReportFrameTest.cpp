@@ -226,6 +226,7 @@ TEST_F(ReportTest, LayoutIsStoredOnlyWhenMovedAndComesBack) {
 TEST_F(ReportTest, MenuEntriesOpenTheReportsAsChildWindows) {
     shell::frmMain* main = shell::frmMain::Open();
     ASSERT_NE(main, nullptr);
+    QApplication::processEvents();  // laid out, as it is long before a menu is used
     const struct {
         const char* menu;
         const char* window;
