@@ -2,9 +2,10 @@
 // sequence of the core cannot reach from below (the grid print object, the
 // login dialog and the main window), then hands over to it.
 #include <QApplication>
-#include <QFont>
 
 #include "core/modMain.h"
+#include "masterdata/FindSelProd.h"
+#include "platform/Fonts.h"
 #include "printing/cuFpPreview.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
@@ -13,9 +14,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(core::kAppTitle));
     QCoreApplication::setApplicationVersion(core::AppVersion());
-    // The windows name the Korean system fonts; these stand in with the same widths.
-    QFont::insertSubstitution(QString::fromUtf8("굴림"), "NanumGothic");
-    QFont::insertSubstitution(QString::fromUtf8("굴림체"), "NanumGothicCoding");
+    platform::InstallFontSubstitutes();
+
+    masterdata::RegisterProdLookup();
 
     core::StartupHooks& hooks = core::gStartupHooks();
     hooks.createPrintObject = [](const QString& appName) { printing::CreateFpPreview(appName); };

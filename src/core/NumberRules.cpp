@@ -6,6 +6,8 @@
 #include <QList>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -270,6 +272,34 @@ QString Format(const QString& text, const QString& pattern) {
     if (!IsNumeric(text, &v)) return text;
     return Format(v, pattern);
 }
+
+QString SqlNumber(double value) {
+    if (!std::isfinite(value) || value == 0.0) return QStringLiteral("0");
+    // 15 significant digits in scientific form: "d.dddddddddddddde+XX".
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    const char* e = std::strchr(buf, 'e');
+    const int exp10 = std::atoi(e + 1);
+    QByteArray digits;
+    for (const char* p = buf; p < e; ++p)  // skips the point, whatever the locale makes it
+        if (*p >= '0' && *p <= '9') digits.append(*p);
+    while (digits.size() > 1 && digits.endsWith('0')) digits.chop(1);
+
+    // Place the decimal point exp10 + 1 digits into the mantissa.
+    const int pointAt = exp10 + 1;
+    QByteArray out;
+    if (pointAt <= 0) {
+        out = "0." + QByteArray(-pointAt, '0') + digits;
+    } else if (pointAt >= digits.size()) {
+        out = digits + QByteArray(pointAt - digits.size(), '0');
+    } else {
+        out = digits.left(pointAt) + '.' + digits.mid(pointAt);
+    }
+    if (value < 0) out.prepend('-');
+    return QString::fromLatin1(out);
+}
+
+QString SqlNumber(qint64 value) { return QString::number(value); }
 
 double RoundHalfEven(double value) {
     const double r = std::round(value);  // half away from zero

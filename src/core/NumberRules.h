@@ -20,6 +20,7 @@
 // zero. Digits that do not fit the whole-part placeholders widen the first one
 // ("000-000-0000" of 12345678901 gives 1234-567-8901).
 #include <QString>
+#include <concepts>
 #include <cstdint>
 
 namespace core {
@@ -42,6 +43,19 @@ QString Format(const QString& text, const QString& pattern);
 // The shortest text form of a double with up to 15 significant digits
 // (0.1 -> "0.1", 100 -> "100", 1e20 -> "1e+20").
 QString NumText(double value);
+
+// A number as SQL statement text: plain decimal digits with a leading "-" when
+// negative, never an exponent or a separator, decimals only when the value has
+// them. The value is taken at 15 significant digits, so binary noise such as
+// 0.1 + 0.2 gives "0.3" and 1234567 never turns into "1.23457e+06". Every
+// number that enters a statement is written through these. A value that is not
+// a finite number has no SQL form and gives "0".
+QString SqlNumber(double value);
+QString SqlNumber(qint64 value);
+template <std::integral T>
+QString SqlNumber(T value) {
+    return SqlNumber(static_cast<qint64>(value));
+}
 
 // Rounds half to even (2.5 -> 2, 3.5 -> 4), the rounding of integer conversions.
 double RoundHalfEven(double value);

@@ -109,7 +109,7 @@ bool IsCodeInUse(const QString& table, const QString& field, const QVariant& val
                value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::ULongLong) {
         literal = QString::number(value.toLongLong());
     } else if (IsNumeric(text, &number)) {
-        literal = NumText(number);
+        literal = SqlNumber(number);
     } else {
         literal = Quoted(text);  // never paste a typed text unquoted
     }

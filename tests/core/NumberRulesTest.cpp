@@ -131,3 +131,37 @@ TEST(NumberRules, IntegerConversionsRoundHalfToEven) {
     }
     EXPECT_THROW(CLng(2147483648.0), AppError);
 }
+
+TEST(NumberRules, SqlNumberIsPlainDecimalText) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {1, "1"},
+        {-1, "-1"},
+        {1234567, "1234567"},  // not 1.23457e+06
+        {999999999999, "999999999999"},
+        {-999999999999, "-999999999999"},
+        {1e20, "100000000000000000000"},
+        {0.1 + 0.2, "0.3"},
+        {1.1 * 3, "3.3"},
+        {1234.5, "1234.5"},
+        {-0.05, "-0.05"},
+        {0.000001, "0.000001"},
+        {1e-7, "0.0000001"},
+        {123456.789, "123456.789"},
+        {2.5, "2.5"},
+        {100, "100"},
+        {std::nan(""), "0"},
+        {HUGE_VAL, "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SqlNumber(c.value), QString::fromLatin1(c.text)) << c.text;
+
+    EXPECT_EQ(SqlNumber(qint64{9007199254740993}), "9007199254740993");
+    EXPECT_EQ(SqlNumber(qint64{-42}), "-42");
+    EXPECT_EQ(SqlNumber(7), "7");
+    EXPECT_EQ(SqlNumber(static_cast<long>(-3)), "-3");
+}

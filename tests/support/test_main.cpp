@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "platform/Fonts.h"
 #include "platform/Seams.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +19,12 @@ int main(int argc, char** argv) {
         setenv("SALVENOR_CONFIG_DIR", (home.path() + "/config").toUtf8().constData(), 1);
     if (!std::getenv("SALVENOR_RESOURCES"))
         setenv("SALVENOR_RESOURCES", SALVENOR_SOURCE_DIR "/resources", 1);
+    // No test reaches a real printer: tests that print install test printers.
+    if (!std::getenv("SALVENOR_PRINTERS")) setenv("SALVENOR_PRINTERS", "", 1);
+    if (!std::getenv("SALVENOR_PRINT_DIR"))
+        setenv("SALVENOR_PRINT_DIR", (home.path() + "/print").toUtf8().constData(), 1);
     QApplication app(argc, argv);
+    platform::InstallFontSubstitutes();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,379 @@
+#include "slips/SlipStorage.h"
+
+#include <QStringList>
+#include <cmath>
+
+#include "core/Errors.h"
+#include "core/MsgBoxes.h"
+#include "core/NumberRules.h"
+#include "core/Session.h"
+#include "core/muMySQL_Func.h"
+#include "shell/muSpread60.h"
+
+namespace slips {
+
+namespace {
+
+const QString kModule = QStringLiteral("FrmSlip_sale");
+constexpr int kDuplicateKey = 1062;
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+// Text of a number that is whole by nature (idx, idx2, seq).
+QString IntText(long long v) { return QString::number(v); }
+
+long long WholeOf(double v) { return std::isfinite(v) ? std::llround(v) : 0; }
+
+// Errors of the client library itself (lost or broken connection): the
+// statement may or may not have reached the server.
+bool OutcomeUnknown(int errNo) { return errNo >= 2000 && errNo < 3000; }
+
+QString Quoted(const QString& text) { return "'" + core::SQLEsc(text) + "'"; }
+
+}  // namespace
+
+QString SqlNum(double value) {
+    if (!std::isfinite(value)) return QStringLiteral("0");
+    return core::NumText(value);
+}
+
+double CellNum(platform::fpSpread* grid, int col, int row) {
+    return core::Val(shell::GetSpreadText(grid, col, row));
+}
+
+int SlipStorage::Exec(const QString& sql, bool bSilentUniq) {
+    if (statementObserver) statementObserver(sql);
+    return core::ExecSQL(sql, bSilentUniq);
+}
+
+int SlipStorage::Open(core::RecordsetPtr& rs, const QString& sql) {
+    if (statementObserver) statementObserver(sql);
+    return core::OpenRS(rs, sql);
+}
+
+QString SlipStorage::Value(const QString& sql) {
+    if (statementObserver) statementObserver(sql);
+    return core::GetSQLValue(sql);
+}
+
+SlipStorage::SlipStorage(platform::fpSpread* grid, int busimode)
+    : grid_(grid), busimode_(busimode) {
+    tableM_ = busimode == busiSales ? QStringLiteral("sale_m") : QStringLiteral("buy_m");
+    tableD_ = busimode == busiSales ? QStringLiteral("sale_d") : QStringLiteral("buy_d");
+    saleNo = QStringLiteral("0");
+}
+
+void SlipStorage::Clear() {
+    sDeletedIdx2.clear();
+    lblCode.clear();
+    saleNo = QStringLiteral("0");
+    for (QString& b : bigo) b.clear();
+    bSlipChanged = false;
+    lostSeq_ = 0;
+}
+
+bool SlipStorage::SaveData(bool bSilent) {
+    const int rows = grid_->MaxRows();
+    if (!bSlipChanged) {
+        if (rows > 1 && !bSilent) core::MyMsg(U("수정된 내용이 없습니다."), U("저장"));
+        return true;
+    }
+    if (rows <= 1 && sDeletedIdx2.isEmpty()) {
+        if (!bSilent) core::MyMsg(U("입력된 상품이 없기 때문에 저장 할 수 없습니다."), U("저장"));
+        return true;
+    }
+    if (!sDeletedIdx2.isEmpty()) {
+        if (rows <= 1) {
+            // Every line was removed: the slip goes as a whole.
+            if (!lblCode.isEmpty() && DeleteSlipMaster() < 0) {
+                core::MyWarning(U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"), "");
+                return false;
+            }
+            bSlipChanged = false;
+            sDeletedIdx2.clear();
+            return true;
+        }
+        const long long idx1 = lblCode.toLongLong();
+        for (const QString& part : sDeletedIdx2.split(';', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const long long idx2 = part.toLongLong(&ok);
+            if (!ok) continue;
+            const int r = Exec("DELETE FROM " + tableD_ + " WHERE idx1 = " + IntText(idx1) +
+                               " AND idx2 = " + IntText(idx2));
+            if (r < 0) {
+                core::MyWarning(U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:2)"), "");
+                return false;
+            }
+        }
+    }
+    if (!SaveDataSub_M()) return false;
+
+    if (progressStart) progressStart(rows - 1);
+    for (int row = 1; row <= rows - 1; ++row) {
+        if (shell::GetSpreadText(grid_, colDirty, row) == QLatin1String("1")) {
+            if (!SaveDataSub_D(row)) {
+                if (progressEnd) progressEnd();
+                return false;
+            }
+        }
+        if (progressValue) progressValue(row);
+    }
+    if (progressEnd) progressEnd();
+    bSlipChanged = false;
+    sDeletedIdx2.clear();
+    return true;
+}
+
+QString SlipStorage::MasterInsertSql(long seq) const {
+    return "INSERT INTO " + tableM_ + " (" +
+           "dealdate, ccode, seq, prnbigo1, prnbigo2, prnbigo3, regucode" + ") VALUES (" + " " +
+           Quoted(dealdate) + "," + Quoted(ccode) + ", " + IntText(seq) + ", " + Quoted(bigo[0]) +
+           ", " + Quoted(bigo[1]) + ", " + Quoted(bigo[2]) + ", " +
+           Quoted(core::gSession().gUserCode) + " )";
+}
+
+// After a master insert whose reply was lost, the row may exist: it is ours when
+// it has that number, our user and no line yet (another client's slip of the
+// same number would be found only in the instant between its two inserts).
+bool SlipStorage::AdoptLostMasterInsert() {
+    if (lostSeq_ == 0 || lostDate_ != dealdate || lostCode_ != ccode) return false;
+    core::RecordsetPtr rs;
+    const int n =
+        Open(rs, "SELECT m.idx FROM " + tableM_ + " AS m WHERE m.dealdate = " + Quoted(dealdate) +
+                     " AND m.ccode = " + Quoted(ccode) + " AND m.seq = " + IntText(lostSeq_) +
+                     " AND m.regucode = " + Quoted(core::gSession().gUserCode) +
+                     " AND NOT EXISTS (SELECT 1 FROM " + tableD_ + " AS d WHERE d.idx1 = m.idx)");
+    if (n < 0) return false;  // unknown still: ask again next time
+    const long seq = lostSeq_;
+    lostSeq_ = 0;
+    if (n == 0) {
+        core::CloseRS(rs);
+        return false;
+    }
+    lblCode = IntText(rs->Value("idx").toLongLong());
+    saleNo = IntText(seq);
+    core::CloseRS(rs);
+    return true;
+}
+
+bool SlipStorage::SaveDataSub_M() {
+    try {
+        // A row left by a lost attempt is taken over and updated like a saved one
+        // (the remarks may have changed since).
+        if (lblCode.isEmpty()) AdoptLostMasterInsert();
+        if (!lblCode.isEmpty()) {
+            const QString sql = "UPDATE " + tableM_ + " SET" + " prnbigo1 = " + Quoted(bigo[0]) +
+                                ",prnbigo2 = " + Quoted(bigo[1]) +
+                                ",prnbigo3 = " + Quoted(bigo[2]) +
+                                " WHERE idx = " + IntText(lblCode.toLongLong());
+            if (Exec(sql) < 0) {
+                core::MyWarning(U("자료 저장중 Master에서 오류가 발생했습니다."), "");
+                return false;
+            }
+            return true;
+        }
+        long n = GetMaxSaleNo(dealdate, ccode);
+        int attempts = 0;
+        for (;;) {
+            ++n;
+            if (Exec(MasterInsertSql(n), true) > 0) {
+                saleNo = IntText(n);
+                lblCode = IntText(core::GetInsertID());
+                lostSeq_ = 0;
+                return true;
+            }
+            const int err = core::GetDBErrNo();
+            if (err != kDuplicateKey) {
+                if (OutcomeUnknown(err)) {
+                    lostSeq_ = n;
+                    lostDate_ = dealdate;
+                    lostCode_ = ccode;
+                }
+                core::MyWarning(U("자료 저장중 Master에서 오류가 발생했습니다."), "");
+                return false;
+            }
+            if (++attempts >= 3) {
+                core::MyWarning(U("자료 저장중 Master에서 키값중복이 발생했습니다."), "");
+                return false;
+            }
+        }
+    } catch (const core::AppError& e) {
+        core::ShowErrorBox(e, "SaveDataSub_M", kModule, "Form");
+        return false;
+    } catch (const std::exception& e) {
+        core::ShowErrorBox(core::errInvalidCall, QString::fromUtf8(e.what()), "SaveDataSub_M",
+                           kModule, "Form");
+        return false;
+    }
+}
+
+QString SlipStorage::DetailValuesUpdate(int row, long idx2, double margin) const {
+    QString sql = "UPDATE " + tableD_ + " SET" +
+                  " pcode = " + Quoted(shell::GetSpreadText(grid_, colPCode, row)) +
+                  ",pname =" + Quoted(shell::GetSpreadText(grid_, colPName, row)) +
+                  ",packqnt = " + SqlNum(CellNum(grid_, colPackQnt, row)) +
+                  ",price_bx = " + SqlNum(CellNum(grid_, colPriceBx, row)) +
+                  ",price_ea = " + SqlNum(CellNum(grid_, colPriceEa, row)) +
+                  ",qnt_bx = " + SqlNum(CellNum(grid_, colQntBx, row)) +
+                  ",qnt_ea = " + SqlNum(CellNum(grid_, colQntEa, row)) +
+                  ",total = " + SqlNum(CellNum(grid_, colTotal, row));
+    if (IsSales()) sql += ", magin = " + SqlNum(margin);
+    sql += " WHERE idx1 = " + IntText(lblCode.toLongLong()) + " AND idx2 = " + IntText(idx2);
+    return sql;
+}
+
+bool SlipStorage::SaveDataSub_D(int row) {
+    long idx2 = 0;
+    double margin = 0;
+    const QString detailFailed = U("자료 저장중 Detail에서 오류가 발생했습니다.");
+    auto step = [](auto fn) {
+        try {
+            fn();
+        } catch (const core::AppError& e) {
+            core::MyErrMSG(U("자료를 저장하는 중 오류가 발생했습니다.(Detail)"), e);
+        } catch (const std::exception& e) {
+            core::MyErrMSG(U("자료를 저장하는 중 오류가 발생했습니다.(Detail)"),
+                           core::errInvalidCall, QString::fromUtf8(e.what()));
+        }
+    };
+    step([&] { idx2 = static_cast<long>(WholeOf(CellNum(grid_, colIdx2, row))); });
+    if (IsSales()) {
+        step([&] {
+            core::RecordsetPtr rs;
+            const int n = Open(rs, "SELECT buyprice_bx1, buyprice_ea1 FROM products WHERE code = " +
+                                       Quoted(shell::GetSpreadText(grid_, colPCode, row)));
+            if (n >= 1) {
+                margin = CellNum(grid_, colTotal, row) -
+                         (CellNum(grid_, colQntBx, row) * core::Val(rs->Value("buyprice_bx1")) +
+                          CellNum(grid_, colQntEa, row) * core::Val(rs->Value("buyprice_ea1")));
+            } else {
+                margin = 0;
+            }
+            core::CloseRS(rs);
+        });
+    }
+    if (idx2 != 0) {
+        if (Exec(DetailValuesUpdate(row, idx2, margin)) < 0) {
+            core::MyWarning(detailFailed, "");
+            return false;
+        }
+    } else {
+        idx2 = row == 1 ? 1 : static_cast<long>(WholeOf(CellNum(grid_, colIdx2, row - 1))) + 1;
+        QString sql = "INSERT INTO " + tableD_ + " (" + "idx1, idx2, pcode, pname, packqnt" +
+                      ", price_bx, price_ea, qnt_bx, qnt_ea, total";
+        if (IsSales()) sql += ", magin";
+        sql += ") VALUES (" + IntText(lblCode.toLongLong()) + "," + IntText(idx2) + "," +
+               Quoted(shell::GetSpreadText(grid_, colPCode, row)) + "," +
+               Quoted(shell::GetSpreadText(grid_, colPName, row)) + ", " +
+               SqlNum(CellNum(grid_, colPackQnt, row)) + ", " +
+               SqlNum(CellNum(grid_, colPriceBx, row)) + ", " +
+               SqlNum(CellNum(grid_, colPriceEa, row)) + ", " +
+               SqlNum(CellNum(grid_, colQntBx, row)) + ", " +
+               SqlNum(CellNum(grid_, colQntEa, row)) + ", " + SqlNum(CellNum(grid_, colTotal, row));
+        if (IsSales()) sql += ", " + SqlNum(margin);
+        sql += ")";
+        if (Exec(sql, true) < 1) {
+            // A duplicate of this very line: an earlier save stored it and lost
+            // the reply. Write the line's current values over it.
+            if (core::GetDBErrNo() != kDuplicateKey ||
+                Exec(DetailValuesUpdate(row, idx2, margin)) < 0) {
+                core::MyWarning(detailFailed, "");
+                return false;
+            }
+        }
+        grid_->SetText(colIdx2, row, IntText(idx2));
+    }
+    grid_->SetText(colDirty, row, QString());
+    return true;
+}
+
+long SlipStorage::GetMaxSaleNo(const QString& date, const QString& code) {
+    try {
+        const QString v =
+            Value("SELECT MAX(seq) FROM " + tableM_ + " WHERE dealdate = " + Quoted(date) +
+                  " AND ccode = " + Quoted(code));
+        return static_cast<long>(WholeOf(core::Val(v)));
+    } catch (const core::AppError& e) {
+        core::ShowErrorBox(e, "GetMaxSaleNo", kModule, "Form");
+        return 0;
+    }
+}
+
+bool SlipStorage::LoadSlip() {
+    grid_->SetReDraw(false);
+    lblCode.clear();
+    grid_->SetMaxRows(0);
+    for (QString& b : bigo) b.clear();
+    lostSeq_ = 0;
+
+    bool found = false;
+    core::RecordsetPtr rs;
+    const int n = Open(rs, "SELECT m.idx, m.prnbigo1, m.prnbigo2, m.prnbigo3 FROM " + tableM_ +
+                               " AS m WHERE m.dealdate = " + Quoted(dealdate) +
+                               " AND m.ccode = " + Quoted(ccode) +
+                               " AND m.seq = " + IntText(WholeOf(core::Val(saleNo))));
+    if (n >= 1) {
+        found = true;
+        lblCode = IntText(rs->Value("idx").toLongLong());
+        bigo[0] = rs->Value("prnbigo1");
+        bigo[1] = rs->Value("prnbigo2");
+        bigo[2] = rs->Value("prnbigo3");
+        core::CloseRS(rs);
+        const int lines =
+            Open(rs,
+                 "SELECT d.idx2, d.pcode, d.pname, d.packqnt, d.price_bx, d.price_ea, d.qnt_bx, "
+                 "d.qnt_ea, d.total FROM " +
+                     tableD_ + " AS d WHERE d.idx1 = " + lblCode + " ORDER BY idx2");
+        if (lines > 0) {
+            grid_->SetMaxRows(lines);
+            int row = 1;
+            for (; !rs->Eof(); rs->MoveNext(), ++row) {
+                grid_->SetText(colPCode, row, rs->Value("pcode"));
+                grid_->SetText(colPName, row, rs->Value("pname"));
+                grid_->SetText(colPackQnt, row, rs->Value("packqnt"));
+                grid_->SetText(colPriceBx, row, rs->Value("price_bx"));
+                grid_->SetText(colPriceEa, row, rs->Value("price_ea"));
+                if (core::Val(rs->Value("qnt_bx")) != 0)
+                    grid_->SetText(colQntBx, row, rs->Value("qnt_bx"));
+                if (core::Val(rs->Value("qnt_ea")) != 0)
+                    grid_->SetText(colQntEa, row, rs->Value("qnt_ea"));
+                grid_->SetText(colIdx2, row, rs->Value("idx2"));
+            }
+        }
+    } else {
+        core::MyMsg(U("존재하지 않는 거래번호 입니다."), "");
+    }
+    core::CloseRS(rs);
+    grid_->SetReDraw(true);
+    bSlipChanged = false;
+    return found;
+}
+
+double SlipStorage::PrevPurchaseSum() {
+    const long long seq = WholeOf(core::Val(saleNo));
+    QString sql =
+        "SELECT SUM(d.total) FROM buy_m AS m, buy_d AS d WHERE m.idx = d.idx1"
+        " AND m.ccode = " +
+        Quoted(ccode) + " AND ( dealdate < " + Quoted(dealdate);
+    if (seq != 0)
+        sql += " OR ( dealdate = " + Quoted(dealdate) + " AND seq < " + IntText(seq) + ")";
+    else
+        sql += " OR ( dealdate = " + Quoted(dealdate) + ")";
+    sql += ")";
+    return core::Val(Value(sql));
+}
+
+int SlipStorage::DeleteSlipMaster() {
+    if (lblCode.isEmpty()) return 0;
+    return Exec("DELETE FROM " + tableM_ + " WHERE idx = " + IntText(lblCode.toLongLong()));
+}
+
+void SlipStorage::RemoveLine(int row) {
+    const QString idx2 = shell::GetSpreadText(grid_, colIdx2, row);
+    if (!idx2.isEmpty()) sDeletedIdx2 += ";" + IntText(WholeOf(core::Val(idx2)));
+    grid_->DeleteRows(row, 1);
+    grid_->SetMaxRows(grid_->MaxRows() - 1);
+    bSlipChanged = true;
+}
+
+}  // namespace slips

@@ -1,0 +1,111 @@
+#pragma once
+// Moving one slip between its grid of lines and the database: numbering and
+// saving (master row, then each changed line), loading, removing lines and
+// whole slips, and the purchase balance.
+//
+// Storage runs statement by statement in autocommit, no transaction. What makes
+// it safe is the table keys: (dealdate, ccode, seq) unique in the master tables,
+// so two clients never give one number twice, and (idx1, idx2) primary in the
+// detail tables, so a line is never stored twice. A failed save leaves the slip
+// in a state from which the next save finishes it: the master row's idx is kept
+// once it exists, each line written keeps its idx2, and a line insert that meets
+// its own earlier copy (a reply lost on the way back) updates it instead.
+//
+// The grid is the slip window's line grid (columns below); the other values
+// the window holds in its boxes are plain members here, copied in and out by the
+// window around each call.
+#include <QString>
+#include <functional>
+
+#include "core/Recordset.h"
+#include "platform/grid/fpSpread.h"
+
+namespace slips {
+
+// Columns of the line grid.
+enum SlipCol : int {
+    colPName = 1,
+    colPackQnt = 2,
+    colPriceBx = 3,
+    colPriceEa = 4,
+    colQntBx = 5,
+    colQntEa = 6,
+    colTotal = 7,
+    colIdx2 = 8,
+    colPCode = 9,
+    colDirty = 10,
+    kSlipCols = 10,
+};
+
+// Slip kinds (the customer kind they are made with).
+enum BusiMode : int { busiPurchase = 0, busiSales = 1 };
+
+// The plain decimal text of a number for a statement.
+QString SqlNum(double value);
+// A cell's text read as a number: its leading number, 0 when empty.
+double CellNum(platform::fpSpread* grid, int col, int row);
+
+class SlipStorage {
+  public:
+    SlipStorage(platform::fpSpread* grid, int busimode);
+
+    int busimode() const { return busimode_; }
+    bool IsSales() const { return busimode_ == busiSales; }
+    const QString& sTableM() const { return tableM_; }
+    const QString& sTableD() const { return tableD_; }
+    platform::fpSpread* grid() const { return grid_; }
+
+    // The slip on screen.
+    QString dealdate;  // "YYYY-MM-DD"
+    QString ccode;
+    QString saleNo;   // the slip number box; "0" for a new slip
+    QString lblCode;  // idx of the master row, "" while the slip is new
+    QString bigo[3];
+    bool bSlipChanged = false;
+    QString sDeletedIdx2;  // ";n;m..." of saved lines removed since loading
+
+    // Progress of the line writes (the window's progress bar).
+    std::function<void(int maximum)> progressStart;
+    std::function<void(int value)> progressValue;
+    std::function<void()> progressEnd;
+    // Sees every statement just before it runs (tests and diagnostics).
+    std::function<void(const QString& sql)> statementObserver;
+
+    // Saves the slip; true when there was nothing to save or all was written.
+    bool SaveData(bool bSilent);
+    bool SaveDataSub_M();
+    bool SaveDataSub_D(int row);
+    // Highest slip number of a date and customer, 0 when none.
+    long GetMaxSaleNo(const QString& date, const QString& code);
+    // Loads the slip of dealdate, ccode and saleNo into the grid and the
+    // members; false (after telling the user) when it does not exist.
+    bool LoadSlip();
+    // Sum of the supplier's earlier purchase lines before this slip.
+    double PrevPurchaseSum();
+    // Deletes the master row of the slip on screen (its lines stay); the
+    // statement's result (-1 on failure). Nothing is run for a new slip (0).
+    int DeleteSlipMaster();
+    // Removes a product line from the grid, remembering a saved line's idx2.
+    void RemoveLine(int row);
+
+    // Clears the members for the next slip (date and customer stay).
+    void Clear();
+
+  private:
+    int Exec(const QString& sql, bool bSilentUniq = false);
+    int Open(core::RecordsetPtr& rs, const QString& sql);
+    QString Value(const QString& sql);
+    QString MasterInsertSql(long seq) const;
+    bool AdoptLostMasterInsert();
+    QString DetailValuesUpdate(int row, long idx2, double margin) const;
+
+    platform::fpSpread* grid_;
+    int busimode_;
+    QString tableM_, tableD_;
+    // A master insert whose outcome is unknown (the reply was lost): the number
+    // it tried, so that the next save can find the row if it was stored.
+    long lostSeq_ = 0;
+    QString lostDate_, lostCode_;
+};
+
+}  // namespace slips

@@ -1,0 +1,341 @@
+// Slip storage against the real server: numbering, the statements a save
+// runs, loading, removed lines and whole slips, the failure states and the
+// re-save that finishes a slip.
+#include <gtest/gtest.h>
+
+#include "SlipFixture.h"
+#include "core/muMySQL_Func.h"
+
+using namespace slipstest;
+using slips::SlipStorage;
+
+namespace {
+
+class SlipStorageTest : public SlipDbTest {};
+
+TEST_F(SlipStorageTest, NewSalesSlipIsNumberedAndWrittenStatementByStatement) {
+    SlipStorage& s = Store(slips::busiSales, "C00001");
+    s.bigo[0] = U("첫 줄");
+    AddLine("P00001", U("새우깡"), 20, 11000, 1000, 2, 3);  // 25000, margin 3500
+    AddLine("P00002", U("초코파이"), 12, 26000, 2200, 0, 5);
+    ASSERT_TRUE(s.SaveData(false));
+
+    EXPECT_EQ(s.saleNo, "1");
+    EXPECT_FALSE(s.lblCode.isEmpty());
+    EXPECT_FALSE(s.bSlipChanged);
+    const QString idx = s.lblCode;
+    EXPECT_EQ(statements,
+              QStringList({
+                  "SELECT MAX(seq) FROM sale_m WHERE dealdate = '2026-12-14' AND "
+                  "ccode = 'C00001'",
+                  U("INSERT INTO sale_m (dealdate, ccode, seq, prnbigo1, prnbigo2, "
+                    "prnbigo3, regucode) VALUES ( '2026-12-14','C00001', 1, '첫 줄', "
+                    "'', '', '07' )"),
+                  "SELECT buyprice_bx1, buyprice_ea1 FROM products WHERE code = "
+                  "'P00001'",
+                  U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, "
+                    "price_bx, price_ea, qnt_bx, qnt_ea, total, magin) VALUES (") +
+                      idx + U(",1,'P00001','새우깡', 20, 11000, 1000, 2, 3, 25000, 3500)"),
+                  "SELECT buyprice_bx1, buyprice_ea1 FROM products WHERE code = "
+                  "'P00002'",
+                  U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, "
+                    "price_bx, price_ea, qnt_bx, qnt_ea, total, magin) VALUES (") +
+                      idx + U(",2,'P00002','초코파이', 12, 26000, 2200, 0, 5, 11000, 1000)"),
+              }));
+    // Written lines carry their idx2 and are no longer marked.
+    EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colIdx2, 1), "1");
+    EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colIdx2, 2), "2");
+    EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colDirty, 1), "");
+    EXPECT_EQ(db->Rows("SELECT seq, regucode, prnbigo1 FROM sale_m"),
+              QList<QStringList>({{"1", "07", U("첫 줄")}}));
+    EXPECT_EQ(db->Value("SELECT magin FROM sale_d WHERE idx2 = 1"), "3500");
+
+    // The next slip takes the highest number + 1, also when lower ones are free.
+    db->Exec("INSERT INTO sale_m (dealdate, ccode, seq) VALUES ('2026-12-14','C00001',5)");
+    db->Exec("DELETE FROM sale_m WHERE seq = 1");
+    s.Clear();
+    grid->SetMaxRows(1);
+    AddLine("P00003", U("라면"), 40, 32000, 800, 1, 0);
+    ASSERT_TRUE(s.SaveData(false));
+    EXPECT_EQ(s.saleNo, "6");
+}
+
+TEST_F(SlipStorageTest, PurchaseLinesHaveNoMarginAndGoToTheBuyTables) {
+    SlipStorage& s = Store(slips::busiPurchase, "S00001");
+    AddLine("P00001", U("새우깡"), 20, 10000, 500, 1, 0);
+    ASSERT_TRUE(s.SaveData(false));
+    EXPECT_EQ(Writes().value(1), U("INSERT INTO buy_d (idx1, idx2, pcode, pname, packqnt, "
+                                   "price_bx, price_ea, qnt_bx, qnt_ea, total) VALUES (") +
+                                     s.lblCode +
+                                     U(",1,'P00001','새우깡', 20, 10000, 500, 1, 0, 10000)"));
+    for (const QString& st : statements) EXPECT_FALSE(st.contains("products")) << st.toStdString();
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM buy_m"), "1");
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
+}
+
+TEST_F(SlipStorageTest, ASalesLineOfAVanishedProductHasMarginZero) {
+    SlipStorage& s = Store(slips::busiSales, "C00001");
+    AddLine("P00009", U("없는상품"), 1, 500, 0, 3, 0);
+    ASSERT_TRUE(s.SaveData(false));
+    EXPECT_EQ(db->Value("SELECT CONCAT(total, '/', magin) FROM sale_d"), "1500/0");
+}
+
+TEST_F(SlipStorageTest, NothingToSaveTellsAndSucceeds) {
+    SlipStorage& s = Store(slips::busiSales, "C00001");
+    // Unchanged slip with lines.
+    AddLine("P00001", U("새우깡"), 20, 11000, 1000, 1, 0);
+    s.bSlipChanged = false;
+    EXPECT_TRUE(s.SaveData(false));
+    EXPECT_EQ(seams.lastMsg(), U("수정된 내용이 없습니다."));
+    EXPECT_EQ(seams.shown.last().title, U("저장"));
+    // Changed, but no product line.
+    grid->SetMaxRows(1);
+    s.bSlipChanged = true;
+    const int before = seams.shown.size();
+    EXPECT_TRUE(s.SaveData(true));
+    EXPECT_EQ(seams.shown.size(), before);  // silent
+    EXPECT_TRUE(s.SaveData(false));
+    EXPECT_EQ(seams.lastMsg(), U("입력된 상품이 없기 때문에 저장 할 수 없습니다."));
+    EXPECT_TRUE(statements.isEmpty());
+}
+
+TEST_F(SlipStorageTest, ThreeTakenNumbersInARowFailWithTheDuplicateMessage) {
+    // Another client takes each number between the read and the insert.
+    db->Exec(
+        "CREATE TRIGGER taken BEFORE INSERT ON sale_m FOR EACH ROW "
+        "SIGNAL SQLSTATE '23000' SET MYSQL_ERRNO = 1062, MESSAGE_TEXT = 'Duplicate entry'");
+    SlipStorage& s = Store(slips::busiSales, "C00001");
+    AddLine("P00001", U("새우깡"), 20, 11000, 1000, 1, 0);
+    EXPECT_FALSE(s.SaveData(false));
+    EXPECT_EQ(seams.shown.size(), 1);  // the duplicates themselves stay silent
+    EXPECT_EQ(seams.lastMsg(), U("자료 저장중 Master에서 키값중복이 발생했습니다."));
+    QStringList inserts = Writes();
+    ASSERT_EQ(inserts.size(), 3);
+    EXPECT_TRUE(inserts[0].contains("'C00001', 1, "));
+    EXPECT_TRUE(inserts[1].contains("'C00001', 2, "));
+    EXPECT_TRUE(inserts[2].contains("'C00001', 3, "));
+    EXPECT_TRUE(s.lblCode.isEmpty());
+    EXPECT_TRUE(s.bSlipChanged);
+
+    // Two taken numbers: the third attempt is stored without a word.
+    db->Exec("DROP TRIGGER taken");
+    db->Exec(
+        "CREATE TRIGGER taken BEFORE INSERT ON sale_m FOR EACH ROW "
+        "IF NEW.seq < 3 THEN SIGNAL SQLSTATE '23000' SET MYSQL_ERRNO = 1062; END IF");
+    seams.shown.clear();
+    ASSERT_TRUE(s.SaveData(false));
+    EXPECT_TRUE(seams.shown.isEmpty());
+    EXPECT_EQ(s.saleNo, "3");
+}
+
+TEST_F(SlipStorageTest, AFailedLineLeavesADetailStateThatAReSaveFinishes) {
+    db->Exec(
+        "CREATE TRIGGER badline BEFORE INSERT ON sale_d FOR EACH ROW "
+        "IF NEW.idx2 = 2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF");
+    SlipStorage& s = Store(slips::busiSales, "C00001");
+    int progressEnds = 0;
+    s.progressEnd = [&] { ++progressEnds; };
+    AddLine("P00001", U("새우깡"), 20, 11000, 1000, 1, 0);
+    AddLine("P00002", U("초코파이"), 12, 26000, 2200, 1, 0);
+    AddLine("P00003", U("라면"), 40, 32000, 800, 1, 0);
+    EXPECT_FALSE(s.SaveData(false));
+    EXPECT_EQ(progressEnds, 1);
+    ASSERT_GE(seams.shown.size(), 2);
+    EXPECT_TRUE(seams.shown[seams.shown.size() - 2].text.startsWith("Error 1644"));
+    EXPECT_EQ(seams.lastMsg(), U("자료 저장중 Detail에서 오류가 발생했습니다."));
+    // The failure state: master and line 1 stored and remembered, the rest pending.
+    const QString idx = s.lblCode;
+    ASSERT_FALSE(idx.isEmpty());
+    EXPECT_EQ(s.saleNo, "1");
+    EXPECT_TRUE(s.bSlipChanged);
+    EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colIdx2, 1), "1");
+    EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colIdx2, 2), "");
+    EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colDirty, 2), "1");
+
+    db->Exec("DROP TRIGGER badline");
+    statements.clear();
+    ASSERT_TRUE(s.SaveData(false));
+    EXPECT_EQ(Writes().value(0),
+              "UPDATE sale_m SET prnbigo1 = '',prnbigo2 = '',prnbigo3 = '' "
+              "WHERE idx = " +
+                  idx);
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "1");
+    EXPECT_EQ(db->Rows("SELECT idx2, pcode FROM sale_d WHERE idx1 = " + idx + " ORDER BY idx2"),
+              QList<QStringList>({{"1", "P00001"}, {"2", "P00002"}, {"3", "P00003"}}));
+}
+
+TEST_F(SlipStorageTest, ALineStoredByALostAttemptIsUpdatedOnTheReSave) {
+    // The first save stops at line 2; meanwhile line 2 turns out to be stored
+    // already (its reply was lost), with values of that earlier attempt.
+    db->Exec(
+        "CREATE TRIGGER badline BEFORE INSERT ON sale_d FOR EACH ROW "
+        "IF NEW.idx2 = 2 THEN SIGNAL SQLSTATE '45000'; END IF");
+    SlipStorage& s = Store(slips::busiSales, "C00001");
+    AddLine("P00001", U("새우깡"), 20, 11000, 1000, 1, 0);
+    AddLine("P00002", U("초코파이"), 12, 26000, 2200, 1, 0);
+    ASSERT_FALSE(s.SaveData(false));
+    db->Exec("DROP TRIGGER badline");
+    db->Exec("INSERT INTO sale_d (idx1, idx2, pcode, pname, qnt_bx) VALUES (" + s.lblCode +
+             ", 2, 'P00002', 'old', 9)");
+    grid->SetValue(slips::colQntBx, 2, 4);  // corrected before the re-save
+    seams.shown.clear();
+    ASSERT_TRUE(s.SaveData(false));
+    EXPECT_TRUE(seams.shown.isEmpty());
+    EXPECT_EQ(db->Rows("SELECT idx2, pname, qnt_bx, total FROM sale_d ORDER BY idx2"),
+              QList<QStringList>(
+                  {{"1", U("새우깡"), "1", "11000"}, {"2", U("초코파이"), "4", "104000"}}));
+}
+
+TEST_F(SlipStorageTest, LoadShowsLinesInOrderWithZeroQuantitiesEmpty) {
+    db->Exec(
+        "INSERT INTO sale_m (idx, dealdate, ccode, seq, prnbigo1, prnbigo3) VALUES "
+        "(40, '2026-12-14', 'C00001', 2, 'r1', 'r3')");
+    db->Exec(
+        U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_bx, price_ea, "
+          "qnt_bx, qnt_ea, total) VALUES "
+          "(40, 3, 'P00003', '라면', 40, 32000, 800, 0, 2, 99999),"
+          "(40, 1, 'P00001', '새우깡', 20, 11000, 1000, 2, 0, 22000)"));
+    SlipStorage& s = Store(slips::busiSales, "C00001");
+    s.saleNo = "2";
+    s.bSlipChanged = true;
+    ASSERT_TRUE(s.LoadSlip());
+    EXPECT_EQ(s.lblCode, "40");
+    EXPECT_EQ(s.bigo[0], "r1");
+    EXPECT_EQ(s.bigo[2], "r3");
+    EXPECT_FALSE(s.bSlipChanged);
+    ASSERT_EQ(grid->MaxRows(), 2);
+    auto cell = [&](int c, int r) { return shell::GetSpreadText(grid.get(), c, r); };
+    EXPECT_EQ(cell(slips::colPCode, 1), "P00001");
+    EXPECT_EQ(cell(slips::colQntBx, 1), "2");
+    EXPECT_EQ(cell(slips::colQntEa, 1), "");
+    EXPECT_EQ(cell(slips::colPName, 2), U("라면"));
+    EXPECT_EQ(cell(slips::colQntBx, 2), "");
+    EXPECT_EQ(cell(slips::colIdx2, 2), "3");
+    EXPECT_EQ(cell(slips::colTotal, 2), "1600");  // the grid's own total, not the stored one
+    EXPECT_EQ(cell(slips::colDirty, 1), "");
+
+    s.saleNo = "9";
+    EXPECT_FALSE(s.LoadSlip());
+    EXPECT_EQ(seams.lastMsg(), U("존재하지 않는 거래번호 입니다."));
+    EXPECT_EQ(grid->MaxRows(), 0);
+    EXPECT_TRUE(s.lblCode.isEmpty());
+}
+
+class LoadedSlip : public SlipStorageTest {
+  protected:
+    void SetUp() override {
+        SlipStorageTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        SlipStorage& s = Store(slips::busiSales, "C00001");
+        AddLine("P00001", U("새우깡"), 20, 11000, 1000, 1, 0);
+        AddLine("P00002", U("초코파이"), 12, 26000, 2200, 1, 0);
+        AddLine("P00003", U("라면"), 40, 32000, 800, 1, 0);
+        ASSERT_TRUE(s.SaveData(false));
+        ASSERT_TRUE(s.LoadSlip());
+        slips::AddRow(grid.get());
+        statements.clear();
+    }
+};
+
+TEST_F(LoadedSlip, OnlyAChangedRemarkWritesOneMasterUpdate) {
+    store->bigo[1] = "it's \\ ok";
+    store->bSlipChanged = true;
+    ASSERT_TRUE(store->SaveData(false));
+    EXPECT_EQ(Writes(), QStringList({"UPDATE sale_m SET prnbigo1 = '',prnbigo2 = 'it''s \\\\ ok',"
+                                     "prnbigo3 = '' WHERE idx = " +
+                                     store->lblCode}));
+    EXPECT_EQ(db->Value("SELECT prnbigo2 FROM sale_m"), "it's \\ ok");
+}
+
+TEST_F(LoadedSlip, RemovedLastLineIsDeletedBeforeItsNumberIsReused) {
+    const QString idx = store->lblCode;
+    store->RemoveLine(3);
+    EXPECT_EQ(store->sDeletedIdx2, ";3");
+    EXPECT_EQ(grid->MaxRows(), 3);
+    AddLine("P00001", U("새우깡"), 20, 11000, 1000, 0, 7);  // lands on row 3, next to saved 2
+    ASSERT_TRUE(store->SaveData(false));
+    const QStringList w = Writes();
+    ASSERT_EQ(w.size(), 3);
+    EXPECT_EQ(w[0], "DELETE FROM sale_d WHERE idx1 = " + idx + " AND idx2 = 3");
+    EXPECT_TRUE(w[1].startsWith("UPDATE sale_m"));
+    EXPECT_TRUE(w[2].startsWith("INSERT INTO sale_d")) << w[2].toStdString();
+    EXPECT_TRUE(w[2].contains("VALUES (" + idx + ",3,'P00001'"));
+    EXPECT_EQ(store->sDeletedIdx2, "");
+    EXPECT_EQ(
+        db->Rows("SELECT idx2, pcode, qnt_ea FROM sale_d ORDER BY idx2"),
+        QList<QStringList>({{"1", "P00001", "0"}, {"2", "P00002", "0"}, {"3", "P00001", "7"}}));
+}
+
+TEST_F(LoadedSlip, RemovingEveryLineDeletesTheMasterRowOnly) {
+    const QString idx = store->lblCode;
+    store->RemoveLine(1);
+    store->RemoveLine(1);
+    store->RemoveLine(1);
+    EXPECT_EQ(store->sDeletedIdx2, ";1;2;3");
+    ASSERT_TRUE(store->SaveData(false));
+    EXPECT_EQ(Writes(), QStringList({"DELETE FROM sale_m WHERE idx = " + idx}));
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "3");
+    EXPECT_FALSE(store->bSlipChanged);
+}
+
+TEST_F(LoadedSlip, FailedDeletionsStopTheSaveWithTheirPoint) {
+    db->Exec("CREATE TRIGGER nodel BEFORE DELETE ON sale_d FOR EACH ROW SIGNAL SQLSTATE '45000'");
+    store->RemoveLine(2);
+    EXPECT_FALSE(store->SaveData(false));
+    EXPECT_EQ(seams.lastMsg(), U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:2)"));
+    EXPECT_EQ(store->sDeletedIdx2, ";2");
+    EXPECT_TRUE(store->bSlipChanged);
+
+    db->Exec("CREATE TRIGGER nodelm BEFORE DELETE ON sale_m FOR EACH ROW SIGNAL SQLSTATE '45000'");
+    store->RemoveLine(1);
+    store->RemoveLine(1);
+    EXPECT_FALSE(store->SaveData(false));
+    EXPECT_EQ(seams.lastMsg(), U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"));
+    EXPECT_EQ(store->DeleteSlipMaster(), -1);
+}
+
+TEST_F(SlipStorageTest, QuotesBackslashesNulHangulAndForeignCharactersAreStoredSafely) {
+    SlipStorage& s = Store(slips::busiSales, "C00001");
+    const QString nul = QString("cut") + QChar(0) + "gone";
+    s.bigo[0] = "O'Neil \\ ''";
+    s.bigo[1] = nul;
+    s.bigo[2] = U("한글 똠방각하 ") + QString::fromUtf8("\xF0\x9F\x98\x80 \xE2\x82\xAC");
+    AddLine("P00001", U("따옴표'상품\\"), 20, 11000, 1000, 1, 0);
+    AddLine("P'01", nul, 1, 1, 0, 1, 0);
+    ASSERT_TRUE(s.SaveData(false));
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    const auto m = db->Rows("SELECT prnbigo1, prnbigo2, prnbigo3 FROM sale_m").value(0);
+    EXPECT_EQ(m.value(0), "O'Neil \\ ''");
+    EXPECT_EQ(m.value(1), "cut");
+    EXPECT_TRUE(m.value(2).startsWith(U("한글 똠방각하 "))) << m.value(2).toStdString();
+    EXPECT_EQ(db->Rows("SELECT pcode, pname FROM sale_d ORDER BY idx2"),
+              QList<QStringList>({{"P00001", U("따옴표'상품\\")}, {"P'01", "cut"}}));
+    EXPECT_EQ(s.GetMaxSaleNo("2026-12-14' OR '1'='1", "x"), 0);
+}
+
+TEST_F(SlipStorageTest, PurchaseBalanceCountsEarlierSlipsOfTheSupplier) {
+    auto slip = [&](int idx, const char* date, int seq, const char* code, double total) {
+        db->Exec(QString("INSERT INTO buy_m (idx, dealdate, ccode, seq) VALUES (%1,'%2','%3',%4)")
+                     .arg(idx)
+                     .arg(date)
+                     .arg(code)
+                     .arg(seq));
+        db->Exec(QString("INSERT INTO buy_d (idx1, idx2, total) VALUES (%1, 1, %2)")
+                     .arg(idx)
+                     .arg(total));
+    };
+    slip(1, "2026-12-01", 1, "S00001", 1000);
+    slip(2, "2026-12-14", 1, "S00001", 200);
+    slip(3, "2026-12-14", 2, "S00001", 30);
+    slip(4, "2026-12-15", 1, "S00001", 4);
+    slip(5, "2026-12-01", 1, "S00002", 50000);
+    SlipStorage& s = Store(slips::busiPurchase, "S00001");
+    EXPECT_EQ(s.PrevPurchaseSum(), 1230);  // new slip: all of its date
+    s.saleNo = "2";
+    EXPECT_EQ(s.PrevPurchaseSum(), 1200);  // saved slip 2: only lower numbers
+    s.ccode = "S00009";
+    EXPECT_EQ(s.PrevPurchaseSum(), 0);
+}
+
+}  // namespace
