@@ -13,8 +13,8 @@
 #include "core/muMySQL_Func.h"
 #include "platform/Panels.h"
 #include "platform/Units.h"
+#include "printing/cuFpPreview.h"
 #include "reports/ReportPanels.h"
-#include "reports/ReportPrint.h"
 #include "shell/ExportExcel.h"
 #include "shell/FloatMsg.h"
 #include "shell/FormStyle.h"
@@ -246,8 +246,8 @@ void RptFrame::CmdQuery() {
 }
 
 void RptFrame::CmdPrint() {
-    RequestGridPrint(spList, Name(), Caption(), core::gDisplay().gOfficeName, FilterText(),
-                     design_.printOrientation);
+    printing::SpreadPreview(spList, Name(), Caption(), core::gDisplay().gOfficeName, FilterText(),
+                            design_.printOrientation, 0.3, 0.2, 0.5, 0.5, true, 1, QString());
 }
 
 void RptFrame::CmdExcel() {

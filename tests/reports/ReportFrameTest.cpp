@@ -5,8 +5,11 @@
 #include <QLabel>
 
 #include "controls/FindSelLookups.h"
+#include "core/Session.h"
 #include "platform/IniFile.h"
 #include "platform/Places.h"
+#include "printing/cuFpPreview.h"
+#include "printing/muSpreadPrint.h"
 #include "reports/DailyLedgers.h"
 #include "reports/ProductLedgers.h"
 #include "reports/ReportFixture.h"
@@ -254,4 +257,46 @@ TEST_F(ReportTest, MenuEntriesOpenTheReportsAsChildWindows) {
         EXPECT_EQ(platform::FindForm(e.window), f);
         EXPECT_EQ(platform::Forms().size(), loaded);
     }
+}
+
+TEST_F(ReportTest, PrintRequestCarriesTitleHeadersOrientationAndMargins) {
+    printing::CreateFpPreview("SalvenorTest");
+    core::gDisplay().gOfficeName = U("본점");
+    struct Case {
+        std::function<RptFrame*()> open;
+        const char* name;
+        const char* title;
+        const char* center;
+        int orientation;
+    };
+    const Case cases[] = {
+        {[this] { return Open<FrmRpt_1_1>(); }, "FrmRpt_1_1", "매출처 원장(일자별)",
+         "( 2024-05-01 ~ 2024-05-31, 행복마트 )", 1},
+        {[this] { return Open<FrmRpt_1_2>(); }, "FrmRpt_1_2", "매출처 원장(제품별)",
+         "( 2024-05-01 ~ 2024-05-31, 행복마트 )", 2},
+        {[this] { return Open<FrmRpt_3>(); }, "FrmRpt_3", "사업장 원장",
+         "( 2024-05-01 ~ 2024-05-31 )", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RptFrame* f = c.open();
+        SetPeriod(f, "2024-05-01", "2024-05-31");
+        if (f->fbCust) Choose(f, "000001", U("행복마트"));
+        // No query first: the preview shows the grid as it stands.
+        Key(f->spList, Qt::Key_F7);
+        EXPECT_EQ(printing::gPrintSpread, f->spList);
+        EXPECT_EQ(printing::gPrintRegKey, c.name);
+        const auto& a = f->spList->Print();
+        EXPECT_EQ(std::tuple(a.marginLeft, a.marginRight, a.marginTop, a.marginBottom),
+                  std::tuple(432, 288, 720, 720));
+        EXPECT_EQ(a.orientation, c.orientation);
+        EXPECT_TRUE(a.header.contains(U("/c") + U(c.title) + "/n")) << a.header.toStdString();
+        EXPECT_TRUE(a.header.contains(U("/l본점/f4/c") + U(c.center) + "/n"))
+            << a.header.toStdString();
+        EXPECT_TRUE(a.footer.contains("Page:/p"));
+        platform::UnloadForm(f);
+    }
+    EXPECT_TRUE(seams.shown.isEmpty());
+    core::gDisplay().gOfficeName.clear();
+    printing::ReleaseFpPreview();
 }
