@@ -7,6 +7,7 @@
 #include "masterdata/FindSelProd.h"
 #include "platform/Fonts.h"
 #include "printing/cuFpPreview.h"
+#include "reports/ReportWindows.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     platform::InstallFontSubstitutes();
 
     masterdata::RegisterProdLookup();
+    reports::RegisterWindows();
 
     core::StartupHooks& hooks = core::gStartupHooks();
     hooks.createPrintObject = [](const QString& appName) { printing::CreateFpPreview(appName); };
