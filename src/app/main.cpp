@@ -5,6 +5,7 @@
 
 #include "core/modMain.h"
 #include "masterdata/FindSelProd.h"
+#include "masterdata/modMain_sel.h"
 #include "platform/Fonts.h"
 #include "printing/cuFpPreview.h"
 #include "reports/ReportWindows.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     platform::InstallFontSubstitutes();
 
     masterdata::RegisterProdLookup();
+    masterdata::RegisterCustLookup();
     reports::RegisterWindows();
 
     core::StartupHooks& hooks = core::gStartupHooks();

@@ -189,7 +189,7 @@ TEST_F(ReportTest, ExportWritesTheGridWithItsHeaderAndTotal) {
     seams.msgAnswers << platform::vbYes;
     Key(f->spList, Qt::Key_F8);
     ASSERT_EQ(seams.opened.size(), 1);
-    const testsupport::Sheet s = testsupport::ReadXlsx(seams.opened[0]);
+    const testsupport::XlsxSheet s = testsupport::ReadXlsx(seams.opened[0]);
     EXPECT_EQ(s.value.value("A1"), U("일자"));
     EXPECT_EQ(s.value.value("B1"), U("매출액"));
     EXPECT_EQ(s.value.value("D1"), U("순매출액"));

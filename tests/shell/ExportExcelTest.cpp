@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QXmlStreamReader>
 
 #include "platform/Places.h"
 #include "shell/ExportExcel.h"
@@ -14,8 +13,6 @@
 
 using namespace shell;
 using platform::Target;
-using testsupport::ReadXlsx;
-using testsupport::Sheet;
 
 namespace {
 
@@ -66,7 +63,7 @@ TEST(ExportExcel, WorkbookWithHeaderRowsNumbersAndTotal) {
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.shown[0].text.startsWith(QString::fromUtf8("엑셀로 자료를 내보내기")));
 
-    const Sheet s = ReadXlsx(path);
+    const testsupport::XlsxSheet s = testsupport::ReadXlsx(path);
     EXPECT_EQ(s.sheetName, "Sheet1");
     struct Cell {
         const char* ref;

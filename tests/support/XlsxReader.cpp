@@ -8,7 +8,7 @@
 
 namespace testsupport {
 
-QByteArray ZipEntry(const QString& file, const char* name) {
+QByteArray XlsxPart(const QString& file, const char* name) {
     int err = 0;
     zip_t* z = zip_open(file.toUtf8().constData(), ZIP_RDONLY, &err);
     if (!z) return {};
@@ -25,16 +25,18 @@ QByteArray ZipEntry(const QString& file, const char* name) {
     return out;
 }
 
-Sheet ReadXlsx(const QString& file) {
-    Sheet s;
+XlsxSheet ReadXlsx(const QString& file) {
+    XlsxSheet s;
     QStringList shared;
-    QXmlStreamReader ss(ZipEntry(file, "xl/sharedStrings.xml"));
+    QXmlStreamReader ss(XlsxPart(file, "xl/sharedStrings.xml"));
     while (!ss.atEnd())
         if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == u"t")
             shared << ss.readElementText();
     // Bold fonts and the cell formats that use them.
     QList<bool> fontBold, xfBold;
-    QXmlStreamReader st(ZipEntry(file, "xl/styles.xml"));
+    const QByteArray styles = XlsxPart(file, "xl/styles.xml");
+    s.styles = QString::fromUtf8(styles);
+    QXmlStreamReader st(styles);
     bool inFonts = false, inXfs = false;
     while (!st.atEnd()) {
         const auto t = st.readNext();
@@ -54,11 +56,11 @@ Sheet ReadXlsx(const QString& file) {
             if (st.name() == u"cellXfs") inXfs = false;
         }
     }
-    QXmlStreamReader wb(ZipEntry(file, "xl/workbook.xml"));
+    QXmlStreamReader wb(XlsxPart(file, "xl/workbook.xml"));
     while (!wb.atEnd())
         if (wb.readNext() == QXmlStreamReader::StartElement && wb.name() == u"sheet")
             s.sheetName = wb.attributes().value("name").toString();
-    QXmlStreamReader x(ZipEntry(file, "xl/worksheets/sheet1.xml"));
+    QXmlStreamReader x(XlsxPart(file, "xl/worksheets/sheet1.xml"));
     QString ref, type;
     int style = 0;
     while (!x.atEnd()) {
@@ -67,9 +69,11 @@ Sheet ReadXlsx(const QString& file) {
             ref = x.attributes().value("r").toString();
             type = x.attributes().value("t").toString();
             style = x.attributes().value("s").toInt();
-        } else if (x.name() == u"v") {
+        } else if (x.name() == u"v" || (x.name() == u"t" && type == u"inlineStr")) {
             const QString v = x.readElementText();
-            s.value[ref] = type == "s" ? shared.value(v.toInt()) : v;
+            const bool text = type == u"s" || type == u"inlineStr" || type == u"str";
+            s.value[ref] = type == u"s" ? shared.value(v.toInt()) : v;
+            s.type[ref] = text ? QStringLiteral("s") : QStringLiteral("n");
             s.bold[ref] = xfBold.value(style);
         }
     }

@@ -42,6 +42,7 @@ class GridView;
 class GridHeader;
 class GridDelegate;
 struct CellLook;
+struct CellVal;
 }  // namespace grid
 
 // Pixels per column-width unit; a width of 9 (the default) is 72 pixels.
@@ -369,7 +370,8 @@ class fpSpread : public QWidget {
     void applyColWidth(int col);
     void applySelectionMode();
     void headerLayoutChanged();
-    void notifyCells(int col1, int row1, int col2, int row2);
+    void notifyCells(int col1, int row1, int col2, int row2,
+                     const grid::CellVal* before = nullptr);
     void afterStructureChange();
     void markStale(int col, int row) const;
     void catchUp(int col, int row) const;
