@@ -5,6 +5,7 @@
 
 #include "core/modMain.h"
 #include "masterdata/FindSelProd.h"
+#include "masterdata/modMain_sel.h"
 #include "platform/Fonts.h"
 #include "printing/cuFpPreview.h"
 #include "shell/frmLogin.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     platform::InstallFontSubstitutes();
 
     masterdata::RegisterProdLookup();
+    masterdata::RegisterCustLookup();
 
     core::StartupHooks& hooks = core::gStartupHooks();
     hooks.createPrintObject = [](const QString& appName) { printing::CreateFpPreview(appName); };
