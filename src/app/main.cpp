@@ -9,6 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/StartupProbe.h"
 #include "printing/cuFpPreview.h"
+#include "reports/ReportWindows.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
 
     masterdata::RegisterProdLookup();
     masterdata::RegisterCustLookup();
+    reports::RegisterWindows();
 
     core::StartupHooks& hooks = core::gStartupHooks();
     hooks.createPrintObject = [](const QString& appName) { printing::CreateFpPreview(appName); };
