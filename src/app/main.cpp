@@ -7,6 +7,7 @@
 #include "masterdata/FindSelProd.h"
 #include "masterdata/modMain_sel.h"
 #include "platform/Fonts.h"
+#include "printing/PrintingWindows.h"
 #include "printing/cuFpPreview.h"
 #include "reports/ReportWindows.h"
 #include "shell/frmLogin.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     masterdata::RegisterProdLookup();
     masterdata::RegisterCustLookup();
     reports::RegisterWindows();
+    printing::RegisterWindows();
 
     core::StartupHooks& hooks = core::gStartupHooks();
     hooks.createPrintObject = [](const QString& appName) { printing::CreateFpPreview(appName); };
