@@ -10,7 +10,7 @@
 #include "masterdata/modMain_sel.h"
 #include "platform/Fonts.h"
 #include "platform/StartupProbe.h"
-#include "printing/RegisterWindows.h"
+#include "printing/PrintingWindows.h"
 #include "printing/cuFpPreview.h"
 #include "reports/ReportWindows.h"
 #include "shell/RegisterWindows.h"
