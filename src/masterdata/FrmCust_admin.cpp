@@ -514,4 +514,8 @@ void FrmCust_admin::Form_Unload(bool& cancel) {
     shell::SaveFormIniIfChanged(this, noted_);
 }
 
+void RegisterCustWindows() {
+    shell::RegisterWindow(kForm, [] { return new FrmCust_admin; });
+}
+
 }  // namespace masterdata

@@ -5,9 +5,6 @@
 
 namespace masterdata {
 
-void RegisterWindows() {
-    // The main window's entry "&3. 거래처 관리" (Ctrl+F9) opens it by name.
-    shell::RegisterWindow<FrmCust_admin>();
-}
+void RegisterWindows() { RegisterCustWindows(); }
 
 }  // namespace masterdata
