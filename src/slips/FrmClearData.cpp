@@ -128,5 +128,3 @@ void FrmClearData::OnDelete() {
 }
 
 }  // namespace slips
-
-SALVENOR_REGISTER_WINDOW(slips::FrmClearData)
