@@ -10,6 +10,7 @@
 #include "controls/HCDate.h"
 #include "platform/Panels.h"
 #include "shell/WindowRegistry.h"
+#include "slips/RegisterWindows.h"
 #include "slips/FrmClearData.h"
 #include "support/DbTestFixture.h"
 
@@ -61,6 +62,7 @@ class ClearData : public DbTest {
                 U("계산서: ") + QString::number(tax) + U("건 삭제")};
     }
     FrmClearData* Open() {
+        slips::RegisterWindows();  // the main window's entry opens it by name
         auto* f = qobject_cast<FrmClearData*>(shell::LoadWindow("FrmClearData"));
         EXPECT_NE(f, nullptr);
         return f;
