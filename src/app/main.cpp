@@ -7,7 +7,10 @@
 #include "masterdata/FindSelProd.h"
 #include "masterdata/modMain_sel.h"
 #include "platform/Fonts.h"
+#include "platform/StartupProbe.h"
+#include "printing/PrintingWindows.h"
 #include "printing/cuFpPreview.h"
+#include "reports/ReportWindows.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
 
@@ -16,9 +19,12 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QString::fromLatin1(core::kAppTitle));
     QCoreApplication::setApplicationVersion(core::AppVersion());
     platform::InstallFontSubstitutes();
+    platform::InstallStartupProbe("frmLogin");
 
     masterdata::RegisterProdLookup();
     masterdata::RegisterCustLookup();
+    reports::RegisterWindows();
+    printing::RegisterWindows();
 
     core::StartupHooks& hooks = core::gStartupHooks();
     hooks.createPrintObject = [](const QString& appName) { printing::CreateFpPreview(appName); };
