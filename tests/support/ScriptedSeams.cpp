@@ -67,6 +67,10 @@ ScriptedSeams::ScriptedSeams() {
         opened << target;
         return true;
     };
+    s.chooseFont = [this](const platform::FontChoice&) -> std::optional<platform::FontChoice> {
+        return fontAnswers.isEmpty() ? std::nullopt : fontAnswers.dequeue();
+    };
+    s.printerDialog = [this] { ++printerDialogs; };
 }
 
 void ScriptedSeams::AcceptBoxes(int n) {
