@@ -48,7 +48,9 @@ CREATE TABLE products (
   KEY ix_products_barcode_bx1 (barcode_bx1),
   KEY ix_products_barcode_ea1 (barcode_ea1),
   KEY ix_products_name (name),
-  KEY ix_products_ccode (ccode)
+  KEY ix_products_ccode (ccode),
+  KEY ix_products_keyword1 (keyword1),
+  KEY ix_products_keyword2 (keyword2)
 ) ENGINE=InnoDB DEFAULT CHARSET=euckr COLLATE=euckr_korean_ci;
 
 CREATE TABLE local_user (

@@ -1,14 +1,21 @@
 // Salvenor: the program entry. It registers the pieces that the start-up
 // sequence of the core cannot reach from below (the grid print object, the
-// login dialog and the main window), then hands over to it.
+// login dialog, the main window and every subsystem's windows), then hands
+// over to it.
 #include <QApplication>
 
 #include "core/modMain.h"
 #include "masterdata/FindSelProd.h"
+#include "masterdata/RegisterWindows.h"
+#include "masterdata/modMain_sel.h"
 #include "platform/Fonts.h"
+#include "printing/RegisterWindows.h"
 #include "printing/cuFpPreview.h"
+#include "reports/RegisterWindows.h"
+#include "shell/RegisterWindows.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
+#include "slips/RegisterWindows.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -17,6 +24,13 @@ int main(int argc, char** argv) {
     platform::InstallFontSubstitutes();
 
     masterdata::RegisterProdLookup();
+    masterdata::RegisterCustLookup();
+
+    shell::RegisterWindows();
+    printing::RegisterWindows();
+    masterdata::RegisterWindows();
+    slips::RegisterWindows();
+    reports::RegisterWindows();
 
     core::StartupHooks& hooks = core::gStartupHooks();
     hooks.createPrintObject = [](const QString& appName) { printing::CreateFpPreview(appName); };

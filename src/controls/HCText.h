@@ -22,6 +22,8 @@ class HCTextBox;
 
 class HCText : public QWidget {
     Q_OBJECT
+    // For the shared helpers that read a control's text by name (CheckRequired...).
+    Q_PROPERTY(QString Text READ Text WRITE setText)
   public:
     explicit HCText(QWidget* parent = nullptr);
 

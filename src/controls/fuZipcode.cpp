@@ -13,13 +13,13 @@
 #include "platform/Seams.h"
 #include "platform/Units.h"
 #include "platform/grid/fpSpread.h"
+#include "shell/Controls.h"
 #include "shell/muFormCtrl.h"
 
 namespace controls {
 
 using platform::fpSpread;
 using platform::Target;
-using platform::TwipsToPx;
 
 namespace {
 
@@ -46,52 +46,31 @@ QString FormatPostCode(const QString& stored) {
     return stored.left(3) + u'-' + stored.mid(3);
 }
 
+namespace {
+shell::FormSpec ZipcodeSpec() {
+    shell::FormSpec spec = shell::DialogSpec(Tr("우편번호 검색"), 10815, 7725);
+    spec.formStyle = false;
+    return spec;
+}
+}  // namespace
+
 fuZipcode::fuZipcode(const QString& dbPath)
-    : Form(QStringLiteral("fuZipcode")),
+    : BusinessForm(QStringLiteral("fuZipcode"), ZipcodeSpec()),
       dbPath_(dbPath.isEmpty() ? PostDb::DefaultPath() : dbPath) {
-    SetCaption(Tr("우편번호 검색"));
-    SetFixedDialogBorder(10815, 7725);
-    SetKeyPreview(true);
-
-    const QFont gulim(Tr("굴림"), 12);
-
-    pnlLabel2_ = new platform::SSPanel(this);
-    platform::SetCtrlIndex(pnlLabel2_, QStringLiteral("pnlLabel"), 2);
-    pnlLabel2_->SetCaption(Tr("읍/면/동"));
-    pnlLabel2_->setGeometry(TwipsToPx(45), TwipsToPx(120), TwipsToPx(1140), TwipsToPx(360));
-    pnlLabel2_->setFont(QFont(Tr("굴림체"), 12));
+    shell::Controls ui(this);
+    pnlLabel2_ = ui.Add<platform::SSPanel>("pnlLabel(2)", Tr("읍/면/동"), {45, 120, 1140, 360},
+                                           {Tr("굴림체"), 12});
     pnlLabel2_->SetBackColor(0x808000);
     pnlLabel2_->SetForeColor(0xFFFFFF);
-
-    txtInput_ = new QLineEdit(this);
-    txtInput_->setObjectName("txtInput");
-    txtInput_->setGeometry(TwipsToPx(1260), TwipsToPx(120), TwipsToPx(1830), TwipsToPx(360));
-    txtInput_->setFont(gulim);
+    txtInput_ = ui.Add<QLineEdit>("txtInput", "", {1260, 120, 1830, 360}, {Tr("굴림"), 12});
     txtInput_->installEventFilter(this);
-
-    const int btnTop = TwipsToPx(120), btnH = TwipsToPx(360);
-    btnSel_ = new QPushButton(Tr("선택 &S"), this);
-    btnSel_->setObjectName("btnSel");
-    QFont bold = btnSel_->font();
-    bold.setBold(true);
-    btnSel_->setFont(bold);
-    btnDBUpdate_ = new QPushButton(Tr("최신 우편번호 업그레이드"), this);
-    btnDBUpdate_->setObjectName("btnDBUpdate");
-    btnClose_ = new QPushButton(Tr("닫기 &C"), this);
-    btnClose_->setObjectName("btnClose");
-    int right = width() - TwipsToPx(60);
-    for (QPushButton* b : {btnClose_, btnDBUpdate_, btnSel_}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        const int w = b == btnDBUpdate_ ? TwipsToPx(2700) : TwipsToPx(1200);
-        b->setGeometry(right - w, btnTop, w, btnH);
-        right -= w + TwipsToPx(60);
-    }
-
-    spList_ = new fpSpread(this);
-    spList_->setObjectName("spList");
-    spList_->setGeometry(TwipsToPx(60), TwipsToPx(660), width() - TwipsToPx(120),
-                         height() - TwipsToPx(660) - TwipsToPx(60));
+    // The buttons stand at the right end of the search row.
+    btnSel_ = ui.Add<QPushButton>("btnSel", Tr("선택 &S"), {5535, 120, 1200, 360}, {"", 0, true});
+    btnDBUpdate_ =
+        ui.Add<QPushButton>("btnDBUpdate", Tr("최신 우편번호 업그레이드"), {6795, 120, 2700, 360});
+    btnClose_ = ui.Add<QPushButton>("btnClose", Tr("닫기 &C"), {9555, 120, 1200, 360});
+    for (QPushButton* b : {btnClose_, btnDBUpdate_, btnSel_}) b->setAutoDefault(false);
+    spList_ = ui.Add<fpSpread>("spList", "", {60, 660, 10815 - 120, 7725 - 660 - 60});
     spList_->SetMaxCols(colCount);
     spList_->SetMaxRows(0);
     {
@@ -297,7 +276,7 @@ void fuZipcode::focusDefault() {
         txtInput_->setFocus(Qt::OtherFocusReason);
 }
 
-void fuZipcode::Form_Load() {
+void fuZipcode::Window_Load() {
     spList_->SetMaxRows(0);
     spList_->SetLock(Target::Sheet(), true);
     spList_->SetCursorType(0);
@@ -361,20 +340,15 @@ bool fuZipcode::eventFilter(QObject* watched, QEvent* event) {
 bool SearchZipcode(const QString& word, QString& post, QString& addr) {
     QPointer<QWidget> active = platform::ActiveForm();
     if (!active) active = QApplication::activeWindow();
-    auto* dlg = new fuZipcode();
     // Released in every case, a failure passing on to the caller.
-    struct Release {
-        fuZipcode* f;
-        ~Release() { platform::ReleaseForm(f); }
-    } release{dlg};
-    platform::LoadForm(dlg);
+    const platform::FormPtr<fuZipcode> dlg = platform::MakeForm<fuZipcode>();
     const int answer = dlg->InitForm(word);
     if (answer == 0) {
         Info(Tr("해당 주소를 찾을 수 없습니다."));
         return false;
     }
     if (answer != 1) {
-        shell::ShowFormModal(dlg, active);
+        shell::ShowFormModal(dlg.get(), active);
         if (dlg->Post().isEmpty()) return false;
     }
     post = dlg->Post();

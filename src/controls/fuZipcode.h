@@ -4,16 +4,15 @@
 // name, hands back the chosen code and address, and replaces the database
 // with a newer one from the download server.
 //
-// Created anew by its caller for every opening (new + platform::LoadForm),
-// shown modally (shell::ShowFormModal); Post() and Addr() stay readable after
-// the window has been unloaded until the caller releases it
-// (platform::ReleaseForm).
+// Opened like every window (platform::Load<fuZipcode>()), shown modally
+// (shell::ShowFormModal); Post() and Addr() stay readable after the window has
+// been unloaded until the next opening releases it.
 #include <QString>
 #include <memory>
 #include <vector>
 
 #include "controls/PostDb.h"
-#include "platform/Forms.h"
+#include "shell/BusinessForm.h"
 
 class QLineEdit;
 class QPushButton;
@@ -25,7 +24,7 @@ class fpSpread;
 
 namespace controls {
 
-class fuZipcode : public platform::Form {
+class fuZipcode : public shell::BusinessForm {
     Q_OBJECT
 
   public:
@@ -59,7 +58,7 @@ class fuZipcode : public platform::Form {
     void runUpdate();             // 최신 우편번호 업그레이드
 
   protected:
-    void Form_Load() override;
+    void Window_Load() override;
     void Form_Activate() override;
     void Form_KeyDown(int& keyCode, int shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

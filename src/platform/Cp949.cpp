@@ -1,101 +1,116 @@
 #include "platform/Cp949.h"
 
-#include <iconv.h>
-
-#include <QList>
-#include <algorithm>
-#include <cstring>
-
-#include <cerrno>
-#include <mutex>
+#include <array>
+#include <cstdint>
+#include <memory>
 
 namespace platform {
 namespace {
 
-// Converts with iconv, replacing what cannot be converted by `replacement`.
-QByteArray Convert(iconv_t cd, const char* in, size_t inLen, size_t unitIn,
-                   const QByteArray& replacement) {
-    QByteArray out;
-    out.resize(static_cast<qsizetype>(inLen * 2 + 16));
-    char* src = const_cast<char*>(in);
-    size_t srcLeft = inLen;
-    char* dst = out.data();
-    size_t dstLeft = static_cast<size_t>(out.size());
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    while (srcLeft > 0) {
-        size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        if (r != static_cast<size_t>(-1)) break;
-        if (errno == E2BIG) {
-            qsizetype used = dst - out.data();
-            out.resize(out.size() * 2);
-            dst = out.data() + used;
-            dstLeft = static_cast<size_t>(out.size() - used);
-            continue;
-        }
-        // EILSEQ / EINVAL: skip one input unit and put the replacement.
-        qsizetype used = dst - out.data();
-        if (dstLeft < static_cast<size_t>(replacement.size())) {
-            out.resize(out.size() * 2 + replacement.size());
-            dst = out.data() + used;
-            dstLeft = static_cast<size_t>(out.size() - used);
-        }
-        memcpy(dst, replacement.constData(), static_cast<size_t>(replacement.size()));
-        dst += replacement.size();
-        dstLeft -= static_cast<size_t>(replacement.size());
-        size_t skip = std::min(unitIn, srcLeft);
-        src += skip;
-        srcLeft -= skip;
-    }
-    out.resize(dst - out.data());
-    return out;
+// kCp949Decode[lead - 0x81][trail - 0x41]: the UTF-16 unit of a double-byte
+// character, 0 where the pair is not a character. Generated from iconv at
+// build time, so decoding stays exactly iconv's while costing a table lookup.
+#include "Cp949Table.inc"
+
+constexpr int kLeadFirst = 0x81;
+constexpr int kLeadLast = 0xFE;
+constexpr int kTrailFirst = 0x41;
+constexpr int kTrailLast = 0xFE;
+
+inline char16_t DecodePair(unsigned char lead, unsigned char trail) {
+    if (lead < kLeadFirst || lead > kLeadLast || trail < kTrailFirst || trail > kTrailLast)
+        return 0;
+    return kCp949Decode[lead - kLeadFirst][trail - kTrailFirst];
 }
 
-struct Converters {
-    iconv_t toCp = reinterpret_cast<iconv_t>(-1);
-    iconv_t fromCp = reinterpret_cast<iconv_t>(-1);
-    std::mutex lock;
-    Converters() {
-        toCp = iconv_open("CP949", "UTF-32LE");
-        fromCp = iconv_open("UTF-32LE", "CP949");
-    }
-};
+// Unicode (BMP) -> code page 949 pair, 0 where the code page lacks the
+// character: the inverse of the decoding table, which iconv's encoder matches
+// character for character.
+const std::array<uint16_t, 65536>& EncodeTable() {
+    static const std::unique_ptr<std::array<uint16_t, 65536>> table = [] {
+        auto t = std::make_unique<std::array<uint16_t, 65536>>();
+        t->fill(0);
+        for (int lead = kLeadFirst; lead <= kLeadLast; ++lead)
+            for (int trail = kTrailFirst; trail <= kTrailLast; ++trail) {
+                char16_t u = kCp949Decode[lead - kLeadFirst][trail - kTrailFirst];
+                if (u != 0 && (*t)[u] == 0) (*t)[u] = static_cast<uint16_t>(lead << 8 | trail);
+            }
+        return t;
+    }();
+    return *table;
+}
 
-Converters& Conv() {
-    static Converters c;
-    return c;
+inline bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// Number of UTF-16 units making one character at `i` (a valid surrogate pair
+// is one character, which the code page lacks: it becomes one "?").
+inline qsizetype CharUnits(const QChar* p, qsizetype i, qsizetype n) {
+    if (IsHighSurrogate(p[i].unicode()) && i + 1 < n && IsLowSurrogate(p[i + 1].unicode()))
+        return 2;
+    return 1;
 }
 
 }  // namespace
 
 QByteArray ToCp949(const QString& text) {
-    if (text.isEmpty()) return {};
-    QList<uint> ucs = text.toUcs4();
-    // Lone surrogates come through toUcs4 as U+FFFD: they become "?" like any other unknown.
-    Converters& c = Conv();
-    std::lock_guard<std::mutex> g(c.lock);
-    return Convert(c.toCp, reinterpret_cast<const char*>(ucs.constData()),
-                   static_cast<size_t>(ucs.size()) * 4, 4, QByteArray("?"));
+    const qsizetype n = text.size();
+    if (n == 0) return {};
+    const QChar* p = text.constData();
+    QByteArray out(n * 2, Qt::Uninitialized);
+    char* d = out.data();
+    const auto* enc = EncodeTable().data();
+    for (qsizetype i = 0; i < n;) {
+        char16_t u = p[i].unicode();
+        if (u < 0x80) {
+            *d++ = static_cast<char>(u);
+            ++i;
+            continue;
+        }
+        qsizetype units = CharUnits(p, i, n);
+        uint16_t code = units == 1 ? enc[u] : 0;
+        if (code != 0) {
+            *d++ = static_cast<char>(code >> 8);
+            *d++ = static_cast<char>(code & 0xFF);
+        } else {
+            *d++ = '?';
+        }
+        i += units;
+    }
+    out.truncate(d - out.constData());
+    return out;
 }
 
 QString FromCp949(const char* data, size_t len) {
     if (len == 0) return {};
-    // Plain ASCII needs no table.
-    bool ascii = true;
-    for (size_t i = 0; i < len; ++i) {
-        if (static_cast<unsigned char>(data[i]) >= 0x80) {
-            ascii = false;
-            break;
+    const auto* s = reinterpret_cast<const unsigned char*>(data);
+    size_t i = 0;
+    while (i < len && s[i] < 0x80) ++i;
+    if (i == len) return QString::fromLatin1(data, static_cast<qsizetype>(len));
+    // One unit per byte at most: a single allocation, trimmed at the end.
+    QString out(static_cast<qsizetype>(len), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (size_t k = 0; k < i; ++k) *d++ = QChar(static_cast<char16_t>(s[k]));
+    while (i < len) {
+        unsigned char b = s[i];
+        if (b < 0x80) {
+            *d++ = QChar(static_cast<char16_t>(b));
+            ++i;
+            continue;
+        }
+        char16_t u = i + 1 < len ? DecodePair(b, s[i + 1]) : 0;
+        if (u != 0) {
+            *d++ = QChar(u);
+            i += 2;
+        } else {
+            // Like iconv's skip-one-byte recovery: the byte after a bad lead
+            // byte is read again on its own.
+            *d++ = QChar(char16_t(0xFFFD));
+            ++i;
         }
     }
-    if (ascii) return QString::fromLatin1(data, static_cast<qsizetype>(len));
-    Converters& c = Conv();
-    QByteArray u32;
-    {
-        std::lock_guard<std::mutex> g(c.lock);
-        const char repl[4] = {'\xFD', '\xFF', 0, 0};
-        u32 = Convert(c.fromCp, data, len, 1, QByteArray(repl, 4));
-    }
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(u32.constData()), u32.size() / 4);
+    out.truncate(d - out.constData());
+    return out;
 }
 
 QString FromCp949(const QByteArray& bytes) {
@@ -103,22 +118,28 @@ QString FromCp949(const QByteArray& bytes) {
 }
 
 int Cp949CharLen(QChar ch) {
-    if (ch.unicode() < 0x80) return 1;
-    return static_cast<int>(ToCp949(QString(ch)).size());
+    char16_t u = ch.unicode();
+    if (u < 0x80) return 1;
+    return EncodeTable()[u] != 0 ? 2 : 1;
 }
 
 int Cp949Len(const QString& text) {
-    int n = 0;
-    bool ascii = true;
-    for (QChar ch : text) {
-        if (ch.unicode() >= 0x80) {
-            ascii = false;
-            break;
+    const qsizetype n = text.size();
+    const QChar* p = text.constData();
+    const auto* enc = EncodeTable().data();
+    int bytes = 0;
+    for (qsizetype i = 0; i < n;) {
+        char16_t u = p[i].unicode();
+        if (u < 0x80) {
+            ++bytes;
+            ++i;
+            continue;
         }
-        ++n;
+        qsizetype units = CharUnits(p, i, n);
+        bytes += (units == 1 && enc[u] != 0) ? 2 : 1;
+        i += units;
     }
-    if (ascii) return n;
-    return static_cast<int>(ToCp949(text).size());
+    return bytes;
 }
 
 }  // namespace platform

@@ -33,7 +33,9 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -245,6 +247,24 @@ QString CtrlName(const QObject* ctrl);
 QWidget* FindCtrl(const QWidget* root, const QString& name, int index);
 // All members of the array `name` below root, by ascending index.
 QList<QWidget*> CtrlArray(const QWidget* root, const QString& name);
+
+// A window made for one opening (the pickers: created anew by their caller
+// each time) and released when the holder goes, its results readable until then:
+//
+//   auto dlg = platform::MakeForm<fuZipcode>();   // made and loaded
+//   shell::ShowFormModal(dlg.get(), owner);
+//   use(dlg->Post());                             // released at the end of the scope
+struct FormReleaser {
+    void operator()(Form* f) const { ReleaseForm(f); }
+};
+template <class F>
+using FormPtr = std::unique_ptr<F, FormReleaser>;
+template <class F, class... Args>
+FormPtr<F> MakeForm(Args&&... args) {
+    FormPtr<F> f(new F(std::forward<Args>(args)...));
+    LoadForm(f.get());
+    return f;
+}
 
 // --- implementation of the templates ----------------------------------------
 

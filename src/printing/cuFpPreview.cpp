@@ -2,37 +2,43 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <cmath>
 
+#include "core/NumberRules.h"
 #include "core/Session.h"
 #include "platform/Seams.h"
+#include "platform/grid/fpSpread.h"
+#include "printing/PrintWindows.h"
+#include "printing/muSpreadPrint.h"
 
 namespace printing {
 
 cuFpPreview* gFpPreview = nullptr;
 
-cuFpPreview::~cuFpPreview() {
-    static const char* const kPrintWindows[] = {"fuSPPrint_HeaderFooter", "fuSPPrint_PageSetup",
-                                                "fuSPPrint_PrintDlg", "fuSPPrint_Preview"};
-    if (!qApp) return;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        for (const char* name : kPrintWindows) {
-            if (w->objectName() == QLatin1String(name)) {
-                w->close();
-                w->deleteLater();
-            }
-        }
-    }
-}
+cuFpPreview::~cuFpPreview() { ClosePrintWindows(); }
 
-void cuFpPreview::SetAppName(const QString& sName) {
-    appName_ = sName;
-    appNameSet_ = true;
-}
+void cuFpPreview::SetAppName(const QString& sName) { gPrintAppName = sName; }
 
-void cuFpPreview::CheckAppName() const {
-    if (appNameSet_) return;
-    platform::SysMsgBox(QString::fromUtf8("사용 프로그램이 설정되지 않았습니다."),
-                        platform::vbOKOnly, core::gSession().gAppName);
+void cuFpPreview::SpreadPreview(platform::fpSpread* obj, const QString& sRegKey,
+                                const QString& sTitle, const QString& sHeadLeft,
+                                const QString& sHeadCenter, int printOT, double fLeft,
+                                double fRight, double fTop, double fBottom, bool bPrintFoot,
+                                short iPrintScalingMethod, const QString& sPrintFootText) {
+    if (!obj) return;
+    gPrintSpread = obj;
+    gPrintScalingMethod = iPrintScalingMethod;
+    obj->Print().scalingMethod = iPrintScalingMethod;
+    if (gPrintAppName.isEmpty())
+        platform::SysMsgBox(QString::fromUtf8("사용 프로그램이 설정되지 않았습니다."),
+                            platform::vbOKOnly, core::gSession().gAppName);
+    gPrintRegKey = sRegKey;
+    LoadPrintSetup(gPrintSpread, sTitle, sHeadLeft, sHeadCenter, printOT, fLeft, fRight, fTop,
+                   fBottom, bPrintFoot, sPrintFootText);
+    const double zoom =
+        core::Val(GetPrintSetting(QStringLiteral("PrintZoomType"), QStringLiteral("8")));
+    gPrintZoomType =
+        (zoom >= -32768 && zoom <= 32767) ? static_cast<short>(std::nearbyint(zoom)) : 0;
+    ShowPreviewWindow();
 }
 
 void CreateFpPreview(const QString& appName) {
@@ -44,6 +50,21 @@ void CreateFpPreview(const QString& appName) {
 void ReleaseFpPreview() {
     delete gFpPreview;
     gFpPreview = nullptr;
+}
+
+void SpreadPreview(platform::fpSpread* obj, const QString& sRegKey, const QString& sTitle,
+                   const QString& sHeadLeft, const QString& sHeadCenter, int printOT, double fLeft,
+                   double fRight, double fTop, double fBottom, bool bPrintFoot,
+                   short iPrintScalingMethod, const QString& sPrintFootText) {
+    if (gFpPreview) {
+        gFpPreview->SpreadPreview(obj, sRegKey, sTitle, sHeadLeft, sHeadCenter, printOT, fLeft,
+                                  fRight, fTop, fBottom, bPrintFoot, iPrintScalingMethod,
+                                  sPrintFootText);
+        return;
+    }
+    cuFpPreview passing;
+    passing.SpreadPreview(obj, sRegKey, sTitle, sHeadLeft, sHeadCenter, printOT, fLeft, fRight,
+                          fTop, fBottom, bPrintFoot, iPrintScalingMethod, sPrintFootText);
 }
 
 }  // namespace printing

@@ -2,23 +2,27 @@
 
 #include <QApplication>
 #include <QProgressBar>
-#include <QScreen>
 
-#include "platform/Units.h"
+#include "shell/Controls.h"
 
 namespace shell {
 
-using platform::TwipsToPx;
+namespace {
+FormSpec ProgressSpec() {
+    FormSpec spec = DialogSpec(QString(), 7680, 810);
+    spec.place = Place::ScreenCentred;
+    spec.keyPreview = false;
+    return spec;
+}
+}  // namespace
 
-FrmProgress::FrmProgress() : Form("FrmProgress", Kind::TopLevel) {
+FrmProgress::FrmProgress() : BusinessForm("FrmProgress", ProgressSpec()) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPx(7680), TwipsToPx(810));
-    const int tops[2] = {90, 435};
+    Controls ui(this);
     for (int i = 0; i < 2; ++i) {
-        auto* bar = new QProgressBar(this);
-        bar->setObjectName(QString("ProgressBar1(%1)").arg(i));
-        bar->setGeometry(TwipsToPx(98), TwipsToPx(tops[i]), TwipsToPx(7485), TwipsToPx(285));
+        auto* bar = ui.Add<QProgressBar>(QString("ProgressBar1(%1)").arg(i), QString(),
+                                         {98, i == 0 ? 90 : 435, 7485, 285});
         bar->setTextVisible(false);
         bar->setRange(0, 100);
         bar->setValue(0);
@@ -51,12 +55,7 @@ void FrmProgress::SetFormMode(const QString& Title, long maxval) {
     step->setValue(0);
     block->setValue(1);
 
-    if (!placed_) {
-        placed_ = true;
-        if (QScreen* s = QGuiApplication::primaryScreen())
-            move(s->availableGeometry().center() - rect().center());
-    }
-    if (!IsLoaded()) platform::LoadForm(this);
+    if (!IsLoaded()) platform::LoadForm(this);  // placed on the screen's centre
     show();  // without activating: the window that works on keeps the keyboard
     QApplication::processEvents();
 }

@@ -7,13 +7,13 @@
 //   prog->SetFormMode("자료 삭제중...", count);
 //   for (...) { ...delete one...; prog->ProgInc(); }
 //   platform::UnloadForm(prog);
-#include "platform/Forms.h"
+#include "shell/BusinessForm.h"
 
 class QProgressBar;
 
 namespace shell {
 
-class FrmProgress : public platform::Form {
+class FrmProgress : public BusinessForm {
     Q_OBJECT
   public:
     FrmProgress();
@@ -31,7 +31,6 @@ class FrmProgress : public platform::Form {
   private:
     QProgressBar* bars_[2];
     int remainder_ = 0;
-    bool placed_ = false;
 };
 
 }  // namespace shell

@@ -22,6 +22,8 @@ void RegisterWindow(const QString& name, FormFactory factory) {
     Registry()[name.toLower()] = Entry{name, std::move(factory)};
 }
 
+void UnregisterWindow(const QString& name) { Registry().remove(name.toLower()); }
+
 bool IsWindowRegistered(const QString& name) { return Registry().contains(name.toLower()); }
 
 QStringList RegisteredWindows() {

@@ -9,7 +9,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaObject>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -133,11 +132,6 @@ constexpr int kPanelMaxWidth = 4000;
 constexpr int kPanelGap = 50;
 constexpr int kStatusWidths[8] = {1020, 400, 900, 2600, 1500, 800, 1000, 1440};
 
-const bool kFrameLoaderRegistered = [] {
-    platform::SetMDIFrameLoader([]() -> platform::Form* { return frmMain::Open(); });
-    return true;
-}();
-
 }  // namespace
 
 MainShutdownHooks& MainShutdown() {
@@ -148,7 +142,6 @@ MainShutdownHooks& MainShutdown() {
 // --- construction -----------------------------------------------------------
 
 frmMain::frmMain() : Form("frmMain", Kind::MdiFrame) {
-    (void)kFrameLoaderRegistered;
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
@@ -446,15 +439,14 @@ void frmMain::OpenChildWindow(const QString& name) {
 void frmMain::OpenOfficeDialog() {
     platform::Form* dlg = LoadWindow("FrmOffice_save");
     if (!dlg || !dlg->IsLoaded()) return;
-    const bool ok =
-        QMetaObject::invokeMethod(dlg, "SetFormMode", Qt::DirectConnection, Q_ARG(int, 2),
-                                  Q_ARG(QWidget*, nullptr), Q_ARG(QString, QStringLiteral("1")));
-    if (!ok) {
+    auto* entry = dynamic_cast<FormModeEntry*>(dlg);
+    if (!entry) {
         core::ShowErrorBox(core::errNotSupported, "Object doesn't support this property or method",
                            "mnuBaseOffece_Click", "frmMain", "Form");
         platform::UnloadForm(dlg);
         return;
     }
+    entry->SetFormMode(2, nullptr, QStringLiteral("1"));
     dlg->Move((ScaleWidth() - dlg->Width()) / 2, (ScaleHeight() - dlg->Height()) / 2);
     ShowFormModal(dlg, this);
 }
@@ -464,11 +456,13 @@ void frmMain::OpenSlip(int busimode) {
     if (IsFormLoaded("FrmSlip_sale")) return;  // the slip refused to close: keep it
     platform::Form* slip = LoadWindow("FrmSlip_sale");
     if (!slip || !slip->IsLoaded()) return;
-    if (!QMetaObject::invokeMethod(slip, "InitForm", Qt::DirectConnection, Q_ARG(int, busimode))) {
+    auto* entry = dynamic_cast<SlipEntry*>(slip);
+    if (!entry) {
         core::ShowErrorBox(core::errNotSupported, "Object doesn't support this property or method",
                            "mnuSlip_Click", "frmMain", "Form");
         return;
     }
+    entry->InitForm(busimode);
     FormFocus(slip);
 }
 

@@ -58,15 +58,8 @@ inline void WritePostDb(const QString& path, const std::vector<controls::PostRow
 }
 
 // A postal-code window created and loaded as its callers do; released at the end.
-struct ReleaseForm {
-    void operator()(controls::fuZipcode* f) const { platform::ReleaseForm(f); }
-};
-using ZipForm = std::unique_ptr<controls::fuZipcode, ReleaseForm>;
-inline ZipForm OpenZipForm() {
-    ZipForm f(new controls::fuZipcode());
-    platform::LoadForm(f.get());
-    return f;
-}
+using ZipForm = platform::FormPtr<controls::fuZipcode>;
+inline ZipForm OpenZipForm() { return platform::MakeForm<controls::fuZipcode>(); }
 
 inline QByteArray ReadAll(const QString& path) {
     QFile f(path);

@@ -304,3 +304,50 @@ TEST(GridCore, SortKeepsTotalRowsInPlace) {
     EXPECT_EQ(sp.Text(1, 1), "a");
     EXPECT_EQ(sp.Text(1, 3), "b");
 }
+
+TEST(GridCore, TotalsFollowEditsByTheirDifferenceAndAgreeWithAFullRecount) {
+    // A total row over a value column and over a formula column; edits of every kind
+    // (number, text, clearing, a value typed over a cell the total already holds, an
+    // error cell) must leave the totals equal to adding the column up again.
+    fpSpread sp;
+    sp.SetMaxCols(3);
+    sp.SetCellType(Target::Col(1), fpSpread::CellTypeNumber);
+    sp.SetCellType(Target::Col(2), fpSpread::CellTypeNumber);
+    sp.SetTypeNumberDecPlaces(Target::Col(1), 2);
+    sp.SetMaxRows(21);
+    for (int r = 1; r <= 20; ++r) {
+        sp.SetFormula(Target::Cell(2, r), "RC1*2");
+        sp.SetText(1, r, QString::number(r));
+    }
+    sp.SetFormula(Target::Cell(1, 21), "SUM(R1C1:R20C1)");
+    sp.SetFormula(Target::Cell(2, 21), "SUM(R1C2:R[-1]C2)");
+    sp.SetFormula(Target::Cell(3, 21), "SUM(R1C1:R20C1)+1");  // not a plain SUM
+    EXPECT_EQ(sp.Value(1, 21), 210);
+    struct Edit {
+        int row;
+        const char* text;
+    } edits[] = {{3, "1000"}, {3, "-7.25"}, {5, ""}, {7, "0"}, {20, "12345678"}, {1, "0.1"},
+                 {2, "0.2"},  {5, "5"},     {3, ""}};
+    for (const auto& e : edits) {
+        sp.SetText(1, e.row, e.text);
+        double want = 0;
+        for (int r = 1; r <= 20; ++r) want += sp.Value(1, r);
+        EXPECT_NEAR(sp.Value(1, 21), want, 1e-6) << e.row << " " << e.text;
+        EXPECT_NEAR(sp.Value(2, 21), 2 * want, 1e-6) << e.row << " " << e.text;
+        EXPECT_NEAR(sp.Value(3, 21), want + 1, 1e-6) << e.row << " " << e.text;
+    }
+    // A user's edit takes the same way.
+    ASSERT_TRUE(sp.UserSetText(1, 4, "40"));
+    double want = 0;
+    for (int r = 1; r <= 20; ++r) want += sp.Value(1, r);
+    EXPECT_NEAR(sp.Value(1, 21), want, 1e-6);
+    // After a structure change the total is recounted in full and stays right.
+    sp.DeleteRows(2, 1);
+    want = 0;
+    for (int r = 1; r <= 19; ++r) want += sp.Value(1, r);
+    EXPECT_NEAR(sp.Value(1, 20), want, 1e-6);
+    sp.SetText(1, 1, "100");
+    want = 0;
+    for (int r = 1; r <= 19; ++r) want += sp.Value(1, r);
+    EXPECT_NEAR(sp.Value(1, 20), want, 1e-6);
+}

@@ -1,33 +1,15 @@
 // The grid's spreadsheet export, read back from the workbook's XML.
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "platform/Units.h"
 #include "platform/grid/fpSpread.h"
+#include "support/XlsxReader.h"
 
 using platform::fpSpread;
 using platform::Target;
-
-namespace {
-QString unzipPart(const QString& xlsx, const QString& part) {
-    int err = 0;
-    zip_t* z = zip_open(xlsx.toUtf8().constData(), ZIP_RDONLY, &err);
-    if (!z) return QString();
-    QByteArray out;
-    if (zip_file_t* f = zip_fopen(z, part.toUtf8().constData(), 0)) {
-        char buf[8192];
-        zip_int64_t n;
-        while ((n = zip_fread(f, buf, sizeof buf)) > 0) out.append(buf, static_cast<qsizetype>(n));
-        zip_fclose(f);
-    }
-    zip_close(z);
-    return QString::fromUtf8(out);
-}
-}  // namespace
 
 TEST(GridExport, AmountsAreNumbersCodesAreTextHiddenColumnsAreLeftOut) {
     QTemporaryDir dir;
@@ -52,29 +34,22 @@ TEST(GridExport, AmountsAreNumbersCodesAreTextHiddenColumnsAreLeftOut) {
     const QString log = dir.filePath("Exp201120_141705LOG.TXT");
     ASSERT_TRUE(sp.ExportToXlsx(file, log, "Sheet1"));
 
-    const QString sheet = unzipPart(file, "xl/worksheets/sheet1.xml");
-    const QString strings = unzipPart(file, "xl/sharedStrings.xml");
-    const QString styles = unzipPart(file, "xl/styles.xml");
-    const QString book = unzipPart(file, "xl/workbook.xml");
-    ASSERT_FALSE(sheet.isEmpty());
-    auto cell = [&](const QString& ref) {
-        const QRegularExpression re("<c r=\"" + ref + "\"([^>]*)>(.*?)</c>");
-        const auto m = re.match(sheet);
-        return m.hasMatch() ? m.captured(1) + "|" + m.captured(2) : QString();
-    };
-    EXPECT_TRUE(cell("A1").contains("t=\"s\"")) << cell("A1").toStdString();
-    EXPECT_TRUE(cell("A2").contains("t=\"s\""));  // a barcode stays text
-    EXPECT_FALSE(cell("B1").contains("t=\"s\""));
-    EXPECT_TRUE(cell("B1").endsWith("<v>1234567</v>")) << cell("B1").toStdString();
-    EXPECT_TRUE(cell("B2").endsWith("<v>-5</v>"));
-    EXPECT_TRUE(cell("B3").endsWith("<v>1234562</v>"));  // the total row's computed value
-    EXPECT_TRUE(strings.contains("00123"));
-    EXPECT_TRUE(strings.contains("8801234567890"));
-    EXPECT_FALSE(strings.contains("secret"));                    // hidden column left out
-    EXPECT_TRUE(strings.contains(QString::fromUtf8("바코드")));  // column 4 became C
-    EXPECT_TRUE(cell("C1").contains("t=\"s\""));
-    EXPECT_TRUE(styles.contains("#,##0;[Red]-#,##0"));
-    EXPECT_TRUE(book.contains("name=\"Sheet1\""));
+    const testsupport::XlsxSheet x = testsupport::ReadXlsx(file);
+    ASSERT_FALSE(x.value.isEmpty());
+    EXPECT_EQ(x.value.value("A1"), "00123");
+    EXPECT_EQ(x.type.value("A1"), "s");
+    EXPECT_EQ(x.value.value("A2"), "8801234567890");
+    EXPECT_EQ(x.type.value("A2"), "s");  // a barcode stays text
+    EXPECT_EQ(x.value.value("B1"), "1234567");
+    EXPECT_EQ(x.type.value("B1"), "n");
+    EXPECT_EQ(x.value.value("B2"), "-5");
+    EXPECT_EQ(x.value.value("B3"), "1234562");  // the total row's computed value
+    EXPECT_TRUE(x.bold.value("B3"));
+    EXPECT_FALSE(x.bold.value("B1"));
+    EXPECT_EQ(x.value.value("C1"), QString::fromUtf8("바코드 8801234567890"));  // column 4 became C
+    for (const QString& v : x.value) EXPECT_NE(v, "secret");  // hidden column left out
+    EXPECT_TRUE(x.styles.contains("#,##0;[Red]-#,##0"));
+    EXPECT_EQ(x.sheetName, "Sheet1");
     QFile lf(log);
     ASSERT_TRUE(lf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(lf.readAll()).contains("OK"));

@@ -1,96 +1,20 @@
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QXmlStreamReader>
 
 #include "platform/Places.h"
 #include "shell/ExportExcel.h"
 #include "shell/muSpread60.h"
 #include "support/ScriptedSeams.h"
+#include "support/XlsxReader.h"
 
 using namespace shell;
 using platform::Target;
 
 namespace {
-
-QByteArray ZipEntry(const QString& file, const char* name) {
-    int err = 0;
-    zip_t* z = zip_open(file.toUtf8().constData(), ZIP_RDONLY, &err);
-    if (!z) return {};
-    QByteArray out;
-    zip_stat_t st;
-    if (zip_stat(z, name, 0, &st) == 0) {
-        if (zip_file_t* f = zip_fopen(z, name, 0)) {
-            out.resize(static_cast<qsizetype>(st.size));
-            zip_fread(f, out.data(), st.size);
-            zip_fclose(f);
-        }
-    }
-    zip_close(z);
-    return out;
-}
-
-// The first worksheet of an .xlsx: cell reference -> text, and whether it is bold.
-struct Sheet {
-    QMap<QString, QString> value;
-    QMap<QString, bool> bold;
-    QString sheetName;
-};
-
-Sheet ReadXlsx(const QString& file) {
-    Sheet s;
-    QStringList shared;
-    QXmlStreamReader ss(ZipEntry(file, "xl/sharedStrings.xml"));
-    while (!ss.atEnd())
-        if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == u"t")
-            shared << ss.readElementText();
-    // Bold fonts and the cell formats that use them.
-    QList<bool> fontBold, xfBold;
-    QXmlStreamReader st(ZipEntry(file, "xl/styles.xml"));
-    bool inFonts = false, inXfs = false;
-    while (!st.atEnd()) {
-        const auto t = st.readNext();
-        if (t == QXmlStreamReader::StartElement) {
-            if (st.name() == u"fonts")
-                inFonts = true;
-            else if (st.name() == u"cellXfs")
-                inXfs = true;
-            else if (inFonts && st.name() == u"font")
-                fontBold << false;
-            else if (inFonts && st.name() == u"b")
-                fontBold.last() = true;
-            else if (inXfs && st.name() == u"xf")
-                xfBold << fontBold.value(st.attributes().value("fontId").toInt());
-        } else if (t == QXmlStreamReader::EndElement) {
-            if (st.name() == u"fonts") inFonts = false;
-            if (st.name() == u"cellXfs") inXfs = false;
-        }
-    }
-    QXmlStreamReader wb(ZipEntry(file, "xl/workbook.xml"));
-    while (!wb.atEnd())
-        if (wb.readNext() == QXmlStreamReader::StartElement && wb.name() == u"sheet")
-            s.sheetName = wb.attributes().value("name").toString();
-    QXmlStreamReader x(ZipEntry(file, "xl/worksheets/sheet1.xml"));
-    QString ref, type;
-    int style = 0;
-    while (!x.atEnd()) {
-        if (x.readNext() != QXmlStreamReader::StartElement) continue;
-        if (x.name() == u"c") {
-            ref = x.attributes().value("r").toString();
-            type = x.attributes().value("t").toString();
-            style = x.attributes().value("s").toInt();
-        } else if (x.name() == u"v") {
-            const QString v = x.readElementText();
-            s.value[ref] = type == "s" ? shared.value(v.toInt()) : v;
-            s.bold[ref] = xfBold.value(style);
-        }
-    }
-    return s;
-}
 
 // A report grid: two header rows, three data rows and a total row.
 struct Report {
@@ -139,7 +63,7 @@ TEST(ExportExcel, WorkbookWithHeaderRowsNumbersAndTotal) {
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.shown[0].text.startsWith(QString::fromUtf8("엑셀로 자료를 내보내기")));
 
-    const Sheet s = ReadXlsx(path);
+    const testsupport::XlsxSheet s = testsupport::ReadXlsx(path);
     EXPECT_EQ(s.sheetName, "Sheet1");
     struct Cell {
         const char* ref;

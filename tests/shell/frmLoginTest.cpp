@@ -10,13 +10,14 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "support/DbTestFixture.h"
 #include "core/Session.h"
 #include "platform/Forms.h"
 #include "platform/Panels.h"
 #include "platform/SettingsStore.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
+#include "support/DbTestFixture.h"
+#include "support/MainFrameFixture.h"
 
 using shell::frmLogin;
 
@@ -37,14 +38,9 @@ class LoginTest : public DbTest {
         core::gSession().gAppName = kApp;
         platform::DeleteSection(kApp, "Config");
         platform::DeleteSection(kApp, "RecentIDs");
-        shell::LoginEndProgram() = [this] { ended++; };
-        shell::MainShutdown() = {[] {}, [] {}};
     }
     void TearDown() override {
-        QList<platform::Form*> all = platform::Forms();
-        std::reverse(all.begin(), all.end());
-        for (platform::Form* f : all) platform::UnloadForm(f);
-        QCoreApplication::processEvents();
+        testsupport::UnloadAllFormsForTest();
         DbTest::TearDown();
     }
     QString Cfg(const char* key) {
@@ -57,6 +53,10 @@ class LoginTest : public DbTest {
     void Enter(frmLogin* dlg) { QTest::keyClick(dlg->txtPass, Qt::Key_Return); }
 
     int ended = 0;
+    testsupport::HookOverride<std::function<void()>> endProgram{shell::LoginEndProgram(),
+                                                                [this] { ended++; }};
+    testsupport::HookOverride<shell::MainShutdownHooks> shutdown{
+        shell::MainShutdown(), shell::MainShutdownHooks{[] {}, [] {}}};
 };
 
 TEST_F(LoginTest, ServerChecksIdAndPassword) {

@@ -22,6 +22,7 @@
 #include "shell/WindowRegistry.h"
 #include "shell/frmMain.h"
 #include "shell/muFormCtrl.h"
+#include "support/MainFrameFixture.h"
 #include "support/ScriptedSeams.h"
 
 using platform::Form;
@@ -41,11 +42,11 @@ class ListWindow : public Form {
     void Form_QueryUnload(bool& cancel, int) override { cancel = refuse; }
 };
 
-class SlipWindow : public Form {
+class SlipWindow : public Form, public shell::SlipEntry {
     Q_OBJECT
   public:
     SlipWindow() : Form("FrmSlip_sale", Kind::MdiChild) {}
-    Q_INVOKABLE void InitForm(int mode) { busimode = mode; }
+    void InitForm(int mode) override { busimode = mode; }
     int busimode = -1;
     static inline bool refuse = false;
     static inline int made = 0;
@@ -55,46 +56,35 @@ class SlipWindow : public Form {
     void Form_QueryUnload(bool& cancel, int) override { cancel = refuse; }
 };
 
-class OfficeDialog : public Form {
+class OfficeDialog : public Form, public shell::FormModeEntry {
     Q_OBJECT
   public:
     OfficeDialog() : Form("FrmOffice_save") { resize(400, 300); }
-    Q_INVOKABLE void SetFormMode(int mode, QWidget* frm, const QString& param) {
+    void SetFormMode(int mode, QWidget* frm, const QString& param) override {
         calls << QString("%1,%2,%3").arg(mode).arg(frm ? "frm" : "none", param);
     }
     static inline QStringList calls;
 };
 
-class MainTest : public ::testing::Test {
+class MainTest : public testsupport::MainFrameTest {
   protected:
     void SetUp() override {
-        shell::RegisterWindow("FrmCust_admin", [] { return new ListWindow("FrmCust_admin"); });
-        shell::RegisterWindow("FrmProd_admin", [] { return new ListWindow("FrmProd_admin"); });
-        shell::RegisterWindow("FrmSlip_sale", [] { return new SlipWindow; });
-        shell::RegisterWindow("FrmOffice_save", [] { return new OfficeDialog; });
-        shell::MainShutdown() = {[this] { log << "destroyApp"; }, [this] { log << "quit"; }};
-        core::gSession().gDBHost = "db.example";
-        core::gSession().gDBUser = "shop";
-        core::gSession().gLoginID = "ADMIN";
-        core::gSession().gUserName = "";
-        main = frmMain::Open();
+        windows.Add("FrmCust_admin", [] { return new ListWindow("FrmCust_admin"); });
+        windows.Add("FrmProd_admin", [] { return new ListWindow("FrmProd_admin"); });
+        windows.Add("FrmSlip_sale", [] { return new SlipWindow; });
+        windows.Add("FrmOffice_save", [] { return new OfficeDialog; });
+        MainFrameTest::SetUp();
     }
     void TearDown() override {
         SlipWindow::refuse = false;
         for (Form* f : platform::Forms())
             if (auto* l = qobject_cast<ListWindow*>(f)) l->refuse = false;
         seams.msgAnswers.clear();
-        QList<Form*> all = platform::Forms();
-        std::reverse(all.begin(), all.end());
-        for (Form* f : all) platform::UnloadForm(f);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(platform::Forms().isEmpty());
+        MainFrameTest::TearDown();
     }
     QAction* M(const char* name) { return main->Menu(QString::fromLatin1(name)); }
 
-    testsupport::ScriptedSeams seams;
-    QStringList log;
-    frmMain* main = nullptr;
+    QStringList& log = shutdownLog;
 };
 
 // Walks the menu bar: name, caption, parent name, in display order.

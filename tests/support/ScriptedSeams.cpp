@@ -1,5 +1,7 @@
 #include "support/ScriptedSeams.h"
 
+#include <gtest/gtest.h>
+
 #include <QWidget>
 
 namespace testsupport {
@@ -24,7 +26,11 @@ int DefaultAnswer(int style) {
 ScriptedSeams::ScriptedSeams() {
     platform::Seams& s = platform::CurrentSeams();
     s.msgBox = [this](const QString& text, int style, const QString& title) {
-        const int a = msgAnswers.isEmpty() ? DefaultAnswer(style) : msgAnswers.dequeue();
+        if (msgAnswers.isEmpty() && strict)
+            ADD_FAILURE() << "unscripted message box: " << qPrintable(title) << ": "
+                          << qPrintable(text);
+        int a = msgAnswers.isEmpty() ? kDefaultButton : msgAnswers.dequeue();
+        if (a == kDefaultButton) a = DefaultAnswer(style);
         shown.append({text, style, title, a});
         return a;
     };
@@ -61,6 +67,10 @@ ScriptedSeams::ScriptedSeams() {
         opened << target;
         return true;
     };
+}
+
+void ScriptedSeams::AcceptBoxes(int n) {
+    for (int i = 0; i < n; ++i) msgAnswers.enqueue(kDefaultButton);
 }
 
 ScriptedSeams::~ScriptedSeams() { platform::ResetSeams(); }

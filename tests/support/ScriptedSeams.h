@@ -3,8 +3,9 @@
 // answered from queues, what was shown or started is recorded, the clock is
 // fixed. The destructor restores the real seams.
 //
-// A message box with no queued answer takes its default button (as if Enter
-// was pressed) and is still recorded, so a test can assert on it.
+// Every message box must be scripted: one shown with no queued answer fails
+// the test (it still takes its default button and is recorded, so the test
+// goes on). Queue kDefaultButton to answer with the box's default button.
 #include <QDateTime>
 #include <QList>
 #include <QQueue>
@@ -25,15 +26,24 @@ struct ShownMsg {
 };
 
 class ScriptedSeams {
-public:
+  public:
     ScriptedSeams();
     ~ScriptedSeams();
 
+    // While the suite's tests are moved over: a box with no queued answer
+    // fails the test only when strict is on.
+    bool strict = false;
+
+    // Answers the message box with its default button (as if Enter was pressed).
+    static constexpr int kDefaultButton = 0;
+    // Queues `n` answers of the default button.
+    void AcceptBoxes(int n = 1);
+
     // Queued answers, taken first in first out.
     QQueue<int> msgAnswers;
-    QQueue<QString> inputAnswers;             // "" means Cancel
-    QQueue<int> popupAnswers;                 // 0 means dismissed
-    QQueue<QString> fileAnswers;              // open and save dialogs
+    QQueue<QString> inputAnswers;  // "" means Cancel
+    QQueue<int> popupAnswers;      // 0 means dismissed
+    QQueue<QString> fileAnswers;   // open and save dialogs
     QQueue<std::optional<QColor>> colorAnswers;
     // Each modal window shown takes the next handler; it may set fields and
     // must close or hide the window. Without a handler the window is closed.
@@ -43,8 +53,8 @@ public:
     QList<ShownMsg> shown;
     QStringList inputPrompts;
     QList<QList<platform::PopupItem>> popups;
-    QStringList modalShown;                   // objectName of each modal window
-    QList<QStringList> started;               // program followed by its arguments
+    QStringList modalShown;      // objectName of each modal window
+    QList<QStringList> started;  // program followed by its arguments
     QStringList opened;
     int beeps = 0;
     bool startSucceeds = true;

@@ -19,7 +19,7 @@ struct DbServer {
 bool TestServerAvailable(DbServer* out = nullptr);
 
 class TestDatabase {
-public:
+  public:
     // Creates database "t<pid>_<n>", loads db/schema.sql unless withSchema is false.
     explicit TestDatabase(bool withSchema = true);
     ~TestDatabase();
@@ -41,7 +41,7 @@ public:
     // The admin connection (euckr) for tests that need raw calls.
     MYSQL* raw() { return conn_; }
 
-private:
+  private:
     MYSQL* conn_ = nullptr;
     QString name_;
     DbServer server_;

@@ -3,7 +3,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QHash>
 #include <QTextStream>
 
 #include "platform/grid/GridStore.h"
@@ -34,30 +33,50 @@ lxw_color_t lxwColor(long n) {
     return static_cast<lxw_color_t>(((u & 0xFF) << 16) | (u & 0xFF00) | ((u >> 16) & 0xFF));
 }
 
+// One cell format per distinct look; the key is the look itself, not a text.
 class Formats {
   public:
     explicit Formats(lxw_workbook* wb) : wb_(wb) {}
-    lxw_format* get(const QString& num, bool bold, long fore, long back, int halign) {
-        const QString key = num + u'|' + QString::number(bold) + u'|' + QString::number(fore) +
-                            u'|' + QString::number(back) + u'|' + QString::number(halign);
-        auto it = cache_.constFind(key);
-        if (it != cache_.constEnd()) return it.value();
-        if (num.isEmpty() && !bold && fore <= 0 && back < 0 && halign < 0) return nullptr;
-        lxw_format* f = workbook_add_format(wb_);
-        if (!num.isEmpty()) format_set_num_format(f, num.toUtf8().constData());
-        if (bold) format_set_bold(f);
-        if (fore > 0) format_set_font_color(f, lxwColor(fore));
-        if (back >= 0) format_set_bg_color(f, lxwColor(back));
-        if (halign == fpSpread::HAlignCenter) format_set_align(f, LXW_ALIGN_CENTER);
-        if (halign == fpSpread::HAlignRight) format_set_align(f, LXW_ALIGN_RIGHT);
-        if (halign == fpSpread::HAlignLeft) format_set_align(f, LXW_ALIGN_LEFT);
-        cache_.insert(key, f);
+    // `numKind`: 0 none, 1 text ("@"), 2 the number format of `r`.
+    lxw_format* get(int numKind, const Resolved& r) {
+        Key k{numKind, numKind == 2 ? r.decPlaces : 0, numKind == 2 && r.showSep,
+              numKind == 2 && r.negRed, r.bold, r.foreColor, r.backColor, r.hAlign};
+        for (const auto& [key, f] : cache_)
+            if (key == k) return f;
+        lxw_format* f = nullptr;
+        if (numKind != 0 || r.bold || r.foreColor > 0 || r.backColor >= 0 || r.hAlign >= 0) {
+            f = workbook_add_format(wb_);
+            if (numKind == 1) format_set_num_format(f, "@");
+            if (numKind == 2) format_set_num_format(f, numberFormat(r).toUtf8().constData());
+            if (r.bold) format_set_bold(f);
+            if (r.foreColor > 0) format_set_font_color(f, lxwColor(r.foreColor));
+            if (r.backColor >= 0) format_set_bg_color(f, lxwColor(r.backColor));
+            if (r.hAlign == fpSpread::HAlignCenter) format_set_align(f, LXW_ALIGN_CENTER);
+            if (r.hAlign == fpSpread::HAlignRight) format_set_align(f, LXW_ALIGN_RIGHT);
+            if (r.hAlign == fpSpread::HAlignLeft) format_set_align(f, LXW_ALIGN_LEFT);
+        }
+        cache_.push_back({k, f});
         return f;
     }
 
   private:
+    struct Key {
+        int numKind, decPlaces;
+        bool showSep, negRed, bold;
+        long fore, back;
+        int halign;
+        bool operator==(const Key&) const = default;
+    };
     lxw_workbook* wb_;
-    QHash<QString, lxw_format*> cache_;
+    // A grid has a handful of looks: a short list beats hashing.
+    std::vector<std::pair<Key, lxw_format*>> cache_;
+};
+
+// How the cells of one column are written when their row sets nothing of its own.
+struct ColumnPlan {
+    Resolved res;
+    lxw_format* numberFmt = nullptr;
+    lxw_format* textFmt = nullptr;
 };
 
 }  // namespace
@@ -66,55 +85,82 @@ bool fpSpread::ExportToXlsx(const QString& path, const QString& logPath, const Q
     GridStore& s = *store_;
     const int rows = s.dataRowCnt();
     std::vector<int> cols;
+    std::vector<int> outIndex(static_cast<size_t>(s.maxCols()) + 1, -1);
     for (int c = 1; c <= s.maxCols(); ++c)
-        if (!s.cols[static_cast<size_t>(c)].hidden) cols.push_back(c);
+        if (!s.cols[static_cast<size_t>(c)].hidden) {
+            outIndex[static_cast<size_t>(c)] = static_cast<int>(cols.size());
+            cols.push_back(c);
+        }
 
     QString error;
     const QByteArray file = path.toUtf8();
-    lxw_workbook* wb = workbook_new(file.constData());
+    // Rows go out in order, so the workbook streams them to disk instead of
+    // holding every cell: memory stays flat however long the grid is.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
     if (!wb) {
         error = QStringLiteral("cannot create the workbook");
     } else {
         const QByteArray name = sheetNameFor(sheetName).toUtf8();
         lxw_worksheet* ws = workbook_add_worksheet(wb, name.constData());
         Formats formats(wb);
+        std::vector<ColumnPlan> plans(static_cast<size_t>(s.maxCols()) + 1);
         for (size_t i = 0; i < cols.size(); ++i) {
             const auto x = static_cast<lxw_col_t>(i);
-            worksheet_set_column(
-                ws, x, x, std::max(1.0, s.cols[static_cast<size_t>(cols[i])].width), nullptr);
+            const int c = cols[i];
+            worksheet_set_column(ws, x, x, std::max(1.0, s.cols[static_cast<size_t>(c)].width),
+                                 nullptr);
+            ColumnPlan& p = plans[static_cast<size_t>(c)];
+            p.res = s.resolve(c, 0);
+            p.numberFmt = formats.get(p.res.cellType == CellTypeNumber ? 2 : 0, p.res);
+            p.textFmt = formats.get(1, p.res);
         }
+        std::string buffer;
         for (int r = 1; r <= rows && ws; ++r) {
-            for (size_t i = 0; i < cols.size(); ++i) {
-                const int c = cols[i];
-                const CellVal v = s.get(c, r);
-                if (v.kind == ValKind::Empty || v.kind == ValKind::CompError) continue;
-                const Resolved res = s.resolve(c, r);
-                const auto xr = static_cast<lxw_row_t>(r - 1);
-                const auto xc = static_cast<lxw_col_t>(i);
-                const long fore = res.foreColor;
-                const long back = res.backColor;
-                const int halign = res.hAlign;
-                double num = 0;
-                bool isNum = v.kind == ValKind::Number || v.kind == ValKind::CompNumber;
-                if (isNum) num = v.num;
-                if (!isNum && res.cellType == CellTypeNumber && GridStore::parseNumber(v.text, num))
+            const RowData& rd = s.rows[static_cast<size_t>(r - 1)];
+            // Rows with settings of their own (header and total rows) resolve cell by cell.
+            const bool ownLook = rd.props || rd.cellProps;
+            const auto xr = static_cast<lxw_row_t>(r - 1);
+            const std::string& enc = rd.cells;
+            size_t at = 0;
+            for (int c = 0; c <= s.maxCols() && at < enc.size(); ++c) {
+                const rowcodec::RawCell cell = rowcodec::peek(enc, at);
+                at = rowcodec::skip(enc, at);
+                if (c == 0 || outIndex[static_cast<size_t>(c)] < 0) continue;
+                if (cell.kind == ValKind::Empty || cell.kind == ValKind::CompError) continue;
+                const auto xc = static_cast<lxw_col_t>(outIndex[static_cast<size_t>(c)]);
+                const ColumnPlan& plan = plans[static_cast<size_t>(c)];
+                Resolved own;
+                if (ownLook) own = s.resolve(c, r);
+                const Resolved& res = ownLook ? own : plan.res;
+                const bool typed = res.cellType == CellTypeNumber;
+                const bool noNumber = res.cellType == CellTypeCheckBox ||
+                                      res.cellType == CellTypeButton;
+                double num = cell.num;
+                bool isNum = !noNumber && (cell.kind == ValKind::Number ||
+                                           cell.kind == ValKind::CompNumber);
+                if (!noNumber && !isNum && typed &&
+                    GridStore::parseNumber(QString::fromUtf8(cell.text.data(),
+                                                             static_cast<qsizetype>(cell.text.size())),
+                                           num))
                     isNum = true;
-                if (res.cellType == CellTypeCheckBox || res.cellType == CellTypeButton)
-                    isNum = false;
                 if (isNum) {
-                    const QString fmt =
-                        res.cellType == CellTypeNumber ? numberFormat(res) : QString();
                     worksheet_write_number(ws, xr, xc, num,
-                                           formats.get(fmt, res.bold, fore, back, halign));
-                } else {
-                    const QString text = s.readText(c, r, res, v);
-                    const QByteArray u = text.toUtf8();
-                    // Codes and barcodes stay text, with the text format so the spreadsheet
-                    // does not turn them into numbers when they are edited.
-                    worksheet_write_string(
-                        ws, xr, xc, u.constData(),
-                        formats.get(QStringLiteral("@"), res.bold, fore, back, halign));
+                                           ownLook ? formats.get(typed ? 2 : 0, res)
+                                                   : plan.numberFmt);
+                    continue;
                 }
+                // Codes and barcodes stay text, with the text format so the spreadsheet
+                // does not turn them into numbers when they are edited.
+                lxw_format* fmt = ownLook ? formats.get(1, res) : plan.textFmt;
+                if (cell.kind == ValKind::Text && res.cellType != 13) {
+                    buffer.assign(cell.text);
+                } else {
+                    const CellVal v = rowcodec::decode(enc, rowcodec::find(enc, c));
+                    buffer = s.readText(c, r, res, v).toStdString();
+                }
+                worksheet_write_string(ws, xr, xc, buffer.c_str(), fmt);
             }
         }
         const lxw_error rc = workbook_close(wb);

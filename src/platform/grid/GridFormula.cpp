@@ -385,8 +385,9 @@ FormulaEngine::Val FormulaEngine::eval(const FCompiled& f, int i, int col, int r
     return {0, true};
 }
 
-bool FormulaEngine::storeResult(int col, int row, Val v) {
+bool FormulaEngine::storeResult(int col, int row, Val v, CellVal* before) {
     const CellVal cur = s_.get(col, row);
+    if (before) *before = cur;
     CellVal nv;
     if (v.err) {
         nv.kind = ValKind::CompError;
@@ -490,12 +491,37 @@ void FormulaEngine::recalcAll(CellList* changed) {
 
 void FormulaEngine::rebuildGlobals() {
     globals_.clear();
+    formulaRows_.clear();
     collectColumnFormulas();
-    for (int r = 1; r <= s_.maxRows(); ++r)
+    for (int r = 1; r <= s_.maxRows(); ++r) {
+        if (s_.rows[static_cast<size_t>(r - 1)].hasFormula) formulaRows_.push_back(r);
         forEachFormulaCell(r, [&](int c, int id) {
             if (!compiled(id).rowLocal) globals_.push_back({c, r});
         });
+    }
     globalsDirty_ = false;
+}
+
+double FormulaEngine::sumContribution(const CellVal& v) const {
+    if (v.kind == ValKind::Empty || v.kind == ValKind::CompError) return 0;
+    return s_.numericValue(v);
+}
+
+int FormulaEngine::sumRangeHits(const FCompiled& f, int fcol, int frow, int col, int row) const {
+    if (!f.ok || f.root < 0) return -1;
+    const FNode& root = f.nodes[static_cast<size_t>(f.root)];
+    if (root.op != FNode::Func || root.name != u"SUM") return -1;
+    int hits = 0;
+    for (int k : root.kids) {
+        const FNode& a = f.nodes[static_cast<size_t>(k)];
+        if (a.op != FNode::Range) return -1;
+        int r1 = a.a.rowRel ? frow + a.a.row : a.a.row, r2 = a.b.rowRel ? frow + a.b.row : a.b.row;
+        int c1 = a.a.colRel ? fcol + a.a.col : a.a.col, c2 = a.b.colRel ? fcol + a.b.col : a.b.col;
+        if (r1 > r2) std::swap(r1, r2);
+        if (c1 > c2) std::swap(c1, c2);
+        if (row >= r1 && row <= r2 && col >= c1 && col <= c2) ++hits;
+    }
+    return hits;
 }
 
 bool FormulaEngine::dependsOn(const FCompiled& f, int fcol, int frow, int col, int row) const {
@@ -513,30 +539,42 @@ bool FormulaEngine::dependsOn(const FCompiled& f, int fcol, int frow, int col, i
     return false;
 }
 
-void FormulaEngine::cellChanged(int col, int row, CellList* changed) {
+void FormulaEngine::cellChanged(int col, int row, CellList* changed, const CellVal* before) {
     if (globalsDirty_)
         rebuildGlobals();
     else
         collectColumnFormulas();
-    if (colFormulaCols_.empty() && globals_.empty()) {
-        bool rowFormulas = false;
-        for (const auto& r : s_.rows)
-            if (r.hasFormula) {
-                rowFormulas = true;
-                break;
-            }
-        if (!rowFormulas) return;
-    }
-    std::vector<std::pair<int, int>> work{{col, row}};
+    if (colFormulaCols_.empty() && globals_.empty() && formulaRows_.empty()) return;
+    // A changed cell with what it added to a SUM before and after, when both are known.
+    struct Work {
+        int col, row;
+        bool known;
+        double oldPart, newPart;
+    };
+    std::vector<Work> work;
+    auto changedCell = [&](int c, int r, const CellVal* old) {
+        Work w{c, r, old != nullptr, 0, 0};
+        if (old && r >= 1 && r <= s_.maxRows() && c >= 1 && c <= s_.maxCols()) {
+            w.oldPart = sumContribution(*old);
+            w.newPart = sumContribution(s_.get(c, r));
+        } else {
+            w.known = false;
+        }
+        work.push_back(w);
+    };
+    changedCell(col, row, before);
     std::set<std::pair<int, int>> seen;
     size_t budget = 64 + 8 * (globals_.size() + static_cast<size_t>(s_.maxRows()));
-    auto evalStore = [&](int c, int r, int id) {
-        const FCompiled& f = compiled(id);
-        const Val v = f.ok ? eval(f, f.root, c, r) : Val{0, true};
-        if (storeResult(c, r, v)) {
-            work.push_back({c, r});
+    auto storeAndQueue = [&](int c, int r, Val v) {
+        CellVal old;
+        if (storeResult(c, r, v, &old)) {
+            changedCell(c, r, &old);
             if (changed && seen.insert({c, r}).second) changed->push_back({c, r});
         }
+    };
+    auto evalStore = [&](int c, int r, int id) {
+        const FCompiled& f = compiled(id);
+        storeAndQueue(c, r, f.ok ? eval(f, f.root, c, r) : Val{0, true});
     };
     // The changed cell itself may carry a formula (a value typed over it is recomputed).
     if (row >= 1 && row <= s_.maxRows()) {
@@ -544,8 +582,9 @@ void FormulaEngine::cellChanged(int col, int row, CellList* changed) {
         if (e && e->value) evalStore(col, row, static_cast<int>(e->value));
     }
     while (!work.empty() && budget-- > 0) {
-        const auto [c0, r0] = work.back();
+        const Work w = work.back();
         work.pop_back();
+        const int c0 = w.col, r0 = w.row;
         if (r0 < 1 || r0 > s_.maxRows()) continue;
         forEachFormulaCell(r0, [&](int c, int id) {
             if (c == c0) return;
@@ -557,7 +596,15 @@ void FormulaEngine::cellChanged(int col, int row, CellList* changed) {
             const PropEntry* e = s_.best(gc, gr, Prop::Formula);
             if (!e || !e->value) continue;
             const FCompiled& f = compiled(static_cast<int>(e->value));
-            if (dependsOn(f, gc, gr, c0, r0)) evalStore(gc, gr, static_cast<int>(e->value));
+            if (!dependsOn(f, gc, gr, c0, r0)) continue;
+            // A total over a long range follows the change by its difference.
+            const int hits = w.known ? sumRangeHits(f, gc, gr, c0, r0) : -1;
+            const CellVal cur = hits > 0 ? s_.get(gc, gr) : CellVal();
+            if (hits > 0 && cur.kind == ValKind::CompNumber) {
+                storeAndQueue(gc, gr, Val{cur.num + hits * (w.newPart - w.oldPart), false});
+                continue;
+            }
+            evalStore(gc, gr, static_cast<int>(e->value));
         }
     }
 }

@@ -15,6 +15,7 @@
 namespace platform::grid {
 
 class GridStore;
+struct CellVal;
 
 struct FRef {
     int row = 0, col = 0;
@@ -57,7 +58,9 @@ class FormulaEngine {
     // Evaluates every formula cell; cells whose value changed go to `changed`.
     void recalcAll(CellList* changed);
     // After cell (col, row) changed: re-evaluates what depends on it, transitively.
-    void cellChanged(int col, int row, CellList* changed);
+    // With the cell's value from before the change, a SUM over a range holding it is
+    // moved by the difference instead of being added up again from every row.
+    void cellChanged(int col, int row, CellList* changed, const CellVal* before = nullptr);
     bool hasFormulas();
 
   private:
@@ -67,7 +70,12 @@ class FormulaEngine {
     };
     Val eval(const FCompiled& f, int node, int col, int row);
     Val cellValue(int col, int row);
-    bool storeResult(int col, int row, Val v);
+    bool storeResult(int col, int row, Val v, CellVal* before = nullptr);
+    // What a cell adds to a SUM over a range holding it.
+    double sumContribution(const CellVal& v) const;
+    // Times a SUM formula's ranges hold (col, row); -1 when the formula is more than
+    // a SUM of ranges, so a difference cannot update it.
+    int sumRangeHits(const FCompiled& f, int fcol, int frow, int col, int row) const;
     void collectColumnFormulas();
     template <class Fn>
     void forEachFormulaCell(int row, Fn fn);
@@ -78,6 +86,7 @@ class FormulaEngine {
     std::unordered_map<int, FCompiled> cache_;
     std::vector<int> colFormulaCols_;
     std::vector<std::pair<int, int>> globals_;  // formula cells that reach other rows
+    std::vector<int> formulaRows_;              // rows with row- or cell-level formulas
     bool globalsDirty_ = true;
     bool cleanNeeded_ = false;
 };

@@ -100,6 +100,21 @@ CellVal decode(const std::string& row, size_t at) {
     return v;
 }
 
+RawCell peek(const std::string& row, size_t at) {
+    RawCell c;
+    if (at == std::string::npos || at >= row.size()) return c;
+    c.kind = static_cast<ValKind>(row[at]);
+    ++at;
+    if (c.kind == ValKind::Text) {
+        uint32_t len = 0;
+        at = readVarint(row, at, len);
+        c.text = std::string_view(row.data() + at, len);
+    } else if (c.kind == ValKind::Number || c.kind == ValKind::CompNumber) {
+        std::memcpy(&c.num, row.data() + at, sizeof(double));
+    }
+    return c;
+}
+
 static void encode(std::string& out, const CellVal& v) {
     out.push_back(static_cast<char>(v.kind));
     switch (v.kind) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::grid {
@@ -210,6 +211,13 @@ namespace rowcodec {
 // Finds cell `col` in an encoded row; returns the offset of its tag or npos when past the end.
 size_t find(const std::string& row, int col);
 CellVal decode(const std::string& row, size_t at);
+// The cell at `at` without making a QString: its kind and its number or UTF-8 text.
+struct RawCell {
+    ValKind kind = ValKind::Empty;
+    double num = 0;
+    std::string_view text;
+};
+RawCell peek(const std::string& row, size_t at);
 size_t skip(const std::string& row, size_t at);
 void set(std::string& row, int col, const CellVal& v);
 bool anyData(const std::string& row, int fromCol);

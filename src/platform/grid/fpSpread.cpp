@@ -267,8 +267,9 @@ void fpSpread::SetText(int col, int row, const QString& text) {
             v.text = text;
         }
     }
+    const CellVal before = store_->get(col, row);
     store_->put(col, row, v);
-    notifyCells(col, row, col, row);
+    notifyCells(col, row, col, row, &before);
 }
 
 void fpSpread::SetValue(int col, int row, double value) {
@@ -276,11 +277,12 @@ void fpSpread::SetValue(int col, int row, double value) {
     CellVal v;
     v.kind = ValKind::Number;
     v.num = value;
+    const CellVal before = store_->get(col, row);
     store_->put(col, row, v);
-    notifyCells(col, row, col, row);
+    notifyCells(col, row, col, row, &before);
 }
 
-void fpSpread::notifyCells(int col1, int row1, int col2, int row2) {
+void fpSpread::notifyCells(int col1, int row1, int col2, int row2, const CellVal* before) {
     if (!reDraw_) {
         pendingRepaint_ = true;
         if (col1 == col2 && row1 == row2 && col1 >= 1)
@@ -291,7 +293,7 @@ void fpSpread::notifyCells(int col1, int row1, int col2, int row2) {
     }
     FormulaEngine::CellList changed;
     if (col1 == col2 && row1 == row2 && col1 >= 1)
-        store_->formulas->cellChanged(col1, row1, &changed);
+        store_->formulas->cellChanged(col1, row1, &changed, before);
     else
         store_->formulas->recalcAll(&changed);
     if (col1 == 0) {
@@ -342,6 +344,7 @@ bool fpSpread::UserSetText(int col, int row, const QString& text) {
     if (!canEdit(col, row)) return false;
     const Resolved r = store_->resolve(col, row);
     const QString before = Text(col, row);
+    const CellVal beforeVal = store_->get(col, row);
     CellVal v;
     if (!text.isEmpty()) {
         if (r.cellType == CellTypeNumber) {
@@ -362,7 +365,7 @@ bool fpSpread::UserSetText(int col, int row, const QString& text) {
     const bool changed = Text(col, row) != before;
     FormulaEngine::CellList formulaChanges;
     if (reDraw_) {
-        store_->formulas->cellChanged(col, row, &formulaChanges);
+        store_->formulas->cellChanged(col, row, &formulaChanges, &beforeVal);
     } else {
         pendingRepaint_ = true;
         markStale(col, row);

@@ -42,6 +42,7 @@ class GridView;
 class GridHeader;
 class GridDelegate;
 struct CellLook;
+struct CellVal;
 }  // namespace grid
 
 // Pixels per column-width unit; a width of 9 (the default) is 72 pixels.
@@ -270,21 +271,36 @@ class fpSpread : public QWidget {
     }
 
     // ---- printing support --------------------------------------------------------------
-    // Print attributes the grid print component sets and reads; the grid only stores them.
+    // Print attributes the grid print component sets and reads. Page planning, the preview
+    // (fpSpreadPreview) and printing all read them; see platform/print/SheetLayout.h.
     struct PrintAttributes {
-        int marginTop = 720, marginBottom = 720, marginLeft = 720, marginRight = 720;  // twips
+        // Margins from the paper edge, twips (inches x 1440).
+        int marginTop = 720, marginBottom = 720, marginLeft = 720, marginRight = 720;
         int orientation = 1;  // 1 portrait, 2 landscape
-        QString header, footer;
+        QString header, footer;  // header and footer code strings
         bool colHeaders = true, rowHeaders = true, gridLines = true, border = true;
-        bool color = true, shadows = true, useDataMax = false;
-        int rangeType = 0;  // 0 sheet, 1 cell range, 2 current page, 3 page range
-        int pageStart = 1, pageEnd = 1;
-        int col1 = 1, row1 = 1, col2 = -1, row2 = -1;  // range type 1
-        int scalingMethod = 0;                         // 0 none, 1 fit to page
-        QList<int> pageBreakRows;                      // rows that must start a page
+        bool color = true, shadows = true;
+        bool useDataMax = false;         // print only up to the last cells holding data
+        int rangeType = 0;               // 0 sheet, 1 cell range, 2 current page, 3 page range
+        int pageStart = 1, pageEnd = 1;  // range type 3
+        int col1 = 1, row1 = 1, col2 = -1, row2 = -1;  // range type 1 (-1: to the end)
+        int currentPage = 1;    // range type 2: the page the preview shows first
+        int scalingMethod = 0;  // 0 none, 1 fit to page
+        double paperWidth = 11906, paperHeight = 16838;  // portrait paper, twips (A4)
+        QList<int> pageBreakRows;                        // rows that must start a page
     };
     PrintAttributes& Print() { return print_; }
     const PrintAttributes& Print() const { return print_; }
+
+    // Pages the current print attributes give (at least 1).
+    int PrintPageCount() const;
+    // Each read gives the next row that starts a printed page after the first page, in
+    // ascending order, each once; -1 when there is none left. Writing -1 starts again.
+    int PrintNextPageBreakRow();
+    void SetPrintNextPageBreakRow(int row);
+    // Prints the sheet with its print attributes on the process's current printer. False
+    // (after a message saying why) when there is no printer or the job cannot start.
+    bool PrintSheet();
 
     struct PaintOptions {
         bool colHeaders = true, rowHeaders = true, gridLines = true, border = true;
@@ -354,7 +370,8 @@ class fpSpread : public QWidget {
     void applyColWidth(int col);
     void applySelectionMode();
     void headerLayoutChanged();
-    void notifyCells(int col1, int row1, int col2, int row2);
+    void notifyCells(int col1, int row1, int col2, int row2,
+                     const grid::CellVal* before = nullptr);
     void afterStructureChange();
     void markStale(int col, int row) const;
     void catchUp(int col, int row) const;
@@ -366,6 +383,9 @@ class fpSpread : public QWidget {
     grid::GridHeader* vheader_ = nullptr;
     grid::GridDelegate* delegate_ = nullptr;
     PrintAttributes print_;
+    int printBreakIndex_ = 0;
+    QList<int> printBreaks_;
+    bool printBreaksRead_ = false;
 
     int refStyle_ = 2;
     bool protect_ = true;

@@ -1,0 +1,269 @@
+// The product register with 20,000 products and 2,000 suppliers:
+//  - an exact barcode lookup (FindSel_Prod through to the pick record, no
+//    window shown): p95 over many lookups, goal <= 10 ms on loopback;
+//  - the list window loading "[매입처 전체]" against the bare client-library
+//    fetch of its statement in the same run, goal ratio <= 1.3;
+//  - EXPLAIN of the barcode search (the barcode indexes) and of the delete
+//    check (the pcode index).
+//
+// Server address: SALVENOR_TEST_DB_HOST, _PORT, _USER, _PASSWORD (run through
+// scripts/with-testdb.sh, see run_prod_bench.sh). A scratch database is
+// created and dropped again.
+#include <mysql.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "core/modMainSQL.h"
+#include "core/muMySQL_Func.h"
+#include "masterdata/FindSelProd.h"
+#include "masterdata/ProdRules.h"
+#include "platform/Cp949.h"
+#include "platform/Seams.h"
+
+namespace {
+
+const int kProducts = 20000;
+const int kSuppliers = 2000;
+const int kLookups = 2000;
+const int kListRounds = 9;
+
+void Die(MYSQL* c, const char* what) {
+    std::fprintf(stderr, "%s: %s\n", what, c ? mysql_error(c) : "");
+    std::exit(1);
+}
+
+void Run(MYSQL* c, const QString& sql) {
+    const QByteArray b = platform::ToCp949(sql);
+    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
+        Die(c, "statement failed");
+    do {
+        if (MYSQL_RES* r = mysql_store_result(c)) mysql_free_result(r);
+    } while (mysql_next_result(c) == 0);
+}
+
+QList<QStringList> Rows(MYSQL* c, const QString& sql) {
+    const QByteArray b = platform::ToCp949(sql);
+    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
+        Die(c, "query failed");
+    QList<QStringList> out;
+    MYSQL_RES* r = mysql_store_result(c);
+    const unsigned n = mysql_num_fields(r);
+    while (MYSQL_ROW row = mysql_fetch_row(r)) {
+        unsigned long* len = mysql_fetch_lengths(r);
+        QStringList l;
+        for (unsigned i = 0; i < n; ++i)
+            l << (row[i] ? platform::FromCp949(row[i], len[i]) : QString("NULL"));
+        out << l;
+    }
+    mysql_free_result(r);
+    return out;
+}
+
+QString BoxBarcode(int i) { return QString("880%1").arg(1000000 + i * 7, 10, 10, QChar('0')); }
+QString PieceBarcode(int i) { return QString("890%1").arg(2000000 + i * 11, 10, 10, QChar('0')); }
+
+void Fill(MYSQL* c) {
+    const QStringList words = {QString::fromUtf8("국수"),
+                               QString::fromUtf8("라면"),
+                               QString::fromUtf8("우유"),
+                               QString::fromUtf8("식용유"),
+                               QString::fromUtf8("고추장"),
+                               "Cola",
+                               "Snack"};
+    QString sql;
+    for (int i = 0; i < kSuppliers; ++i) {
+        if (i % 1000 == 0)
+            sql = "INSERT INTO customer (code, compname, compalias, part, hidden) VALUES ";
+        else
+            sql += ",";
+        sql += QString::fromUtf8("('S%1','매입처 %1','매입 %2',0,%3)")
+                   .arg(i, 5, 10, QChar('0'))
+                   .arg((i * 37) % kSuppliers, 4, 10, QChar('0'))
+                   .arg(i % 50 == 0 ? 1 : 0);
+        if (i % 1000 == 999) Run(c, sql);
+    }
+    for (int i = 0; i < kProducts; ++i) {
+        if (i % 1000 == 0)
+            sql =
+                "INSERT INTO products (code, barcode_bx1, barcode_ea1, name, packqnt, regdate, "
+                "bigo, ccode, hidden, buyprice_bx1, buyprice_ea1, saleprice_bx1, saleprice_ea1, "
+                "saleprice_bx2, saleprice_ea2, keyword1, keyword2) VALUES ";
+        else
+            sql += ",";
+        const int ea = 100 + i % 5000;
+        sql +=
+            QString::fromUtf8(
+                "('%1','%2','%3','%4 %5호',%6,'2026-12-14','%7','%8',%9,%10,%11,"
+                "%12,%13,%14,%15,'%16','%17')")
+                .arg(i + 1, 6, 10, QChar('0'))
+                .arg(BoxBarcode(i))
+                .arg(PieceBarcode(i))
+                .arg(words[i % words.size()])
+                .arg(i)
+                .arg(i % 3 ? 12 : 24)
+                .arg(i % 10 ? QString() : QString::fromUtf8("비고"))
+                .arg(i % 7 == 0 ? QString() : QString("S%1").arg(i % kSuppliers, 5, 10, QChar('0')))
+                .arg(i % 97 == 0 ? 1 : 0)
+                .arg(ea * 12)
+                .arg(ea)
+                .arg(ea * 13)
+                .arg(ea + 10)
+                .arg(ea * 14)
+                .arg(ea + 20)
+                .arg(QString("K%1").arg(i))
+                .arg(words[(i + 3) % words.size()]);
+        if (i % 1000 == 999) Run(c, sql);
+    }
+    for (int i = 0; i < 5000; ++i) {
+        if (i % 1000 == 0)
+            sql = "INSERT INTO sale_d (idx1, idx2, pcode, pname) VALUES ";
+        else
+            sql += ",";
+        sql +=
+            QString("(%1,1,'%2','x')").arg(i + 1).arg((i * 3) % kProducts + 1, 6, 10, QChar('0'));
+        if (i % 1000 == 999) Run(c, sql);
+    }
+    Run(c, "ANALYZE TABLE products, customer, sale_d, buy_d");
+}
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
+}
+
+bool ExplainUses(MYSQL* c, const QString& sql, const QStringList& keys) {
+    const QList<QStringList> rows = Rows(c, "EXPLAIN " + sql);
+    bool ok = true;
+    QString used;
+    for (const QStringList& r : rows) used += r.value(5) + " (" + r.value(3) + ") ";
+    for (const QString& k : keys) ok = ok && used.contains(k);
+    std::printf("EXPLAIN %s\n  -> %s %s\n", sql.left(160).toUtf8().constData(),
+                used.toUtf8().constData(), ok ? "OK" : "MISSING INDEX");
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const QString host = qEnvironmentVariable("SALVENOR_TEST_DB_HOST", "127.0.0.1");
+    const unsigned port = qEnvironmentVariable("SALVENOR_TEST_DB_PORT", "3306").toUInt();
+    const QString user = qEnvironmentVariable("SALVENOR_TEST_DB_USER", "root");
+    const QString password = qEnvironmentVariable("SALVENOR_TEST_DB_PASSWORD");
+    const QString dbName = QString("bench_prod_%1").arg(getpid());
+
+    platform::CurrentSeams().msgBox = [](const QString& text, int, const QString&) {
+        std::fprintf(stderr, "box: %s\n", text.toLocal8Bit().constData());
+        return 1;
+    };
+
+    MYSQL* admin = mysql_init(nullptr);
+    mysql_options(admin, MYSQL_SET_CHARSET_NAME, "euckr");
+    if (!mysql_real_connect(admin, host.toUtf8(), user.toUtf8(), password.toUtf8(), nullptr, port,
+                            nullptr, CLIENT_MULTI_STATEMENTS))
+        Die(admin, "connect");
+    Run(admin, "CREATE DATABASE " + dbName + " DEFAULT CHARACTER SET euckr");
+    Run(admin, "USE " + dbName);
+    QFile schema(SALVENOR_SCHEMA_SQL);
+    if (!schema.open(QIODevice::ReadOnly)) Die(nullptr, "db/schema.sql");
+    Run(admin, QString::fromUtf8(schema.readAll()));
+    QElapsedTimer fillTimer;
+    fillTimer.start();
+    Fill(admin);
+    std::printf("%d products, %d suppliers filled in %.2f s\n", kProducts, kSuppliers,
+                fillTimer.elapsed() / 1000.0);
+
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(port));
+    if (!core::DBInit(host, user, password, dbName)) Die(nullptr, "DBInit");
+    masterdata::RegisterProdLookup();
+    bool ok = true;
+
+    // EXPLAIN: the lookup's product query for a barcode, and the delete check.
+    const QString word = BoxBarcode(4321);
+    const QString wordCond = core::MakeFindCond("p.name", word, "s*") + " OR " +
+                             core::MakeFindCond("p.keyword1", word, "=") + " OR " +
+                             core::MakeFindCond("p.keyword2", word, "=") + " OR " +
+                             core::MakeFindCond("barcode_bx1", word, "=") + " OR " +
+                             core::MakeFindCond("barcode_ea1", word, "=");
+    ok &= ExplainUses(admin, masterdata::ProdPickListSql("", wordCond, "", ""),
+                      {"ix_products_barcode_bx1", "ix_products_barcode_ea1"});
+    ok &= ExplainUses(admin,
+                      masterdata::ProdPickListSql(
+                          "", "", core::MakeFindCond("p.barcode_ea1,p.barcode_bx1", word, "="), ""),
+                      {"ix_products_barcode_bx1", "ix_products_barcode_ea1"});
+    ok &= ExplainUses(admin, "SELECT COUNT(*) FROM sale_d WHERE pcode = '000001'",
+                      {"ix_sale_d_pcode"});
+    ok &=
+        ExplainUses(admin, "SELECT COUNT(*) FROM buy_d WHERE pcode = '000001'", {"ix_buy_d_pcode"});
+
+    // Exact barcode lookups, box and piece barcodes of visible products.
+    std::vector<double> lookups;
+    int hits = 0;
+    for (int k = 0; k < kLookups; ++k) {
+        int i = (k * 7919) % kProducts;
+        if (i % 97 == 0) ++i;  // a hidden product is never found
+        const QString w = k % 2 ? PieceBarcode(i) : BoxBarcode(i);
+        QString code;
+        QElapsedTimer t;
+        t.start();
+        const QString rest =
+            masterdata::FindSel_Prod(w, code, nullptr, 2, true, QString(), nullptr);
+        lookups.push_back(t.nsecsElapsed() / 1e6);
+        hits += code == QString("%1").arg(i + 1, 6, 10, QChar('0')) &&
+                rest.endsWith(k % 2 ? QString(QChar(0)) + "1" : "1" + QString(QChar(0)));
+    }
+    const double p95 = Percentile(lookups, 0.95);
+    std::printf(
+        "exact barcode lookup: %d lookups, %d correct hits, median %.2f ms, p95 %.2f ms "
+        "(goal <= 10)\n",
+        kLookups, hits, Percentile(lookups, 0.5), p95);
+    ok &= p95 <= 10 && hits == kLookups;
+
+    // The list of all suppliers' products: bare fetch against the list load.
+    const QString listSql = masterdata::ProdAdminListSql("", false, "", "");
+    std::vector<double> bare, load;
+    for (int round = 0; round < kListRounds; ++round) {
+        {
+            QElapsedTimer t;
+            t.start();
+            const QByteArray b = platform::ToCp949(listSql);
+            if (mysql_real_query(admin, b.constData(), static_cast<unsigned long>(b.size())) != 0)
+                Die(admin, "bare query");
+            MYSQL_RES* res = mysql_store_result(admin);
+            unsigned long long rows = 0;
+            while (MYSQL_ROW row = mysql_fetch_row(res)) rows += row[0] != nullptr;
+            mysql_free_result(res);
+            bare.push_back(t.nsecsElapsed() / 1e6);
+        }
+        {
+            QElapsedTimer t;
+            t.start();
+            core::RecordsetPtr rs;
+            core::OpenRS(rs, listSql);
+            core::CloseRS(rs);
+            load.push_back(t.nsecsElapsed() / 1e6);
+        }
+    }
+    const double b = Percentile(bare, 0.5), l = Percentile(load, 0.5);
+    std::printf(
+        "list \"[매입처 전체]\": bare fetch %.1f ms, list load %.1f ms, ratio %.2f (goal <= "
+        "1.30)\n",
+        b, l, l / b);
+    ok &= l / b <= 1.3;
+
+    core::DBClose();
+    Run(admin, "DROP DATABASE " + dbName);
+    mysql_close(admin);
+    std::printf("%s\n", ok ? "GOALS MET" : "GOALS MISSED");
+    return ok ? 0 : 2;
+}

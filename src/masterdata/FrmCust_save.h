@@ -1,0 +1,84 @@
+#pragma once
+// The customer and supplier record dialog ("거래처 - 『신규입력』" / "『수정』"):
+// registers or edits one row of `customer`. Opened by the customer list
+// window, the customer pick list and the customer lookup (RecordContract.h).
+//
+// Field boxes htField(i) and the column each holds:
+//   0 code, 1 compname, 16 compalias, 2 ceoname, 6 compsn, 3 telno1, 9 telno2,
+//   4 fax, 5 hpno, 7 status, 8 item, 10 zipcode, 11 addr1, 12 addr2, 13 bigo.
+// cmbField's list index is `part` (0 매입처, 1 매출처), cmbPriceType's `pricetype`
+// (-1 none chosen), chkHidden `hidden`.
+#include <QString>
+
+#include "masterdata/RecordContract.h"
+
+class QCheckBox;
+class QComboBox;
+
+namespace controls {
+class HCCombo;
+class HCText;
+}  // namespace controls
+namespace platform {
+class ChameleonButton;
+class SSPanel;
+}  // namespace platform
+
+namespace masterdata {
+
+class FrmCust_save : public RecordDialog {
+    Q_OBJECT
+  public:
+    FrmCust_save();
+
+    // Mode 1 a new record of kind custtype (param, when given, is the company
+    // name); Mode 2 the record whose code is param; Frm the window to call back.
+    void SetFormMode(int Mode, int custtype, platform::Form* Frm, const QString& param);
+
+    // Saves as the save button does (F2); true when the record was written.
+    bool SaveCurrent();
+
+    // Indexes 0..13 and 16 exist; others are null.
+    static constexpr int kFieldCount = 17;
+    controls::HCText* htField[kFieldCount] = {};
+    platform::SSPanel* pnlMain;
+    controls::HCCombo* cmbField;
+    QComboBox* cmbPriceType;
+    QCheckBox* chkAutoCode;
+    QCheckBox* chkHidden;
+    platform::ChameleonButton* btnZipcode;
+    platform::ChameleonButton* btnSave;
+    platform::ChameleonButton* btnClose;
+
+    // The statements SaveRec runs (texts escaped here).
+    struct Values {
+        QString code, compname, compalias, ceoname, compsn, telno1, telno2, fax, hpno, zipcode,
+            addr1, addr2, status, item, regdate, bigo;
+        int part = 0, hidden = 0, pricetype = -1;
+    };
+    static QString InsertSQL(const Values& v);
+    static QString UpdateSQL(const Values& v);
+    // The telephone duplicate count for t (exclusion: "" or "code <> '...'").
+    static QString TelDupSQL(const QString& t, const QString& exclusion);
+
+  protected:
+    void Form_Load() override;
+    void Form_KeyDown(int& keyCode, int shift) override;
+    void CallOpener(platform::Form* opener, int& eUpdateMode) override;
+    void ClearRec() override;
+
+  private:
+    void DispRec(const QString& code);
+    bool SaveRec();
+    Values CurrentValues() const;
+    void SetCodeTabStop(bool on);
+    void OnAutoCodeChanged();
+    void OnCompNameValidate(bool& cancel);
+    void OnCodeValidate(bool& cancel);
+    void OnCodeKeyPress(int& keyAscii);
+    void OnCompSnLostFocus();
+    void OnZipKeyPress(int& keyAscii);
+    void OnZipcodeClick();
+};
+
+}  // namespace masterdata

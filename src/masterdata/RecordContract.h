@@ -1,0 +1,158 @@
+#pragma once
+// What ties the record dialogs, the pick lists and the windows that open them
+// together. Every master-data kind (customers, products, staff users) follows it.
+//
+// Record dialog (FrmCust_save, FrmProd_save, frmLUser_save, FrmOffice_save)
+// derives from RecordDialog. The opener:
+//   auto* dlg = platform::Load<FrmCust_save>();
+//   dlg->SetFormMode(1, kind, this, "");         // this: the window to call back, or null
+//   OpenRecordDialog(dlg, anchorCtl, owner, /*showContinue*/ true, /*tickContinue*/ true);
+//   QString rec = dlg->AddedRec();                // readable until the dialog is unloaded
+//   platform::UnloadForm(dlg);                    // OpenRecordDialog does this unless told not to
+// After each successful save the dialog calls the opener back through the
+// interface of its kind, which the opener implements:
+//   class FrmCust_admin : public ..., public CustSyncTarget {
+//       void SyncUpdateCust(FrmCust_save* Frm, int& eUpdateMode) override;
+//   };
+// eUpdateMode 1 (eUpdateAppend) means a new record: append a grid row; any other
+// value an edited one: rewrite the active row. The opener reads the saved values
+// from the dialog's fields while the call lasts. A window passed as opener that
+// does not implement the interface is simply not called back.
+//
+// Pick list (FrmCust_sel, FrmProd_sel, frmLUser_sel) derives from PickList:
+//   FindRecords(word, param) searches and returns the number of rows; a single
+//   hit may set Result() at once; choosing a row sets Result() and closes the
+//   list. Result() stays readable after the list has closed, until it is unloaded.
+// A pick record (Result, AddedRec) is split with SplitCodeName (modMain_sel.h).
+#include <QPointer>
+#include <QString>
+
+#include "platform/Forms.h"
+
+class QCheckBox;
+
+namespace masterdata {
+
+class FrmCust_save;
+class FrmProd_save;
+class frmLUser_save;
+class frmFindFldList;
+
+// Values of eUpdateMode.
+enum UpdateMode : int { eUpdateAppend = 1, eUpdateRewrite = 2 };
+
+// Record modes of SetFormMode.
+enum RecordMode : int { rmNew = 1, rmEdit = 2, rmCopy = 3 };
+
+// Implemented by the windows that open a customer record dialog.
+class CustSyncTarget {
+  public:
+    virtual ~CustSyncTarget() = default;
+    virtual void SyncUpdateCust(FrmCust_save* Frm, int& eUpdateMode) = 0;
+};
+
+// Implemented by the windows that open a product record dialog.
+class ProdSyncTarget {
+  public:
+    virtual ~ProdSyncTarget() = default;
+    virtual void SyncUpdateProd(FrmProd_save* Frm, int& eUpdateMode) = 0;
+};
+
+// Implemented by the windows that open a user record dialog.
+class LUserSyncTarget {
+  public:
+    virtual ~LUserSyncTarget() = default;
+    virtual void SyncUpdateLUser(frmLUser_save* Frm, int& eUpdateMode) = 0;
+};
+
+// --- record dialog ---------------------------------------------------------
+
+class RecordDialog : public platform::Form {
+    Q_OBJECT
+  public:
+    // hideWhileVisible: every unload that comes while the dialog is visible
+    // hides it instead (the customer and product dialogs), so the modal show
+    // returns to the opener, which unloads it for good; otherwise it unloads
+    // at once (the user and business-site dialogs).
+    RecordDialog(const QString& name, bool hideWhileVisible);
+
+    // 0 after loading, then as SetFormMode set it (a copy works as 1).
+    int Mode() const { return mode_; }
+    // The record saved last in new mode (a pick record); "" until then.
+    QString AddedRec() const { return addedRec_; }
+    // The window called back after each save, or null.
+    platform::Form* Opener() const { return frm_; }
+
+    // "계속 등록하기(&N)": hidden and unticked as designed; the openers of a new
+    // record show it (and the list windows tick it). Made by each dialog.
+    QCheckBox* chkContinueAdd = nullptr;
+
+  protected:
+    // Load step common to every dialog: no mode, nothing added.
+    void ResetContract();
+    // SetFormMode step 1: the mode, and the opener when Frm is a window.
+    void SetContract(int Mode, platform::Form* Frm);
+    // Save steps after the record is written: AddedRec in new mode, the
+    // opener's call-back, the notice "자료가 저장되었습니다.", then either a
+    // cleared dialog for the next record (continue ticked) or the unload.
+    void FinishSave(const QString& savedRec);
+    // Calls the opener's member of this dialog's kind.
+    virtual void CallOpener(platform::Form* opener, int& eUpdateMode) = 0;
+    // Clears the fields for the next record.
+    virtual void ClearRec() = 0;
+
+    void Form_QueryUnload(bool& cancel, int unloadMode) override;
+    void Form_Unload(bool& cancel) override;
+
+    int mode_ = 0;
+    QString addedRec_;
+
+  private:
+    QPointer<platform::Form> frm_;
+    bool hideWhileVisible_;
+};
+
+// The opener's steps 3 to 6 (after SetFormMode): the continue box, placing the
+// dialog centred just below `anchor`, the modal show (owner as ShowFormModal
+// takes it; null: no owner), then, when `unloadAfter`, the unload.
+void OpenRecordDialog(RecordDialog* dlg, QWidget* anchor, QWidget* owner, bool showContinue,
+                      bool tickContinue, bool unloadAfter = true);
+
+// --- pick list --------------------------------------------------------------
+
+class PickList : public platform::Form {
+    Q_OBJECT
+  public:
+    // hideWhileVisible as for RecordDialog (the customer pick list hides).
+    PickList(const QString& name, bool hideWhileVisible);
+
+    // The chosen record; "" when nothing was chosen.
+    QString Result() const { return result_; }
+    // Searches sFWord (and, where the list takes one, the filter param) and
+    // returns the number of rows found.
+    virtual int FindRecords(const QString& sFWord, const QString& param = QString()) = 0;
+
+    // The list's own search-field chooser (made at load), or null.
+    frmFindFldList* FindFld() const;
+
+  protected:
+    // Load steps common to every pick list: Result emptied, and a new
+    // search-field chooser owned by this list (named after it), loaded and empty.
+    void LoadContract();
+    // Sets Result and closes the list.
+    void Choose(const QString& rec);
+    void SetResult(const QString& rec) { result_ = rec; }
+    // The chooser, left edges aligned with `anchor`, just below it, modal
+    // over this list.
+    void ShowFindFld(QWidget* anchor);
+
+    void Form_QueryUnload(bool& cancel, int unloadMode) override;
+    void Form_Unload(bool& cancel) override;
+
+  private:
+    QString result_;
+    QPointer<frmFindFldList> fld_;
+    bool hideWhileVisible_;
+};
+
+}  // namespace masterdata

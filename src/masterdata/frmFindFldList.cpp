@@ -1,0 +1,213 @@
+#include "masterdata/frmFindFldList.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+
+#include "core/Session.h"
+#include "core/modMainSQL.h"
+#include "core/muVerifyRule.h"
+#include "platform/Panels.h"
+#include "platform/SettingsStore.h"
+#include "platform/Units.h"
+#include "shell/FormStyle.h"
+
+namespace masterdata {
+
+namespace {
+
+using platform::TwipsToPx;
+
+const QString kConfig = QStringLiteral("Config");
+
+QString App() { return core::gSession().gAppName; }
+
+void Place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
+}
+
+}  // namespace
+
+frmFindFldList::frmFindFldList() : Form(QStringLiteral("frmFindFldList")) {
+    SetCaption(QString::fromUtf16(u"검색범위 선택"));
+    SetFixedDialogBorder(2535, 3495);
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setWindowFlag(Qt::WindowSystemMenuHint, false);
+
+    QFont font(QStringLiteral("굴림"));
+    font.setPointSizeF(9);
+    setFont(font);
+
+    chkAll = new QCheckBox(QString::fromUtf16(u"전체(&A)"), this);
+    chkAll->setObjectName(QStringLiteral("chkAll"));
+    Place(chkAll, 90, 60, 2300, 300);
+
+    for (int i = 0; i < 3; ++i) {
+        lstFindFld[i] = new QListWidget(this);
+        platform::SetCtrlIndex(lstFindFld[i], QStringLiteral("lstFindFld"), i);
+        lstFindFld[i]->setVisible(i == 0);
+    }
+    Place(lstFindFld[0], 60, 390, 2415, 2130);
+
+    cmbFindOP = new QComboBox(this);
+    cmbFindOP->setObjectName(QStringLiteral("cmbFindOP"));
+    cmbFindOP->setToolTip(QString::fromUtf16(u"검색연산(Ctrl+F3)"));
+    Place(cmbFindOP, 60, 2580, 2415, 330);
+
+    btnClose = new platform::ChameleonButton(this, QStringLiteral("btnClose"));
+    btnClose->SetCaption(QString::fromUtf16(u"닫기 &C"));
+    Place(btnClose, 660, 2985, 1215, 420);
+
+    connect(lstFindFld[0], &QListWidget::itemChanged, this, &frmFindFldList::OnItemChanged);
+    connect(lstFindFld[0], &QListWidget::currentRowChanged, this, [this] { SyncOperatorBox(); });
+    connect(lstFindFld[0], &QListWidget::itemClicked, this, [this] { SyncOperatorBox(); });
+    connect(chkAll, &QCheckBox::clicked, this, &frmFindFldList::OnAllClicked);
+    connect(cmbFindOP, &QComboBox::currentIndexChanged, this, &frmFindFldList::OnOperatorPicked);
+    connect(btnClose, &QPushButton::clicked, this, [this] { Hide(); });
+    SetKeyPreview(true);
+}
+
+void frmFindFldList::Form_Load() {
+    for (QListWidget* l : lstFindFld) l->clear();
+    parentName_.clear();
+    syncing_ = false;
+    // Filling the box picks an entry; with the guard on that stores nothing.
+    syncing_ = true;
+    shell::SetFindOpCombo(cmbFindOP, 0);
+    syncing_ = false;
+}
+
+void frmFindFldList::AddFItem(const QString& caption, const QString& FieldName,
+                              const QString& opsql) {
+    auto* item = new QListWidgetItem(caption);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    lstFindFld[0]->addItem(item);
+    lstFindFld[1]->addItem(FieldName);
+    lstFindFld[2]->addItem(opsql);
+}
+
+QString frmFindFldList::TickKey(int i) const { return parentName_ + u'_' + QString::number(i); }
+
+void frmFindFldList::SelDefFItem(qint16 Index) {
+    if (Index < 0 || Index >= FieldCount()) return;
+    if (platform::GetSetting(App(), kConfig, TickKey(Index)).isEmpty())
+        lstFindFld[0]->item(Index)->setCheckState(Qt::Checked);
+}
+
+void frmFindFldList::ReadSetting() {
+    const int n = FieldCount();
+    bool all = n > 0;
+    for (int i = 0; i < n; ++i) {
+        if (platform::GetSetting(App(), kConfig, TickKey(i), QStringLiteral("0")) == u"1")
+            lstFindFld[0]->item(i)->setCheckState(Qt::Checked);
+        const QString op = platform::GetSetting(App(), kConfig, TickKey(i) + QStringLiteral("_OP"));
+        if (!op.isEmpty()) lstFindFld[2]->item(i)->setText(op);
+        all = all && FieldTicked(i);
+    }
+    chkAll->setChecked(all);
+}
+
+qint16 frmFindFldList::SelCount() const {
+    qint16 n = 0;
+    for (int i = 0; i < FieldCount(); ++i) n += FieldTicked(i) ? 1 : 0;
+    return n;
+}
+
+QString frmFindFldList::GetSQL(const QString& sFindWd) const {
+    QString cond;
+    bool first = true;
+    for (int i = 0; i < FieldCount(); ++i) {
+        if (!FieldTicked(i)) continue;
+        if (!first) cond += QStringLiteral(" OR ");
+        first = false;
+        const QString columns = FieldColumns(i);
+        QString value = sFindWd;
+        const QString lower = columns.toLower();
+        if ((lower.contains(QStringLiteral("hpno")) || lower.contains(QStringLiteral("telno"))) &&
+            sFindWd.length() >= 5) {
+            const QString tel = core::ConvTelNo(sFindWd);
+            if (tel.length() >= 5) value = tel;
+        }
+        cond += core::MakeFindCond(columns, value, FieldOperator(i));
+    }
+    return cond;
+}
+
+int frmFindFldList::FieldCount() const { return lstFindFld[0]->count(); }
+
+bool frmFindFldList::FieldTicked(int i) const {
+    const QListWidgetItem* item = lstFindFld[0]->item(i);
+    return item && item->checkState() == Qt::Checked;
+}
+
+QString frmFindFldList::FieldColumns(int i) const {
+    const QListWidgetItem* item = lstFindFld[1]->item(i);
+    return item ? item->text() : QString();
+}
+
+QString frmFindFldList::FieldOperator(int i) const {
+    const QListWidgetItem* item = lstFindFld[2]->item(i);
+    return item ? item->text() : QString();
+}
+
+void frmFindFldList::OnItemChanged(QListWidgetItem* item) {
+    if (!isVisible()) return;
+    const int i = lstFindFld[0]->row(item);
+    if (i < 0) return;
+    platform::SaveSetting(
+        App(), kConfig, TickKey(i),
+        item->checkState() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void frmFindFldList::OnAllClicked() {
+    if (!isVisible() || !chkAll->isEnabled() || chkAll->checkState() == Qt::PartiallyChecked)
+        return;
+    const Qt::CheckState state = chkAll->isChecked() ? Qt::Checked : Qt::Unchecked;
+    for (int i = 0; i < FieldCount(); ++i) lstFindFld[0]->item(i)->setCheckState(state);
+}
+
+void frmFindFldList::OnOperatorPicked(int index) {
+    if (syncing_ || !isVisible() || index < 0) return;
+    const int i = lstFindFld[0]->currentRow();
+    if (i < 0 || i >= FieldCount()) return;  // no highlighted field: nothing to store
+    const QString op = shell::FindOpMode(cmbFindOP->itemText(index));
+    platform::SaveSetting(App(), kConfig, TickKey(i) + QStringLiteral("_OP"), op);
+    lstFindFld[2]->item(i)->setText(op);
+}
+
+void frmFindFldList::SyncOperatorBox() {
+    if (!isVisible()) return;
+    const int i = lstFindFld[0]->currentRow();
+    if (i < 0 || i >= FieldCount()) return;
+    syncing_ = true;
+    const QString op = FieldOperator(i);
+    for (int k = 0; k < cmbFindOP->count(); ++k) {
+        if (shell::FindOpMode(cmbFindOP->itemText(k)) == op) {
+            cmbFindOP->setCurrentIndex(k);
+            break;
+        }
+    }
+    syncing_ = false;
+}
+
+void frmFindFldList::Form_Activate() { SyncOperatorBox(); }
+
+void frmFindFldList::Form_QueryUnload(bool& cancel, int unloadMode) {
+    // Without a control box the only close by the window system is Alt+F4:
+    // like the close button it only hides, keeping the choice.
+    if (unloadMode == platform::vbFormControlMenu && isVisible()) {
+        cancel = true;
+        Hide();
+    }
+}
+
+void frmFindFldList::Form_KeyDown(int& keyCode, int shift) {
+    Q_UNUSED(shift);
+    if (keyCode == 27) {  // the close button is the cancel button
+        keyCode = 0;
+        Hide();
+    }
+}
+
+}  // namespace masterdata

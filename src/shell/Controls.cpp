@@ -1,0 +1,91 @@
+#include "shell/Controls.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include "platform/Forms.h"
+#include "platform/Panels.h"
+#include "platform/Units.h"
+
+namespace shell {
+
+QRect TwipsRect(const Twips& r) {
+    using platform::TwipsToPx;
+    return QRect(TwipsToPx(r.left), TwipsToPx(r.top), TwipsToPx(r.width), TwipsToPx(r.height));
+}
+
+QFont MakeFont(const FontSpec& spec, const QFont& base) {
+    QFont f = base;
+    if (!spec.family.isEmpty()) {
+        static const QHash<QString, QString> standIns = {
+            {QStringLiteral("굴림"), QStringLiteral("NanumGothic")},
+            {QStringLiteral("굴림체"), QStringLiteral("NanumGothicCoding")},
+            {QStringLiteral("바탕"), QStringLiteral("NanumMyeongjo")},
+            {QStringLiteral("돋움"), QStringLiteral("NanumGothic")},
+            {QStringLiteral("돋움체"), QStringLiteral("NanumGothicCoding")},
+        };
+        QStringList families{spec.family};
+        if (const QString s = standIns.value(spec.family); !s.isEmpty()) families << s;
+        f.setFamilies(families);
+    }
+    if (spec.size > 0) f.setPointSizeF(spec.size);
+    f.setBold(spec.bold);
+    return f;
+}
+
+void SetControlName(QWidget* w, const QString& name) {
+    static const QRegularExpression indexed(QStringLiteral("^(.+)\\((\\d+)\\)$"));
+    const QRegularExpressionMatch m = indexed.match(name);
+    if (m.hasMatch())
+        platform::SetCtrlIndex(w, m.captured(1), m.captured(2).toInt());
+    else
+        w->setObjectName(name);
+}
+
+void SetControlCaption(QWidget* w, const QString& caption) {
+    if (caption.isEmpty()) return;
+    if (auto* p = qobject_cast<platform::SSPanel*>(w))
+        p->SetCaption(caption);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(caption);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(caption);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(caption);
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(caption);
+    else if (w->isWindow())
+        w->setWindowTitle(caption);
+    else if (w->metaObject()->indexOfProperty("Caption") >= 0)
+        w->setProperty("Caption", caption);
+    else if (w->metaObject()->indexOfProperty("text") >= 0)
+        w->setProperty("text", caption);
+}
+
+void PlaceControl(QWidget* w, const Twips& r) {
+    const QRect px = TwipsRect(r);
+    if (r.width <= 0 || r.height <= 0) {
+        w->adjustSize();
+        w->move(px.topLeft());
+        if (r.width > 0) w->resize(px.width(), w->height());
+        if (r.height > 0) w->resize(w->width(), px.height());
+    } else {
+        w->setGeometry(px);
+    }
+}
+
+void Controls::Setup(QWidget* w, const QString& name, const QString& caption, const Twips& rect,
+                     const FontSpec& font) {
+    if (w->parentWidget() != parent_) w->setParent(parent_);
+    SetControlName(w, name);
+    if (!font.family.isEmpty() || font.size > 0 || font.bold)
+        w->setFont(MakeFont(font, parent_->font()));
+    SetControlCaption(w, caption);
+    PlaceControl(w, rect);
+}
+
+}  // namespace shell

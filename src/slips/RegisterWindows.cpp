@@ -1,0 +1,9 @@
+#include "slips/RegisterWindows.h"
+
+#include "shell/WindowRegistry.h"
+
+namespace slips {
+
+void RegisterWindows() {}
+
+}  // namespace slips

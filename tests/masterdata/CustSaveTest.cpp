@@ -1,0 +1,338 @@
+// The customer record dialog against a real database: codes, the short-name
+// rule, number checks, duplicate questions, the escaping round trip, the
+// unchanged-edit failure and the call-backs of the record-dialog contract.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
+
+#include "MasterTestUtil.h"
+#include "controls/HCCombo.h"
+#include "controls/HCText.h"
+#include "masterdata/FrmCust_save.h"
+#include "masterdata/RecordContract.h"
+#include "platform/Seams.h"
+
+using masterdata::FrmCust_save;
+using mdtest::U;
+
+namespace {
+
+// An opener that records the call-backs and what the dialog held at the time.
+class Opener : public platform::Form, public masterdata::CustSyncTarget {
+  public:
+    Opener() : Form("frmOpener") {}
+    void SyncUpdateCust(FrmCust_save* Frm, int& eUpdateMode) override {
+        modes << eUpdateMode;
+        codes << Frm->htField[0]->Text();
+        names << Frm->htField[1]->Text();
+        kinds << Frm->cmbField->ListIndex();
+    }
+    QList<int> modes, kinds;
+    QStringList codes, names;
+};
+
+class CustSave : public mdtest::MasterTest {
+  protected:
+    FrmCust_save* Open(int mode, int kind, platform::Form* opener, const QString& param) {
+        // One instance at a time: a dialog left hidden by an earlier save goes first.
+        if (auto* old = platform::Loaded<FrmCust_save>()) platform::UnloadForm(old);
+        auto* dlg = platform::Load<FrmCust_save>();
+        dlg->SetFormMode(mode, kind, opener, param);
+        return dlg;
+    }
+    // Shows the dialog modeless and active, as it is while the user types.
+    void ShowActive(FrmCust_save* dlg) {
+        dlg->Show();
+        dlg->activateWindow();
+        (void)QTest::qWaitForWindowActive(dlg);
+        mdtest::Settle();
+    }
+    QStringList Row(const QString& code, const QString& cols) {
+        const auto rows = db->Rows("SELECT " + cols + " FROM customer WHERE code = '" + code + "'");
+        return rows.isEmpty() ? QStringList() : rows.first();
+    }
+};
+
+TEST_F(CustSave, AutomaticCodeCountsOnlySixDigitCodes) {
+    auto* dlg = Open(1, 1, nullptr, U("첫거래처"));
+    ASSERT_TRUE(dlg->SaveCurrent());
+    EXPECT_EQ(Row("000001", "compname, compalias, part, pricetype, regdate"),
+              QStringList({U("첫거래처"), U("첫거래처"), "1", "-1", "2026-12-14"}));
+
+    AddCust("000041", "a", "a", 1);
+    AddCust("A00099", "b", "b", 1);
+    AddCust("99-999", "c", "c", 0);
+    AddCust("0999", "d", "d", 0);
+    dlg = Open(1, 0, nullptr, U("둘째"));
+    ASSERT_TRUE(dlg->SaveCurrent());
+    EXPECT_EQ(Row("000042", "compname, part"), QStringList({U("둘째"), "0"}));
+    EXPECT_EQ(dlg->AddedRec(), QString("000042") + QChar(0) + U("둘째"));
+}
+
+TEST_F(CustSave, TypedPrefixIsCompletedOnLeavingTheCodeBox) {
+    AddCust("A00003", "a", "a", 1);
+    AddCust("AB0009", "b", "b", 1);
+    auto* dlg = Open(1, 1, nullptr, QString());
+    ShowActive(dlg);
+    dlg->chkAutoCode->setChecked(false);
+    EXPECT_FALSE(dlg->htField[0]->Locked());
+    EXPECT_EQ(Cfg("NewCust_AutoCode"), "0");  // changed while visible: stored
+    dlg->htField[0]->setFocus();
+    dlg->htField[0]->setText("A");
+    seams.msgAnswers.enqueue(platform::vbYes);
+    dlg->htField[1]->setFocus();
+    mdtest::Settle();
+    ASSERT_FALSE(seams.shown.isEmpty());
+    EXPECT_EQ(seams.shown.last().text,
+              U("코드는 6자리를 사용하길 권장합니다. 나머지를 자동으로 채울까요?"));
+    EXPECT_EQ(dlg->htField[0]->Text(), "A00004");
+
+    // An existing full code keeps the focus in the box.
+    dlg->htField[0]->setFocus();
+    dlg->htField[0]->setText("A00003");
+    dlg->htField[1]->setFocus();
+    mdtest::Settle();
+    EXPECT_EQ(seams.lastMsg(), U("『A00003』는 이미 존재하는 코드입니다."));
+    EXPECT_TRUE(dlg->htField[0]->txtBox()->hasFocus());
+
+    // Saving the completed code with a manual code.
+    dlg->htField[0]->setText("A00004");
+    dlg->htField[1]->setText(U("에이상사"));
+    ASSERT_TRUE(dlg->SaveCurrent());
+    EXPECT_EQ(Row("A00004", "compname"), QStringList({U("에이상사")}));
+}
+
+TEST_F(CustSave, ShortNameFollowsTheCompanyName) {
+    struct Case {
+        const char* name;
+        const char* alias;
+    } cases[] = {{"(주)대한상사", "대한상사"}, {"(주)", "(주)"}, {"㈜우리 (유)마트", "우리 마트"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        auto* dlg = Open(1, 1, nullptr, U(c.name));
+        EXPECT_EQ(dlg->htField[16]->Text(),
+                  U(c.name).remove(U("(주)")).remove(U("(유)")).remove(U("㈜")));
+        dlg->htField[16]->setText(QString());  // emptied by the user: the save derives it
+        ASSERT_TRUE(dlg->SaveCurrent()) << c.name;
+        ++n;
+        EXPECT_EQ(Row(QString("%1").arg(n, 6, 10, QChar('0')), "compalias"),
+                  QStringList({U(c.alias)}));
+    }
+
+    // In edit mode, a changed company name replaces a hand-made short name on leaving.
+    db->Exec(U("UPDATE customer SET compalias = '손으로' WHERE code = '000001'"));
+    auto* dlg = Open(2, 0, nullptr, "000001");
+    ShowActive(dlg);
+    EXPECT_EQ(dlg->htField[16]->Text(), U("손으로"));
+    dlg->htField[1]->setFocus();
+    dlg->htField[1]->setText(U("대한상사X"));
+    dlg->htField[2]->setFocus();
+    mdtest::Settle();
+    EXPECT_EQ(dlg->htField[16]->Text(), U("대한상사X"));
+}
+
+TEST_F(CustSave, RegistrationNumberCheckAndFormat) {
+    struct Case {
+        const char* typed;
+        const char* setting;  // "주민번호체크"; nullptr: not stored
+        const char* shown;
+        bool asks;
+    } cases[] = {
+        {"1048145235", nullptr, "104-81-45235", false},        // business number, no dashes
+        {"104-8145235", nullptr, "104-81-45235", false},       // business number, one dash
+        {"8001011234560", nullptr, "800101-1234560", false},   // resident number
+        {"800101-1234560", nullptr, "800101-1234560", false},  // typed with its dash
+        {"1048145238", nullptr, "1048145238", true},           // fails both
+        {"1048145238", "0", "1048145238", false},              // check switched off
+        {"1048145235", "0", "1048145235", false},
+    };
+    for (const Case& c : cases) {
+        if (c.setting)
+            platform::SaveSetting(mdtest::kApp, "Config", U("주민번호체크"), c.setting);
+        else
+            platform::DeleteSetting(mdtest::kApp, "Config", U("주민번호체크"));
+        auto* dlg = Open(1, 1, nullptr, QString());
+        ShowActive(dlg);
+        const int before = seams.shown.size();
+        seams.msgAnswers.enqueue(platform::vbNo);
+        dlg->htField[6]->setFocus();
+        dlg->htField[6]->setText(c.typed);
+        dlg->htField[3]->setFocus();
+        mdtest::Settle();
+        EXPECT_EQ(dlg->htField[6]->Text(), c.shown) << c.typed;
+        const bool asked = seams.shown.size() > before;
+        EXPECT_EQ(asked, c.asks) << c.typed;
+        if (asked) {
+            EXPECT_EQ(
+                seams.shown.last().text,
+                U("유효한 주민등록번호 또는 사업자등록 번호가 아닙니다.\r\n수정 하시겠습니까?"));
+        } else {
+            seams.msgAnswers.clear();
+        }
+        platform::ReleaseForm(dlg);
+    }
+}
+
+TEST_F(CustSave, DuplicateQuestionsStopOrGoOn) {
+    AddCust("000001", U("대한상사"), U("대한"), 1, 0, "02-111-2222", "010-1234-5678");
+    AddCust("000002", U("우리마트"), U("우리"), 0, 1);
+
+    // The company name of a hidden supplier counts too; No stops with nothing written.
+    auto* dlg = Open(1, 1, nullptr, U("우리마트"));
+    dlg->htField[16]->setText(U("새약칭"));
+    seams.msgAnswers.enqueue(platform::vbNo);
+    EXPECT_FALSE(dlg->SaveCurrent());
+    EXPECT_EQ(seams.shown.last().text,
+              U("『우리마트』는 이미 등록된 상호명입니다.\r\n\r\n그래도, 등록하시겠습니까?"));
+    EXPECT_EQ(seams.shown.last().title, U("동일 상호명 발견"));
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM customer"), "2");
+    EXPECT_TRUE(dlg->AddedRec().isEmpty());
+
+    // Yes goes on to the short name, then to telephone 1 found as another's mobile.
+    Answer({platform::vbYes, platform::vbYes, platform::vbNo});
+    dlg->htField[16]->setText(U("대한"));
+    dlg->htField[3]->setText("010-1234-5678");
+    EXPECT_FALSE(dlg->SaveCurrent());
+    ASSERT_GE(seams.shown.size(), 3);
+    EXPECT_EQ(seams.shown[seams.shown.size() - 2].title, U("동일 약칭 발견"));
+    EXPECT_EQ(
+        seams.shown.last().text,
+        U("『010-1234-5678』는 이미 등록된 전화번호 입니다.\r\n\r\n그래도, 등록하시겠습니까?"));
+    // After the stop the automatic code stays in the box and is tried again.
+    const QString given = dlg->htField[0]->Text();
+    EXPECT_EQ(given, "000003");
+    dlg->htField[16]->setText(U("우리2"));
+    Answer({platform::vbYes, platform::vbYes});
+    ASSERT_TRUE(dlg->SaveCurrent());
+    EXPECT_EQ(Row(given, "compname, telno1"), QStringList({U("우리마트"), "010-1234-5678"}));
+
+    // Editing: the record's own name and telephone do not count.
+    seams.shown.clear();
+    dlg = Open(2, 0, nullptr, "000001");
+    dlg->htField[13]->setText(U("메모 바꿈"));
+    ASSERT_TRUE(dlg->SaveCurrent());
+    EXPECT_TRUE(seams.shown.isEmpty());
+}
+
+TEST_F(CustSave, TextsRoundTripVerbatim) {
+    // Quotes, backslashes, LIKE wildcards, Hangul (also an extension syllable), a
+    // character code page 949 lacks ("?" after the round trip), and a NUL that cuts.
+    const QString name = U("O'Neil \\ 100% _x 똠");
+    const QString memo = U("메모 ' \\' %_ ") + QChar(0x20AC) + U("끝");
+    auto* dlg = Open(1, 1, nullptr, name);
+    dlg->htField[2]->setText(U("대표'\\"));
+    dlg->htField[12]->setText(QString("B1") + QChar(0) + "tail");
+    dlg->htField[13]->setText(memo);
+    dlg->htField[10]->setText(
+        U("가나다라"));  // 8 bytes: stored cut to 7 without halving a syllable
+    ASSERT_TRUE(dlg->SaveCurrent());
+    EXPECT_EQ(Row("000001", "compname, compalias, ceoname, addr2, zipcode"),
+              QStringList({name, name, U("대표'\\"), "B1", U("가나다 ")}));
+    const QString stored = db->Value("SELECT bigo FROM customer WHERE code = '000001'");
+    EXPECT_TRUE(stored == U("메모 ' \\' %_ ?끝") || stored == memo) << stored.toStdString();
+
+    // Loading it again shows the same texts; a second save of the same name asks.
+    dlg = Open(2, 0, nullptr, "000001");
+    EXPECT_EQ(dlg->htField[1]->Text(), name);
+    EXPECT_EQ(dlg->htField[2]->Text(), U("대표'\\"));
+    EXPECT_EQ(dlg->htField[10]->Text(), U("가나다"));
+    platform::ReleaseForm(dlg);
+    dlg = Open(1, 1, nullptr, name);
+    seams.msgAnswers.enqueue(platform::vbNo);
+    EXPECT_FALSE(dlg->SaveCurrent());
+    EXPECT_EQ(
+        seams.shown.last().text,
+        U("『") + name + U("』는 이미 등록된 상호명입니다.\r\n\r\n그래도, 등록하시겠습니까?"));
+}
+
+TEST_F(CustSave, UnchangedEditFailsAndCallsNobody) {
+    AddCust("000001", U("대한상사"), U("대한"), 1);
+    Opener opener;
+    auto* dlg = Open(2, 0, &opener, "000001");
+    ShowActive(dlg);
+    EXPECT_EQ(dlg->windowTitle(), U("거래처 - 『수정』"));
+    EXPECT_TRUE(dlg->htField[0]->Locked());
+    EXPECT_FALSE(dlg->chkAutoCode->isEnabled());
+    EXPECT_EQ(dlg->cmbField->ListIndex(), 1);
+    EXPECT_EQ(dlg->cmbPriceType->currentIndex(), 0);
+    EXPECT_FALSE(dlg->SaveCurrent());
+    EXPECT_EQ(seams.lastMsg(), U("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(opener.modes.isEmpty());
+
+    // A change saves, calls back with 2 and leaves AddedRec empty; the dialog hides.
+    dlg->cmbPriceType->setCurrentIndex(1);
+    ASSERT_TRUE(dlg->SaveCurrent());
+    EXPECT_EQ(opener.modes, QList<int>({2}));
+    EXPECT_EQ(opener.codes, QStringList({"000001"}));
+    EXPECT_TRUE(dlg->AddedRec().isEmpty());
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_TRUE(dlg->IsLoaded());  // hidden, not unloaded: the opener unloads it
+    EXPECT_EQ(db->Value("SELECT pricetype FROM customer WHERE code = '000001'"), "1");
+    EXPECT_TRUE(platform::UnloadForm(dlg));
+    EXPECT_EQ(dlg->Opener(), nullptr);
+}
+
+TEST_F(CustSave, ContinueAddCallsBackWithOneAndKeepsKindAndPriceType) {
+    Opener opener;
+    auto* dlg = Open(1, 0, &opener, QString());
+    masterdata::OpenRecordDialog(dlg, nullptr, nullptr, true, true, false);  // closed by the script
+    ShowActive(dlg);
+    EXPECT_EQ(dlg->windowTitle(), U("거래처 - 『신규입력』"));
+    EXPECT_TRUE(dlg->chkContinueAdd->isChecked());
+    dlg->cmbPriceType->setCurrentIndex(1);
+    for (const char* name : {"하나상사", "두리상사"}) {
+        dlg->htField[1]->setText(U(name));
+        dlg->chkHidden->setChecked(true);
+        QTest::keyClick(dlg->htField[1]->txtBox(), Qt::Key_F2, Qt::ShiftModifier);
+        mdtest::Settle();
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_TRUE(dlg->htField[1]->Text().isEmpty());
+        EXPECT_FALSE(dlg->chkHidden->isChecked());
+    }
+    EXPECT_EQ(opener.modes, QList<int>({1, 1}));
+    EXPECT_EQ(opener.codes, QStringList({"000001", "000002"}));
+    EXPECT_EQ(opener.kinds, QList<int>({0, 0}));
+    EXPECT_EQ(dlg->cmbField->ListIndex(), 0);
+    EXPECT_EQ(dlg->cmbPriceType->currentIndex(), 1);
+    EXPECT_EQ(dlg->Mode(), 1);
+    EXPECT_EQ(dlg->AddedRec(), QString("000002") + QChar(0) + U("두리상사"));
+    EXPECT_EQ(db->Rows("SELECT part, hidden, pricetype FROM customer ORDER BY code"),
+              QList<QStringList>({{"0", "1", "1"}, {"0", "1", "1"}}));
+
+    // Esc does nothing; Alt+C hides and AddedRec stays readable.
+    QTest::keyClick(dlg->htField[1]->txtBox(), Qt::Key_Escape);
+    EXPECT_TRUE(dlg->isVisible());
+    QTest::keyClick(dlg->htField[1]->txtBox(), Qt::Key_C, Qt::AltModifier);
+    QTest::qWait(300);  // a mnemonic clicks its button after a short animation
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->AddedRec(), QString("000002") + QChar(0) + U("두리상사"));
+}
+
+TEST_F(CustSave, EditModeCodeBoxRefusesTyping) {
+    AddCust("000001", U("대한상사"), U("대한"), 1);
+    auto* dlg = Open(2, 0, nullptr, "000001");
+    ShowActive(dlg);
+    dlg->htField[0]->setFocus();
+    QTest::keyClick(dlg->htField[0]->txtBox(), Qt::Key_Backspace);
+    EXPECT_EQ(seams.lastMsg(), U("코드는 수정할 수 없습니다."));
+    EXPECT_EQ(dlg->htField[0]->Text(), "000001");
+}
+
+TEST_F(CustSave, PostalCodeChangeEmptiesTheAddress) {
+    auto* dlg = Open(1, 1, nullptr, QString());
+    dlg->htField[11]->setText(U("서울시 중구"));
+    dlg->htField[10]->setText("100");
+    EXPECT_TRUE(dlg->htField[11]->Text().isEmpty());
+    // Enter with an address present jumps to the memo box.
+    ShowActive(dlg);
+    dlg->htField[11]->setText(U("서울시 중구"));
+    dlg->htField[10]->setFocus();
+    QTest::keyClick(dlg->htField[10]->txtBox(), Qt::Key_Return);
+    mdtest::Settle();
+    EXPECT_TRUE(dlg->htField[13]->txtBox()->hasFocus());
+}
+
+}  // namespace

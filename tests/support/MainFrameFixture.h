@@ -1,0 +1,77 @@
+#pragma once
+// The main frame for window tests: loaded with the shut-down hooks replaced
+// (the process never ends), the session values a frame shows filled in, and
+// at tear-down every form unloaded and every hook and registration put back.
+// Header only: the test binaries of the shell and above link the shell.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <algorithm>
+
+#include "core/Session.h"
+#include "platform/Forms.h"
+#include "shell/RegisterWindows.h"
+#include "shell/WindowRegistry.h"
+#include "shell/frmMain.h"
+#include "support/HookOverride.h"
+#include "support/ScriptedSeams.h"
+
+namespace testsupport {
+
+// Unloads every loaded form, the last loaded first. Questions the forms ask
+// on the way (the exit question of the main frame) are answered Yes and not
+// recorded; a form that still refuses is reported.
+inline void UnloadAllFormsForTest() {
+    platform::Seams& s = platform::CurrentSeams();
+    auto old = s.msgBox;
+    s.msgBox = [](const QString&, int, const QString&) { return int(platform::vbYes); };
+    QList<platform::Form*> all = platform::Forms();
+    std::reverse(all.begin(), all.end());
+    for (platform::Form* f : all)
+        if (f->IsLoaded()) platform::UnloadForm(f, platform::vbFormCode);
+    QCoreApplication::processEvents();
+    s.msgBox = old;
+    for (platform::Form* f : platform::Forms())
+        ADD_FAILURE() << "form still loaded after tear-down: " << qPrintable(f->Name());
+}
+
+// Stand-in windows registered for the lifetime of the object.
+class WindowRegistrations {
+  public:
+    void Add(const QString& name, shell::FormFactory factory) {
+        shell::RegisterWindow(name, std::move(factory));
+        names_ << name;
+    }
+    ~WindowRegistrations() {
+        for (const QString& n : names_) shell::UnregisterWindow(n);
+    }
+
+  private:
+    QStringList names_;
+};
+
+class MainFrameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        shell::RegisterWindows();
+        core::Session& s = core::gSession();
+        s.gDBHost = "db.example";
+        s.gDBUser = "shop";
+        s.gLoginID = "ADMIN";
+        s.gUserName = "";
+        main = shell::frmMain::Open();
+        ASSERT_TRUE(main && main->IsLoaded());
+    }
+    void TearDown() override { UnloadAllFormsForTest(); }
+
+    ScriptedSeams seams;
+    QStringList shutdownLog;  // "destroyApp", "quit" once the frame has closed
+    HookOverride<shell::MainShutdownHooks> shutdown{
+        shell::MainShutdown(), shell::MainShutdownHooks{[this] { shutdownLog << "destroyApp"; },
+                                                        [this] { shutdownLog << "quit"; }}};
+    WindowRegistrations windows;
+    shell::frmMain* main = nullptr;
+};
+
+}  // namespace testsupport
