@@ -11,7 +11,7 @@
 #include "platform/Fonts.h"
 #include "printing/RegisterWindows.h"
 #include "printing/cuFpPreview.h"
-#include "reports/RegisterWindows.h"
+#include "reports/ReportWindows.h"
 #include "shell/RegisterWindows.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
