@@ -9,6 +9,7 @@
 #include "masterdata/RegisterWindows.h"
 #include "masterdata/modMain_sel.h"
 #include "platform/Fonts.h"
+#include "platform/StartupProbe.h"
 #include "printing/RegisterWindows.h"
 #include "printing/cuFpPreview.h"
 #include "reports/ReportWindows.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QString::fromLatin1(core::kAppTitle));
     QCoreApplication::setApplicationVersion(core::AppVersion());
     platform::InstallFontSubstitutes();
+    platform::InstallStartupProbe("frmLogin");
 
     masterdata::RegisterProdLookup();
     masterdata::RegisterCustLookup();
