@@ -15,6 +15,7 @@ struct Session {
     QString gUserCode;  // "00" is the administrator
     QString gUserName;
     bool gSQLLog = false;
+    bool gIsDevMode = false;  // developer mode: windows show internal keys
 };
 
 // Shared display values of the current business site and number formats.

@@ -2,12 +2,14 @@
 
 #include "shell/WindowRegistry.h"
 #include "slips/FrmClearData.h"
+#include "slips/FrmSlip_sale.h"
 
 namespace slips {
 
 void RegisterWindows() {
-    // The main window's entry "자료삭제" opens it by name.
+    // The main window's entries open them by name.
     shell::RegisterWindow<FrmClearData>();
+    shell::RegisterWindow<FrmSlip_sale>();
 }
 
 }  // namespace slips

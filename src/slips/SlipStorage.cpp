@@ -20,7 +20,7 @@ constexpr int kDuplicateKey = 1062;
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 // Text of a number that is whole by nature (idx, idx2, seq).
-QString IntText(long long v) { return QString::number(v); }
+QString IntText(long long v) { return core::SqlNumber(static_cast<qint64>(v)); }
 
 long long WholeOf(double v) { return std::isfinite(v) ? std::llround(v) : 0; }
 
@@ -31,11 +31,6 @@ bool OutcomeUnknown(int errNo) { return errNo >= 2000 && errNo < 3000; }
 QString Quoted(const QString& text) { return "'" + core::SQLEsc(text) + "'"; }
 
 }  // namespace
-
-QString SqlNum(double value) {
-    if (!std::isfinite(value)) return QStringLiteral("0");
-    return core::NumText(value);
-}
 
 double CellNum(platform::fpSpread* grid, int col, int row) {
     return core::Val(shell::GetSpreadText(grid, col, row));
@@ -211,13 +206,13 @@ QString SlipStorage::DetailValuesUpdate(int row, long idx2, double margin) const
     QString sql = "UPDATE " + tableD_ + " SET" +
                   " pcode = " + Quoted(shell::GetSpreadText(grid_, colPCode, row)) +
                   ",pname =" + Quoted(shell::GetSpreadText(grid_, colPName, row)) +
-                  ",packqnt = " + SqlNum(CellNum(grid_, colPackQnt, row)) +
-                  ",price_bx = " + SqlNum(CellNum(grid_, colPriceBx, row)) +
-                  ",price_ea = " + SqlNum(CellNum(grid_, colPriceEa, row)) +
-                  ",qnt_bx = " + SqlNum(CellNum(grid_, colQntBx, row)) +
-                  ",qnt_ea = " + SqlNum(CellNum(grid_, colQntEa, row)) +
-                  ",total = " + SqlNum(CellNum(grid_, colTotal, row));
-    if (IsSales()) sql += ", magin = " + SqlNum(margin);
+                  ",packqnt = " + core::SqlNumber(CellNum(grid_, colPackQnt, row)) +
+                  ",price_bx = " + core::SqlNumber(CellNum(grid_, colPriceBx, row)) +
+                  ",price_ea = " + core::SqlNumber(CellNum(grid_, colPriceEa, row)) +
+                  ",qnt_bx = " + core::SqlNumber(CellNum(grid_, colQntBx, row)) +
+                  ",qnt_ea = " + core::SqlNumber(CellNum(grid_, colQntEa, row)) +
+                  ",total = " + core::SqlNumber(CellNum(grid_, colTotal, row));
+    if (IsSales()) sql += ", magin = " + core::SqlNumber(margin);
     sql += " WHERE idx1 = " + IntText(lblCode.toLongLong()) + " AND idx2 = " + IntText(idx2);
     return sql;
 }
@@ -265,12 +260,13 @@ bool SlipStorage::SaveDataSub_D(int row) {
         sql += ") VALUES (" + IntText(lblCode.toLongLong()) + "," + IntText(idx2) + "," +
                Quoted(shell::GetSpreadText(grid_, colPCode, row)) + "," +
                Quoted(shell::GetSpreadText(grid_, colPName, row)) + ", " +
-               SqlNum(CellNum(grid_, colPackQnt, row)) + ", " +
-               SqlNum(CellNum(grid_, colPriceBx, row)) + ", " +
-               SqlNum(CellNum(grid_, colPriceEa, row)) + ", " +
-               SqlNum(CellNum(grid_, colQntBx, row)) + ", " +
-               SqlNum(CellNum(grid_, colQntEa, row)) + ", " + SqlNum(CellNum(grid_, colTotal, row));
-        if (IsSales()) sql += ", " + SqlNum(margin);
+               core::SqlNumber(CellNum(grid_, colPackQnt, row)) + ", " +
+               core::SqlNumber(CellNum(grid_, colPriceBx, row)) + ", " +
+               core::SqlNumber(CellNum(grid_, colPriceEa, row)) + ", " +
+               core::SqlNumber(CellNum(grid_, colQntBx, row)) + ", " +
+               core::SqlNumber(CellNum(grid_, colQntEa, row)) + ", " +
+               core::SqlNumber(CellNum(grid_, colTotal, row));
+        if (IsSales()) sql += ", " + core::SqlNumber(margin);
         sql += ")";
         if (Exec(sql, true) < 1) {
             // A duplicate of this very line: an earlier save stored it and lost

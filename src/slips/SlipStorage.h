@@ -40,8 +40,6 @@ enum SlipCol : int {
 // Slip kinds (the customer kind they are made with).
 enum BusiMode : int { busiPurchase = 0, busiSales = 1 };
 
-// The plain decimal text of a number for a statement.
-QString SqlNum(double value);
 // A cell's text read as a number: its leading number, 0 when empty.
 double CellNum(platform::fpSpread* grid, int col, int row);
 

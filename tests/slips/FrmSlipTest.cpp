@@ -1,0 +1,529 @@
+// The slip window offscreen over a real database, opened from the main
+// window's menu and driven by keys as a user with a keyboard-wedge scanner
+// drives it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+#include "SlipFixture.h"
+#include "controls/HCDate.h"
+#include "controls/HCText.h"
+#include "controls/ucFindBox.h"
+#include "core/muMySQL_Func.h"
+#include "masterdata/FindSelProd.h"
+#include "platform/Panels.h"
+#include "slips/FrmSlip_sale.h"
+#include "slips/RegisterWindows.h"
+#include "support/MainFrameFixture.h"
+
+using namespace slipstest;
+using slips::FrmSlip_sale;
+
+namespace {
+
+const char* kBoxCode = "8800000000017";    // 새우깡 box
+const char* kPieceCode = "8800000000024";  // 새우깡 piece
+const char* kRamenBox = "8800000000055";   // 라면 box
+
+class SlipWindow : public testsupport::MainFrameTest {
+  protected:
+    void SetUp() override {
+        REQUIRE_TEST_DB();
+        db = std::make_unique<testsupport::TestDatabase>();
+        ASSERT_TRUE(db->ok());
+        qputenv("MYSQL_TCP_PORT", QByteArray::number(db->server().port));
+        const auto& s = db->server();
+        ASSERT_TRUE(core::DBInit(s.host, s.user, s.password, db->name()));
+        slips::RegisterWindows();  // before the main frame enables its menus
+        MainFrameTest::SetUp();
+        if (HasFatalFailure()) return;
+        core::gSession().gUserCode = "07";
+        SeedMasters(*db);
+        lookups = std::make_unique<ScriptedProdLookup>();
+    }
+    void TearDown() override {
+        if (!db) return;
+        MainFrameTest::TearDown();
+        lookups.reset();
+        core::DBClose();
+    }
+
+    FrmSlip_sale* Open(int busimode) {
+        main->Menu(busimode == 1 ? "mnuSlip(10)" : "mnuSlip(20)")->trigger();
+        auto* w = qobject_cast<FrmSlip_sale*>(platform::FindForm("FrmSlip_sale"));
+        if (w) {
+            QApplication::setActiveWindow(main);
+            QApplication::processEvents();
+        }
+        return w;
+    }
+
+    static void Press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(w, key, mods);
+        QApplication::processEvents();
+    }
+    static QWidget* Focus() { return QApplication::focusWidget(); }
+
+    // Customer chosen by name and Enter in the customer box.
+    void ChooseCustomer(FrmSlip_sale* w, const QString& word) {
+        w->fbCust->txtName->setFocus();
+        w->fbCust->setText(word);
+        Press(w->fbCust->txtName, Qt::Key_Return);
+    }
+    // A scan: the characters, then Enter, into whatever has the focus.
+    void Scan(const QString& text) {
+        QWidget* f = Focus();
+        ASSERT_TRUE(f);
+        QTest::keyClicks(f, text);
+        Press(f, Qt::Key_Return);
+    }
+    QString Cell(FrmSlip_sale* w, int c, int r) { return shell::GetSpreadText(w->spList, c, r); }
+
+    std::unique_ptr<testsupport::TestDatabase> db;
+    std::unique_ptr<ScriptedProdLookup> lookups;
+};
+
+TEST_F(SlipWindow, MenuOpensTheSalesAndThePurchaseWindow) {
+    FrmSlip_sale* w = Open(1);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Caption(), U("매출전표"));
+    EXPECT_EQ(w->pnlLabel[5]->Caption(), U("매 출 액"));
+    EXPECT_EQ(w->pnlLabel[8]->Caption(), U("순매출액"));
+    EXPECT_FALSE(w->pnlLabel[0]->isVisibleTo(w));
+    EXPECT_TRUE(w->btnPrint->isVisibleTo(w));
+    EXPECT_EQ(w->fbCust->FilterVal(), "1");
+    // The empty state.
+    EXPECT_TRUE(w->hdDeal->Enabled());
+    EXPECT_TRUE(w->fbCust->Enabled());
+    EXPECT_FALSE(w->htSaleNo->Enabled());
+    EXPECT_EQ(w->htSaleNo->Text(), "0");
+    EXPECT_EQ(w->lblMaxSaleNo->text(), "/ 0");
+    EXPECT_FALSE(w->htBarCode->Enabled());
+    EXPECT_FALSE(w->spList->isEnabled());
+    EXPECT_EQ(w->spList->MaxRows(), 0);
+    for (QPushButton* b : {w->btnSave, w->btnCancel, w->btnDel, w->btnPrint})
+        EXPECT_FALSE(b->isEnabled());
+    for (QLineEdit* b : w->txtBigo) EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(w->hdDeal->Text(), "2026-12-14");
+
+    FrmSlip_sale* p = Open(0);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Caption(), U("매입전표"));
+    EXPECT_EQ(p->pnlLabel[5]->Caption(), U("매 입 액"));
+    EXPECT_EQ(p->pnlLabel[8]->Caption(), U("순매입액"));
+    EXPECT_TRUE(p->pnlLabel[0]->isVisibleTo(p));
+    EXPECT_TRUE(p->lblTot[4]->isVisibleTo(p));
+    EXPECT_FALSE(p->btnPrint->isVisibleTo(p));
+    EXPECT_FALSE(p->lblPriceType->isVisibleTo(p));
+    EXPECT_EQ(p->spList->ShadowColor(), 13101563);
+    EXPECT_EQ(p->fbCust->FilterVal(), "0");
+}
+
+TEST_F(SlipWindow, AWholeSlipByKeyboardAndScanner) {
+    FrmSlip_sale* w = Open(1);
+    ASSERT_TRUE(w);
+    ChooseCustomer(w, U("도매"));
+    // No slip yet on that date: entry at once, focus in the barcode box.
+    EXPECT_EQ(w->fbCust->CODE(), "C00001");
+    EXPECT_FALSE(w->hdDeal->Enabled());
+    EXPECT_FALSE(w->fbCust->Enabled());
+    EXPECT_EQ(w->lblMaxSaleNo->text(), "/ 0");
+    EXPECT_EQ(w->lblPriceType->text(), U("[도매가]"));
+    EXPECT_TRUE(w->htBarCode->Enabled());
+    EXPECT_EQ(Focus(), w->htBarCode->txtBox());
+    EXPECT_EQ(w->spList->MaxRows(), 1);
+
+    // box, box, piece, then 3 (the cursor stands in the pieces column).
+    Scan(kBoxCode);
+    EXPECT_EQ(w->spList->ActiveCol(), slips::colQntBx);
+    Scan(kBoxCode);
+    Scan(kPieceCode);
+    EXPECT_EQ(w->spList->ActiveCol(), slips::colQntEa);
+    EXPECT_EQ(w->spList->ActiveRow(), 1);
+    EXPECT_EQ(Cell(w, slips::colQntBx, 1), "2");
+    EXPECT_EQ(Cell(w, slips::colQntEa, 1), "1");
+    Scan("3");
+    EXPECT_EQ(Cell(w, slips::colQntEa, 1), "3");
+    Scan(kRamenBox);
+    EXPECT_EQ(w->spList->MaxRows(), 3);
+    EXPECT_EQ(Cell(w, slips::colPName, 2), U("라면"));
+    EXPECT_EQ(Cell(w, slips::colPriceBx, 2), "32000");
+    EXPECT_EQ(w->htBarCode->Text(), "");
+    EXPECT_EQ(Focus(), w->htBarCode->txtBox());
+    // 2 x 11000 + 3 x 1000 + 32000
+    EXPECT_EQ(w->lblTot[0]->text(), "57,000");
+    EXPECT_EQ(w->lblTot[1]->text(), "57,000");
+    EXPECT_EQ(w->lblTot[2]->text(), "0");
+    EXPECT_EQ(w->lblTot[3]->text(), "57,000");
+    EXPECT_TRUE(w->bSlipChanged());
+
+    // A remark (F6), then F1 saves and the window is ready for the next slip.
+    Press(Focus(), Qt::Key_F6);
+    EXPECT_EQ(Focus(), w->txtBigo[0]);
+    QTest::keyClicks(Focus(), "note");
+    Press(Focus(), Qt::Key_F1);
+    EXPECT_EQ(db->Rows("SELECT seq, prnbigo1, regucode FROM sale_m"),
+              QList<QStringList>({{"1", "note", "07"}}));
+    EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_bx, qnt_ea, total FROM sale_d ORDER BY idx2"),
+              QList<QStringList>(
+                  {{"1", "P00001", "2", "3", "25000"}, {"2", "P00003", "1", "0", "32000"}}));
+    EXPECT_EQ(w->spList->MaxRows(), 0);
+    EXPECT_TRUE(w->fbCust->Enabled());
+    EXPECT_EQ(Focus(), w->fbCust->txtName);
+    EXPECT_FALSE(w->bSlipChanged());
+
+    // The next slip of that customer: the number choice; Enter on 1 reopens it.
+    ChooseCustomer(w, U("도매"));
+    EXPECT_EQ(w->lblMaxSaleNo->text(), "/ 1");
+    EXPECT_TRUE(w->htSaleNo->Enabled());
+    EXPECT_EQ(Focus(), w->htSaleNo->txtBox());
+    EXPECT_FALSE(w->htBarCode->Enabled());
+    EXPECT_TRUE(w->btnSave->isEnabled());
+    w->htSaleNo->setText("9");
+    Press(w->htSaleNo->txtBox(), Qt::Key_Return);
+    EXPECT_EQ(seams.lastMsg(), U("존재하지 않는 거래번호 입니다."));
+    EXPECT_EQ(w->htSaleNo->Text(), "");
+    EXPECT_EQ(Focus(), w->htSaleNo->txtBox());
+    w->htSaleNo->setText("1");
+    Press(w->htSaleNo->txtBox(), Qt::Key_Return);
+    EXPECT_EQ(w->spList->MaxRows(), 3);
+    EXPECT_EQ(w->txtBigo[0]->text(), "note");
+    EXPECT_EQ(w->lblTot[0]->text(), "57,000");
+    EXPECT_FALSE(w->bSlipChanged());
+    EXPECT_EQ(Focus(), w->htBarCode->txtBox());
+    // Scanning a product of a saved line adds a new line; a second scan adds to it.
+    Scan(kBoxCode);
+    Scan(kBoxCode);
+    EXPECT_EQ(w->spList->MaxRows(), 4);
+    EXPECT_EQ(Cell(w, slips::colQntBx, 3), "2");
+    EXPECT_EQ(Cell(w, slips::colQntBx, 1), "2");
+    Press(Focus(), Qt::Key_F1);
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "1");
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "3");
+}
+
+TEST_F(SlipWindow, PricesAndCaptionFollowThePriceType) {
+    const struct {
+        const char* cust;
+        const char* caption;
+        const char* priceBx;
+    } cases[] = {
+        {"도매", "[도매가]", "11000"}, {"소매", "[소매가]", "12000"}, {"새", "[소매가]", "12000"}};
+    FrmSlip_sale* w = Open(1);
+    ASSERT_TRUE(w);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cust);
+        ChooseCustomer(w, U(c.cust));
+        EXPECT_EQ(w->lblPriceType->text(), U(c.caption));
+        Scan(kBoxCode);
+        EXPECT_EQ(Cell(w, slips::colPriceBx, 1), c.priceBx);
+        seams.msgAnswers.enqueue(7);  // Esc: do not save
+        Press(Focus(), Qt::Key_Escape);
+        EXPECT_EQ(w->spList->MaxRows(), 0);
+    }
+    FrmSlip_sale* p = Open(0);
+    ASSERT_TRUE(p);
+    ChooseCustomer(p, U("공급"));
+    Scan(kBoxCode);
+    EXPECT_EQ(Cell(p, slips::colPriceBx, 1), "10000");
+    EXPECT_EQ(Cell(p, slips::colPriceEa, 1), "500");
+}
+
+TEST_F(SlipWindow, QuantityTypedIntoTheBarcodeBox) {
+    FrmSlip_sale* w = Open(1);
+    ASSERT_TRUE(w);
+    ChooseCustomer(w, U("도매"));
+    Scan(kBoxCode);  // row 1, column 5
+    const struct {
+        int col, row;
+        const char* typed;
+        bool taken;
+        const char* cellAfter;
+    } cases[] = {
+        {slips::colQntBx, 1, "4", true, "4"},       {slips::colQntEa, 1, "-2", true, "-2"},
+        {slips::colQntBx, 1, "1.5", true, "2"},  // whole-number column: rounded on write
+        {slips::colQntBx, 2, "3", false, ""},    // the entry row
+        {slips::colPriceEa, 1, "3", false, "1000"}, {slips::colTotal, 1, "3", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w->spList->SetActiveCell(c.col, c.row);
+        const int shown = seams.shown.size();
+        Scan(c.typed);
+        EXPECT_EQ(w->htBarCode->Text(), "");
+        EXPECT_EQ(Focus(), w->htBarCode->txtBox());
+        if (c.taken) {
+            EXPECT_EQ(seams.shown.size(), shown);
+            EXPECT_EQ(Cell(w, c.col, c.row), c.cellAfter);
+        } else {
+            EXPECT_EQ(seams.lastMsg(), U("수량을 변경을 할 수 없습니다."));
+            if (c.col != slips::colTotal) {
+                EXPECT_EQ(Cell(w, c.col, c.row), c.cellAfter);
+            }
+        }
+    }
+    // 1234 is a search word, not a quantity.
+    const int words = lookups->words.size();
+    Scan("1234");
+    EXPECT_EQ(lookups->words.size(), words + 1);
+    EXPECT_EQ(lookups->words.last(), "1234");
+    // A return: -2 pieces makes the returns total grow.
+    w->spList->SetActiveCell(slips::colQntBx, 1);
+    Scan("0");
+    w->spList->SetActiveCell(slips::colQntEa, 1);
+    Scan("-2");
+    EXPECT_EQ(w->lblTot[2]->text(), "2,000");
+    EXPECT_EQ(w->lblTot[0]->text(), "-2,000");
+}
+
+TEST_F(SlipWindow, NavigationKeysMoveTheGridCursorFromTheBarcodeBox) {
+    FrmSlip_sale* w = Open(1);
+    ASSERT_TRUE(w);
+    ChooseCustomer(w, U("도매"));
+    Scan(kBoxCode);
+    Scan(kRamenBox);
+    Scan("8800000000031");  // 초코파이: rows 1-3, entry row 4, cursor (5, 3)
+    QWidget* box = w->htBarCode->txtBox();
+    auto at = [&](int c, int r) {
+        return w->spList->ActiveCol() == c && w->spList->ActiveRow() == r;
+    };
+    Press(box, Qt::Key_Up);
+    EXPECT_TRUE(at(5, 2));
+    Press(box, Qt::Key_Right);
+    EXPECT_TRUE(at(6, 2));
+    Press(box, Qt::Key_Down);
+    EXPECT_TRUE(at(6, 3));
+    Press(box, Qt::Key_End);
+    EXPECT_TRUE(at(6, 4));
+    Press(box, Qt::Key_Down);  // the last row: nothing
+    EXPECT_TRUE(at(6, 4));
+    Press(box, Qt::Key_Home);
+    EXPECT_TRUE(at(6, 1));
+    Press(box, Qt::Key_Up);  // row 1: nothing
+    EXPECT_TRUE(at(6, 1));
+    Press(box, Qt::Key_Left);
+    EXPECT_TRUE(at(5, 1));
+    Press(box, Qt::Key_PageDown);
+    EXPECT_EQ(w->spList->ActiveRow(), 4);
+    Press(box, Qt::Key_PageUp);
+    EXPECT_EQ(w->spList->ActiveRow(), 1);
+    // With text in the box Left and Home are the box's own.
+    QTest::keyClicks(box, "12");
+    Press(box, Qt::Key_Home);
+    EXPECT_TRUE(at(5, 1));
+    EXPECT_EQ(Focus(), box);
+    // F5 goes to the grid and back.
+    w->htBarCode->setText("");
+    Press(box, Qt::Key_F5);
+    EXPECT_TRUE(w->spList->isAncestorOf(Focus()) || Focus() == w->spList->view());
+    Press(Focus(), Qt::Key_F5);
+    EXPECT_EQ(Focus(), box);
+}
+
+TEST_F(SlipWindow, EscapeAndClosingAskBeforeLosingChanges) {
+    FrmSlip_sale* w = Open(1);
+    ASSERT_TRUE(w);
+    ChooseCustomer(w, U("도매"));
+    Scan(kBoxCode);
+    // Cancel keeps everything.
+    seams.msgAnswers.enqueue(2);
+    Press(Focus(), Qt::Key_Escape);
+    EXPECT_EQ(seams.lastMsg(), U("자료가 저장되지 않았습니다. 지금 저장할까요?"));
+    EXPECT_EQ(seams.shown.last().style & 0xF00, 0);  // Yes is the default button
+    EXPECT_EQ(w->spList->MaxRows(), 2);
+    // No clears without saving.
+    seams.msgAnswers.enqueue(7);
+    Press(Focus(), Qt::Key_Escape);
+    EXPECT_EQ(w->spList->MaxRows(), 0);
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
+    // Yes saves first.
+    ChooseCustomer(w, U("도매"));
+    Scan(kBoxCode);
+    seams.msgAnswers.enqueue(6);
+    Press(Focus(), Qt::Key_Escape);
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "1");
+    EXPECT_EQ(w->spList->MaxRows(), 0);
+    // The cancel button with lines asks, No being the default.
+    ChooseCustomer(w, U("도매"));
+    w->htSaleNo->setText("0");
+    Press(w->htSaleNo->txtBox(), Qt::Key_Return);
+    Scan(kBoxCode);
+    seams.msgAnswers.enqueue(7);
+    Press(Focus(), Qt::Key_F3);
+    EXPECT_EQ(seams.lastMsg(), U("정말 취소할까요?"));
+    EXPECT_NE(seams.shown.last().style & 0x100, 0);  // second button (No) is the default
+    EXPECT_EQ(w->spList->MaxRows(), 2);
+    // Closing with changes but no product line asks nothing: a notice, and the window goes.
+    w->spList->SetActiveCell(slips::colQntBx, 1);
+    seams.modalHandlers.enqueue([](QWidget* f) {
+        QApplication::processEvents();
+        qobject_cast<slips::FrmSlip_salePopup1*>(f)->btnOK->click();  // a line, the default
+    });
+    Press(Focus(), Qt::Key_F4);
+    EXPECT_EQ(w->spList->MaxRows(), 1);
+    const int before = seams.shown.size();
+    Press(w->htBarCode->txtBox(), Qt::Key_Escape);
+    EXPECT_EQ(seams.shown.size(), before + 1);
+    EXPECT_EQ(seams.lastMsg(), U("입력된 상품이 없기 때문에 저장 할 수 없습니다."));
+    EXPECT_EQ(w->spList->MaxRows(), 0);
+    // Esc in the customer box closes the window.
+    Press(w->fbCust->txtName, Qt::Key_Escape);
+    EXPECT_FALSE(w->IsLoaded());
+}
+
+TEST_F(SlipWindow, DeleteChoiceDialogTable) {
+    FrmSlip_sale* w = Open(1);
+    ASSERT_TRUE(w);
+    ChooseCustomer(w, U("도매"));
+    Scan(kBoxCode);
+    Scan(kRamenBox);
+    auto choose = [&](int option) {
+        seams.modalHandlers.enqueue([option](QWidget* f) {
+            QApplication::processEvents();  // the dialog comes up and takes the focus
+            auto* d = qobject_cast<slips::FrmSlip_salePopup1*>(f);
+            ASSERT_TRUE(d);
+            EXPECT_EQ(d->windowTitle(), U("삭제"));
+            EXPECT_TRUE(d->Option1[0]->isChecked());
+            if (option < 0) {
+                d->btnCancel->click();
+            } else {
+                d->Option1[option]->setChecked(true);
+                d->btnOK->click();
+            }
+        });
+    };
+    QWidget* box = w->htBarCode->txtBox();
+    // Cancelled: nothing changes, the box keeps the focus.
+    choose(-1);
+    Press(box, Qt::Key_F4);
+    EXPECT_EQ(w->spList->MaxRows(), 3);
+    EXPECT_EQ(Focus(), box) << (Focus() ? Focus()->objectName().toStdString() + "/" +
+                                              Focus()->metaObject()->className() + "/" +
+                                              Focus()->window()->objectName().toStdString()
+                                        : "none");
+    // A line with the cursor on the entry row.
+    w->spList->SetActiveCell(slips::colQntBx, 3);
+    choose(0);
+    Press(box, Qt::Key_F4);
+    EXPECT_EQ(seams.lastMsg(), U("삭제 할 상품을 먼저 선택하세요."));
+    EXPECT_EQ(seams.shown.last().title, U("상품삭제"));
+    // A line: removed, totals follow.
+    w->spList->SetActiveCell(slips::colQntBx, 1);
+    choose(0);
+    Press(box, Qt::Key_F4);
+    EXPECT_EQ(w->spList->MaxRows(), 2);
+    EXPECT_EQ(Cell(w, slips::colPName, 1), U("라면"));
+    EXPECT_EQ(w->lblTot[0]->text(), "32,000");
+    // The whole slip, never saved: cleared without any statement.
+    choose(1);
+    seams.msgAnswers.enqueue(6);
+    Press(box, Qt::Key_F4);
+    EXPECT_EQ(seams.lastMsg(), U("정말 전표를 삭제하시겠습니까?"));
+    EXPECT_EQ(w->spList->MaxRows(), 0);
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
+
+    // A saved slip: its master row goes, its lines stay.
+    ChooseCustomer(w, U("도매"));
+    Scan(kBoxCode);
+    Press(Focus(), Qt::Key_F1);
+    ChooseCustomer(w, U("도매"));
+    w->htSaleNo->setText("1");
+    Press(w->htSaleNo->txtBox(), Qt::Key_Return);
+    choose(1);
+    seams.msgAnswers.enqueue(6);
+    Press(w->htBarCode->txtBox(), Qt::Key_F4);
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "1");
+    // Nothing to delete on an empty grid.
+    ChooseCustomer(w, U("도매"));
+    Press(w->htBarCode->txtBox(), Qt::Key_F4);
+    EXPECT_EQ(seams.lastMsg(), U("삭제 할 자료가 없습니다."));
+}
+
+TEST_F(SlipWindow, ScannerBurstAddsEveryScanAndKeepsTheFocus) {
+    masterdata::RegisterProdLookup();  // the real product lookup
+    FrmSlip_sale* w = Open(1);
+    ASSERT_TRUE(w);
+    ChooseCustomer(w, U("도매"));
+    QWidget* box = w->htBarCode->txtBox();
+    ASSERT_EQ(Focus(), box);
+    // 20 scans queued at once, as a wedge scanner types faster than the
+    // window handles them: 10 boxes of 새우깡, 10 pieces of 라면.
+    for (int i = 0; i < 20; ++i) {
+        const QString code = i % 2 ? "8800000000062" : kBoxCode;
+        for (QChar ch : code) {
+            QCoreApplication::postEvent(
+                box, new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + (ch.unicode() - '0'),
+                                   Qt::NoModifier, QString(ch)));
+            QCoreApplication::postEvent(
+                box, new QKeyEvent(QEvent::KeyRelease, Qt::Key_0 + (ch.unicode() - '0'),
+                                   Qt::NoModifier, QString(ch)));
+        }
+        QCoreApplication::postEvent(
+            box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r"));
+        QCoreApplication::postEvent(
+            box, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r"));
+    }
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(w->spList->MaxRows(), 3);
+    EXPECT_EQ(Cell(w, slips::colQntBx, 1), "10");
+    EXPECT_EQ(Cell(w, slips::colQntEa, 2), "10");
+    EXPECT_EQ(w->htBarCode->Text(), "");
+    EXPECT_EQ(Focus(), box);
+    EXPECT_TRUE(seams.shown.isEmpty());
+}
+
+TEST_F(SlipWindow, SaveTakesTheNumberStillBeingTypedInTheGrid) {
+    FrmSlip_sale* w = Open(1);
+    ASSERT_TRUE(w);
+    ChooseCustomer(w, U("도매"));
+    Scan(kBoxCode);
+    w->spList->SetActiveCell(slips::colQntBx, 1);
+    Press(Focus(), Qt::Key_F5);  // into the grid, editing the boxes cell
+    QApplication::processEvents();
+    QTest::keyClicks(Focus(), "7");
+    Press(Focus(), Qt::Key_F1);
+    EXPECT_EQ(db->Value("SELECT qnt_bx FROM sale_d"), "7");
+}
+
+TEST_F(SlipWindow, AFailedPriceTypeReadReturnsToTheEmptyState) {
+    FrmSlip_sale* w = Open(1);
+    ASSERT_TRUE(w);
+    db->Exec("ALTER TABLE customer CHANGE pricetype pt TINYINT NOT NULL DEFAULT 0");
+    ChooseCustomer(w, U("도매"));
+    EXPECT_TRUE(seams.lastMsg().startsWith("Error 1054")) << seams.lastMsg().toStdString();
+    EXPECT_TRUE(w->IsLoaded());
+    EXPECT_TRUE(w->fbCust->Enabled());
+    EXPECT_FALSE(w->htBarCode->Enabled());
+    EXPECT_EQ(w->spList->MaxRows(), 0);
+}
+
+TEST_F(SlipWindow, PurchaseBalanceFollowsTheTotals) {
+    db->Exec("INSERT INTO buy_m (idx, dealdate, ccode, seq) VALUES (1, '2026-12-01', 'S00001', 1)");
+    db->Exec("INSERT INTO buy_d (idx1, idx2, total) VALUES (1, 1, 50000)");
+    FrmSlip_sale* p = Open(0);
+    ASSERT_TRUE(p);
+    ChooseCustomer(p, U("공급"));
+    EXPECT_EQ(p->lblTot[4]->text(), "50,000");
+    EXPECT_EQ(p->lblTot[5]->text(), "50,000");
+    Scan(kBoxCode);
+    EXPECT_EQ(p->lblTot[5]->text(), "60,000");
+    // F9 does nothing on a purchase slip.
+    int printed = 0;
+    FrmSlip_sale::PrintCommand() = [&](FrmSlip_sale*) { ++printed; };
+    Press(Focus(), Qt::Key_F9);
+    EXPECT_EQ(printed, 0);
+    FrmSlip_sale::PrintCommand() = nullptr;
+}
+
+}  // namespace
