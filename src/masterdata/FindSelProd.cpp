@@ -45,7 +45,7 @@ QString FindSel_Prod(const QString& word, QString& code, QWidget* anchor, int hA
                                 flagBx, flagEa);
             core::CloseRS(rs);
             QString rest;
-            SplitProdPickRec(rec, code, rest);
+            SplitPickRec(rec, code, rest);
             return rest;
         }
     }
