@@ -89,7 +89,7 @@ TEST_F(ProdSave, AutomaticCodeAndThePickRecordOfTheNewProduct) {
     const QChar z(0);
     EXPECT_EQ(dlg->AddedRec().toStdString(),
               QString("000042" + QString(z) + U("새 상품") + z + "12" + z + "600" + z + "50" + z +
-                      "14814804" + z + "1234567" + z + "0" + z + "0" + z + z)
+                      "14814804" + z + "1234567" + z + z + z + z)  // empty boxes travel empty
                   .toStdString());
     EXPECT_EQ(opener.modes, QList<int>({1}));
     EXPECT_EQ(seams.lastMsg(), QString());  // no box: a floating notice only
