@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <zip.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -143,7 +144,16 @@ bool PostDb::search(const QString& word, std::vector<PostRow>& rows) {
     return true;
 }
 
-bool PostDb::IsPostDatabase(const QString& path, QString* why) {
+namespace {
+
+// Ends a statement of the check once its time is up (a database made to run forever).
+int PastDeadline(void* deadline) {
+    return static_cast<QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0;
+}
+
+}  // namespace
+
+bool PostDb::IsPostDatabase(const QString& path, QString* why, int seconds) {
     auto fail = [why](const QString& text) {
         if (why) *why = text;
         return false;
@@ -157,13 +167,19 @@ bool PostDb::IsPostDatabase(const QString& path, QString* why) {
         sqlite3_close(db);
         return fail(t);
     }
+    QDeadlineTimer deadline(1000LL * (seconds > 0 ? seconds : PostCheckSeconds()));
+    sqlite3_progress_handler(db, 1000, PastDeadline, &deadline);
     QString problem;
+    auto failure = [&] {
+        return deadline.hasExpired() ? QStringLiteral("the check took too long")
+                                     : QString::fromUtf8(sqlite3_errmsg(db));
+    };
     {
         Stmt check;
         int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check.st, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(check.st);
         if (rc != SQLITE_ROW)
-            problem = QString::fromUtf8(sqlite3_errmsg(db));
+            problem = failure();
         else if (Col(check.st, 0) != "ok")
             problem = QStringLiteral("damaged: ") + Col(check.st, 0);
     }
@@ -172,7 +188,11 @@ bool PostDb::IsPostDatabase(const QString& path, QString* why) {
         const QByteArray sql = QByteArray(kSelect) + " LIMIT 1";
         int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &probe.st, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(probe.st);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) problem = QString::fromUtf8(sqlite3_errmsg(db));
+        // A database without a single postal code would leave every search empty.
+        if (rc == SQLITE_DONE)
+            problem = QStringLiteral("the table Post is empty");
+        else if (rc != SQLITE_ROW)
+            problem = failure();
     }
     sqlite3_close(db);
     if (!problem.isEmpty()) return fail(problem);
@@ -193,17 +213,51 @@ QString PostUpdateHost() {
 
 QString PostUpdateUrl() { return PostUpdateHost() + QString::fromLatin1(kPostUpdatePath); }
 
+qint64 PostMaxDownloadBytes() {
+    return qint64(core::GetInstallNumber(QStringLiteral("PostMaxDownloadMB"), 100, 1, 1 << 20))
+           << 20;
+}
+qint64 PostMaxUnpackedBytes() {
+    return qint64(core::GetInstallNumber(QStringLiteral("PostMaxUnpackedMB"), 500, 1, 1 << 20))
+           << 20;
+}
+int PostCheckSeconds() {
+    return core::GetInstallNumber(QStringLiteral("PostCheckSeconds"), 60, 1, 86400);
+}
+
+void RemovePostUpdateLeftovers(const QString& dbsFolder) {
+    QDir dir(dbsFolder);
+    // The archive, the download's temporary file beside it, and the unpacked copy
+    // that was not yet checked (dbPost.db.XXXXXX); never dbPost.db or its journal.
+    for (const QString& name :
+         dir.entryList({"dbPost.zip*", "dbPost.db.*"}, QDir::Files | QDir::Hidden | QDir::System))
+        dir.remove(name);
+}
+
 namespace {
 
+struct Sink {
+    QSaveFile* file;
+    qint64 max;
+    qint64 got = 0;
+    bool tooLarge = false;
+};
+
 size_t WriteToFile(char* data, size_t size, size_t n, void* user) {
-    auto* f = static_cast<QSaveFile*>(user);
+    auto* sink = static_cast<Sink*>(user);
     const qint64 want = static_cast<qint64>(size * n);
-    return f->write(data, want) == want ? size * n : 0;
+    // A body without a declared length is counted as it comes.
+    sink->got += want;
+    if (sink->got > sink->max) {
+        sink->tooLarge = true;
+        return 0;
+    }
+    return sink->file->write(data, want) == want ? size * n : 0;
 }
 
 }  // namespace
 
-bool DownloadFile(const QString& url, const QString& localFile, QString* error) {
+bool DownloadFile(const QString& url, const QString& localFile, QString* error, qint64 maxBytes) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     auto fail = [error](const QString& why) {
@@ -228,14 +282,18 @@ bool DownloadFile(const QString& url, const QString& localFile, QString* error) 
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+    Sink sink{&out, maxBytes > 0 ? maxBytes : PostMaxDownloadBytes()};
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.max));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteToFile);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &out);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     const CURLcode rc = curl_easy_perform(c);
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(c);
     if (rc != CURLE_OK) {
         out.cancelWriting();
+        if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+            return fail(QString("larger than %1 bytes").arg(sink.max));
         QString why = QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc));
         return fail(why);
     }
@@ -296,8 +354,13 @@ PostUpdateResult InstallPostArchive(const QString& zipPath, const QString& dbsFo
         if (!zf) return result(PostUpdateResult::BadArchive, QString::fromUtf8(zip_strerror(za)));
         char buf[65536];
         zip_int64_t got = 0;
+        qint64 total = 0;
+        const qint64 max = PostMaxUnpackedBytes();
         bool ok = true;
+        // The size the archive declares may lie: what comes out is counted.
         while ((got = zip_fread(zf, buf, sizeof buf)) > 0) {
+            total += got;
+            if (total > max) break;
             if (tmp.write(buf, got) != got) {
                 ok = false;
                 break;
@@ -305,6 +368,9 @@ PostUpdateResult InstallPostArchive(const QString& zipPath, const QString& dbsFo
         }
         const QString zipWhy = got < 0 ? QString::fromUtf8(zip_file_strerror(zf)) : QString();
         zip_fclose(zf);
+        if (total > max)
+            return result(PostUpdateResult::BadArchive,
+                          QString("dbPost.db unpacks to more than %1 bytes").arg(max));
         if (got < 0) return result(PostUpdateResult::BadArchive, zipWhy);
         if (!ok || !tmp.flush()) return result(PostUpdateResult::ReplaceFailed, tmp.errorString());
     }
@@ -327,6 +393,7 @@ PostUpdateResult InstallPostArchive(const QString& zipPath, const QString& dbsFo
 
 PostUpdateResult UpdatePostDb(const QString& url, const QString& dbsFolder, QString* detail) {
     QDir().mkpath(dbsFolder);
+    RemovePostUpdateLeftovers(dbsFolder);
     const QString zipPath = dbsFolder + "/dbPost.zip";
     QString why;
     PostUpdateResult r;

@@ -64,8 +64,9 @@ class PostDb {
     const QString& lastStatement() const { return lastSql_; }
 
     // True when `path` opens as a SQLite database whose table Post has the
-    // columns ZIPCODE, SIDO, GUGUN, DONG and BUNJI; `why` tells what is wrong.
-    static bool IsPostDatabase(const QString& path, QString* why = nullptr);
+    // columns ZIPCODE, SIDO, GUGUN, DONG and BUNJI and at least one row, and the
+    // check ends within `seconds` (0: PostCheckSeconds()); `why` tells what is wrong.
+    static bool IsPostDatabase(const QString& path, QString* why = nullptr, int seconds = 0);
 
   private:
     void setError(int number, const QString& text);
@@ -88,10 +89,23 @@ extern const char* const kDefaultPostUpdateHost;
 QString PostUpdateHost();
 QString PostUpdateUrl();
 
+// Bounds of the update, keys of the installation settings: "PostMaxDownloadMB"
+// (the archive, default 100), "PostMaxUnpackedMB" (the database taken out of it,
+// default 500) and "PostCheckSeconds" (the check of the new database, default 60).
+qint64 PostMaxDownloadBytes();
+qint64 PostMaxUnpackedBytes();
+int PostCheckSeconds();
+
 // Downloads `url` (http or https only) into `localFile`, replacing it only
-// when the whole body arrived with a success status. Synchronous. `error`
-// receives a short reason on failure.
-bool DownloadFile(const QString& url, const QString& localFile, QString* error = nullptr);
+// when the whole body arrived with a success status and is no larger than
+// `maxBytes` (0: PostMaxDownloadBytes()). Synchronous. `error` receives a short
+// reason on failure.
+bool DownloadFile(const QString& url, const QString& localFile, QString* error = nullptr,
+                  qint64 maxBytes = 0);
+
+// Removes what an update that was killed half-way can leave in `dbsFolder`: the
+// archive and the temporary files beside it and beside the database.
+void RemovePostUpdateLeftovers(const QString& dbsFolder);
 
 enum class PostUpdateResult {
     Ok,

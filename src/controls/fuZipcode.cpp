@@ -117,6 +117,8 @@ fuZipcode::fuZipcode(const QString& dbPath)
     connect(btnDBUpdate_, &QPushButton::clicked, this, [this] { runUpdate(); });
     connect(btnClose_, &QPushButton::clicked, this, [this] { Unload(); });
 
+    // An update killed half-way leaves its archive or temporary copy behind.
+    RemovePostUpdateLeftovers(QFileInfo(dbPath_).absolutePath());
     openDatabase();
 }
 

@@ -49,6 +49,25 @@ bool SaveInstallSetting(const QString& key, const QString& value) {
     return ok;
 }
 
+int GetInstallNumber(const QString& key, int def, int minValue, int maxValue) {
+    bool ok = false;
+    const int v = GetInstallSetting(key, QString()).trimmed().toInt(&ok);
+    return ok && v >= minValue && v <= maxValue ? v : def;
+}
+
+int DBConnectTimeout() {
+    return GetInstallNumber(QString::fromLatin1(install::kDBConnectTimeout), 10, 1, 3600);
+}
+int DBReadTimeout() {
+    return GetInstallNumber(QString::fromLatin1(install::kDBReadTimeout), 120, 1, 86400);
+}
+int DBWriteTimeout() {
+    return GetInstallNumber(QString::fromLatin1(install::kDBWriteTimeout), 120, 1, 86400);
+}
+int DBPingAfterIdle() {
+    return GetInstallNumber(QString::fromLatin1(install::kDBPingAfterIdle), 5, 0, 86400);
+}
+
 QString LauncherDBPassword() { return Get(install::kLauncherDBPassword, kDefLauncherDBPassword); }
 QString DefaultServerIP() { return Get(install::kDefaultIP, kDefIP); }
 QString DefaultServerPWD() { return Get(install::kDefaultPWD, kDefPWD); }

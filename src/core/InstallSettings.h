@@ -23,6 +23,11 @@ inline constexpr const char* kStartRequestTag = "StartRequestTag";
 inline constexpr const char* kOfflineTag = "OfflineTag";
 inline constexpr const char* kProbeAddress = "ProbeAddress";
 inline constexpr const char* kSupportTel = "SupportTel";
+// Bounds of the database connection, in seconds (whole numbers greater than 0).
+inline constexpr const char* kDBConnectTimeout = "DBConnectTimeout";
+inline constexpr const char* kDBReadTimeout = "DBReadTimeout";
+inline constexpr const char* kDBWriteTimeout = "DBWriteTimeout";
+inline constexpr const char* kDBPingAfterIdle = "DBPingAfterIdle";
 }  // namespace install
 
 // Path of the installation settings file.
@@ -41,5 +46,20 @@ QString StartRequestTag();     // field 0 of the start request (seven characters
 QString OfflineTag();          // the value of OfflineParam (seven characters)
 QString ProbeAddress();        // web address the offline switch probes (the maker's home page)
 QString SupportTel();          // the maker's support telephone number
+
+// A whole-number setting: its value when it is a whole number from minValue to
+// maxValue, else `def`.
+int GetInstallNumber(const QString& key, int def, int minValue, int maxValue);
+
+// Seconds a connect may take until the server has greeted (default 10).
+int DBConnectTimeout();
+// Seconds a statement may wait for the server's answer, or for the network to take
+// the statement (defaults 120: a year's report still finishes). A timeout ends as
+// a lost connection.
+int DBReadTimeout();
+int DBWriteTimeout();
+// Seconds a connection may stay unused before a write first checks that it is
+// still alive (default 5).
+int DBPingAfterIdle();
 
 }  // namespace core

@@ -1,9 +1,14 @@
 #include "core/cuMySQL.h"
 
+#include <arpa/inet.h>
 #include <mysql.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 #include <cstring>
 
+#include "core/InstallSettings.h"
 #include "core/Session.h"
 #include "platform/Cp949.h"
 #include "platform/Seams.h"
@@ -16,6 +21,7 @@ const int kServerLost = 2013;
 const int kServerGone = 2006;
 const int kDuplicateKey = 1062;
 const int kCannotConnect = 2003;
+const int kNoLocalConnect = 2002;
 
 // Text from the library: none gives "", else the code page 949 bytes up to the
 // first zero byte, converted, without blanks at either end.
@@ -52,6 +58,61 @@ unsigned EffectivePort(int port) {
 
 void SysBox(const QString& text) {
     platform::SysMsgBox(text, platform::vbOKOnly, gSession().gAppName);
+}
+
+// A host that the client library reaches over TCP rather than the local socket.
+bool IsTcpHost(const QString& host, const QString& socket) {
+    return !host.isEmpty() && host.compare("localhost", Qt::CaseInsensitive) != 0 &&
+           socket.isEmpty();
+}
+
+// What the user is told after a write whose reply was lost: it may have been applied.
+QString MaybeAppliedText() {
+    return QString::fromUtf8(
+        "서버와의 연결이 끊어져 처리 결과를 알 수 없습니다. 이 작업은 이미 반영되었을 수도 "
+        "있으니, 확인한 다음 필요하면 다시 하세요.");
+}
+
+// What the user is told when an open transaction went with the connection.
+QString TransactionLostText() {
+    return QString::fromUtf8(
+        "서버와의 연결이 끊어져 진행 중이던 작업이 취소되었습니다. 처음부터 다시 하세요.");
+}
+
+bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
+// Whether `word` (upper case) stands in `text` (upper case) as a word of its own.
+bool HasWord(const QString& text, const QString& word) {
+    for (qsizetype i = text.indexOf(word); i >= 0; i = text.indexOf(word, i + 1)) {
+        const bool before = i > 0 && IsWordChar(text[i - 1]);
+        const qsizetype end = i + word.size();
+        const bool after = end < text.size() && IsWordChar(text[end]);
+        if (!before && !after) return true;
+    }
+    return false;
+}
+
+// Our end of a TCP connection as the server lists it in its process list.
+QString LocalAddress(MYSQL* m) {
+    const my_socket fd = mysql_get_socket(m);
+    if (fd < 0) return QString();
+    sockaddr_storage a{};
+    socklen_t len = sizeof a;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return QString();
+    char ip[INET6_ADDRSTRLEN] = {0};
+    unsigned port = 0;
+    if (a.ss_family == AF_INET) {
+        const auto* v4 = reinterpret_cast<const sockaddr_in*>(&a);
+        inet_ntop(AF_INET, &v4->sin_addr, ip, sizeof ip);
+        port = ntohs(v4->sin_port);
+    } else if (a.ss_family == AF_INET6) {
+        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&a);
+        inet_ntop(AF_INET6, &v6->sin6_addr, ip, sizeof ip);
+        port = ntohs(v6->sin6_port);
+    } else {
+        return QString();
+    }
+    return QString::fromLatin1(ip) + ":" + QString::number(port);
 }
 
 }  // namespace
@@ -130,22 +191,38 @@ bool cuMySQL::real_connect(const QString& host, const QString& user, const QStri
     mysql_options(mysql_, MYSQL_SET_CHARSET_NAME, "euckr");
     my_bool off = 0;
     mysql_options(mysql_, MYSQL_OPT_RECONNECT, &off);
+    // A frozen server or a dead link must not hold the program: a timeout ends the
+    // call as a lost connection (2013), which the rule in query() handles.
+    const unsigned connectTimeout = static_cast<unsigned>(DBConnectTimeout());
+    const unsigned readTimeout = static_cast<unsigned>(DBReadTimeout());
+    const unsigned writeTimeout = static_cast<unsigned>(DBWriteTimeout());
+    mysql_options(mysql_, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+    mysql_options(mysql_, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+    mysql_options(mysql_, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
 
+    const unsigned tcpPort = EffectivePort(port);
     const Bytes h(host_), u(user_), p(password_), d(db_), s(unixSocket_);
-    if (mysql_real_connect(mysql_, h.orNull(), u.orNull(), p.orNull(), d.orNull(),
-                           EffectivePort(port), s.orNull(),
-                           static_cast<unsigned long>(clientFlags_)))
+    if (mysql_real_connect(mysql_, h.orNull(), u.orNull(), p.orNull(), d.orNull(), tcpPort,
+                           s.orNull(), static_cast<unsigned long>(clientFlags_))) {
+        NoteConnection();
         return true;
+    }
 
     const int number = static_cast<int>(mysql_errno(mysql_));
+    const bool tcp = IsTcpHost(host_, unixSocket_);
     QString msg = QString::fromUtf8("데이터베이스 서버에 접속할 수 없습니다.");
-    if (number == kCannotConnect)
+    // A refused TCP connection (2002 over TCP) is as much a network matter as an
+    // unreachable host (2003): both get the hint.
+    if (number == kCannotConnect || (number == kNoLocalConnect && tcp))
         msg += QString::fromUtf8(
             "\r\n\r\n인터넷이 연결되어 있는지 확인 해 주세요.\r\n\r\n"
             "인터넷이 연결되어 있다면 방화벽이나 각종 스파이웨어 차단 프로그램이 가동중인지 "
             "확인해 주세요.\r\n관련 프로그램이 데이터베이스 접속을 방해하는 경우 일 수도 "
             "있습니다.");
-    const QString description = Text(mysql_error(mysql_)) + "\r\n\r\n" + msg;
+    // The box names the address tried, so a wrong host or port can be seen.
+    const QString tried = tcp ? host_ + ":" + QString::number(tcpPort)
+                              : (host_.isEmpty() ? QStringLiteral("localhost") : host_);
+    const QString description = Text(mysql_error(mysql_)) + " [" + tried + "]" + "\r\n\r\n" + msg;
     lastErrNo_ = number;
     lastErrDesc_ = description;
     if (!NoErrMsg_) SysBox(QString("Error %1 %2").arg(number).arg(description));
@@ -265,12 +342,166 @@ void cuMySQL::ping() {
     if (mysql_ping(mysql_) != 0) Raise("cuMySQL::ping");
 }
 
+// The write-repeat rule. After a lost connection (2013 or 2006; a read or write
+// timeout ends the same way) a statement is sent again on a new connection only
+// when that cannot apply it twice. A read (a statement that begins with SELECT,
+// SHOW, DESCRIBE, DESC or EXPLAIN and names none of INTO, UPDATE, LOCK, NEXTVAL and
+// SETVAL) is repeated once, as it always was. Any other statement is sent again
+// only when the loss was found before the statement was sent: the connection was
+// already known lost, its socket showed that the server had closed it, or a ping
+// failed, which a write sends first when the connection was unused for
+// DBPingAfterIdle seconds (install.ini; default 5). So an idle timeout, a server
+// restart or a kill between statements still recover silently. A statement that
+// was sent and whose reply was lost is never repeated: the error box says that it
+// may have been applied, ExecSQL and OpenRS return -1, GetDBErrNo() gives the
+// client library's number (2013 or 2006), and the next statement connects anew;
+// the caller decides whether to check and try again. A connection lost while a
+// transaction was open on it is never replaced silently, not even for a read: the
+// server has rolled the transaction back, so the statement fails the same way. A
+// call reconnects at most once.
+bool cuMySQL::IsReadStatement(const QString& sql) {
+    const QString t = sql.toUpper();
+    qsizetype i = 0;
+    // Blanks, comments and opening parentheses before the first word.
+    while (i < t.size()) {
+        if (t[i].isSpace() || t[i] == u'(') {
+            ++i;
+        } else if (t.mid(i, 2) == "/*") {
+            const qsizetype e = t.indexOf("*/", i + 2);
+            if (e < 0) return false;
+            i = e + 2;
+        } else if (t.mid(i, 2) == "--" || t[i] == u'#') {
+            const qsizetype e = t.indexOf(u'\n', i);
+            if (e < 0) return false;
+            i = e + 1;
+        } else {
+            break;
+        }
+    }
+    qsizetype e = i;
+    while (e < t.size() && IsWordChar(t[e])) ++e;
+    const QString first = t.mid(i, e - i);
+    if (first == "SHOW" || first == "DESCRIBE" || first == "DESC" || first == "EXPLAIN")
+        return true;
+    if (first != "SELECT") return false;
+    for (const char* w :
+         {"INTO", "UPDATE", "LOCK", "GET_LOCK", "RELEASE_LOCK", "NEXTVAL", "SETVAL", "NEXT"})
+        if (HasWord(t, QString::fromLatin1(w))) return false;
+    return true;
+}
+
+bool cuMySQL::InTransaction() {
+    unsigned status = 0;
+    if (mariadb_get_infov(mysql_, MARIADB_CONNECTION_SERVER_STATUS, &status) != 0) return false;
+    return (status & SERVER_STATUS_IN_TRANS) || !(status & SERVER_STATUS_AUTOCOMMIT);
+}
+
+bool cuMySQL::LostBeforeSend(bool isWrite) {
+    if (lost_) return true;
+    const my_socket fd = mysql_get_socket(mysql_);
+    if (fd < 0) return true;
+    bool check = isWrite && idle_.isValid() && idle_.elapsed() >= 1000LL * DBPingAfterIdle();
+    // Between statements the server sends nothing: a socket with something to read
+    // has been closed by the server (or holds its last error before the close).
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0) check = true;
+    if (!check) return false;
+    if (mysql_ping(mysql_) == 0) {
+        idle_.start();
+        return false;
+    }
+    return true;
+}
+
+void cuMySQL::NoteConnection() {
+    lost_ = false;
+    connId_ = mysql_thread_id(mysql_);
+    localAddr_ = IsTcpHost(host_, unixSocket_) ? LocalAddress(mysql_) : QString();
+    serverStart_ = localAddr_.isEmpty() ? ServerStartTime() : 0;
+    idle_.start();
+}
+
+QString cuMySQL::Single(const QString& sql) {
+    const QByteArray b = platform::ToCp949(sql);
+    if (mysql_real_query(mysql_, b.constData(), static_cast<unsigned long>(b.size())) != 0)
+        return QString();
+    MYSQL_RES* res = mysql_store_result(mysql_);
+    if (!res) return QString();
+    QString v;
+    if (MYSQL_ROW row = mysql_fetch_row(res)) v = Text(row[0]);
+    mysql_free_result(res);
+    return v;
+}
+
+long long cuMySQL::ServerStartTime() {
+    return Single(
+               "SELECT UNIX_TIMESTAMP() - VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS"
+               " WHERE VARIABLE_NAME = 'UPTIME'")
+        .toLongLong();
+}
+
+// Connection ids start again at 1 when the server restarts, so the id of our lost
+// connection may by now belong to another workstation. It is ended only when the
+// server still lists it as ours: our user, and our old end of the TCP connection
+// (or, over the local socket, the same server start).
+void cuMySQL::KillIfOurs(unsigned long lostId, const QString& lostAddr, long long lostStart) {
+    if (lostId == 0) return;
+    const QString id = QString::number(lostId);
+    const QString user = Single("SELECT USER FROM information_schema.PROCESSLIST WHERE ID = " + id);
+    if (user.isEmpty() || user != user_) return;
+    const QString host = Single("SELECT HOST FROM information_schema.PROCESSLIST WHERE ID = " + id);
+    bool ours = false;
+    if (!lostAddr.isEmpty()) {
+        const QString port = lostAddr.mid(lostAddr.lastIndexOf(u':'));
+        const bool loopback = lostAddr.startsWith("127.") || lostAddr.startsWith("::1:");
+        ours = host == lostAddr || (loopback && host == "localhost" + port);
+    } else if (lostStart != 0) {
+        const long long now = ServerStartTime();
+        ours = host == "localhost" && now != 0 && qAbs(now - lostStart) <= 1;
+    }
+    if (ours) mysql_kill(mysql_, lostId);  // the outcome does not matter
+}
+
+bool cuMySQL::Reconnect() {
+    const unsigned long lostId = connId_;
+    const QString lostAddr = localAddr_;
+    const long long lostStart = serverStart_;
+    if (!real_connect(host_, user_, password_, db_, port_ ? port_ : 3306, QString(), 0,
+                      NoErrMsg_)) {
+        lost_ = true;
+        lastFailed_ = true;  // real_connect kept its error and showed its box
+        return false;
+    }
+    KillIfOurs(lostId, lostAddr, lostStart);
+    return true;
+}
+
 RecordsetPtr cuMySQL::query(const QString& SQL, bool bSlientUniqError) {
     lastFailed_ = false;
     lastErrNo_ = 0;
     lastErrDesc_.clear();
     const QByteArray sql = platform::ToCp949(SQL);
+    const bool isWrite = !IsReadStatement(SQL);
+    // The transaction state of the connection as the server last told it.
+    bool inTransaction = !lost_ && InTransaction();
     bool reconnected = false;
+    auto fail = [&](int number, const QString& description, const QString& sentence) {
+        lastFailed_ = true;
+        lastErrNo_ = number;
+        lastErrDesc_ = description;
+        const QString text = sentence.isEmpty() ? description : description + "\r\n\r\n" + sentence;
+        SysBox(QString("Error %1 (%2)").arg(number).arg(text));
+        return nullptr;
+    };
+
+    if (LostBeforeSend(isWrite)) {
+        lost_ = true;
+        if (inTransaction)
+            return fail(static_cast<int>(mysql_errno(mysql_)), Text(mysql_error(mysql_)),
+                        TransactionLostText());
+        if (!Reconnect()) return nullptr;
+        reconnected = true;
+    }
     for (;;) {
         int number = 0;
         QString description;
@@ -279,6 +510,7 @@ RecordsetPtr cuMySQL::query(const QString& SQL, bool bSlientUniqError) {
             number = static_cast<int>(mysql_errno(mysql_));
             description = Text(mysql_error(mysql_));
         } else if (MYSQL_RES* res = mysql_store_result(mysql_)) {
+            idle_.start();
             try {
                 return TakeResult(res);
             } catch (const AppError& e) {
@@ -286,6 +518,7 @@ RecordsetPtr cuMySQL::query(const QString& SQL, bool bSlientUniqError) {
                 description = e.description();
             }
         } else if (mysql_field_count(mysql_) == 0) {
+            idle_.start();
             return nullptr;  // a statement without a result set
         } else {
             // The statement gave a result set that could not be read (for example the
@@ -293,24 +526,26 @@ RecordsetPtr cuMySQL::query(const QString& SQL, bool bSlientUniqError) {
             number = static_cast<int>(mysql_errno(mysql_));
             description = Text(mysql_error(mysql_));
         }
+        idle_.start();
 
-        if ((number == kServerLost || number == kServerGone) && !reconnected) {
-            const unsigned long lostId = mysql_thread_id(mysql_);
-            if (!real_connect(host_, user_, password_, db_, port_ ? port_ : 3306, QString(), 0,
-                              NoErrMsg_)) {
-                lastFailed_ = true;  // real_connect kept its error and showed its box
-                return nullptr;
+        if (number == kServerLost || number == kServerGone) {
+            lost_ = true;
+            if (inTransaction) return fail(number, description, TransactionLostText());
+            if (isWrite) return fail(number, description, MaybeAppliedText());
+            if (!reconnected) {
+                if (!Reconnect()) return nullptr;
+                reconnected = true;
+                inTransaction = false;
+                continue;
             }
-            mysql_kill(mysql_, lostId);  // the outcome does not matter
-            reconnected = true;
-            continue;
         }
-        lastFailed_ = true;
-        lastErrNo_ = number;
-        lastErrDesc_ = description;
-        if (number == kDuplicateKey && bSlientUniqError) return nullptr;
-        SysBox(QString("Error %1 (%2)").arg(number).arg(description));
-        return nullptr;
+        if (number == kDuplicateKey && bSlientUniqError) {
+            lastFailed_ = true;
+            lastErrNo_ = number;
+            lastErrDesc_ = description;
+            return nullptr;
+        }
+        return fail(number, description, QString());
     }
 }
 

@@ -5,6 +5,7 @@
 // Text crosses the library as code page 949 bytes on a connection whose
 // character set is euckr. Results are copied into a Recordset at once and the
 // library's result is released, so no result stays open between calls.
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -72,8 +73,12 @@ class cuMySQL {
     void ping();
     // Runs one statement. A result set comes back as a Recordset; a statement
     // without one, or a failure, gives none. A lost connection (2013, 2006) is
-    // re-established once and the statement sent again; a duplicate key (1062) is
-    // silent when asked; any other failure shows "Error <n> (<text>)".
+    // re-established at most once, and the statement sent again only under the
+    // write-repeat rule (cuMySQL.cpp): a read, or a statement the server certainly
+    // never received. A statement that was sent and whose reply was lost fails with
+    // the library's number (2013 or 2006, LastErrNo and err_no) and a box that says
+    // it may have been applied; the next statement connects anew. A duplicate key
+    // (1062) is silent when asked; any other failure shows "Error <n> (<text>)".
     RecordsetPtr query(const QString& SQL, bool bSlientUniqError = false);
     // Sends the first Length bytes of the statement; a failure raises (no box, no reconnect).
     RecordsetPtr real_query(const QString& query, int Length);
@@ -107,8 +112,20 @@ class cuMySQL {
     int LastErrNo() const { return lastErrNo_; }
     const QString& LastErrDescription() const { return lastErrDesc_; }
 
+    // Whether the rule counts `sql` as a read, which may be sent twice.
+    static bool IsReadStatement(const QString& sql);
+
   private:
     void data_seek(int row);
+    // Whether the connection is known to be lost before anything is sent (see the rule).
+    bool LostBeforeSend(bool isWrite);
+    bool InTransaction();
+    // Connects anew after a loss and ends the lost connection when it is certainly ours.
+    bool Reconnect();
+    void NoteConnection();
+    void KillIfOurs(unsigned long lostId, const QString& lostAddr, long long lostStart);
+    long long ServerStartTime();
+    QString Single(const QString& sql);
     void FreshRecord();
     [[noreturn]] void Raise(const QString& source);
     RecordsetPtr TakeResult(MYSQL_RES* res);
@@ -126,6 +143,12 @@ class cuMySQL {
     bool lastFailed_ = false;
     int lastErrNo_ = 0;
     QString lastErrDesc_;
+    // What the lost-connection rule knows of the current connection.
+    bool lost_ = false;          // lost and not yet connected anew
+    QElapsedTimer idle_;         // since the last exchange with the server
+    unsigned long connId_ = 0;   // the server's id of it
+    QString localAddr_;          // our end as the server lists it ("ip:port"), TCP only
+    long long serverStart_ = 0;  // the server's start time, noted for socket connections
 };
 
 // Copies a client library result into a new Recordset (column naming, NULL as "",

@@ -56,6 +56,12 @@ bool ExistsNumValue(const QString& table, const QString& field, int num,
 QString SQLEsc(const QString& text);
 
 int GetInsertID();
+// The error number of the last statement on slot 0, 0 after success. After ExecSQL gave
+// -1 it tells the callers' retries what happened: 1062 a duplicate key; 2013 or 2006 the
+// connection was lost after the statement was sent (the write-repeat rule in cuMySQL.cpp
+// never sends a write twice): it may have been applied, so check before trying again
+// (inside a transaction the server rolled the whole transaction back); the next
+// statement connects anew. A failed reconnect gives the connect error (2002, 2003, ...).
 int GetDBErrNo();
 // Connections of `user` (any when empty) on `db` (any when empty) that are not killed.
 int GetCntProcess(const QString& user, const QString& db);

@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -51,9 +55,14 @@ class TinyHttpServer {
         thread_.join();
         close(fd_);
     }
-    void put(const std::string& path, const QByteArray& body) {
+    // withLength false: the body ends with the connection, its size never declared.
+    void put(const std::string& path, const QByteArray& body, bool withLength = true) {
         std::lock_guard<std::mutex> g(m_);
         bodies_[path] = body;
+        if (withLength)
+            unsized_.erase(path);
+        else
+            unsized_.insert(path);
     }
     QString base() const { return QString("http://127.0.0.1:%1").arg(port_); }
     int requests() const { return requests_; }
@@ -78,18 +87,20 @@ class TinyHttpServer {
             const std::string path =
                 sp1 == std::string::npos ? "" : req.substr(sp1 + 1, sp2 - sp1 - 1);
             QByteArray body;
-            bool found;
+            bool found, sized;
             {
                 std::lock_guard<std::mutex> g(m_);
                 auto it = bodies_.find(path);
                 found = it != bodies_.end();
                 if (found) body = it->second;
+                sized = !unsized_.count(path);
             }
             if (!found) body = "not here";
             const QByteArray head =
                 QByteArray(found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
-                "Content-Length: " + QByteArray::number(body.size()) +
-                "\r\nConnection: close\r\n\r\n";
+                (sized ? "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
+                       : QByteArray()) +
+                "Connection: close\r\n\r\n";
             const QByteArray all = head + body;
             size_t off = 0;
             while (off < static_cast<size_t>(all.size())) {
@@ -107,6 +118,7 @@ class TinyHttpServer {
     std::atomic<int> requests_{0};
     std::mutex m_;
     std::map<std::string, QByteArray> bodies_;
+    std::set<std::string> unsized_;
 };
 
 // A port on 127.0.0.1 where nothing listens.
@@ -242,6 +254,70 @@ TEST_F(ZipcodeUpdate, FailuresKeepTheOldDatabase) {
         EXPECT_EQ(dbsFiles(), QStringList({"dbPost.db"}));
         EXPECT_FALSE(QFile::exists(QFileInfo(dbs).path() + "/dbPost.db"));
     }
+}
+
+TEST_F(ZipcodeUpdate, OversizedEmptyAndEndlessDatabasesAreRefused) {
+    core::SaveInstallSetting("PostMaxDownloadMB", "1");
+    core::SaveInstallSetting("PostMaxUnpackedMB", "1");
+    core::SaveInstallSetting("PostCheckSeconds", "1");
+    QByteArray noise(1536 * 1024, Qt::Uninitialized);  // does not compress
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    const QByteArray big = MakeZip({{"dbPost.db", DbBytes(kNewRows)}, {"noise.bin", noise}});
+    QByteArray endless;
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/e.db";
+        sqlite3* e = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &e);
+        sqlite3_exec(e,
+                     "CREATE VIEW Post AS WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                     "FROM r) SELECT '1' AS ZIPCODE, '' AS SIDO, '' AS GUGUN, '' AS DONG, '' AS "
+                     "BUNJI FROM r WHERE x < 0",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(e);
+        endless = ziptest::ReadAll(path);
+    }
+    struct Case {
+        const char* name;
+        QByteArray body;
+        bool withLength;
+        PostUpdateResult expected;
+        const char* why;
+    } cases[] = {
+        {"archive too large", big, true, PostUpdateResult::DownloadFailed, "larger than"},
+        {"archive too large, size not declared", big, false, PostUpdateResult::DownloadFailed,
+         "larger than"},
+        {"database unpacks too large",
+         MakeZip({{"dbPost.db", DbBytes(kNewRows) + QByteArray(2 << 20, '\0')}}), true,
+         PostUpdateResult::BadArchive, "unpacks to more than"},
+        {"empty Post table", MakeZip({{"dbPost.db", DbBytes({})}}), true,
+         PostUpdateResult::BadDatabase, "empty"},
+        {"endless check", MakeZip({{"dbPost.db", endless}}), true, PostUpdateResult::BadDatabase,
+         "too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.put(kPostUpdatePath, c.body, c.withLength);
+        QString why;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(UpdatePostDb(PostUpdateUrl(), dbs, &why), c.expected);
+        EXPECT_LT(t.elapsed(), 5000);
+        EXPECT_TRUE(why.contains(c.why)) << why.toStdString();
+        EXPECT_EQ(ziptest::ReadAll(PostDb::DefaultPath()), oldBytes);
+        EXPECT_EQ(dbsFiles(), QStringList({"dbPost.db"}));
+    }
+}
+
+TEST_F(ZipcodeUpdate, LeftoversOfAKilledUpdateGoAtTheNextStart) {
+    for (const char* name : {"dbPost.zip", "dbPost.zip.aB3xYz", "dbPost.db.Qw12Er"}) {
+        QFile f(dbs + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half");
+    }
+    auto wp = ziptest::OpenZipForm();
+    EXPECT_EQ(dbsFiles(), QStringList({"dbPost.db"}));
+    EXPECT_EQ(wp->InitForm("110030"), 1);
 }
 
 TEST_F(ZipcodeUpdate, WindowSaysSoWhenTheUpdateFails) {

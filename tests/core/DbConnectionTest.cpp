@@ -52,8 +52,14 @@ TEST_F(DbConnection, FailedReconnectShowsTheConnectBoxAndTheStatementFails) {
     EXPECT_EQ(ExecSQL("UPDATE customer SET bigo = 'x'"), -1);
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.lastMsg().startsWith("Error 2002 ")) << seams.lastMsg().toStdString();
-    EXPECT_TRUE(
-        seams.lastMsg().endsWith(QString::fromUtf8("데이터베이스 서버에 접속할 수 없습니다.")));
+    // A refused TCP connection gets the network hint.
+    EXPECT_TRUE(seams.lastMsg().endsWith(QString::fromUtf8(
+        "데이터베이스 서버에 접속할 수 없습니다.\r\n\r\n인터넷이 연결되어 있는지 확인 해 "
+        "주세요.\r\n\r\n인터넷이 연결되어 있다면 방화벽이나 각종 스파이웨어 차단 프로그램이 "
+        "가동중인지 확인해 주세요.\r\n관련 프로그램이 데이터베이스 접속을 방해하는 경우 일 수도 "
+        "있습니다.")))
+        << seams.lastMsg().toStdString();
+    EXPECT_TRUE(seams.lastMsg().contains("[127.0.0.1:1]"));
     RecordsetPtr rs;
     c->setPort(db->server().port);
     EXPECT_EQ(OpenRS(rs, "SELECT code FROM customer"), 1);  // the next statement connects again

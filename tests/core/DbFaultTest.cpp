@@ -1,0 +1,365 @@
+// The database layer under network and server faults, through a loopback proxy
+// that drops replies, cuts connections, freezes and refuses.
+#include <gtest/gtest.h>
+#include <mysql.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "core/InstallSettings.h"
+#include "core/Session.h"
+#include "core/cuMySQL.h"
+#include "support/DbTestFixture.h"
+#include "support/FaultProxy.h"
+
+using namespace core;
+using testsupport::FaultProxy;
+
+namespace {
+
+const QString kMaybeApplied = QString::fromUtf8("이미 반영되었을 수도");
+const QString kHint = QString::fromUtf8("인터넷이 연결되어 있는지 확인 해 주세요.");
+
+// The query helpers connected through a proxy in front of the test server.
+class DbFault : public DbTest {
+  protected:
+    void SetUp() override {
+        REQUIRE_TEST_DB();
+        QFile::remove(InstallSettingsFile());
+        db = std::make_unique<testsupport::TestDatabase>();
+        ASSERT_TRUE(db->ok());
+        db->Exec(
+            "CREATE TABLE f (k INT NOT NULL); CREATE TABLE c (n INT NOT NULL);"
+            "INSERT INTO c VALUES (0)");
+        proxy = std::make_unique<FaultProxy>(db->server().host, db->server().port);
+        qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy->port()));
+        ASSERT_TRUE(Connect(false));
+    }
+    void TearDown() override {
+        DbTest::TearDown();
+        proxy.reset();
+        QFile::remove(InstallSettingsFile());
+    }
+    int Rows(const QString& where) {
+        return db->Value("SELECT COUNT(*) FROM f WHERE " + where).toInt();
+    }
+    // A box is expected: answer it.
+    void ExpectBoxes(int n) {
+        for (int i = 0; i < n; ++i) seams.msgAnswers.enqueue(platform::vbOK);
+    }
+    std::unique_ptr<FaultProxy> proxy;
+};
+
+bool Alive(testsupport::TestDatabase& db, unsigned long id) {
+    return db.Value("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " +
+                    QString::number(id)) != "0";
+}
+
+}  // namespace
+
+TEST(DbRule, ReadsAreToldFromWrites) {
+    for (const char* read :
+         {"SELECT 1", "  select code FROM customer", "(SELECT 1) UNION (SELECT 2)",
+          "/* c */ SELECT 1", "SHOW TABLES", "DESC customer", "SELECT lock_flag FROM t",
+          "SELECT MAX(code) FROM customer"})
+        EXPECT_TRUE(cuMySQL::IsReadStatement(QString::fromLatin1(read))) << read;
+    for (const char* write :
+         {"INSERT INTO t VALUES (1)", "UPDATE c SET n=n+1", "DELETE FROM t", "REPLACE t SET a=1",
+          "SELECT * FROM t FOR UPDATE", "SELECT 1 INTO @x", "SELECT GET_LOCK('a', 1)",
+          "SELECT NEXTVAL(s)", "CALL p()", "DO 1", "WITH x AS (SELECT 1) SELECT * FROM x", "",
+          "SET @a = 1", "select * from t lock in share mode"})
+        EXPECT_FALSE(cuMySQL::IsReadStatement(QString::fromLatin1(write))) << write;
+}
+
+TEST_F(DbFault, WriteWhoseReplyIsLostIsStoredOnceAndReported) {
+    ExpectBoxes(2);
+    proxy->DropNextReply();
+    EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), -1);
+    EXPECT_EQ(GetDBErrNo(), 2013);
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().startsWith("Error 2013 (")) << seams.lastMsg().toStdString();
+    EXPECT_TRUE(seams.lastMsg().contains(kMaybeApplied));
+    EXPECT_EQ(proxy->droppedReplies(), 1);
+    EXPECT_EQ(Rows("k = 1"), 1);  // applied once, not repeated
+
+    // The next statement runs on a fresh connection, silently.
+    EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (2)"), 1);
+    EXPECT_EQ(GetDBErrNo(), 0);
+    EXPECT_EQ(Rows("k = 2"), 1);
+
+    proxy->DropNextReply();
+    EXPECT_EQ(ExecSQL("UPDATE c SET n = n + 1"), -1);
+    EXPECT_EQ(GetDBErrNo(), 2013);
+    EXPECT_EQ(db->Value("SELECT n FROM c"), "1");  // counted once
+    EXPECT_EQ(seams.shown.size(), 2);
+
+    // A read whose reply is lost is simply asked again.
+    EXPECT_EQ(GetSQLValue("SELECT 1"), "1");  // connected anew
+    proxy->DropNextReply();
+    EXPECT_EQ(GetSQLValue("SELECT COUNT(*) FROM f"), "2");
+    EXPECT_EQ(proxy->droppedReplies(), 3);
+    EXPECT_EQ(seams.shown.size(), 2);
+}
+
+TEST_F(DbFault, ConnectionLostBetweenStatementsRecoversSilently) {
+    const unsigned long first = static_cast<unsigned long>(DBConn(0)->thread_id());
+    ASSERT_EQ(proxy->CutAll(), 1);  // a network cut or a server that closed it
+    EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), 1);
+    EXPECT_EQ(Rows("k = 1"), 1);
+    ASSERT_EQ(proxy->CutAll(), 1);
+    EXPECT_EQ(GetSQLValue("SELECT COUNT(*) FROM f"), "1");
+
+    // Killed on the server between statements (an idle timeout does the same).
+    db->Exec("KILL " + QString::number(DBConn(0)->thread_id()));
+    for (int i = 0; i < 200 && Alive(*db, DBConn(0)->thread_id()); ++i) QThread::msleep(10);
+    EXPECT_EQ(ExecSQL("UPDATE c SET n = n + 1"), 1);
+    EXPECT_EQ(db->Value("SELECT n FROM c"), "1");
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    EXPECT_NE(static_cast<unsigned long>(DBConn(0)->thread_id()), first);
+}
+
+TEST_F(DbFault, WriteAfterIdleChecksTheConnectionFirst) {
+    // A link that dropped the connection without telling us (a router's idle
+    // timeout): the socket looks fine until something is sent.
+    SaveInstallSetting(install::kDBPingAfterIdle, "1");
+    ASSERT_EQ(proxy->Sever(), 1);
+    EXPECT_EQ(GetSQLValue("SELECT COUNT(*) FROM f"), "0");  // reads just ask again
+    QThread::msleep(1100);
+    ASSERT_EQ(proxy->Sever(), 1);
+    EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), 1);  // the ping found it, nothing was lost
+    EXPECT_EQ(Rows("k = 1"), 1);
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+
+    // Within the idle time nothing is checked: a write sent into the dead link is
+    // reported, never repeated.
+    SaveInstallSetting(install::kDBPingAfterIdle, "60");
+    ExpectBoxes(1);
+    ASSERT_EQ(proxy->Sever(), 1);
+    EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (2)"), -1);
+    EXPECT_TRUE(seams.lastMsg().contains(kMaybeApplied));
+    EXPECT_EQ(Rows("k = 2"), 0);
+}
+
+TEST_F(DbFault, LostTransactionIsNeverContinuedSilently) {
+    ExpectBoxes(2);
+    ASSERT_EQ(ExecSQL("START TRANSACTION"), 0);
+    ASSERT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), 1);
+    proxy->CutAll();
+    EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (2)"), -1);
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().contains(QString::fromUtf8("취소되었습니다")));
+    EXPECT_NE(GetDBErrNo(), 0);
+    EXPECT_EQ(Rows("1"), 0);  // the server rolled the first row back; the second never ran
+    // The caller starts again on a new connection.
+    EXPECT_EQ(ExecSQL("ROLLBACK"), 0);
+    EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (3)"), 1);
+    EXPECT_EQ(Rows("1"), 1);
+}
+
+TEST_F(DbFault, FrozenServerEndsEveryCallWithinItsTimeout) {
+    SaveInstallSetting(install::kDBReadTimeout, "2");
+    SaveInstallSetting(install::kDBWriteTimeout, "2");
+    SaveInstallSetting(install::kDBConnectTimeout, "2");
+    DBClose();
+    ASSERT_TRUE(Connect(false));
+    ExpectBoxes(3);
+    QElapsedTimer t;
+
+    proxy->Freeze();
+    t.start();
+    EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), -1);
+    const qint64 write = t.elapsed();
+    EXPECT_EQ(GetDBErrNo(), 2013);
+    EXPECT_TRUE(seams.lastMsg().contains(kMaybeApplied));
+
+    // A read is asked again once: the new connection waits for a greeting that
+    // never comes, so the call ends after the read and the connect timeouts.
+    t.start();
+    RecordsetPtr rs;
+    EXPECT_EQ(OpenRS(rs, "SELECT COUNT(*) FROM f"), -1);
+    const qint64 read = t.elapsed();
+
+    // A peer that never greets: the connect gives up.
+    DBClose();
+    t.start();
+    EXPECT_FALSE(Connect(false));
+    const qint64 connect = t.elapsed();
+    std::printf("frozen server: write %lld ms, read %lld ms, connect %lld ms\n",
+                static_cast<long long>(write), static_cast<long long>(read),
+                static_cast<long long>(connect));
+    EXPECT_LT(write, 3500);
+    EXPECT_LT(read, 6500);
+    EXPECT_LT(connect, 3500);
+    EXPECT_EQ(seams.shown.size(), 3);
+
+    // The statement waited in the network and reaches the server when it thaws:
+    // exactly why it was reported as perhaps applied, and never sent again.
+    proxy->Forward();
+    ASSERT_TRUE(Connect(false));
+    EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (2)"), 1);
+    EXPECT_LE(Rows("k = 1"), 1);
+}
+
+TEST_F(DbFault, RefusedConnectionShowsTheHintAndTheAddress) {
+    DBClose();
+    proxy->Refuse();
+    ExpectBoxes(2);
+    EXPECT_FALSE(Connect(false));
+    ASSERT_EQ(seams.shown.size(), 1);
+    const QString msg = seams.lastMsg();
+    EXPECT_TRUE(msg.startsWith("Error 2002 ")) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QString("[127.0.0.1:%1]").arg(proxy->port()))) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(kHint));
+    EXPECT_TRUE(msg.endsWith(QString::fromUtf8("일 수도 있습니다.")));
+
+    // The local socket is no network matter: no hint.
+    cuMySQL local;
+    EXPECT_FALSE(local.real_connect("localhost", "u", "p", "d", 3306, "/nonexistent/s.sock"));
+    EXPECT_EQ(local.err_no(), 2002);
+    EXPECT_TRUE(seams.lastMsg().endsWith(QString::fromUtf8("접속할 수 없습니다.")))
+        << seams.lastMsg().toStdString();
+}
+
+// Random cuts while a workstation writes: no row may be stored twice, and every
+// write that reported success is stored.
+TEST_F(DbFault, RandomCutsNeverDoubleARow) {
+    const int kInserts = 3000;
+    std::atomic<bool> done{false};
+    std::atomic<int> cuts{0};
+    std::thread killer([&] {
+        QRandomGenerator rnd(12);
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::microseconds(rnd.bounded(500, 12000)));
+            cuts += proxy->CutAll();
+        }
+    });
+    for (int i = 0; i < 5000; ++i) seams.msgAnswers.enqueue(platform::vbOK);
+    std::vector<int> result(kInserts + 1);
+    for (int k = 1; k <= kInserts; ++k)
+        result[k] = ExecSQL(QString("INSERT INTO f VALUES (%1)").arg(k));
+    done = true;
+    killer.join();
+
+    std::vector<int> stored(kInserts + 1);
+    for (const QStringList& r : db->Rows("SELECT k, COUNT(*) FROM f GROUP BY k"))
+        stored[r[0].toInt()] = r[1].toInt();
+    int doubled = 0, lostOk = 0, reported = 0, reportedStored = 0;
+    for (int k = 1; k <= kInserts; ++k) {
+        if (stored[k] > 1) ++doubled;
+        if (result[k] == -1) {
+            ++reported;
+            if (stored[k] == 1) ++reportedStored;
+        } else if (stored[k] != 1) {
+            ++lostOk;
+        }
+    }
+    std::printf("%d inserts, %d cuts: %d doubled, %d reported (%d of them stored), %d lost\n",
+                kInserts, cuts.load(), doubled, reported, reportedStored, lostOk);
+    EXPECT_GT(cuts.load(), 50);
+    EXPECT_EQ(doubled, 0);
+    EXPECT_EQ(lostOk, 0);
+    EXPECT_EQ(static_cast<int>(seams.shown.size()), reported);
+}
+
+// Our own lost connection, still running on the server, is ended by the reconnect.
+TEST_F(DbFault, OwnLostConnectionIsEnded) {
+    // Straight to the server: the process list shows our own end of the connection.
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(db->server().port));
+    SaveInstallSetting(install::kDBReadTimeout, "1");
+    DBClose();
+    ASSERT_TRUE(Connect(false));
+    const unsigned long lost = static_cast<unsigned long>(DBConn(0)->thread_id());
+    ExpectBoxes(1);
+    EXPECT_EQ(ExecSQL("DO SLEEP(4)"), -1);
+    EXPECT_EQ(GetDBErrNo(), 2013);
+    EXPECT_TRUE(Alive(*db, lost));
+    EXPECT_EQ(ExecSQL("DO 1"), 0);
+    bool gone = false;
+    for (int i = 0; i < 100 && !(gone = !Alive(*db, lost)); ++i) QThread::msleep(10);
+    EXPECT_TRUE(gone);
+}
+
+namespace {
+
+// A database server of the test's own, which it may stop and start again.
+class OwnServer {
+  public:
+    OwnServer() : dir_("/tmp/svrst-XXXXXX") {
+        QProcess p;
+        p.start("bash", {SALVENOR_SOURCE_DIR "/scripts/dbserver.sh", "freeport"});
+        p.waitForFinished();
+        port = p.readAllStandardOutput().trimmed().toUInt();
+    }
+    ~OwnServer() { Run("stop"); }
+    bool Start() { return Run("start"); }
+    bool Stop() { return Run("stop"); }
+    unsigned port = 0;
+
+  private:
+    bool Run(const char* what) {
+        QProcess p;
+        QStringList args{SALVENOR_SOURCE_DIR "/scripts/dbserver.sh", what, dir_.path()};
+        if (QString(what) == "start") args << QString::number(port);
+        p.start("bash", args);
+        return p.waitForFinished(60000) && p.exitCode() == 0;
+    }
+    QTemporaryDir dir_;
+};
+
+MYSQL* RawConnect(unsigned port) {
+    MYSQL* m = mysql_init(nullptr);
+    if (!mysql_real_connect(m, "127.0.0.1", "root", "", nullptr, port, nullptr, 0)) {
+        mysql_close(m);
+        return nullptr;
+    }
+    return m;
+}
+
+}  // namespace
+
+// After a restart the server hands out connection ids from 1 again; the id of our
+// lost connection then names another workstation's, which must survive.
+TEST(DbRestart, RestartNeverKillsAForeignConnection) {
+    REQUIRE_TEST_DB();
+    testsupport::ScriptedSeams seams;
+    OwnServer server;
+    ASSERT_TRUE(server.Start());
+    MYSQL* admin = RawConnect(server.port);
+    ASSERT_NE(admin, nullptr);
+    ASSERT_EQ(mysql_query(admin, "CREATE DATABASE r"), 0);
+    mysql_close(admin);
+    // Some connections first, so that ours does not have the lowest id.
+    for (int i = 0; i < 3; ++i) mysql_close(RawConnect(server.port));
+
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(server.port));
+    ASSERT_TRUE(DBInit("127.0.0.1", "root", "", "r"));
+    ASSERT_EQ(ExecSQL("CREATE TABLE f (k INT)"), 0);
+    const unsigned long oldId = static_cast<unsigned long>(DBConn(0)->thread_id());
+
+    ASSERT_TRUE(server.Stop());
+    ASSERT_TRUE(server.Start());
+    MYSQL* foreign = nullptr;
+    for (unsigned i = 0; i < oldId + 5 && !foreign; ++i) {
+        MYSQL* m = RawConnect(server.port);
+        ASSERT_NE(m, nullptr);
+        if (mysql_thread_id(m) == oldId)
+            foreign = m;
+        else
+            mysql_close(m);
+    }
+    ASSERT_NE(foreign, nullptr) << "no connection took the old id " << oldId;
+
+    EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), 1);  // silently on a new connection
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    QThread::msleep(100);
+    EXPECT_EQ(mysql_ping(foreign), 0) << "the other workstation's connection was killed";
+    mysql_close(foreign);
+    DBClose();
+}

@@ -1,0 +1,87 @@
+#pragma once
+// A TCP proxy on 127.0.0.1 that stands between the program and a database
+// server (or any TCP service) and can misbehave on request: forward, swallow
+// the reply to the next request, freeze both directions, refuse new
+// connections, or cut every open connection. It runs on a thread of its own,
+// so a test can block in a client call while the proxy misbehaves.
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+class FaultProxy {
+  public:
+    // Listens on a free port of 127.0.0.1 and forwards to upstreamHost:upstreamPort.
+    FaultProxy(const QString& upstreamHost, unsigned upstreamPort);
+    ~FaultProxy();
+    FaultProxy(const FaultProxy&) = delete;
+    FaultProxy& operator=(const FaultProxy&) = delete;
+
+    unsigned port() const { return port_; }
+
+    // Everything passes (the start state). Listens again after Refuse().
+    void Forward();
+    // The next bytes a client sends are passed on; the server's answer to them is
+    // thrown away and both sides of that connection are closed.
+    void DropNextReply();
+    // Nothing passes in either direction; new connections are accepted and hear
+    // nothing (a frozen server, a black-holed link, a peer that never greets).
+    void Freeze();
+    // New connections are refused (the listening socket is closed).
+    void Refuse();
+    // Closes every open connection on both sides now; returns how many.
+    int CutAll();
+    // Closes the server side of every open connection but leaves the client side
+    // open, as a router does that forgets an idle connection: the client notices
+    // nothing until it sends, and then what it sends is lost and its side closed.
+    int Sever();
+
+    int openConnections() const { return open_.load(); }
+    int accepted() const { return accepted_.load(); }
+    int droppedReplies() const { return dropped_.load(); }
+
+  private:
+    struct Pair {
+        int client = -1;
+        int server = -1;
+        bool dropReply = false;
+        bool severed = false;
+    };
+    enum class Mode { Forward, Freeze, Refuse };
+
+    void Run();
+    void Listen();
+    // Applies a change on the proxy thread and waits until it took effect.
+    template <class F>
+    void Apply(F&& change);
+    void ClosePair(Pair& p);
+
+    QString upstreamHost_;
+    unsigned upstreamPort_ = 0;
+    unsigned port_ = 0;
+    int listen_ = -1;
+    int wake_[2] = {-1, -1};
+    std::thread thread_;
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    Mode mode_ = Mode::Forward;
+    bool dropArmed_ = false;
+    bool stop_ = false;
+    bool cutPending_ = false;
+    bool severPending_ = false;
+    int lastCut_ = 0;
+    long gen_ = 0;   // changes asked for
+    long seen_ = 0;  // changes the proxy thread has applied
+
+    std::vector<Pair> pairs_;  // touched by the proxy thread only
+    std::atomic<int> open_{0};
+    std::atomic<int> accepted_{0};
+    std::atomic<int> dropped_{0};
+};
+
+}  // namespace testsupport
