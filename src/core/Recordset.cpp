@@ -17,10 +17,14 @@ const int kErrNoCurrentRow = 3021;
 const int kErrClosed = 3704;
 const int kErrBadArgs = 3001;
 
-// Freed 64 KiB blocks kept for the next Recordset (at most 32 MiB).
+// Freed 64 KiB blocks kept for the next Recordset. The pool holds as many as the
+// largest result released so far used (at least 32 MiB), so a report run again
+// reuses memory that is already mapped instead of page-faulting fresh memory
+// cell by cell; the price is that memory stays with the process.
 struct BlockPool {
     std::mutex lock;
     std::vector<void*> free;
+    size_t limit = 512;
     ~BlockPool() {
         for (void* p : free) ::operator delete(p);
     }
@@ -29,26 +33,35 @@ BlockPool& Pool() {
     static BlockPool pool;
     return pool;
 }
-const size_t kPoolMaxBlocks = 512;
 
 void* TakeBlock(size_t size) {
     BlockPool& pool = Pool();
-    std::lock_guard<std::mutex> g(pool.lock);
-    if (!pool.free.empty()) {
-        void* p = pool.free.back();
-        pool.free.pop_back();
-        return p;
+    {
+        std::lock_guard<std::mutex> g(pool.lock);
+        if (!pool.free.empty()) {
+            void* p = pool.free.back();
+            pool.free.pop_back();
+            return p;
+        }
     }
     return ::operator new(size);
 }
 
-void GiveBlock(void* p) {
+// Gives back a released Recordset's blocks at once.
+void GiveBlocks(const std::vector<void*>& blocks) {
     BlockPool& pool = Pool();
-    std::lock_guard<std::mutex> g(pool.lock);
-    if (pool.free.size() < kPoolMaxBlocks)
-        pool.free.push_back(p);
-    else
-        ::operator delete(p);
+    std::vector<void*> surplus;
+    {
+        std::lock_guard<std::mutex> g(pool.lock);
+        pool.limit = std::max(pool.limit, blocks.size());
+        for (void* p : blocks) {
+            if (pool.free.size() < pool.limit)
+                pool.free.push_back(p);
+            else
+                surplus.push_back(p);
+        }
+    }
+    for (void* p : surplus) ::operator delete(p);
 }
 
 QString FoldName(const QString& name) { return name.toCaseFolded(); }
@@ -100,14 +113,17 @@ static_assert(sizeof(uint32_t) << 14 == 1u << 16, "a block of begin positions fi
 Recordset::~Recordset() { ReleaseStorage(); }
 
 void Recordset::ReleaseStorage() {
+    std::vector<void*> pooled;
+    pooled.reserve(blocks_.size() + begins_.size());
     for (size_t i = 0; i < blocks_.size(); ++i) {
         if (!blocks_[i]) continue;
         if (blockUsed_[i] > kBlockSize)
             ::operator delete(blocks_[i]);
         else
-            GiveBlock(blocks_[i]);
+            pooled.push_back(blocks_[i]);
     }
-    for (uint32_t* b : begins_) GiveBlock(b);
+    for (uint32_t* b : begins_) pooled.push_back(b);
+    GiveBlocks(pooled);
     std::vector<char*>().swap(blocks_);
     std::vector<uint32_t>().swap(blockUsed_);
     std::vector<uint32_t*>().swap(begins_);
