@@ -23,7 +23,8 @@ CREATE TABLE customer (
   hidden     TINYINT      NOT NULL DEFAULT 0,
   pricetype  TINYINT      NOT NULL DEFAULT 0,
   PRIMARY KEY (code),
-  KEY ix_customer_part_name (part, compname)
+  KEY ix_customer_part_name (part, compname),
+  KEY ix_customer_hidden_part (hidden, part)
 ) ENGINE=InnoDB DEFAULT CHARSET=euckr COLLATE=euckr_korean_ci;
 
 CREATE TABLE products (

@@ -8,6 +8,7 @@
 #include "masterdata/modMain_sel.h"
 #include "platform/Fonts.h"
 #include "printing/cuFpPreview.h"
+#include "reports/ReportWindows.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
 
     masterdata::RegisterProdLookup();
     masterdata::RegisterCustLookup();
+    reports::RegisterWindows();
 
     core::StartupHooks& hooks = core::gStartupHooks();
     hooks.createPrintObject = [](const QString& appName) { printing::CreateFpPreview(appName); };

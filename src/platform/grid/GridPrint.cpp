@@ -121,17 +121,24 @@ QSizeF fpSpread::PaintCells(QPainter& p, QPointF origin, double devPerTwip, int 
         }
     }
 
-    // Backgrounds, then contents (merged runs across rows), then lines.
+    // Backgrounds, then contents (merged runs across rows), then lines. Neighbouring cells of
+    // one colour are filled as one rectangle and white is not filled at all (the paper is
+    // white), so a printed page carries few drawing operations.
     for (int r = row1; r <= row2; ++r) {
         const double rh = rowY(r + 1) - rowY(r);
         if (rh <= 0) continue;
         if (showRowHdr)
             paintHdr(QRectF(origin.x(), rowY(r), rhW, rh), rowHeaderLook(r, o.color, o.shadows));
         if (!o.color) continue;
-        for (int c = col1; c <= col2; ++c) {
-            const double w = colX(c + 1) - colX(c);
-            if (w <= 0) continue;
-            p.fillRect(QRectF(colX(c), rowY(r), w, rh), ColorFromNumber(BackColor(c, r)));
+        int c = col1;
+        while (c <= col2) {
+            const long back = BackColor(c, r);
+            int last = c;
+            while (last < col2 && BackColor(last + 1, r) == back) ++last;
+            if (back != 0xFFFFFF && colX(last + 1) > colX(c))
+                p.fillRect(QRectF(colX(c), rowY(r), colX(last + 1) - colX(c), rh),
+                           ColorFromNumber(back));
+            c = last + 1;
         }
     }
     for (int r = row1; r <= row2; ++r) {
@@ -148,14 +155,33 @@ QSizeF fpSpread::PaintCells(QPainter& p, QPointF origin, double devPerTwip, int 
         }
     }
     if (o.gridLines) {
+        // Vertical lines run the whole block; a horizontal line is cut only where a merged
+        // run continues below it.
         p.setPen(QPen(line, pen));
+        const double top = rowY(row1);
+        if (bottom > top)
+            for (int c = col1; c <= col2; ++c)
+                if (colX(c + 1) > colX(c))
+                    p.drawLine(QPointF(colX(c + 1), top), QPointF(colX(c + 1), bottom));
+        const bool merging = mergeColCount() > 0;
         for (int r = row1; r <= row2; ++r) {
-            for (int c = col1; c <= col2; ++c) {
-                const double w = colX(c + 1) - colX(c), h = rowY(r + 1) - rowY(r);
-                if (w <= 0 || h <= 0) continue;
-                p.drawLine(QPointF(colX(c + 1), rowY(r)), QPointF(colX(c + 1), rowY(r + 1)));
-                if (!(r < row2 && joinsAbove(c, r + 1)))
-                    p.drawLine(QPointF(colX(c), rowY(r + 1)), QPointF(colX(c + 1), rowY(r + 1)));
+            if (rowY(r + 1) - rowY(r) <= 0) continue;
+            const double y = rowY(r + 1);
+            if (!merging || r == row2) {
+                if (right > colX(col1)) p.drawLine(QPointF(colX(col1), y), QPointF(right, y));
+                continue;
+            }
+            int c = col1;
+            while (c <= col2) {
+                if (joinsAbove(c, r + 1)) {
+                    ++c;
+                    continue;
+                }
+                int last = c;
+                while (last < col2 && !joinsAbove(last + 1, r + 1)) ++last;
+                if (colX(last + 1) > colX(c))
+                    p.drawLine(QPointF(colX(c), y), QPointF(colX(last + 1), y));
+                c = last + 1;
             }
         }
     }

@@ -14,6 +14,7 @@
 #include "platform/Units.h"
 #include "platform/VbControl.h"
 #include "platform/grid/fpSpread.h"
+#include "platform/print/PrintText.h"
 
 namespace platform::grid {
 
@@ -74,6 +75,21 @@ void PaintCellContent(QPainter& p, const QRectF& r, const CellLook& l, double px
         return;
     }
     if (l.text.isEmpty()) return;
+    if (print::IsPrintDevice(p)) {
+        // On paper a clip costs a saved state per cell in the output: clip only a text that
+        // does not fit its cell.
+        p.setFont(f);
+        p.setPen(l.fore);
+        const QRectF tr = r.adjusted(pad, 0, -pad, 0);
+        const bool fits = QFontMetricsF(f, p.device()).horizontalAdvance(l.text) <= tr.width();
+        if (!fits) {
+            p.save();
+            p.setClipRect(r, Qt::IntersectClip);
+        }
+        print::DrawPrintText(p, tr, hFlags(l.hAlign) | vFlags(l.vAlign), l.text);
+        if (!fits) p.restore();
+        return;
+    }
     p.save();
     p.setFont(f);
     p.setPen(l.fore);

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/print/PrintText.h"
+
 namespace platform::print {
 
 QFont CodeFont::toQFont() const {
@@ -182,7 +184,7 @@ void HeaderBlock::paint(QPainter& p, double left, double right, double top, doub
                                          : (left + right - total) / 2;
             for (qsizetype k = 0; k < run.size(); ++k) {
                 p.setFont(fonts[k]);
-                p.drawText(QPointF(x, baseline), SegmentText(run[k], page));
+                DrawPrintText(p, QPointF(x, baseline), SegmentText(run[k], page));
                 x += widths[k];
             }
         }

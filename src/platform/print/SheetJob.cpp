@@ -1,10 +1,13 @@
 #include "platform/print/SheetJob.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 
+#include "platform/PrinterAccess.h"
+#include "platform/Seams.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/print/SheetLayout.h"
 
@@ -43,16 +46,32 @@ bool PrintSheetToPdf(const fpSpread& spread, const QString& path) {
 
 }  // namespace platform::print
 
-#include "platform/Seams.h"
-
 namespace platform::print {
 
 bool PrintSheetOnCurrentPrinter(const fpSpread& spread) {
-    // Until the shared printer layer is in place there is no printer to print on.
-    (void)spread;
-    SysMsgBox(QString::fromUtf8("사용할 수 있는 프린터가 없습니다."), vbExclamation,
-              QString::fromUtf8("인쇄"));
-    return false;
+    const SheetPlan plan = PlanSheet(spread);
+    const QList<int> pages = PagesToPrint(spread, plan);
+    try {
+        Printer& printer = CurrentPrinter();  // no printer: a message, never a silent PDF
+        if (pages.isEmpty()) return true;
+        printer.SetLandscape(plan.orientation == 2);
+        printer.SetDocName(QStringLiteral("Salvenor"));
+        // The printer's painter has its origin at the printable-area corner (the paper corner
+        // on the test printers), so margins count from there.
+        const double dpi = printer.Resolution();
+        const QRectF paper(0, 0, plan.paperWidth * dpi / 1440.0, plan.paperHeight * dpi / 1440.0);
+        bool first = true;
+        for (int n : pages) {
+            if (!first) printer.NewPage();
+            first = false;
+            PaintSheetPage(spread, plan, n, printer.Painter(), paper);
+        }
+        printer.EndDoc();
+        return true;
+    } catch (const PrinterError& e) {
+        SysMsgBox(e.description(), vbExclamation, QCoreApplication::applicationName());
+        return false;
+    }
 }
 
 }  // namespace platform::print

@@ -1,0 +1,211 @@
+// The ledgers on a seeded year (bench/seed_year.py): for each window, F5 over
+// one month and over the whole year, timed from the key to the painted grid,
+// against the bare client-library time of the same statement in the same run
+// (mysql_real_query + mysql_store_result + every row fetched). Prints
+// window, range, rows, window time, bare time and their ratio.
+// Goals: ratio <= 1.3; the busiest customer's year ledger <= 100 ms.
+//
+// Server and database: SALVENOR_TEST_DB_HOST, _PORT, _USER, _PASSWORD and
+// SALVENOR_BENCH_DB (default salvenor_year); bench/run_report_bench.sh sets
+// them.
+#include <mysql.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "controls/HCTerm.h"
+#include "controls/ucFindBox.h"
+#include "core/muMySQL_Func.h"
+#include "platform/Cp949.h"
+#include "platform/Seams.h"
+#include "reports/DailyLedgers.h"
+#include "reports/ProductLedgers.h"
+#include "reports/ReportSql.h"
+#include "shell/muFormCtrl.h"
+
+using namespace reports;
+
+namespace {
+
+constexpr int kRounds = 9;
+
+[[noreturn]] void Die(MYSQL* c, const char* what) {
+    std::fprintf(stderr, "%s: %s\n", what, c ? mysql_error(c) : "");
+    std::exit(1);
+}
+
+// The best of the rounds: other work on the machine only ever adds time.
+double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// The bare statement: the rows it gives and the time.
+int Bare(MYSQL* c, const QString& sql, double* ms) {
+    QElapsedTimer t;
+    t.start();
+    const QByteArray b = platform::ToCp949(sql);
+    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
+        Die(c, "bare query");
+    MYSQL_RES* res = mysql_store_result(c);
+    int rows = 0;
+    while (MYSQL_ROW row = mysql_fetch_row(res)) rows += row[0] != nullptr;
+    mysql_free_result(res);
+    *ms = t.nsecsElapsed() / 1e6;
+    return rows;
+}
+
+QString First(MYSQL* c, const QString& sql) {
+    const QByteArray b = platform::ToCp949(sql);
+    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
+        Die(c, "lookup");
+    MYSQL_RES* res = mysql_store_result(c);
+    MYSQL_ROW row = mysql_fetch_row(res);
+    const QString v = row && row[0] ? platform::FromCp949(QByteArray(row[0])) : QString();
+    mysql_free_result(res);
+    return v;
+}
+
+struct Line {
+    QString window, range;
+    int rows = 0;
+    double windowMs = 0, bareMs = 0, openRsMs = 0, paintMs = 0;
+};
+
+template <class F>
+Line Measure(MYSQL* bare, const char* range, const QString& d1, const QString& d2,
+             const QString& code, const std::function<QString()>& sql) {
+    F* f = platform::Load<F>();
+    f->Show();
+    f->hmDate->setText1(d1);
+    f->hmDate->setText2(d2);
+    if (f->fbCust) {
+        f->fbCust->setText(code);
+        f->fbCust->setCODE(code);
+    }
+    QApplication::processEvents();
+    const QString statement = sql();
+    std::vector<double> win, raw, rsTimes, paints;
+    int rows = 0, gridRows = 0;
+    for (int round = 0; round <= kRounds; ++round) {
+        double ms = 0;
+        rows = Bare(bare, statement, &ms);
+        QElapsedTimer t;
+        t.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
+        QApplication::sendEvent(f->spList, &press);
+        QApplication::sendEvent(f->spList, &release);
+        const double filled = t.nsecsElapsed() / 1e6;
+        f->spList->repaint();
+        const double w = t.nsecsElapsed() / 1e6;
+        gridRows = f->spList->MaxRows();
+        // The query helper alone, for the split of the window's time.
+        QElapsedTimer tr;
+        tr.start();
+        core::RecordsetPtr rs;
+        core::OpenRS(rs, statement);
+        core::CloseRS(rs);
+        const double r = tr.nsecsElapsed() / 1e6;
+        if (round == 0) continue;  // warming the server's caches
+        raw.push_back(ms);
+        win.push_back(w);
+        rsTimes.push_back(r);
+        paints.push_back(w - filled);
+    }
+    if (gridRows != (rows ? rows + 1 : 0)) Die(nullptr, "grid rows differ from the statement's");
+    platform::UnloadForm(f);
+    return {f->Name(),   QString::fromLatin1(range), rows, Best(win), Best(raw), Best(rsTimes),
+            Best(paints)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString host = qEnvironmentVariable("SALVENOR_TEST_DB_HOST", "127.0.0.1");
+    const unsigned port = qEnvironmentVariable("SALVENOR_TEST_DB_PORT", "3306").toUInt();
+    const QString user = qEnvironmentVariable("SALVENOR_TEST_DB_USER", "root");
+    const QString password = qEnvironmentVariable("SALVENOR_TEST_DB_PASSWORD");
+    const QString dbName = qEnvironmentVariable("SALVENOR_BENCH_DB", "salvenor_year");
+
+    platform::CurrentSeams().msgBox = [](const QString& text, int, const QString&) {
+        std::fprintf(stderr, "box: %s\n", text.toLocal8Bit().constData());
+        return 1;
+    };
+
+    MYSQL* bare = mysql_init(nullptr);
+    mysql_options(bare, MYSQL_SET_CHARSET_NAME, "euckr");
+    if (!mysql_real_connect(bare, host.toUtf8(), user.toUtf8(), password.toUtf8(), dbName.toUtf8(),
+                            port, nullptr, 0))
+        Die(bare, "connect");
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(port));
+    if (!core::DBInit(host, user, password, dbName)) Die(nullptr, "DBInit");
+
+    // The busiest sales customer and supplier of the year.
+    const QString cust = First(bare,
+                               "SELECT m.ccode FROM sale_m m JOIN customer c ON c.code = m.ccode"
+                               " WHERE c.part = 1 GROUP BY m.ccode ORDER BY COUNT(*) DESC LIMIT 1");
+    const QString sup = First(bare,
+                              "SELECT m.ccode FROM buy_m m JOIN customer c ON c.code = m.ccode"
+                              " WHERE c.part = 0 GROUP BY m.ccode ORDER BY COUNT(*) DESC LIMIT 1");
+    std::printf(
+        "busiest sales customer %s (%s slips), busiest supplier %s (%s slips)\n",
+        cust.toUtf8().constData(),
+        First(bare, "SELECT COUNT(*) FROM sale_m WHERE ccode = '" + core::SQLEsc(cust) + "'")
+            .toUtf8()
+            .constData(),
+        sup.toUtf8().constData(),
+        First(bare, "SELECT COUNT(*) FROM buy_m WHERE ccode = '" + core::SQLEsc(sup) + "'")
+            .toUtf8()
+            .constData());
+
+    struct Range {
+        const char* name;
+        QString d1, d2;
+    };
+    const Range ranges[] = {{"month", "2024-05-01", "2024-05-31"},
+                            {"year", "2024-01-01", "2024-12-31"}};
+    std::vector<Line> lines;
+    for (const Range& r : ranges) {
+        lines.push_back(Measure<FrmRpt_1_1>(bare, r.name, r.d1, r.d2, cust, [&] {
+            return DailyLedgerSql(SlipSide::Sale, &cust, r.d1, r.d2);
+        }));
+        lines.push_back(Measure<FrmRpt_6_1>(bare, r.name, r.d1, r.d2, sup, [&] {
+            return DailyLedgerSql(SlipSide::Buy, &sup, r.d1, r.d2);
+        }));
+        lines.push_back(Measure<FrmRpt_3>(bare, r.name, r.d1, r.d2, QString(), [&] {
+            return DailyLedgerSql(SlipSide::Sale, nullptr, r.d1, r.d2);
+        }));
+        lines.push_back(Measure<FrmRpt_1_2>(bare, r.name, r.d1, r.d2, cust, [&] {
+            return DetailLedgerSql(SlipSide::Sale, cust, r.d1, r.d2);
+        }));
+        lines.push_back(Measure<FrmRpt_6_2>(bare, r.name, r.d1, r.d2, sup, [&] {
+            return DetailLedgerSql(SlipSide::Buy, sup, r.d1, r.d2);
+        }));
+        lines.push_back(Measure<FrmRpt_1_3>(bare, r.name, r.d1, r.d2, cust,
+                                            [&] { return ProductSummarySql(cust, r.d1, r.d2); }));
+    }
+    core::DBClose();
+    mysql_close(bare);
+
+    bool ok = true;
+    std::printf("\n%-12s %-6s %7s %10s %9s %7s %-4s | %10s %9s %17s\n", "window", "range", "rows",
+                "window ms", "bare ms", "ratio", "", "OpenRS ms", "paint ms", "ratio before paint");
+    for (const Line& l : lines) {
+        const double ratio = l.windowMs / l.bareMs;
+        ok = ok && ratio <= 1.3;
+        std::printf("%-12s %-6s %7d %10.1f %9.1f %7.2f %-4s | %10.1f %9.1f %17.2f\n",
+                    l.window.toUtf8().constData(), l.range.toUtf8().constData(), l.rows, l.windowMs,
+                    l.bareMs, ratio, ratio <= 1.3 ? "" : "over", l.openRsMs, l.paintMs,
+                    (l.windowMs - l.paintMs) / l.bareMs);
+    }
+    const Line& custYear = lines[6];  // FrmRpt_1_1, year
+    const bool yearOk = custYear.windowMs <= 100;
+    std::printf("\nbusiest customer's year ledger (FrmRpt_1_1): %.1f ms (goal <= 100)\n",
+                custYear.windowMs);
+    std::printf("%s (best of %d rounds)\n", ok && yearOk ? "GOALS MET" : "GOALS MISSED", kRounds);
+    return ok && yearOk ? 0 : 2;
+}

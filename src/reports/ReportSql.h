@@ -1,0 +1,23 @@
+#pragma once
+// The statements of the ledgers, built from the filter values. Shared by the
+// report windows and the report benchmark, so both run the same text.
+//
+// Every value spliced between quotes passes through SQLEsc exactly once.
+#include <QString>
+
+namespace reports {
+
+// Which slip tables a ledger reads.
+enum class SlipSide { Sale, Buy };
+
+// One row per slip date: gross (lines >= 0), net; for one customer, or for
+// every customer when `ccode` is null.
+QString DailyLedgerSql(SlipSide side, const QString* ccode, const QString& date1,
+                       const QString& date2);
+// Every line of every slip of one customer, slip by slip.
+QString DetailLedgerSql(SlipSide side, const QString& ccode, const QString& date1,
+                        const QString& date2);
+// The sales to one customer summed per product name and pack size.
+QString ProductSummarySql(const QString& ccode, const QString& date1, const QString& date2);
+
+}  // namespace reports

@@ -1,0 +1,28 @@
+#include "reports/ReportWindows.h"
+
+#include "reports/DailyLedgers.h"
+#include "reports/ProductLedgers.h"
+#include "shell/WindowRegistry.h"
+
+namespace reports {
+
+namespace {
+
+template <class F>
+void Register() {
+    shell::RegisterWindow(platform::FormClassName(F::staticMetaObject.className()),
+                          [] { return new F(); });
+}
+
+}  // namespace
+
+void RegisterWindows() {
+    Register<FrmRpt_1_1>();
+    Register<FrmRpt_1_2>();
+    Register<FrmRpt_1_3>();
+    Register<FrmRpt_3>();
+    Register<FrmRpt_6_1>();
+    Register<FrmRpt_6_2>();
+}
+
+}  // namespace reports

@@ -1,0 +1,304 @@
+#include "reports/RptFrame.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDate>
+#include <QLabel>
+
+#include "controls/HCDate.h"
+#include "controls/HCTerm.h"
+#include "controls/ucFindBox.h"
+#include "core/MsgBoxes.h"
+#include "core/Session.h"
+#include "core/muMySQL_Func.h"
+#include "platform/Panels.h"
+#include "platform/Units.h"
+#include "printing/cuFpPreview.h"
+#include "reports/ReportPanels.h"
+#include "shell/ExportExcel.h"
+#include "shell/FloatMsg.h"
+#include "shell/FormStyle.h"
+#include "shell/muFormCtrl.h"
+#include "shell/muSpread60.h"
+
+namespace reports {
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+constexpr int kFrameWidth = 15300;
+constexpr int kFrameHeight = 9195;
+
+QFont Font(const char* family, int points) {
+    QFont f(QString::fromUtf8(family));
+    f.setPointSize(points);
+    return f;
+}
+
+// Key codes the window handles itself.
+constexpr int kKeyEsc = 27;
+constexpr int kKeyF5 = 116;
+constexpr int kKeyF7 = 118;
+constexpr int kKeyF8 = 119;
+
+}  // namespace
+
+void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(platform::TwipsToPx(left), platform::TwipsToPx(top), platform::TwipsToPx(width),
+                   platform::TwipsToPx(height));
+}
+
+RptFrame::RptFrame(const RptDesign& design) : Form(design.name, Kind::MdiChild), design_(design) {
+    SetCaption(design.caption);
+    SetKeyPreview(true);
+    BuildControls();
+}
+
+RptFrame::~RptFrame() = default;
+
+void RptFrame::BuildControls() {
+    pnlTop = new platform::SSPanel(this, QStringLiteral("pnlTop"));
+    PlaceTwips(pnlTop, 0, 0, 15015, 600);
+    const QFont fixed12 = Font("굴림체", 12);
+    const QFont gulim12 = Font("굴림", 12);
+
+    QWidget* filter = nullptr;
+    switch (design_.filter) {
+        case RptFilter::Period:
+            hmDate = new controls::HCTerm(pnlTop);
+            hmDate->setObjectName(QStringLiteral("hmDate"));
+            PlaceTwips(hmDate, design_.filterLeft >= 0 ? design_.filterLeft : 120, 120, 3795, 360);
+            hmDate->setFont(fixed12);
+            connect(hmDate, &controls::HCTerm::Change, this, [this] { EmptyGrid(); });
+            filter = hmDate;
+            break;
+        case RptFilter::Date:
+        case RptFilter::Month: {
+            controls::DateBoxControl* box = nullptr;
+            if (design_.filter == RptFilter::Date) {
+                box = hdDate = new controls::HCDate(pnlTop);
+                box->setObjectName(QStringLiteral("hdDate"));
+                PlaceTwips(box, design_.filterLeft >= 0 ? design_.filterLeft : 120, 120, 1740, 360);
+            } else {
+                box = hdMonth = new controls::HCMonth(pnlTop);
+                box->setObjectName(QStringLiteral("hdMonth"));
+                PlaceTwips(box, design_.filterLeft >= 0 ? design_.filterLeft : 180, 120, 1440, 360);
+            }
+            box->meDate->setFont(fixed12);
+            box->setAutoTab(false);
+            connect(box, &controls::DateBoxControl::Change, this, [this] { EmptyGrid(); });
+            connect(box, &controls::DateBoxControl::KeyPress, this, [this, box](int& keyAscii) {
+                if (keyAscii != 13) return;
+                const QString t = box->Text();
+                const bool valid =
+                    design_.filter == RptFilter::Date
+                        ? QDate::fromString(t, QStringLiteral("yyyy-MM-dd")).isValid()
+                        : QDate::fromString(t + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"))
+                              .isValid();
+                if (valid) CmdQuery();
+            });
+            connect(box, &controls::DateBoxControl::DateClick, this, [this] { CmdQuery(); });
+            filter = box;
+            break;
+        }
+    }
+
+    if (design_.customer != RptCustomer::None) {
+        lblCust = new QLabel(U("업체:"), pnlTop);
+        lblCust->setObjectName(QStringLiteral("lblCust"));
+        lblCust->setFont(gulim12);
+        lblCust->adjustSize();
+        lblCust->move(platform::TwipsToPx(4140), platform::TwipsToPx(180));
+        fbCust = new controls::ucFindBox(pnlTop);
+        fbCust->setObjectName(QStringLiteral("fbCust"));
+        PlaceTwips(fbCust, 4710, 120, 4590, 360);
+        fbCust->setFindType(controls::ucFindBox::ftCust);
+        fbCust->setbAddNew(false);
+        fbCust->setAutoTab(false);
+        fbCust->setIMEMode(10);  // Hangul
+        fbCust->setFont(gulim12);
+        connect(fbCust, &controls::ucFindBox::AfterFind, this, [this](bool& succ) {
+            if (succ)
+                CmdQuery();
+            else
+                EmptyGrid();
+        });
+    }
+
+    auto button = [&](const char* name, const char* text, int left) {
+        auto* b = new platform::ChameleonButton(pnlTop, QString::fromLatin1(name));
+        b->SetCaption(U(text));
+        PlaceTwips(b, left, 60, 1380, 480);
+        b->setFont(gulim12);
+        b->setFocusPolicy(Qt::ClickFocus);
+        return b;
+    };
+    btnQuery = button("btnQuery", "조회 F5  ", 9420);
+    btnPrint = button("btnPrint", "인쇄 F7  ", 10800);
+    btnExcel = button("btnExcel", "엑셀 F8  ", 12180);
+    btnClose = button("btnClose", "닫기 &C   ", 13560);
+    if (design_.queryTabStop) btnQuery->setFocusPolicy(Qt::StrongFocus);
+    connect(btnQuery, &QPushButton::clicked, this, [this] { CmdQuery(); });
+    connect(btnPrint, &QPushButton::clicked, this, [this] { CmdPrint(); });
+    connect(btnExcel, &QPushButton::clicked, this, [this] { CmdExcel(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
+
+    pnlList = new platform::SSPanel(this, QStringLiteral("pnlList"));
+    PlaceTwips(pnlList, 0, 570, 15015, 8160);
+    spList = new platform::fpSpread(pnlList);
+    spList->setObjectName(QStringLiteral("spList"));
+    if (design_.wideGrid)
+        PlaceTwips(spList, 60, 60, 14955, 8115);
+    else
+        PlaceTwips(spList, 45, 45, 14910, 8070);
+
+    // Tab order: the filter box, the customer box, the query button where it
+    // is a tab stop, the grid.
+    QWidget* prev = filter;
+    if (fbCust) {
+        setTabOrder(prev, fbCust);
+        prev = fbCust;
+    }
+    if (design_.queryTabStop) {
+        setTabOrder(prev, btnQuery);
+        prev = btnQuery;
+    }
+    setTabOrder(prev, spList);
+}
+
+QWidget* RptFrame::FilterBox() const {
+    if (hmDate) return hmDate;
+    if (hdDate) return hdDate;
+    return hdMonth;
+}
+
+void RptFrame::SetDefaultFilter() {
+    if (hmDate) hmDate->ThisMonth();
+    if (hdDate) hdDate->ToDay();
+    if (hdMonth) hdMonth->ToDay();
+}
+
+void RptFrame::Form_Load() {
+    const platform::Form* main = platform::MDIFrame();
+    const int clientWidth = main ? main->ScaleWidth() : kFrameWidth;
+    Move((clientWidth - kFrameWidth) / 2, 0, kFrameWidth, kFrameHeight);
+    shell::SetFormStyle(this, true);
+    SetDefaultFilter();
+    if (fbCust) {
+        fbCust->setText(QString());
+        fbCust->setFilterVal(design_.customer == RptCustomer::Sales ? QStringLiteral("1")
+                                                                    : QStringLiteral("0"));
+    }
+    InitList();
+    shell::LoadFormIni(this, false, QString());
+    noted_ = shell::NoteFormGeometry(this);
+}
+
+void RptFrame::Form_Unload(bool& cancel) {
+    Q_UNUSED(cancel);
+    shell::SaveFormIniIfChanged(this, noted_, QString());
+}
+
+void RptFrame::Form_Resize() {
+    if (!shell::FormMinSize(this, -1, -1)) return;
+    ResizeReportPanels(this, pnlTop, pnlList, spList);
+}
+
+void RptFrame::Form_KeyDown(int& keyCode, int shift) {
+    Q_UNUSED(shift);
+    switch (keyCode) {
+        case kKeyEsc: {
+            keyCode = 0;
+            QWidget* box = FilterBox();
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && (focus == box || box->isAncestorOf(focus)))
+                Unload();
+            else
+                box->setFocus();
+            break;
+        }
+        case kKeyF5:
+            keyCode = 0;
+            CmdQuery();
+            break;
+        case kKeyF7:
+            keyCode = 0;
+            CmdPrint();
+            break;
+        case kKeyF8:
+            keyCode = 0;
+            CmdExcel();
+            break;
+        default:
+            break;
+    }
+}
+
+void RptFrame::EmptyGrid() {
+    if (isVisible()) spList->SetMaxRows(0);
+}
+
+void RptFrame::CmdQuery() {
+    if (!BeforeQuery()) return;
+    DispList();
+    if (spList->MaxRows() > 0) spList->setFocus();
+}
+
+void RptFrame::CmdPrint() {
+    printing::SpreadPreview(spList, Name(), Caption(), core::gDisplay().gOfficeName, FilterText(),
+                            design_.printOrientation, 0.3, 0.2, 0.5, 0.5, true, 1, QString());
+}
+
+void RptFrame::CmdExcel() {
+    shell::ExportToExcelFile(spList, QStringLiteral("Sheet1"), true, false, false, true, true);
+}
+
+QString RptFrame::FilterText() const {
+    if (hmDate) {
+        QString t =
+            QStringLiteral("( ") + hmDate->Text1() + QStringLiteral(" ~ ") + hmDate->Text2();
+        if (fbCust) t += QStringLiteral(", ") + fbCust->Text();
+        return t + QStringLiteral(" )");
+    }
+    const QString box = hdDate ? hdDate->Text() : hdMonth->Text();
+    return QStringLiteral("( ") + box + QStringLiteral(" )");
+}
+
+void RptFrame::InitList() {
+    shell::CommonSpreadDesign(spList, true, true, false, true, true);
+    InitColumns();
+    shell::ConnectGridLayout(this, spList);
+}
+
+void RptFrame::DispList() {
+    if (fbCust && fbCust->CODE().isEmpty()) {
+        core::MyMsg(U("거래처가 선택되지 않았습니다."), QString());
+        fbCust->setFocus();
+        return;
+    }
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    spList->SetReDraw(false);
+    spList->SetMaxRows(0);
+
+    core::RecordsetPtr rs;
+    const int n = core::OpenRS(rs, QuerySql());
+    // A failed statement (-1) has told the user already and leaves the grid
+    // empty; there is no result to read.
+    if (n > 0) {
+        spList->SetMaxRows(n);
+        rs->MoveFirst();
+        FillRows(*rs);
+        if (spList->MaxRows() > 0) spList->SetActiveCell(1, 1);
+        shell::AddTotalRow(spList, TotalLabelCol(), true, shell::TotalRowCaption());
+        for (int col : SumCols()) shell::SetSumFormula(spList, col);
+    } else if (n == 0 && isVisible()) {
+        shell::FloatMsg(U("검색된 결과가 없습니다."), 500);
+    }
+    core::CloseRS(rs);
+
+    spList->SetReDraw(true);
+    QApplication::restoreOverrideCursor();
+}
+
+}  // namespace reports

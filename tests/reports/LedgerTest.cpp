@@ -1,0 +1,125 @@
+// The ledgers' rows and total rows over the May fixture.
+#include "reports/DailyLedgers.h"
+#include "reports/ProductLedgers.h"
+#include "reports/ReportFixture.h"
+
+using namespace reports;
+
+namespace {
+
+using Table = QList<QStringList>;
+
+}  // namespace
+
+TEST_F(ReportTest, DailyLedgersRowsAndTotals) {
+    struct Case {
+        const char* what;
+        std::function<RptFrame*()> open;
+        QString code, name;
+        Table rows;
+    };
+    const Case cases[] = {
+        {"sales customer: returns, returns only, zero amounts, both ends; no empty slip, no "
+         "orphan lines, no other customer of the same short name",
+         [this] { return Open<FrmRpt_1_1>(); },
+         "000001",
+         QString::fromUtf8("행복마트"),
+         {L({"2024-05-01", "15000", "3000", "12000"}), L({"2024-05-02", "0", "2000", "-2000"}),
+          L({"2024-05-03", "0", "0", "0"}), L({"2024-05-31", "10000", "0", "10000"}),
+          L({"[합 계]", "25000", "5000", "20000"})}},
+        {"a customer code with a quote",
+         [this] { return Open<FrmRpt_1_1>(); },
+         "A'B01",
+         QString::fromUtf8("에이비상사"),
+         {L({"2024-05-15", "4400", "0", "4400"}), L({"[합 계]", "4400", "0", "4400"})}},
+        {"supplier: purchase slips only",
+         [this] { return Open<FrmRpt_6_1>(); },
+         "S00001",
+         QString::fromUtf8("해돋이식품"),
+         {L({"2024-05-01", "20000", "5000", "15000"}), L({"2024-05-20", "3000", "0", "3000"}),
+          L({"[합 계]", "23000", "5000", "18000"})}},
+        {"every sales customer, hidden ones too; no purchase slip",
+         [this] { return Open<FrmRpt_3>(); },
+         QString(),
+         QString(),
+         {L({"2024-05-01", "65000", "3000", "62000"}), L({"2024-05-02", "0", "2000", "-2000"}),
+          L({"2024-05-03", "0", "0", "0"}), L({"2024-05-05", "1500", "0", "1500"}),
+          L({"2024-05-15", "4400", "0", "4400"}), L({"2024-05-31", "10000", "0", "10000"}),
+          L({"[합 계]", "80900", "5000", "75900"})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RptFrame* f = c.open();
+        SetPeriod(f, "2024-05-01", "2024-05-31");
+        if (f->fbCust) Choose(f, c.code, c.name);
+        Key(f->spList, Qt::Key_F5);
+        EXPECT_EQ(Rows(f->spList), c.rows);
+        const int total = f->spList->MaxRows();
+        EXPECT_EQ(f->spList->Formula(3, total), QString("SUM(R1C3:R%1C3)").arg(total - 1));
+        EXPECT_TRUE(f->spList->FontBold(1, total));
+        EXPECT_EQ(f->spList->BackColor(2, total), shell::kTotalRowColor);
+        EXPECT_EQ(f->spList->ActiveRow(), 1);
+        EXPECT_EQ(f->spList->ActiveCol(), 1);
+        EXPECT_TRUE(f->spList->TypeNegRed(4, 1));
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        platform::UnloadForm(f);
+    }
+}
+
+TEST_F(ReportTest, DetailLedgerSlipTotalsOnLastLines) {
+    auto* f = Open<FrmRpt_1_2>();
+    SetPeriod(f, "2024-05-01", "2024-05-31");
+    Choose(f, "000001", QString::fromUtf8("행복마트"));
+    Key(f->spList, Qt::Key_F5);
+    const Table expected = {
+        L({"2024-05-01", "1", "사과주스 1L", "2", "", "5000", "", "10000", ""}),
+        L({"2024-05-01", "1", "생수 2L", "", "10", "", "500", "5000", ""}),
+        L({"2024-05-01", "1", "사과주스 1L", "-1", "", "3000", "", "-3000", "12000"}),
+        L({"2024-05-02", "1", "생수 2L", "", "-4", "", "500", "-2000", "-2000"}),
+        L({"2024-05-03", "1", "녹차 500ml", "", "", "", "", "0", "0"}),
+        L({"2024-05-31", "1", "사과주스 1L", "1", "", "7000", "", "7000", "7000"}),
+        L({"2024-05-31", "2", "생수 2L", "", "2", "", "500", "1000", ""}),
+        L({"2024-05-31", "2", "생수 2L", "", "4", "", "500", "2000", "3000"}),
+        L({"[합 계]", "", "", "2", "12", "", "", "20000", ""}),
+    };
+    EXPECT_EQ(Rows(f->spList), expected);
+    // A slip's date and number stand once over its lines; slip 1 and 2 of one
+    // day share the date cell, not the number cell.
+    EXPECT_TRUE(f->spList->joinsAbove(1, 2));
+    EXPECT_TRUE(f->spList->joinsAbove(2, 3));
+    EXPECT_FALSE(f->spList->joinsAbove(2, 4));
+    EXPECT_TRUE(f->spList->joinsAbove(1, 7));
+    EXPECT_FALSE(f->spList->joinsAbove(2, 7));
+    EXPECT_TRUE(f->spList->joinsAbove(2, 8));
+
+    // The purchase twin reads the purchase slips of the supplier.
+    auto* g = Open<FrmRpt_6_2>();
+    SetPeriod(g, "2024-05-01", "2024-05-31");
+    Choose(g, "S00001", QString::fromUtf8("해돋이식품"));
+    Key(g->spList, Qt::Key_F5);
+    const Table purchases = {
+        L({"2024-05-01", "1", "생수 2L", "2", "", "10000", "", "20000", ""}),
+        L({"2024-05-01", "1", "녹차 500ml", "-1", "", "5000", "", "-5000", "15000"}),
+        L({"2024-05-20", "1", "생수 2L", "", "6", "", "500", "3000", "3000"}),
+        L({"[합 계]", "", "", "1", "6", "", "", "18000", ""}),
+    };
+    EXPECT_EQ(Rows(g->spList), purchases);
+}
+
+TEST_F(ReportTest, ProductSummaryOneRowPerNameAndPack) {
+    auto* f = Open<FrmRpt_1_3>();
+    SetPeriod(f, "2024-05-01", "2024-05-31");
+    Choose(f, "000001", QString::fromUtf8("행복마트"));
+    Key(f->spList, Qt::Key_F5);
+    const Table expected = {
+        L({"녹차 500ml", "20", "", "", "", "", "0"}),
+        L({"사과주스 1L", "12", "3", "", "", "", "17000"}),
+        L({"사과주스 1L", "24", "-1", "", "", "", "-3000"}),
+        L({"생수 2L", "6", "", "12", "", "", "6000"}),
+        L({"[합 계]", "", "2", "12", "", "", "20000"}),
+    };
+    EXPECT_EQ(Rows(f->spList), expected);
+    EXPECT_TRUE(f->spList->joinsAbove(1, 3));
+    EXPECT_TRUE(f->spList->ColHidden(5));
+    EXPECT_TRUE(f->spList->ColHidden(6));
+}
