@@ -187,6 +187,7 @@ TEST_F(ModPrint, NoPrinterGivesOneClearBoxPerDocument) {
         U("Error 482 (설치된 프린터가 없습니다.) in procedure PrnInit of Module modPrint");
     for (const QString& name : {QString(), QString("PDF-A")}) {
         seams.shown.clear();
+        seams.msgAnswers.enqueue(platform::vbOK);
         PrnInit(nullptr, name, 4, 6, 1);
         for (int page = 1; page <= 3; ++page) {
             if (page > 1) PrnNewPage();
