@@ -7,6 +7,7 @@
 #include "masterdata/FindSelProd.h"
 #include "masterdata/modMain_sel.h"
 #include "platform/Fonts.h"
+#include "platform/StartupProbe.h"
 #include "printing/cuFpPreview.h"
 #include "reports/ReportWindows.h"
 #include "shell/frmLogin.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QString::fromLatin1(core::kAppTitle));
     QCoreApplication::setApplicationVersion(core::AppVersion());
     platform::InstallFontSubstitutes();
+    platform::InstallStartupProbe("frmLogin");
 
     masterdata::RegisterProdLookup();
     masterdata::RegisterCustLookup();

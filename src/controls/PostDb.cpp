@@ -1,6 +1,7 @@
 #include "controls/PostDb.h"
 
-#include <curl/curl.h>
+#include "platform/LazyCurl.h"
+
 #include <sqlite3.h>
 #include <zip.h>
 
@@ -13,7 +14,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "core/InstallSettings.h"
 #include "core/NumberRules.h"
@@ -258,43 +258,44 @@ size_t WriteToFile(char* data, size_t size, size_t n, void* user) {
 }  // namespace
 
 bool DownloadFile(const QString& url, const QString& localFile, QString* error, qint64 maxBytes) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     auto fail = [error](const QString& why) {
         if (error) *error = why;
         return false;
     };
+    QString loadError;
+    const platform::CurlApi* curl = platform::Curl(&loadError);
+    if (!curl) return fail(QStringLiteral("cannot load the download library: ") + loadError);
     QSaveFile out(localFile);
     if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
-    CURL* c = curl_easy_init();
+    CURL* c = curl->easy_init();
     if (!c) return fail(QStringLiteral("cannot start the download"));
     const QByteArray u = url.toUtf8();
     char errbuf[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(c, CURLOPT_URL, u.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl->easy_setopt(c, CURLOPT_URL, u.constData());
+    curl->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl->easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    curl->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
     // A stalled transfer ends after a minute without data.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+    curl->easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl->easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl->easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
     Sink sink{&out, maxBytes > 0 ? maxBytes : PostMaxDownloadBytes()};
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.max));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteToFile);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-    const CURLcode rc = curl_easy_perform(c);
+    curl->easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.max));
+    curl->easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteToFile);
+    curl->easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    const CURLcode rc = curl->easy_perform(c);
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(c);
+    curl->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    curl->easy_cleanup(c);
     if (rc != CURLE_OK) {
         out.cancelWriting();
         if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
             return fail(QString("larger than %1 bytes").arg(sink.max));
-        QString why = QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc));
+        QString why = QString::fromUtf8(errbuf[0] ? errbuf : curl->easy_strerror(rc));
         return fail(why);
     }
     if (!out.commit()) return fail(out.errorString());
