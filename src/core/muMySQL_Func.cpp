@@ -1,11 +1,17 @@
 #include "core/muMySQL_Func.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "core/Codecs.h"
 #include "core/MsgBoxes.h"
@@ -68,14 +74,30 @@ int ToInt32(long long v) {
     return static_cast<int>(v);
 }
 
+// Appends to the log, which is created readable by its owner only: it holds every
+// statement, the workstation's data with it.
+bool AppendPrivate(const QString& path, const QByteArray& bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return false;
+    ::fchmod(fd, S_IRUSR | S_IWUSR);  // a log made before this rule came in
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    return ::close(fd) == 0 && done == bytes.size();
+}
+
 void WriteSQLLog(const QString& statement) {
     const QDateTime now = platform::Now();
     const QString path = platform::ProgramFolder() + "/" + SQLLogFileName(now.date());
-    const QString line = now.toString("yyMMddHHmmss") + "\t" + statement + ";";
-    QFile f(path);
+    const QString line = now.toString("yyMMddHHmmss") + "\t" + MaskPasswords(statement) + ";";
     const QByteArray bytes = EncodeHexText(line).toLatin1() + "\r\n";
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(bytes) == bytes.size() &&
-        f.flush()) {
+    if (AppendPrivate(path, bytes)) {
         gLogFailureShown = false;
         return;
     }
@@ -87,6 +109,178 @@ void WriteSQLLog(const QString& statement) {
 }
 
 }  // namespace
+
+// ---- password masking of the SQL log -------------------------------------
+
+namespace {
+
+struct SqlToken {
+    enum Kind { Word, String, Punct } kind;
+    qsizetype begin, end;  // [begin, end) in the statement
+    QString text;          // upper case for words (backquotes removed), the character for Punct
+};
+
+// Splits a statement into words, quoted texts and single punctuation characters.
+std::vector<SqlToken> Tokenize(const QString& s) {
+    std::vector<SqlToken> out;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'\'' || c == u'"') {
+            const qsizetype b = i++;
+            while (i < n) {
+                if (s[i] == u'\\' && i + 1 < n) {
+                    i += 2;
+                } else if (s[i] == c && i + 1 < n && s[i + 1] == c) {
+                    i += 2;
+                } else if (s[i] == c) {
+                    ++i;
+                    break;
+                } else {
+                    ++i;
+                }
+            }
+            out.push_back({SqlToken::String, b, i, QString()});
+        } else if (c == u'`') {
+            const qsizetype b = i++;
+            while (i < n && s[i] != u'`') ++i;
+            const QString name = s.mid(b + 1, i - b - 1).toUpper();
+            if (i < n) ++i;
+            out.push_back({SqlToken::Word, b, i, name});
+        } else if (c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'@') {
+            const qsizetype b = i;
+            while (i < n &&
+                   (s[i].isLetterOrNumber() || s[i] == u'_' || s[i] == u'$' || s[i] == u'@'))
+                ++i;
+            out.push_back({SqlToken::Word, b, i, s.mid(b, i - b).toUpper()});
+        } else {
+            out.push_back({SqlToken::Punct, i, i + 1, QString(c)});
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool IsPunct(const SqlToken& t, char c) {
+    return t.kind == SqlToken::Punct && t.text[0] == QLatin1Char(c);
+}
+
+// A column reference to the password, also written with its table ("u.loginpwd").
+bool IsPasswordColumn(const std::vector<SqlToken>& t, size_t i) {
+    return t[i].kind == SqlToken::Word && t[i].text == "LOGINPWD";
+}
+
+// Marks every quoted text of the expression that starts at `from`, up to a comma or a
+// closing parenthesis of the same depth, or a keyword that ends an expression.
+void MarkExpression(const std::vector<SqlToken>& t, size_t from, std::vector<bool>& mask) {
+    int depth = 0;
+    for (size_t i = from; i < t.size(); ++i) {
+        if (IsPunct(t[i], '(')) {
+            ++depth;
+        } else if (IsPunct(t[i], ')')) {
+            if (--depth < 0) return;
+        } else if (depth == 0 && (IsPunct(t[i], ',') || IsPunct(t[i], ';'))) {
+            return;
+        } else if (depth == 0 && t[i].kind == SqlToken::Word &&
+                   (t[i].text == "WHERE" || t[i].text == "AND" || t[i].text == "OR" ||
+                    t[i].text == "ORDER" || t[i].text == "LIMIT" || t[i].text == "ON")) {
+            return;
+        } else if (t[i].kind == SqlToken::String) {
+            mask[i] = true;
+        }
+    }
+}
+
+}  // namespace
+
+QString MaskPasswords(const QString& sql) {
+    if (!sql.contains("loginpwd", Qt::CaseInsensitive) &&
+        !sql.contains("local_user", Qt::CaseInsensitive))
+        return sql;
+    const std::vector<SqlToken> t = Tokenize(sql);
+    std::vector<bool> mask(t.size(), false);
+    bool found = false;
+
+    // loginpwd = '...' (SET of an UPDATE or an INSERT, and conditions).
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (!IsPasswordColumn(t, i)) continue;
+        size_t j = i + 1;
+        if (IsPunct(t[j], '<') || IsPunct(t[j], '!') || IsPunct(t[j], ':')) ++j;  // <=>, !=, :=
+        if (j < t.size() && IsPunct(t[j], '=')) {
+            found = true;
+            size_t k = j + 1;
+            if (k < t.size() && IsPunct(t[k], '>')) ++k;
+            MarkExpression(t, k, mask);
+        }
+    }
+
+    // INSERT / REPLACE with a column list: the password's place in every row of values.
+    const bool insert = !t.empty() && t[0].kind == SqlToken::Word &&
+                        (t[0].text == "INSERT" || t[0].text == "REPLACE");
+    int column = -1;
+    bool columnList = false;
+    if (insert) {
+        size_t i = 0;
+        while (i < t.size() && !IsPunct(t[i], '(') &&
+               !(t[i].kind == SqlToken::Word && (t[i].text == "VALUES" || t[i].text == "VALUE" ||
+                                                 t[i].text == "SELECT" || t[i].text == "SET")))
+            ++i;
+        if (i < t.size() && IsPunct(t[i], '(')) {
+            columnList = true;
+            int index = 0;
+            for (++i; i < t.size() && !IsPunct(t[i], ')'); ++i) {
+                if (IsPunct(t[i], ','))
+                    ++index;
+                else if (IsPasswordColumn(t, i))
+                    column = index;
+            }
+            ++i;
+        }
+        if (column >= 0) {
+            found = true;
+            // Each row of values: the expression at the password's place.
+            for (; i < t.size(); ++i) {
+                if (!IsPunct(t[i], '(')) continue;
+                int index = 0, depth = 0;
+                size_t j = i + 1;
+                if (column == 0) MarkExpression(t, j, mask);
+                for (; j < t.size(); ++j) {
+                    if (IsPunct(t[j], '('))
+                        ++depth;
+                    else if (IsPunct(t[j], ')') && depth-- == 0)
+                        break;
+                    else if (depth == 0 && IsPunct(t[j], ',') && ++index == column)
+                        MarkExpression(t, j + 1, mask);
+                }
+                i = j;
+            }
+        }
+    }
+
+    // A password whose place cannot be told, or a row of the user table written
+    // without a column list: every text goes.
+    bool mentionsPassword = false, userTable = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        mentionsPassword |= IsPasswordColumn(t, i);
+        userTable |= t[i].kind == SqlToken::Word && t[i].text == "LOCAL_USER";
+    }
+    if (!found && (mentionsPassword || (insert && !columnList && userTable))) {
+        for (size_t i = 0; i < t.size(); ++i)
+            if (t[i].kind == SqlToken::String) mask[i] = true;
+    }
+
+    QString out;
+    qsizetype at = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!mask[i]) continue;
+        out += sql.mid(at, t[i].begin - at) + "'****'";
+        at = t[i].end;
+    }
+    return out + sql.mid(at);
+}
 
 cuMySQL* DBConn(int slot) { return slot == 0 || slot == 1 ? gDBConn[slot].get() : nullptr; }
 int ReadConnIdx() { return gReadConnIdx; }

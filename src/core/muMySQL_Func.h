@@ -32,7 +32,7 @@ void CloseRS(RecordsetPtr& rs);
 QString GetSQLValue(const QString& sql);
 // Runs a statement on slot 0: rows changed, or -1 when it failed (also when a duplicate key
 // was silenced; read GetDBErrNo()). With the SQL log on, the statement (or `logText` when
-// given: pass it for statements that carry a password) is appended to today's log.
+// given) is appended to today's log, every password it writes masked (MaskPasswords).
 int ExecSQL(const QString& sql, bool bSlientUniqError = false, const QString& logText = QString());
 
 // The counting and numbering helpers fail with an AppError after a failed statement.
@@ -72,6 +72,10 @@ cuMySQL* DBConn(int slot);
 int ReadConnIdx();
 // Deletes every "SQLLog_*" file of the program folder but today's and yesterday's.
 void DeleteOldSQLLogs();
+// The statement as the SQL log keeps it: every quoted text that is written to or compared
+// with the column loginpwd (an assignment, a comparison, its place in an INSERT's rows)
+// becomes '****'; where that place cannot be told (no column list) every quoted text does.
+QString MaskPasswords(const QString& sql);
 // File name of the SQL log of a day.
 QString SQLLogFileName(const QDate& day);
 

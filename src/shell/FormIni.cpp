@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QWidget>
 #include <cmath>
 #include <limits>
@@ -82,6 +84,38 @@ QString WidthText(double width) {
     return core::NumText(std::round(width * 1000) / 1000);
 }
 
+// The area a window must stay within: the main frame's inner area for a child
+// window (once that area is on screen), else the screen's free area.
+QRect AvailableArea(QWidget* w) {
+    QWidget* parent = w->isWindow() ? nullptr : w->parentWidget();
+    if (parent && parent->isVisible() && !parent->rect().isEmpty()) return parent->rect();
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return QRect();
+    return parent ? QRect(QPoint(0, 0), screen->availableGeometry().size())
+                  : screen->availableGeometry();
+}
+
+// A stored place or size beyond that area (a hand-edited file, a screen that is no
+// longer there) would leave the window out of reach and have Qt allocate a backing
+// store of that size: a window larger than the area is cut to it, and such a window,
+// or one whose corner lies outside the area (or too close to its far edges to be
+// grabbed), is pulled back in whole. A window that fits stays where it was stored.
+QRect KeepWithinArea(QWidget* w, QPoint pos, QSize size) {
+    const QRect area = AvailableArea(w);
+    if (area.isEmpty()) return QRect(pos, size);
+    // A window of its own has a frame around the size it is given.
+    const QSize frame = w->isWindow() ? w->frameGeometry().size() - w->size() : QSize(0, 0);
+    const QSize fitted = size.boundedTo(area.size() - frame);
+    constexpr int kGrab = 48;  // enough of the title bar to take hold of
+    const QRect reachable(area.topLeft(), area.size() - QSize(kGrab, kGrab));
+    if (fitted != size || !reachable.contains(pos)) {
+        size = fitted;
+        pos.setX(qBound(area.left(), pos.x(), area.right() + 1 - size.width() - frame.width()));
+        pos.setY(qBound(area.top(), pos.y(), area.bottom() + 1 - size.height() - frame.height()));
+    }
+    return QRect(pos, size);
+}
+
 }  // namespace
 
 QString FormIniPath(const QString& name) { return Folder() + "/" + name + ".ini"; }
@@ -115,16 +149,18 @@ void LoadFormIni(QWidget* frm, bool bKeepSize, const QString& suffix) {
     if (auto left = ReadTwips(path, "Left"); left && *left > 0)
         pos.setX(platform::TwipsToPx(*left));
     if (auto top = ReadTwips(path, "Top"); top && *top > 0) pos.setY(platform::TwipsToPx(*top));
-    w->move(pos);
-
+    QSize size = w->size();
     if (!bKeepSize) {
-        QSize size = w->size();
         // A size of nothing would leave no window to click; such a value is not one we wrote.
         if (auto width = ReadTwips(path, "Width"); width && *width > 0)
             size.setWidth(platform::TwipsToPx(*width));
         if (auto height = ReadTwips(path, "Height"); height && *height > 0)
             size.setHeight(platform::TwipsToPx(*height));
-        w->resize(size);
+    }
+    const QRect placed = KeepWithinArea(w, pos, size);
+    w->move(placed.topLeft());
+    if (!bKeepSize) {
+        w->resize(placed.size());
         const auto state = ReadTwips(path, "WindowState");
         if (state && *state >= 0 && *state <= 2) {
             target = (before & ~kSized) | (*state == 2   ? Qt::WindowMaximized

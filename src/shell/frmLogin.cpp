@@ -61,17 +61,35 @@ class UpperCaseValidator : public QValidator {
     }
 };
 
-// The installation's key for remembered passwords; made on first use.
+// The installation's key for remembered passwords; made on first use. Empty when it
+// cannot be kept (the program folder is not writable): a password sealed with a key
+// that is gone at the next start would silently vanish.
 QByteArray PasswordKey() {
-    QString key = core::GetInstallSetting(QString::fromLatin1(kPasswordKeySetting), QString());
+    const QString name = QString::fromLatin1(kPasswordKeySetting);
+    QString key = core::GetInstallSetting(name, QString());
     if (key.isEmpty()) {
         QByteArray raw(32, Qt::Uninitialized);
         QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(raw.data()),
                                               raw.size() / 4);
         key = QString::fromLatin1(raw.toHex());
-        core::SaveInstallSetting(QString::fromLatin1(kPasswordKeySetting), key);
+        if (!core::SaveInstallSetting(name, key) || core::GetInstallSetting(name, QString()) != key)
+            return QByteArray();
     }
     return key.toUtf8();
+}
+
+// The value stored for a remembered password; "" (after telling the user, once a
+// run) when it cannot be remembered.
+QString RememberedValue(const QString& plain) {
+    const QString sealed = SealPassword(plain);
+    static bool told = false;
+    if (sealed.isEmpty() && !told) {
+        told = true;
+        core::MyWarning(
+            QString::fromUtf8("암호를 기억할 수 없습니다.\r\n") + core::InstallSettingsFile() +
+            QString::fromUtf8("\r\n\r\n프로그램 폴더에 쓰기 권한이 있는지 확인하세요."));
+    }
+    return sealed;
 }
 
 QByteArray Mac(const QByteArray& key, const QByteArray& data) {
@@ -100,6 +118,7 @@ QByteArray XorStream(const QByteArray& key, const QByteArray& salt, const QByteA
 
 QString SealPassword(const QString& plain) {
     const QByteArray key = PasswordKey();
+    if (key.isEmpty()) return QString();
     QByteArray salt(8, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), 2);
     const QByteArray ct = XorStream(key, salt, plain.toUtf8());
@@ -347,7 +366,7 @@ void frmLogin::chkSavePwd_Click() {
     const bool ticked = chkSavePwd->isChecked();
     Save(kConfig, "SavePWD", ticked ? "1" : "0");
     const bool hint = txtPass->text() == PasswordHint();
-    Save(kConfig, "passwd", ticked && !hint ? SealPassword(txtPass->text()) : QString());
+    Save(kConfig, "passwd", ticked && !hint ? RememberedValue(txtPass->text()) : QString());
 }
 
 void frmLogin::btnAdmin_Click() {
@@ -381,7 +400,7 @@ void frmLogin::btnLogin_Click() {
             SaveRecentID(id);
         }
         if (chkSavePwd->isChecked() && pwdTyped_)
-            Save(kConfig, "passwd", SealPassword(txtPass->text()));
+            Save(kConfig, "passwd", RememberedValue(txtPass->text()));
     } else if (attempts_ >= 3) {
         platform::SysMsgBox(U("암호입력 제한 횟수를 초과하여, 프로그램이 종료됩니다."), info,
                             core::gSession().gAppName);

@@ -36,6 +36,7 @@ void GetLoginUserInfo(const QString& loginid);
 
 // The remembered password is kept sealed with a key of the installation
 // (installation setting "PasswordKey", made on first use): never in the clear.
+// "" when that key cannot be kept (the program folder is not writable).
 QString SealPassword(const QString& plain);
 // The password of a sealed text; nothing when it is not one of ours or was
 // sealed under another key.

@@ -108,3 +108,59 @@ TEST_F(DbSqlLog, AnUnwritableLogDoesNotFailTheStatement) {
     EXPECT_TRUE(seams.lastMsg().endsWith(") in procedure ExecSQL of Module modMySQL_Func"));
     QDir().rmdir(LogPath("261214"));
 }
+
+TEST(SqlLogMask, EveryPasswordWrittenIsMasked) {
+    struct Case {
+        const char* sql;
+        const char* logged;
+    } cases[] = {
+        {"UPDATE local_user SET name = 'Kim',loginid = 'KIM',loginpwd = 'S1',telno = '02' WHERE "
+         "code = '01'",
+         "UPDATE local_user SET name = 'Kim',loginid = 'KIM',loginpwd = '****',telno = '02' WHERE "
+         "code = '01'"},
+        {"INSERT INTO local_user (code, loginid, name, loginpwd, telno, hpno, bigo, hidden) VALUES "
+         "( '01','KIM','Kim','S1','','','it''s', 0 )",
+         "INSERT INTO local_user (code, loginid, name, loginpwd, telno, hpno, bigo, hidden) VALUES "
+         "( '01','KIM','Kim','****','','','it''s', 0 )"},
+        {"INSERT INTO local_user (loginpwd, code) VALUES ('a\\'b', '1'), (CONCAT('x','y'), '2')",
+         "INSERT INTO local_user (loginpwd, code) VALUES ('****', '1'), (CONCAT('****','****'), "
+         "'2')"},
+        {"UPDATE local_user u SET u.`LoginPwd`='S1' WHERE loginid='KIM' AND loginpwd = 'OLD'",
+         "UPDATE local_user u SET u.`LoginPwd`='****' WHERE loginid='KIM' AND loginpwd = '****'"},
+        {"INSERT INTO local_user VALUES ('01','KIM','Kim','S1','','','',0)",
+         "INSERT INTO local_user VALUES ('****','****','****','****','****','****','****',0)"},
+        {"UPDATE local_user SET name = 'Kim' WHERE code = '01'",
+         "UPDATE local_user SET name = 'Kim' WHERE code = '01'"},
+        {"INSERT INTO customer (code, bigo) VALUES ('1', 'loginpwd')",
+         "INSERT INTO customer (code, bigo) VALUES ('1', 'loginpwd')"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MaskPasswords(QString::fromLatin1(c.sql)).toStdString(), c.logged);
+}
+
+TEST_F(DbSqlLog, LogIsPrivateAndKeepsNoPassword) {
+    const QString path = LogPath("261214");
+    {
+        QFile old(path);  // a log made readable by everyone before
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    }
+    ASSERT_EQ(ExecSQL("INSERT INTO local_user (code, loginid, name, loginpwd, telno, hpno, bigo, "
+                      "hidden) VALUES ( '01','KIM','Kim','SECRET1','','','', 0 )"),
+              1);
+    ASSERT_EQ(ExecSQL("UPDATE local_user SET name = 'Kim',loginpwd = 'SECRET2' WHERE code = '01'"),
+              1);
+    EXPECT_EQ(QFile(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    QString text;
+    for (const QByteArray& line : ReadAll(path).split('\n'))
+        if (!line.trimmed().isEmpty()) text += DecodeHexText(QString::fromLatin1(line.trimmed()));
+    EXPECT_FALSE(text.contains("SECRET")) << text.toStdString();
+    EXPECT_EQ(text.count("'****'"), 2);
+    EXPECT_EQ(db->Value("SELECT loginpwd FROM local_user"), "SECRET2");  // stored as given
+
+    QFile::remove(path);
+    ExecSQL("DELETE FROM customer");
+    EXPECT_EQ(QFile(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+}

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTest>
 
 #include "platform/IniFile.h"
@@ -102,14 +103,63 @@ TEST(FormIni, StoredValuesThatAreNotApplied) {
         w->parentWidget()->setGeometry(10, 10, 400, 300);
         LoadFormIni(w, c.keepSize);
         FormGeometry g = GetFormGeometry(w);
-        if (QByteArray(c.left).startsWith("15"))
-            EXPECT_EQ(g.left, 150000000 / 15 * 15);
+        if (QByteArray(c.left).startsWith("15"))  // pulled back into the frame
+            EXPECT_EQ(g.left, (1200 - 400) * 15);
         else
             EXPECT_EQ(g, c.expect) << c.left << " " << c.width;
         EXPECT_FALSE(w->parentWidget()->isMaximized());
         w->parentWidget()->close();
     }
     DelFormIni("FrmCust_admin");
+}
+
+TEST(FormIni, ValuesBeyondTheAreaArePulledBackOntoIt) {
+    const QString path = FormIniPath("FrmRpt_2_1");
+    auto write = [&](const char* left, const char* top, const char* width, const char* height) {
+        DelFormIni("FrmRpt_2_1");
+        QDir().mkpath(QFileInfo(path).path());
+        platform::WriteIni(path, "FormPosition", "Left", left);
+        platform::WriteIni(path, "FormPosition", "Top", top);
+        platform::WriteIni(path, "FormPosition", "Width", width);
+        platform::WriteIni(path, "FormPosition", "Height", height);
+    };
+    // A child window of the main frame stays within the frame's inner area.
+    MdiHost host;
+    write("999999999", "999999999", "999999999", "999999999");
+    QWidget* w = host.open("FrmRpt_2_1");
+    LoadFormIni(w);
+    const QRect area = w->parentWidget()->parentWidget()->rect();
+    EXPECT_TRUE(area.contains(w->parentWidget()->geometry()))
+        << w->parentWidget()->geometry().width() << "x" << w->parentWidget()->geometry().height();
+    EXPECT_EQ(w->parentWidget()->size(), area.size());
+    w->parentWidget()->close();
+
+    // Only the size too large: cut, and the window moved back so that all of it shows.
+    write("1500", "1500", "999999999", "4500");
+    w = host.open("FrmRpt_2_1");
+    LoadFormIni(w);
+    EXPECT_EQ(w->parentWidget()->geometry(), QRect(0, 100, area.width(), 300));
+    w->parentWidget()->close();
+
+    // Values inside the area apply as stored, even when the window reaches past its edge.
+    write("15000", "9000", "4500", "4500");
+    w = host.open("FrmRpt_2_1");
+    LoadFormIni(w);
+    EXPECT_EQ(w->parentWidget()->geometry(), QRect(1000, 600, 300, 300));
+    w->parentWidget()->close();
+
+    // A window of its own stays on the screen's free area.
+    write("999999999", "999999999", "999999999", "999999999");
+    QWidget top;
+    top.setObjectName("FrmRpt_2_1");
+    top.show();
+    LoadFormIni(&top);
+    const QRect screen = top.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(top.frameGeometry()))
+        << top.frameGeometry().x() << "," << top.frameGeometry().y() << " "
+        << top.frameGeometry().width() << "x" << top.frameGeometry().height() << " in "
+        << screen.width() << "x" << screen.height();
+    DelFormIni("FrmRpt_2_1");
 }
 
 TEST(FormIni, UnwritableFolderWarnsOnceAndWindowGoesOn) {

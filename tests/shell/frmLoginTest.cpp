@@ -5,18 +5,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
-#include "support/DbTestFixture.h"
+#include "core/InstallSettings.h"
 #include "core/Session.h"
 #include "platform/Forms.h"
 #include "platform/Panels.h"
 #include "platform/SettingsStore.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
+#include "support/DbTestFixture.h"
 
 using shell::frmLogin;
 
@@ -232,3 +235,22 @@ TEST(LoginRecentIDs, MostRecentFirstWithoutDuplicates) {
 }
 
 }  // namespace
+
+TEST_F(LoginTest, PasswordThatCannotBeRememberedIsToldOnce) {
+    // The installation file cannot be written (a folder stands in its place).
+    const QString install = core::InstallSettingsFile();
+    QFile::remove(install);
+    ASSERT_TRUE(QDir().mkpath(install));
+    platform::SaveSetting(kApp, "Config", "RecentID", "KIM");
+    frmLogin* dlg = frmLogin::Open();
+    dlg->txtPass->setText("PW1");
+    seams.msgAnswers.enqueue(platform::vbOK);
+    dlg->chkSavePwd->click();
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().contains(QString::fromUtf8("암호를 기억할 수 없습니다.")));
+    EXPECT_EQ(Cfg("passwd"), "");  // nothing that would not open again
+    dlg->chkSavePwd->click();
+    dlg->chkSavePwd->click();
+    EXPECT_EQ(seams.shown.size(), 1);  // once
+    QDir(install).removeRecursively();
+}
