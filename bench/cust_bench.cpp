@@ -236,8 +236,28 @@ int main(int argc, char** argv) {
             t.start();
             list->DispRecordCount();
             const double c = t.nsecsElapsed() / 1e6;
-            if (qEnvironmentVariableIsSet("CUST_BENCH_DETAIL"))
-                std::printf("  OpenRS alone %.1f ms, counts alone %.1f ms\n", q, c);
+            if (qEnvironmentVariableIsSet("CUST_BENCH_DETAIL")) {
+                core::OpenRS(rs, listSql);
+                t.start();
+                size_t chars = 0;
+                for (int r = 0; r < rs->TotalRows(); ++r)
+                    for (int f = 0; f < 15; ++f) chars += rs->Cell(r, f).size();
+                const double dec = t.nsecsElapsed() / 1e6;
+                platform::fpSpread sp;
+                sp.SetMaxCols(15);
+                sp.SetReDraw(false);
+                sp.SetMaxRows(rs->TotalRows());
+                const QString x = "abcdefghij";
+                t.start();
+                for (int r = 1; r <= rs->TotalRows(); ++r)
+                    for (int c2 = 1; c2 <= 15; ++c2) sp.SetText(c2, r, x);
+                const double fill = t.nsecsElapsed() / 1e6;
+                core::CloseRS(rs);
+                std::printf(
+                    "  OpenRS alone %.1f ms, counts alone %.1f ms, decode %.1f ms (%zu), "
+                    "SetText %.1f ms\n",
+                    q, c, dec, chars, fill);
+            }
         }
     }
     const double b = Median(bare), l = Median(load);

@@ -8,6 +8,7 @@
 #include "masterdata/modMain_sel.h"
 #include "platform/Fonts.h"
 #include "platform/StartupProbe.h"
+#include "printing/PrintingWindows.h"
 #include "printing/cuFpPreview.h"
 #include "reports/ReportWindows.h"
 #include "shell/frmLogin.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     masterdata::RegisterProdLookup();
     masterdata::RegisterCustLookup();
     reports::RegisterWindows();
+    printing::RegisterWindows();
 
     core::StartupHooks& hooks = core::gStartupHooks();
     hooks.createPrintObject = [](const QString& appName) { printing::CreateFpPreview(appName); };

@@ -235,12 +235,27 @@ TEST_F(CustAdmin, DeleteStopsAtTheFirstCustomerInUse) {
     EXPECT_EQ(f->spList->SelectedRowCount(), 0);
 }
 
-TEST_F(CustAdmin, ExportWritesASpreadsheet) {
+TEST_F(CustAdmin, PrintPreviewsAndExportWritesASpreadsheet) {
     Seed();
     auto* f = Open();
+    // The print request puts the list's title, site and tab onto the grid's print
+    // header, landscape while nothing is stored for the window.
+    QTest::keyClick(f->spList->view(), Qt::Key_F7);
+    EXPECT_EQ(f->spList->Print().orientation, 2);
+    const QString header = f->spList->Print().header;
+    EXPECT_TRUE(header.contains(U("거래처 리스트"))) << header.toStdString();
+    EXPECT_TRUE(header.contains(U("( 【 매출처 】 :  총 3 건 )"))) << header.toStdString();
     QTest::keyClick(f->spList->view(), Qt::Key_F8);
     const QString dir = qEnvironmentVariable("SALVENOR_HOME") + "/ExpExcel";
     EXPECT_FALSE(QDir(dir).entryList({"*.xlsx"}, QDir::Files).isEmpty());
+
+    // The layout file keeps a changed size for the next opening.
+    f->Move(f->Left(), f->Top(), 12000, 8010);
+    f->btnClose->click();
+    EXPECT_FALSE(f->IsLoaded());
+    f = Open();
+    EXPECT_EQ(f->Width(), 12000);
+    EXPECT_EQ(f->Height(), 8010);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QTest>
 
 #include "MasterTestUtil.h"
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
+#include "core/muString.h"
 #include "masterdata/FrmCust_save.h"
 #include "masterdata/RecordContract.h"
 #include "platform/Seams.h"
@@ -333,6 +335,41 @@ TEST_F(CustSave, PostalCodeChangeEmptiesTheAddress) {
     QTest::keyClick(dlg->htField[10]->txtBox(), Qt::Key_Return);
     mdtest::Settle();
     EXPECT_TRUE(dlg->htField[13]->txtBox()->hasFocus());
+}
+
+}  // namespace
+
+namespace {
+
+// Every box of the dialog takes a hostile paste: quotes, backslashes, LIKE
+// wildcards, Hangul, a character code page 949 lacks, far too long. The save
+// never fails on the statement and stores what the boxes show.
+TEST_F(CustSave, HostilePastesInEveryBoxSaveWhatTheBoxesShow) {
+    const QString nasty =
+        U("O'Br\\ien %_ 가나다 ") + QChar(0x1E9E) + U(" 끝'") + QString(120, QChar(u'가'));
+    const int boxes[] = {1, 16, 2, 6, 3, 9, 4, 5, 7, 8, 10, 11, 12, 13};
+    const char* columns[] = {"compname", "compalias", "ceoname", "compsn", "telno1",
+                             "telno2",   "fax",       "hpno",    "status", "item",
+                             "zipcode",  "addr1",     "addr2",   "bigo"};
+    platform::SaveSetting(mdtest::kApp, "Config", U("주민번호체크"), "0");
+    auto* dlg = Open(1, 1, nullptr, QString());
+    ShowActive(dlg);
+    QApplication::clipboard()->setText(nasty);
+    for (int i : boxes) {
+        dlg->htField[i]->setFocus();
+        QTest::keyClick(dlg->htField[i]->txtBox(), Qt::Key_V, Qt::ControlModifier);
+    }
+    ASSERT_TRUE(dlg->SaveCurrent());
+    EXPECT_TRUE(Shown().filter("Error").isEmpty()) << Shown().join("|").toStdString();
+    const QStringList row =
+        Row("000001", QStringList(std::begin(columns), std::end(columns)).join(","));
+    ASSERT_EQ(row.size(), 14);
+    for (int k = 0; k < 14; ++k) {
+        QString shown = dlg->htField[boxes[k]]->Text().replace(QChar(0x1E9E), u'?');
+        if (boxes[k] == 10) shown = core::LeftByte(shown, 7);  // the postal code is stored cut
+        EXPECT_EQ(row[k], shown) << columns[k];
+    }
+    EXPECT_LE(dlg->htField[16]->Text().size(), 100);
 }
 
 }  // namespace

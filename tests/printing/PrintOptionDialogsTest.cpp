@@ -15,7 +15,10 @@
 #include "platform/SettingsStore.h"
 #include "printing/FrmPrn_selPRT.h"
 #include "printing/FrmSlip_sale_prnoption.h"
+#include "printing/PrintingWindows.h"
+#include "printing/modPrint.h"
 #include "shell/FloatMsg.h"
+#include "shell/WindowRegistry.h"
 #include "support/ScriptedSeams.h"
 #include "support/TestPrinters.h"
 
@@ -264,4 +267,26 @@ TEST_F(PrintDialogs, WithNoPrinterTheChoiceIsEmptyAndSaysWhy) {
                 "FrmPrn_selPRT"));
     EXPECT_EQ(Setting("거래명세표_Printer"), "");
     EXPECT_EQ(Ctl<QLabel>(dlg, "lblPrinter")->text(), U("프린터: "));
+}
+
+TEST_F(PrintDialogs, AWindowsSettingsButtonOpensTheDialogModallyForItsKind) {
+    TestPrinters tp({"PDF-A"});
+    printing::RegisterWindows();
+    EXPECT_TRUE(shell::IsWindowRegistered("FrmSlip_sale_prnoption"));
+    EXPECT_TRUE(shell::IsWindowRegistered("FrmPrn_selPRT"));
+    QWidget owner;
+    owner.setObjectName("FrmSlip_sale");
+    seams.modalHandlers.enqueue([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), U("인쇄설정 거래명세표"));
+        Box(w, 0)->setText("2.50");
+        Box(w, 1)->setText("-3");
+        Click(w, "btnOK");
+    });
+    printing::ShowPrintOptions(printing::PrnStatement, &owner);
+    EXPECT_EQ(seams.modalShown, QStringList{"FrmSlip_sale_prnoption"});
+    EXPECT_EQ(Setting("거래명세표_Margin_T"), "2.5");
+    EXPECT_EQ(Setting("거래명세표_Margin_L"), "-3");
+    const printing::PrnSettings s = printing::ReadPrnSettings(printing::PrnStatement);
+    EXPECT_EQ(s.marginT, 2.5);
+    EXPECT_EQ(s.marginL, -3);
 }
