@@ -5,6 +5,7 @@
 
 #include "core/modMain.h"
 #include "masterdata/FindSelProd.h"
+#include "masterdata/FrmCust_admin.h"
 #include "masterdata/modMain_sel.h"
 #include "platform/Fonts.h"
 #include "platform/StartupProbe.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
 
     masterdata::RegisterProdLookup();
     masterdata::RegisterCustLookup();
+    masterdata::RegisterCustWindows();
     reports::RegisterWindows();
     printing::RegisterWindows();
 

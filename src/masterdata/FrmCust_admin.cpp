@@ -514,7 +514,8 @@ void FrmCust_admin::Form_Unload(bool& cancel) {
     shell::SaveFormIniIfChanged(this, noted_);
 }
 
-}  // namespace masterdata
+void RegisterCustWindows() {
+    shell::RegisterWindow(kForm, [] { return new FrmCust_admin; });
+}
 
-// The main window's entry "&3. 거래처 관리" (Ctrl+F9) opens it by name.
-SALVENOR_REGISTER_WINDOW(masterdata::FrmCust_admin)
+}  // namespace masterdata

@@ -97,4 +97,8 @@ class FrmCust_admin : public platform::Form, public CustSyncTarget {
     shell::FormGeometry noted_;
 };
 
+// Registers the customer list window for the main window's entry
+// "&3. 거래처 관리" (Ctrl+F9), which opens it by name.
+void RegisterCustWindows();
+
 }  // namespace masterdata

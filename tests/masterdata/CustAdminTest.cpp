@@ -19,6 +19,7 @@
 #include "platform/Panels.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/FloatMsg.h"
+#include "shell/WindowRegistry.h"
 
 using masterdata::FrmCust_admin;
 using masterdata::FrmCust_save;
@@ -56,7 +57,10 @@ class CustAdmin : public mdtest::MasterTest {
 
 TEST_F(CustAdmin, OpensOnSalesCustomersWithCounts) {
     Seed();
-    auto* f = Open();
+    masterdata::RegisterCustWindows();
+    ASSERT_TRUE(shell::IsWindowRegistered("FrmCust_admin"));
+    auto* f = qobject_cast<FrmCust_admin*>(shell::LoadWindow("FrmCust_admin"));
+    ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), U("거래처 관리"));
     EXPECT_EQ(f->SelectedTab(), 2);
     EXPECT_TRUE(seams.modalShown.isEmpty());
