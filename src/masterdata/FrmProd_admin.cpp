@@ -500,6 +500,8 @@ void FrmProd_admin::Form_KeyDown(int& keyCode, int shift) {
     }
 }
 
-}  // namespace masterdata
+void RegisterProdWindows() {
+    shell::RegisterWindow(QStringLiteral("FrmProd_admin"), [] { return new FrmProd_admin; });
+}
 
-SALVENOR_REGISTER_WINDOW(masterdata::FrmProd_admin)
+}  // namespace masterdata

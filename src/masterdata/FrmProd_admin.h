@@ -94,4 +94,8 @@ class FrmProd_admin : public platform::Form, public ProdSyncTarget {
     shell::FormGeometry noted_{};
 };
 
+// Registers the product list window for the main window's entry
+// "&4. 품목 관리" and its toolbar button, which open it by name.
+void RegisterProdWindows();
+
 }  // namespace masterdata

@@ -60,6 +60,7 @@ class ProdAdmin : public mdtest::MasterTest {
 
 TEST_F(ProdAdmin, OpensOnTheFirstSupplierAndSearchesAllSuppliers) {
     Seed();
+    masterdata::RegisterProdWindows();
     EXPECT_TRUE(shell::IsWindowRegistered("FrmProd_admin"));
     auto* f = platform::Load<FrmProd_admin>();
     EXPECT_EQ(f->windowTitle(), U("품목 관리"));
