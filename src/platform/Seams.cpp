@@ -7,14 +7,19 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include "platform/PrinterAccess.h"
 
 namespace platform {
 namespace {
@@ -137,6 +142,19 @@ Seams Defaults() {
         const QUrl url = target.contains("://") ? QUrl(target) : QUrl::fromLocalFile(target);
         return QDesktopServices::openUrl(url);
     };
+    s.chooseFont = [](const FontChoice& preset) -> std::optional<FontChoice> {
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, preset.font, QApplication::activeWindow());
+        if (!ok) return std::nullopt;
+        return FontChoice{f, preset.color};
+    };
+    s.printerDialog = [] {
+        QPrinter printer;
+        const QString name = HasPrinters() ? CurrentPrinterName() : QString();
+        if (!name.isEmpty() && !UsingTestPrinters()) printer.setPrinterName(name);
+        QPrintDialog dlg(&printer, QApplication::activeWindow());
+        dlg.exec();
+    };
     return s;
 }
 
@@ -154,5 +172,11 @@ int SysMsgBox(const QString& text, int style, const QString& title) {
 }
 
 QDateTime Now() { return CurrentSeams().now(); }
+
+std::optional<FontChoice> ChooseFont(const FontChoice& preset) {
+    return CurrentSeams().chooseFont(preset);
+}
+
+void ShowPrinterDialog() { CurrentSeams().printerDialog(); }
 
 }  // namespace platform

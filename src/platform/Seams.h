@@ -5,6 +5,7 @@
 // to record what was shown or started.
 #include <QColor>
 #include <QDateTime>
+#include <QFont>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -33,6 +34,12 @@ struct PopupItem {
     bool enabled = true;
 };
 
+// A font with its colour, as the font dialog is preset and answers.
+struct FontChoice {
+    QFont font;
+    QColor color;
+};
+
 struct Seams {
     // System message box: text (CR LF line breaks allowed), style number, title -> answer.
     std::function<int(const QString& text, int style, const QString& title)> msgBox;
@@ -56,6 +63,11 @@ struct Seams {
     std::function<bool(const QString& program, const QStringList& args)> startProgram;
     // Opens a file or web address with the desktop's default program.
     std::function<bool(const QString& pathOrUrl)> openDocument;
+    // Font dialog with effects (underline, strikeout, colour): preset -> the choice, or
+    // nothing on Cancel.
+    std::function<std::optional<FontChoice>(const FontChoice& preset)> chooseFont;
+    // The system's printer dialog; nothing is read back from it.
+    std::function<void()> printerDialog;
 };
 
 // The seams in force. Replace members to script them; ResetSeams() restores the defaults.
@@ -65,5 +77,7 @@ void ResetSeams();
 // Shorthands.
 int SysMsgBox(const QString& text, int style, const QString& title);
 QDateTime Now();
+std::optional<FontChoice> ChooseFont(const FontChoice& preset);
+void ShowPrinterDialog();
 
 }  // namespace platform

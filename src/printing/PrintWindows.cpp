@@ -1,21 +1,43 @@
 #include "printing/PrintWindows.h"
 
-#include <QApplication>
-#include <QWidget>
+#include "platform/Forms.h"
+#include "printing/fuSPPrint_HeaderFooter.h"
+#include "printing/fuSPPrint_PageSetup.h"
+#include "printing/fuSPPrint_Preview.h"
+#include "printing/fuSPPrint_PrintDlg.h"
+#include "shell/muFormCtrl.h"
 
 namespace printing {
 
-void ShowPreviewWindow() {}
+namespace {
+// A fresh window for each opening: an instance left from an earlier opening is released by
+// Load, one still loaded is unloaded first.
+template <class F>
+F* Fresh() {
+    if (F* old = platform::Loaded<F>()) platform::UnloadForm(old);
+    return platform::Load<F>();
+}
+}  // namespace
+
+void ShowPreviewWindow() { shell::ShowFormModal(Fresh<fuSPPrint_Preview>(), nullptr); }
+
+void ShowPrintDialog(QWidget* owner) { shell::ShowFormModal(Fresh<fuSPPrint_PrintDlg>(), owner); }
+
+void ShowPageSetup(QWidget* owner) { shell::ShowFormModal(Fresh<fuSPPrint_PageSetup>(), owner); }
+
+void ShowHeaderFooter(QWidget* owner) {
+    shell::ShowFormModal(Fresh<fuSPPrint_HeaderFooter>(), owner);
+}
+
+void ClosePreviewWindow() {
+    if (auto* pv = platform::Loaded<fuSPPrint_Preview>()) pv->Unload();
+}
 
 void ClosePrintWindows() {
-    static const char* const kPrintWindows[] = {"fuSPPrint_HeaderFooter", "fuSPPrint_PageSetup",
-                                                "fuSPPrint_PrintDlg", "fuSPPrint_Preview"};
-    if (!qApp) return;
-    for (const char* name : kPrintWindows) {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == QLatin1String(name)) w->close();
-        }
-    }
+    if (auto* f = platform::Loaded<fuSPPrint_HeaderFooter>()) f->Unload();
+    if (auto* f = platform::Loaded<fuSPPrint_PageSetup>()) f->Unload();
+    if (auto* f = platform::Loaded<fuSPPrint_PrintDlg>()) f->Unload();
+    if (auto* f = platform::Loaded<fuSPPrint_Preview>()) f->Unload();
 }
 
 }  // namespace printing

@@ -1,10 +1,19 @@
 #pragma once
-// The four windows of a grid print request, as the request and its release reach them.
+// The four windows of a grid print request, as the request, the preview and the dialogs open
+// them. Each is loaded fresh for one opening and runs modally.
+class QWidget;
 
 namespace printing {
 
 // Shows the print preview of gPrintSpread modally, with no owner; returns when it has closed.
 void ShowPreviewWindow();
+// The print dialog and the page setup, modal over `owner`.
+void ShowPrintDialog(QWidget* owner);
+void ShowPageSetup(QWidget* owner);
+// The header and footer designer, modal over `owner`.
+void ShowHeaderFooter(QWidget* owner);
+// Closes the preview (the print dialog does after printing).
+void ClosePreviewWindow();
 // Closes whichever print windows are open: designer, page setup, print dialog, preview.
 void ClosePrintWindows();
 

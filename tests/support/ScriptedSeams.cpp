@@ -61,6 +61,10 @@ ScriptedSeams::ScriptedSeams() {
         opened << target;
         return true;
     };
+    s.chooseFont = [this](const platform::FontChoice&) -> std::optional<platform::FontChoice> {
+        return fontAnswers.isEmpty() ? std::nullopt : fontAnswers.dequeue();
+    };
+    s.printerDialog = [this] { ++printerDialogs; };
 }
 
 ScriptedSeams::~ScriptedSeams() { platform::ResetSeams(); }

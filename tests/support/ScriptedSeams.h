@@ -35,6 +35,7 @@ public:
     QQueue<int> popupAnswers;                 // 0 means dismissed
     QQueue<QString> fileAnswers;              // open and save dialogs
     QQueue<std::optional<QColor>> colorAnswers;
+    QQueue<std::optional<platform::FontChoice>> fontAnswers;  // nothing means Cancel
     // Each modal window shown takes the next handler; it may set fields and
     // must close or hide the window. Without a handler the window is closed.
     QQueue<std::function<void(QWidget*)>> modalHandlers;
@@ -47,6 +48,7 @@ public:
     QList<QStringList> started;               // program followed by its arguments
     QStringList opened;
     int beeps = 0;
+    int printerDialogs = 0;
     bool startSucceeds = true;
 
     QDateTime clock = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));

@@ -456,6 +456,7 @@ Resolved GridStore::resolve(int col, int row) const {
     out.buttonTextColor = static_cast<long>(i64(Prop::ButtonTextColor, -1));
     out.buttonPicture = static_cast<int>(i64(Prop::ButtonPicture, -1));
     out.maxEditLen = static_cast<int>(i64(Prop::MaxEditLen, 0));
+    out.buttonTextPos = static_cast<int>(i64(Prop::ButtonTextPos, 0));
     return out;
 }
 

@@ -40,6 +40,7 @@ enum class Prop : uint8_t {
     ButtonTextColor,
     ButtonPicture,
     MaxEditLen,
+    ButtonTextPos,
     Count
 };
 constexpr int kPropCount = static_cast<int>(Prop::Count);
@@ -81,6 +82,7 @@ struct Resolved {
     int buttonText = 0;
     long buttonColor = -1, buttonTextColor = -1;
     int buttonPicture = -1;
+    int buttonTextPos = 0;  // 0 text right of the picture, 1 left of it
     int maxEditLen = 0;
 };
 

@@ -58,18 +58,22 @@ void PaintCellContent(QPainter& p, const QRectF& r, const CellLook& l, double px
         p.drawRect(b);
         p.setPen(QPen(Qt::white, 1));
         p.drawLine(b.topLeft() + QPointF(1, 1), b.topRight() + QPointF(-1, 1));
-        double x = b.left() + pad;
+        QRectF tr = b;
         if (!l.picture.isNull()) {
             const double ph = std::min(b.height() - 2 * pad, l.picture.height() * pxPerPt * 0.75);
             const double pw = ph * l.picture.width() / std::max(1, l.picture.height());
-            const double px = l.buttonText.isEmpty() ? b.center().x() - pw / 2 : x;
+            // The picture stands left of the text, or right of it (text position "left").
+            const bool textLeft = l.buttonTextPos == 1 && !l.buttonText.isEmpty();
+            const double px = l.buttonText.isEmpty() ? b.center().x() - pw / 2
+                              : textLeft             ? b.right() - pad - pw
+                                                     : b.left() + pad;
             p.drawPixmap(QRectF(px, b.center().y() - ph / 2, pw, ph), l.picture,
                          QRectF(l.picture.rect()));
-            x = px + pw + pad;
+            tr = textLeft ? QRectF(b.left(), b.top(), px - pad - b.left(), b.height())
+                          : QRectF(px + pw + pad, b.top(), b.right() - px - pw - pad, b.height());
         }
         p.setFont(f);
         p.setPen(l.buttonTextColor);
-        const QRectF tr = l.picture.isNull() ? b : QRectF(x, b.top(), b.right() - x, b.height());
         p.drawText(tr, Qt::AlignCenter | Qt::TextSingleLine, l.buttonText);
         p.restore();
         return;
@@ -654,3 +658,34 @@ void GridView::scrollContentsBy(int dx, int dy) {
 }
 
 }  // namespace platform::grid
+
+// ---- the grid's own tool tips ----------------------------------------------------------
+
+namespace platform {
+
+void fpSpread::SetTextTipAppearance(const QFont& font, long backColor, long foreColor) {
+    tipFont_ = font;
+    tipBack_ = backColor;
+    tipFore_ = foreColor;
+}
+
+void fpSpread::ShowTextTip(const QPoint& globalPos, const QString& text) {
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    // The tip label takes the tool-tip font and palette when it is shown; the application's
+    // own are put back afterwards, so other widgets keep theirs.
+    const QFont oldFont = QToolTip::font();
+    const QPalette oldPal = QToolTip::palette();
+    QPalette pal = oldPal;
+    if (tipBack_ != -1) pal.setColor(QPalette::ToolTipBase, ColorFromNumber(tipBack_));
+    if (tipFore_ != -1) pal.setColor(QPalette::ToolTipText, ColorFromNumber(tipFore_));
+    QToolTip::setPalette(pal);
+    if (!tipFont_.family().isEmpty()) QToolTip::setFont(tipFont_);
+    QToolTip::showText(globalPos, text, view());
+    QToolTip::setFont(oldFont);
+    QToolTip::setPalette(oldPal);
+}
+
+}  // namespace platform

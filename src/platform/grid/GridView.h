@@ -27,6 +27,7 @@ struct CellLook {
     QString buttonText;
     QColor buttonColor, buttonTextColor;
     QPixmap picture;
+    int buttonTextPos = 0;  // 0 text right of the picture, 1 left of it
 };
 
 // Shared by the screen and the printer. `scale` turns points into device pixels for fonts.

@@ -515,6 +515,14 @@ void fpSpread::SetTypeButtonText(const Target& t, const QString& text) {
     view_->viewport()->update();
 }
 
+void fpSpread::SetTypeButtonTextPosition(const Target& t, int position) {
+    PropSetter{this, *store_}(t, Prop::ButtonTextPos, position == ButtonTextLeft ? 1 : 0);
+}
+
+int fpSpread::TypeButtonTextPosition(int col, int row) const {
+    return store_->resolve(col, row).buttonTextPos;
+}
+
 void fpSpread::SetTypeButtonPicture(const Target& t, const QPixmap& picture) {
     PropSetter{this, *store_}(t, Prop::ButtonPicture, store_->addPicture(picture));
     view_->viewport()->update();
@@ -1268,6 +1276,7 @@ CellLook fpSpread::cellLook(int col, int row, bool color) const {
         l.buttonTextColor =
             r.buttonTextColor != -1 ? colorOf(r.buttonTextColor) : QColor(Qt::black);
         if (r.buttonPicture >= 0) l.picture = store_->picture(r.buttonPicture);
+        l.buttonTextPos = r.buttonTextPos;
     }
     return l;
 }

@@ -148,6 +148,10 @@ class fpSpread : public QWidget {
     void SetTypeButtonColor(const Target& t, long color);
     void SetTypeButtonTextColor(const Target& t, long color);
     void SetTypeButtonPicture(const Target& t, const QPixmap& picture);
+    // Where a button's text stands beside its picture.
+    enum ButtonTextPosKind { ButtonTextRight = 0, ButtonTextLeft = 1 };
+    void SetTypeButtonTextPosition(const Target& t, int position);
+    int TypeButtonTextPosition(int col, int row) const;
     void SetLock(const Target& t, bool on);
     bool Lock(int col, int row) const;
     void SetProtect(bool on) { protect_ = on; }  // locks are enforced while on (default)
@@ -207,6 +211,9 @@ class fpSpread : public QWidget {
     void SetSelForeColor(long color);
     void SetTextTip(int mode) { textTip_ = mode; }
     int TextTip() const { return textTip_; }
+    // Font and colours of the grid's own tool tips; ShowTextTip shows one in them ("" hides).
+    void SetTextTipAppearance(const QFont& font, long backColor, long foreColor);
+    void ShowTextTip(const QPoint& globalPos, const QString& text);
     // Stored for completeness; they change nothing visible in this grid.
     void SetAppearanceStyle(int v) { appearanceStyle_ = v; }
     void SetBackColorStyle(int v) { backColorStyle_ = v; }
@@ -390,6 +397,8 @@ class fpSpread : public QWidget {
     int refStyle_ = 2;
     bool protect_ = true;
     int textTip_ = 0;
+    QFont tipFont_;
+    long tipBack_ = -1, tipFore_ = -1;
     int appearanceStyle_ = 1, backColorStyle_ = 0, cursorType_ = 0, cursorStyle_ = 0;
     bool dAutoCellTypes_ = false, noBeep_ = false;
     int operationMode_ = OperationModeNormal;
