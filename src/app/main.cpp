@@ -6,6 +6,7 @@
 #include "core/modMain.h"
 #include "masterdata/FindSelProd.h"
 #include "masterdata/FrmCust_admin.h"
+#include "masterdata/FrmProd_admin.h"
 #include "masterdata/modMain_sel.h"
 #include "platform/Fonts.h"
 #include "platform/StartupProbe.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     masterdata::RegisterProdLookup();
     masterdata::RegisterCustLookup();
     masterdata::RegisterCustWindows();
+    masterdata::RegisterProdWindows();
     reports::RegisterWindows();
     printing::RegisterWindows();
 
