@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "masterdata/RecordContract.h"
+#include "shell/WindowRegistry.h"
 
 class QCheckBox;
 
@@ -23,14 +24,14 @@ class SSPanel;
 
 namespace masterdata {
 
-class FrmOffice_save : public RecordDialog {
+class FrmOffice_save : public RecordDialog, public shell::FormModeEntry {
     Q_OBJECT
   public:
     FrmOffice_save();
 
     // Mode 1 a new site (param, when given, is the company name); Mode 2 the
     // site whose number is param; Frm the window to call back.
-    Q_INVOKABLE void SetFormMode(int Mode, QWidget* Frm, const QString& param);
+    void SetFormMode(int Mode, QWidget* Frm, const QString& param) override;
 
     // Saves as the save button does (F2); true when the row was written.
     bool SaveCurrent();
