@@ -24,9 +24,13 @@
 #include "core/modMainSQL.h"
 #include "core/muMySQL_Func.h"
 #include "masterdata/FindSelProd.h"
+#include "masterdata/FrmProd_admin.h"
+#include "masterdata/FrmProd_sel.h"
 #include "masterdata/ProdRules.h"
 #include "platform/Cp949.h"
+#include "platform/Forms.h"
 #include "platform/Seams.h"
+#include "platform/grid/fpSpread.h"
 
 namespace {
 
@@ -167,19 +171,19 @@ int main(int argc, char** argv) {
         return 1;
     };
 
-    MYSQL* admin = mysql_init(nullptr);
-    mysql_options(admin, MYSQL_SET_CHARSET_NAME, "euckr");
-    if (!mysql_real_connect(admin, host.toUtf8(), user.toUtf8(), password.toUtf8(), nullptr, port,
+    MYSQL* conn = mysql_init(nullptr);
+    mysql_options(conn, MYSQL_SET_CHARSET_NAME, "euckr");
+    if (!mysql_real_connect(conn, host.toUtf8(), user.toUtf8(), password.toUtf8(), nullptr, port,
                             nullptr, CLIENT_MULTI_STATEMENTS))
-        Die(admin, "connect");
-    Run(admin, "CREATE DATABASE " + dbName + " DEFAULT CHARACTER SET euckr");
-    Run(admin, "USE " + dbName);
+        Die(conn, "connect");
+    Run(conn, "CREATE DATABASE " + dbName + " DEFAULT CHARACTER SET euckr");
+    Run(conn, "USE " + dbName);
     QFile schema(SALVENOR_SCHEMA_SQL);
     if (!schema.open(QIODevice::ReadOnly)) Die(nullptr, "db/schema.sql");
-    Run(admin, QString::fromUtf8(schema.readAll()));
+    Run(conn, QString::fromUtf8(schema.readAll()));
     QElapsedTimer fillTimer;
     fillTimer.start();
-    Fill(admin);
+    Fill(conn);
     std::printf("%d products, %d suppliers filled in %.2f s\n", kProducts, kSuppliers,
                 fillTimer.elapsed() / 1000.0);
 
@@ -195,16 +199,16 @@ int main(int argc, char** argv) {
                              core::MakeFindCond("p.keyword2", word, "=") + " OR " +
                              core::MakeFindCond("barcode_bx1", word, "=") + " OR " +
                              core::MakeFindCond("barcode_ea1", word, "=");
-    ok &= ExplainUses(admin, masterdata::ProdPickListSql("", wordCond, "", ""),
+    ok &= ExplainUses(conn, masterdata::ProdPickListSql("", wordCond, "", ""),
                       {"ix_products_barcode_bx1", "ix_products_barcode_ea1"});
-    ok &= ExplainUses(admin,
+    ok &= ExplainUses(conn,
                       masterdata::ProdPickListSql(
                           "", "", core::MakeFindCond("p.barcode_ea1,p.barcode_bx1", word, "="), ""),
                       {"ix_products_barcode_bx1", "ix_products_barcode_ea1"});
-    ok &= ExplainUses(admin, "SELECT COUNT(*) FROM sale_d WHERE pcode = '000001'",
+    ok &= ExplainUses(conn, "SELECT COUNT(*) FROM sale_d WHERE pcode = '000001'",
                       {"ix_sale_d_pcode"});
     ok &=
-        ExplainUses(admin, "SELECT COUNT(*) FROM buy_d WHERE pcode = '000001'", {"ix_buy_d_pcode"});
+        ExplainUses(conn, "SELECT COUNT(*) FROM buy_d WHERE pcode = '000001'", {"ix_buy_d_pcode"});
 
     // Exact barcode lookups, box and piece barcodes of visible products.
     std::vector<double> lookups;
@@ -223,6 +227,24 @@ int main(int argc, char** argv) {
                 rest.endsWith(k % 2 ? QString(QChar(0)) + "1" : "1" + QString(QChar(0)));
     }
     const double p95 = Percentile(lookups, 0.95);
+    {
+        // Where a lookup's time goes.
+        std::vector<double> tl, tf, tu;
+        for (int k = 0; k < 50; ++k) {
+            QElapsedTimer t;
+            t.start();
+            auto* pl = platform::Load<masterdata::FrmProd_sel>();
+            tl.push_back(t.nsecsElapsed() / 1e6);
+            t.restart();
+            pl->FindRecords(BoxBarcode(k + 1));
+            tf.push_back(t.nsecsElapsed() / 1e6);
+            t.restart();
+            platform::UnloadForm(pl);
+            tu.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::printf("  of which: load %.2f ms, FindRecords %.2f ms, unload %.2f ms (medians)\n",
+                    Percentile(tl, 0.5), Percentile(tf, 0.5), Percentile(tu, 0.5));
+    }
     std::printf(
         "exact barcode lookup: %d lookups, %d correct hits, median %.2f ms, p95 %.2f ms "
         "(goal <= 10)\n",
@@ -231,15 +253,18 @@ int main(int argc, char** argv) {
 
     // The list of all suppliers' products: bare fetch against the list load.
     const QString listSql = masterdata::ProdAdminListSql("", false, "", "");
+    // The list window, open on its first supplier; the timed step is its
+    // query of "[매입처 전체]" into the grid.
+    auto* listWin = platform::Load<masterdata::FrmProd_admin>();
     std::vector<double> bare, load;
     for (int round = 0; round < kListRounds; ++round) {
         {
             QElapsedTimer t;
             t.start();
             const QByteArray b = platform::ToCp949(listSql);
-            if (mysql_real_query(admin, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-                Die(admin, "bare query");
-            MYSQL_RES* res = mysql_store_result(admin);
+            if (mysql_real_query(conn, b.constData(), static_cast<unsigned long>(b.size())) != 0)
+                Die(conn, "bare query");
+            MYSQL_RES* res = mysql_store_result(conn);
             unsigned long long rows = 0;
             while (MYSQL_ROW row = mysql_fetch_row(res)) rows += row[0] != nullptr;
             mysql_free_result(res);
@@ -248,10 +273,9 @@ int main(int argc, char** argv) {
         {
             QElapsedTimer t;
             t.start();
-            core::RecordsetPtr rs;
-            core::OpenRS(rs, listSql);
-            core::CloseRS(rs);
+            listWin->QueryList(QString());
             load.push_back(t.nsecsElapsed() / 1e6);
+            if (listWin->spPList->MaxRows() < kProducts * 9 / 10) Die(nullptr, "list row count");
         }
     }
     const double b = Percentile(bare, 0.5), l = Percentile(load, 0.5);
@@ -261,9 +285,10 @@ int main(int argc, char** argv) {
         b, l, l / b);
     ok &= l / b <= 1.3;
 
+    platform::ReleaseForm(listWin);
     core::DBClose();
-    Run(admin, "DROP DATABASE " + dbName);
-    mysql_close(admin);
+    Run(conn, "DROP DATABASE " + dbName);
+    mysql_close(conn);
     std::printf("%s\n", ok ? "GOALS MET" : "GOALS MISSED");
     return ok ? 0 : 2;
 }

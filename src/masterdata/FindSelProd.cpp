@@ -2,58 +2,45 @@
 
 #include "controls/FindSelLookups.h"
 #include "core/MsgBoxes.h"
-#include "core/modMainSQL.h"
-#include "core/muMySQL_Func.h"
-#include "masterdata/ProdRules.h"
+#include "masterdata/FrmProd_save.h"
+#include "masterdata/FrmProd_sel.h"
+#include "masterdata/modMain_sel.h"
+#include "platform/Seams.h"
+#include "shell/muFormCtrl.h"
 
 namespace masterdata {
 
-namespace {
-
-// The search over the fields a first-time user searches (name from its start,
-// both keywords and both barcodes exactly).
-QString DefaultWordCond(const QString& word) {
-    return core::MakeFindCond(QStringLiteral("p.name"), word, QStringLiteral("s*")) + " OR " +
-           core::MakeFindCond(QStringLiteral("p.keyword1"), word, QStringLiteral("=")) + " OR " +
-           core::MakeFindCond(QStringLiteral("p.keyword2"), word, QStringLiteral("=")) + " OR " +
-           core::MakeFindCond(QStringLiteral("barcode_bx1"), word, QStringLiteral("=")) + " OR " +
-           core::MakeFindCond(QStringLiteral("barcode_ea1"), word, QStringLiteral("="));
-}
-
-}  // namespace
-
 QString FindSel_Prod(const QString& word, QString& code, QWidget* anchor, int hAlign,
                      bool bNewAllowed, const QString& filter, QWidget* owner) {
-    Q_UNUSED(anchor);
-    Q_UNUSED(hAlign);
+    const QString label = QString::fromUtf16(u"상품");
+    QString rest;
+    // The product list takes no filter: every lookup searches all products.
     Q_UNUSED(filter);
-    Q_UNUSED(owner);
-    code.clear();
-    if (word.isEmpty()) return QString();
-    core::RecordsetPtr rs;
-    const int n =
-        core::OpenRS(rs, ProdPickListSql(QString(), DefaultWordCond(word), QString(), QString()));
-    if (n == 1) {
-        QString flagBx, flagEa;
-        if (ExactBarcodeHit(word, rs->Value("barcode_bx1"), rs->Value("barcode_ea1"), flagBx,
-                            flagEa)) {
-            const QString rec =
-                MakeProdPickRec({rs->Value("code"), rs->Value("name"), rs->Value("packqnt"),
-                                 rs->Value("buyprice_bx1"), rs->Value("buyprice_ea1"),
-                                 rs->Value("saleprice_bx1"), rs->Value("saleprice_ea1"),
-                                 rs->Value("saleprice_bx2"), rs->Value("saleprice_ea2")},
-                                flagBx, flagEa);
-            core::CloseRS(rs);
-            QString rest;
-            SplitProdPickRec(rec, code, rest);
-            return rest;
-        }
-    }
-    core::CloseRS(rs);
-    if (n == 0 && !bNewAllowed)
-        core::MyMsg(QString::fromUtf16(u"검색한 상품이(가) 등록되어 있지 않습니다."),
-                    QString::fromUtf16(u"상품 검색"));
-    return QString();
+    const QString handled = FindSel_Common(
+        label, [] { return static_cast<PickList*>(platform::Load<FrmProd_sel>()); }, word, code,
+        rest, anchor, hAlign, bNewAllowed, QString(), owner);
+    if (handled == u"1") return rest;
+
+    const QString crlf = QStringLiteral("\r\n");
+    const QString question =
+        (!word.isEmpty() ? QString::fromUtf16(u"검색한 ") : QString::fromUtf16(u"등록된 ")) +
+        label +
+        (!word.isEmpty() ? QString::fromUtf16(u"이 등록되어 있지 않거나,")
+                         : QString::fromUtf16(u"이 없거나,")) +
+        QString::fromUtf16(u"숨김설정이 되어 있습니다.") + crlf + crlf +
+        QString::fromUtf16(u"신규 등록하겠습니까?");
+    if (core::MyYesNo(question, label + QString::fromUtf16(u" 검색"), false) != platform::vbYes)
+        return QString();
+
+    auto* dlg = platform::Load<FrmProd_save>();
+    dlg->SetFormMode(rmNew, QString(), nullptr, word);
+    shell::FormSetPos(dlg, anchor, hAlign, shell::posBelow, 0, 0);
+    shell::ShowFormModal(dlg, nullptr);
+    const QString added = dlg->AddedRec();
+    platform::UnloadForm(dlg);
+    rest.clear();
+    if (!added.isEmpty()) SplitCodeName(added, code, rest);
+    return rest;
 }
 
 void RegisterProdLookup() {

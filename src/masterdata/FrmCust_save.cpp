@@ -17,6 +17,7 @@
 #include "core/muString.h"
 #include "core/muVerifyRule.h"
 #include "masterdata/PickRec.h"
+#include "masterdata/RegNoRule.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
 #include "platform/SettingsStore.h"
@@ -311,26 +312,7 @@ void FrmCust_save::OnCodeKeyPress(int& keyAscii) {
 void FrmCust_save::OnCompSnLostFocus() {
     if (core::Val(platform::GetSetting(App(), kConfig, kIdCheckKey, QStringLiteral("1"))) != 1)
         return;
-    const QString text = htField[6]->Text();
-    if (text.isEmpty()) return;
-    if (core::IDNo_Check(text)) {
-        if (text.size() == 13)
-            htField[6]->setText(text.left(6).trimmed() + u'-' + text.right(7).trimmed());
-    } else if (core::BizNo_Check(text)) {
-        const QString d = QString(text).remove(u'-').trimmed();
-        htField[6]->setText(d.left(3) + u'-' + d.mid(3, 2) + u'-' + d.mid(5, 5));
-    } else {
-        const QString q =
-            QString::fromUtf16(u"유효한 주민등록번호 또는 사업자등록 번호가 아닙니다.") +
-            QStringLiteral("\r\n") + QString::fromUtf16(u"수정 하시겠습니까?");
-        if (core::MyYesNo(q, QString(), true) == platform::vbYes) {
-            // After the focus move that is under way.
-            QPointer<controls::HCText> box = htField[6];
-            QTimer::singleShot(0, this, [box] {
-                if (box) box->setFocus();
-            });
-        }
-    }
+    CheckRegNo(htField[6]);
 }
 
 void FrmCust_save::OnZipKeyPress(int& keyAscii) {

@@ -95,21 +95,13 @@ QString MakeProdPickRec(const QStringList& nineFields, const QString& flagBx,
     while (all.size() < 9) all << QString();
     all = all.mid(0, 9);
     all << flagBx << flagEa;
-    return all.join(kRecSep);
+    return JoinPickFields(all);
 }
 
 QString ProdPickRecFromFields(const ProdFields& f) {
     return MakeProdPickRec({f[pfCode], f[pfName], f[pfPackQnt], f[pfBuyBx], f[pfBuyEa],
                             f[pfSaleBx1], f[pfSaleEa1], f[pfSaleBx2], f[pfSaleEa2]},
                            QString(), QString());
-}
-
-bool SplitProdPickRec(const QString& record, QString& code, QString& rest) {
-    const qsizetype at = record.indexOf(kRecSep);
-    if (at < 1) return false;  // none, or the record starts with it
-    code = record.left(at);
-    rest = record.mid(at + 1);
-    return true;
 }
 
 bool ExactBarcodeHit(const QString& word, const QString& barcodeBx, const QString& barcodeEa,

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <array>
 
+#include "masterdata/PickRec.h"
+
 namespace masterdata {
 
 // --- Prices -------------------------------------------------------------
@@ -57,9 +59,6 @@ QList<int> DeriveBoxPricesForSave(ProdFields& f);
 
 // --- Pick record ----------------------------------------------------------
 
-// The separator of pick records.
-inline constexpr QChar kRecSep = QChar(0);
-
 // The product pick record: code, name, pieces per box, the six prices (box
 // purchase, piece purchase, box wholesale, piece wholesale, box retail, piece
 // retail), the box-barcode flag and the piece-barcode flag.
@@ -67,10 +66,6 @@ QString MakeProdPickRec(const QStringList& nineFields, const QString& flagBx,
                         const QString& flagEa);
 // From the dialog's boxes (both flags empty).
 QString ProdPickRecFromFields(const ProdFields& f);
-// Splits a pick record at its first separator: true and code/rest written
-// when the separator stands at position 2 or later (1-based); otherwise false
-// and nothing written.
-bool SplitProdPickRec(const QString& record, QString& code, QString& rest);
 
 // The exact-barcode rule of a single hit: the word equal (case-sensitive,
 // whole text) to the box barcode sets flagBx "1", failing that equal to the

@@ -253,13 +253,14 @@ TEST_F(CustAdmin, PrintPreviewsAndExportWritesASpreadsheet) {
     const QString dir = qEnvironmentVariable("SALVENOR_HOME") + "/ExpExcel";
     EXPECT_FALSE(QDir(dir).entryList({"*.xlsx"}, QDir::Files).isEmpty());
 
-    // The layout file keeps a changed size for the next opening.
-    f->Move(f->Left(), f->Top(), 12000, 8010);
+    // The layout file keeps a changed size for the next opening (one that fits
+    // the main frame's inner area: a larger one is cut to it).
+    f->Move(f->Left(), f->Top(), 9000, 6015);
     f->btnClose->click();
     EXPECT_FALSE(f->IsLoaded());
     f = Open();
-    EXPECT_EQ(f->Width(), 12000);
-    EXPECT_EQ(f->Height(), 8010);
+    EXPECT_EQ(f->Width(), 9000);
+    EXPECT_EQ(f->Height(), 6015);
 }
 
 }  // namespace

@@ -110,15 +110,15 @@ TEST(ProdPrices, SaveDerivesBoxPricesFromPiecePrices) {
 TEST(ProdPickRecord, SplitAndExactBarcodeRule) {
     const QString rec =
         MakeProdPickRec({"000001", "A", "1", "2", "3", "4", "5", "6", "7"}, "1", "");
-    EXPECT_EQ(rec.count(kRecSep), 10);
+    EXPECT_EQ(rec.count(kPickSep), 10);
     QString code = "x", rest = "y";
-    ASSERT_TRUE(SplitProdPickRec(rec, code, rest));
+    ASSERT_TRUE(SplitPickRec(rec, code, rest));
     EXPECT_EQ(code, "000001");
-    EXPECT_EQ(rest.split(kRecSep).size(), 10);
-    EXPECT_EQ(rest.split(kRecSep)[8], "1");
+    EXPECT_EQ(rest.split(kPickSep).size(), 10);
+    EXPECT_EQ(rest.split(kPickSep)[8], "1");
     code = "x", rest = "y";
-    EXPECT_FALSE(SplitProdPickRec(QString(kRecSep) + "abc", code, rest));
-    EXPECT_FALSE(SplitProdPickRec("abc", code, rest));
+    EXPECT_FALSE(SplitPickRec(QString(kPickSep) + "abc", code, rest));
+    EXPECT_FALSE(SplitPickRec("abc", code, rest));
     EXPECT_EQ(code, "x");
     EXPECT_EQ(rest, "y");
 
@@ -272,7 +272,7 @@ TEST_F(ProdDb, LookupTakesOnlyASingleExactBarcodeHit) {
         {{pfCode, "000002"}, {pfName, "Same"}, {pfBarcodeBx, "SAME"}, {pfBarcodeEa, "SAME"}})));
     ASSERT_TRUE(Insert(Fields({{pfCode, "000003"}, {pfName, "Twin1"}, {pfBarcodeEa, "TWIN"}})));
     ASSERT_TRUE(Insert(Fields({{pfCode, "000004"}, {pfName, "Twin2"}, {pfBarcodeEa, "TWIN"}})));
-    const QString sep(kRecSep);
+    const QString sep(kPickSep);
     QString code;
     QString rest = FindSel_Prod("BX1", code, nullptr, 2, true, "", nullptr);
     EXPECT_EQ(code, "000001");

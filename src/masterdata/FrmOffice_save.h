@@ -1,0 +1,62 @@
+#pragma once
+// The business-site record dialog ("사업장(지점) 추가, 수정"): edits a row of
+// `office`, the user's own company data. Opened modally by the main window on
+// site 1; saving the current site (code = gOfficeCode) also renames it in the
+// main window.
+//
+// Field boxes htField(i) and the column each holds:
+//   0 code, 1 compname, 2 ceoname, 6 compsn, 3 telno1, 9 telno2, 4 fax,
+//   5 hpno, 7 status, 8 item, 10 zipcode, 11 addr1, 12 addr2, 13 bigo.
+#include <QString>
+
+#include "masterdata/RecordContract.h"
+#include "shell/WindowRegistry.h"
+
+class QCheckBox;
+
+namespace controls {
+class HCText;
+}
+namespace platform {
+class ChameleonButton;
+class SSPanel;
+}  // namespace platform
+
+namespace masterdata {
+
+class FrmOffice_save : public RecordDialog, public shell::FormModeEntry {
+    Q_OBJECT
+  public:
+    FrmOffice_save();
+
+    // Mode 1 a new site (param, when given, is the company name); Mode 2 the
+    // site whose number is param; Frm the window to call back.
+    void SetFormMode(int Mode, QWidget* Frm, const QString& param) override;
+
+    // Saves as the save button does (F2); true when the row was written.
+    bool SaveCurrent();
+
+    static constexpr int kFieldCount = 14;
+    controls::HCText* htField[kFieldCount] = {};
+    platform::SSPanel* pnlMain;
+    QCheckBox* chkAutoCode;
+    platform::ChameleonButton* btnZipcode;
+    platform::ChameleonButton* btnSave;
+    platform::ChameleonButton* btnClose;
+
+  protected:
+    void Form_Load() override;
+    void Form_KeyDown(int& keyCode, int shift) override;
+    void CallOpener(platform::Form* opener, int& eUpdateMode) override;
+    void ClearRec() override;
+
+  private:
+    void DispRec(int code);
+    bool SaveRec();
+    void SetCodeTabStop(bool on);
+    void OnAutoCodeChanged();
+    void OnCodeValidate(bool& cancel);
+    void OnZipKeyPress(int& keyAscii);
+};
+
+}  // namespace masterdata

@@ -1,0 +1,83 @@
+#pragma once
+// The product record dialog ("품목 - 『신규입력』" / "『수정』" / "『복사』"):
+// registers, edits or copies one row of `products`. Opened by the product
+// list window, the product pick list and the product lookup
+// (RecordContract.h); a save comes back to the opener through SyncUpdateProd.
+//
+// Field boxes htField(i) and the column each holds (ProdRules.h names them):
+//   0 code, 3 barcode_bx1, 1 barcode_ea1, 2 name, 7 keyword1, 8 keyword2,
+//   10 packqnt, 9 bigo, 11 buyprice_bx1, 4 buyprice_ea1, 12 saleprice_bx1,
+//   5 saleprice_ea1, 13 saleprice_bx2, 6 saleprice_ea2.
+// fbCust holds the main supplier (ccode), chkHidden `hidden`.
+#include <QString>
+
+#include "masterdata/ProdRules.h"
+#include "masterdata/RecordContract.h"
+
+class QCheckBox;
+class QLabel;
+
+namespace controls {
+class HCText;
+class ucFindBox;
+}  // namespace controls
+namespace platform {
+class ChameleonButton;
+class SSPanel;
+}  // namespace platform
+
+namespace masterdata {
+
+// The purchase-price switch the three product windows share ("1" hidden).
+QString HideBuyPriceSetting();
+void SaveHideBuyPriceSetting(bool hidden);
+
+class FrmProd_save : public RecordDialog {
+    Q_OBJECT
+  public:
+    FrmProd_save();
+
+    // Mode 1 a new product (param, when given, is its name; a classcode not
+    // blank after trimming is preset as main supplier); Mode 2 the product
+    // whose code is param; Mode 3 a copy of it, saved as a new product.
+    void SetFormMode(int Mode, const QString& classcode, platform::Form* Frm, const QString& param);
+
+    // Saves as the save button does (F2); true when the product was written.
+    bool SaveCurrent();
+
+    static constexpr int kFieldCount = 14;
+    controls::HCText* htField[kFieldCount] = {};
+    platform::SSPanel* pnlTop1;
+    controls::ucFindBox* fbCust;
+    QCheckBox* chkHidden;
+    QCheckBox* chkAutoCode0;  // chkAutoCode(0)
+    QCheckBox* chkHidePrice;
+    QCheckBox* chkKeepData;
+    platform::ChameleonButton* btnSave;
+    platform::ChameleonButton* btnClose;
+
+    // The name DispRec loaded ("" after ClearRec).
+    QString LoadedName() const { return loadedName_; }
+
+  protected:
+    void Form_Load() override;
+    void Form_KeyDown(int& keyCode, int shift) override;
+    void CallOpener(platform::Form* opener, int& eUpdateMode) override;
+    void ClearRec() override;
+
+  private:
+    void DispRec(const QString& code);
+    bool SaveRec();
+    ProdFields CurrentFields() const;
+    void SetCodeTabStop(bool on);
+    void OnAutoCodeClick();
+    void OnHidePriceClick();
+    void OnKeepDataClick();
+    void OnCodeValidate(bool& cancel);
+    void OnCodeKeyPress(int& keyAscii);
+    void OnPriceKeyPress(int index, int& keyAscii);
+
+    QString loadedName_;
+};
+
+}  // namespace masterdata

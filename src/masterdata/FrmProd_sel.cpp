@@ -1,0 +1,408 @@
+#include "masterdata/FrmProd_sel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+
+#include "controls/HCCombo.h"
+#include "controls/HCLimit.h"
+#include "controls/HCText.h"
+#include "core/MsgBoxes.h"
+#include "core/Session.h"
+#include "core/modMainSQL.h"
+#include "core/muMySQL_Func.h"
+#include "masterdata/FrmProd_save.h"
+#include "masterdata/PickRec.h"
+#include "masterdata/ProdRules.h"
+#include "masterdata/frmFindFldList.h"
+#include "platform/Panels.h"
+#include "platform/Units.h"
+#include "platform/VbControl.h"
+#include "platform/grid/fpSpread.h"
+#include "shell/FormIni.h"
+#include "shell/FormStyle.h"
+#include "shell/muFormCtrl.h"
+#include "shell/muSpread60.h"
+
+namespace masterdata {
+
+namespace {
+
+using platform::TwipsToPx;
+
+QString U(const char16_t* s) { return QString::fromUtf16(s); }
+
+void Place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
+}
+
+enum Col {
+    colCode = 1,
+    colName,
+    colPack,
+    colBuyBx,
+    colBuyEa,
+    colSaleBx1,
+    colSaleEa1,
+    colSaleBx2,
+    colSaleEa2,
+    colBigo,
+    colBarBx,
+    colBarEa,
+    colCount = colBarEa
+};
+
+// Fields of `products` in grid column order.
+const char* const kColumns[colCount] = {"code",          "name",          "packqnt",
+                                        "buyprice_bx1",  "buyprice_ea1",  "saleprice_bx1",
+                                        "saleprice_ea1", "saleprice_bx2", "saleprice_ea2",
+                                        "bigo",          "barcode_bx1",   "barcode_ea1"};
+// The dialog box that fills each grid column when a saved product comes back.
+constexpr int kDialogField[colCount] = {pfCode,    pfName,    pfPackQnt,   pfBuyBx,
+                                        pfBuyEa,   pfSaleBx1, pfSaleEa1,   pfSaleBx2,
+                                        pfSaleEa2, pfBigo,    pfBarcodeBx, pfBarcodeEa};
+
+constexpr long kFocusSelColor = 0xFEFEBAL;
+constexpr long kBlurSelColor = 0xE0FFE0L;
+
+}  // namespace
+
+FrmProd_sel::FrmProd_sel() : PickList(QStringLiteral("FrmProd_sel"), false) {
+    SetCaption(U(u"상품 검색"));
+    SetFixedDialogBorder(14040, 7710);
+    QFont font(QStringLiteral("굴림"));
+    font.setPointSize(12);
+    setFont(font);
+
+    pnlTop1 = new platform::SSPanel(this, QStringLiteral("pnlTop1"));
+    Place(pnlTop1, 0, 0, 14040, 1020);
+    hclimit = new controls::HCLimit(pnlTop1);
+    hclimit->setObjectName(QStringLiteral("hclimit"));
+    Place(hclimit, 120, 60, 2265, 420);
+    chkHidePrice = new QCheckBox(U(u"매입가숨김"), pnlTop1);
+    chkHidePrice->setObjectName(QStringLiteral("chkHidePrice"));
+    Place(chkHidePrice, 2500, 120, 1700, 300);
+    struct {
+        platform::ChameleonButton** button;
+        const char* name;
+        const char16_t* caption;
+    } buttons[] = {{&btnRecCopy, "btnRecCopy", u"복사^F2"},
+                   {&btnRecAdd, "btnRecAdd", u"추가 F2"},
+                   {&btnRecEdit, "btnRecEdit", u"수정 &E"},
+                   {&btnClose, "btnClose", u"닫기 &C"}};
+    int left = 8400;
+    for (auto& b : buttons) {
+        *b.button = new platform::ChameleonButton(pnlTop1, QString::fromLatin1(b.name));
+        (*b.button)->SetCaption(U(b.caption));
+        Place(*b.button, left, 30, 1380, 450);
+        left += 1400;
+    }
+    btnRecCopy->setVisible(false);
+
+    auto* lbl1 = new QLabel(U(u"통합검색(F3):"), pnlTop1);
+    Place(lbl1, 120, 600, 1500, 300);
+    txtinput = new platform::VbLineEdit(pnlTop1);
+    txtinput->setObjectName(QStringLiteral("txtinput"));
+    Place(txtinput, 1620, 540, 2000, 360);
+    btnShowFindFld = new platform::ChameleonButton(pnlTop1, QStringLiteral("btnShowFindFld"));
+    btnShowFindFld->SetCaption(QStringLiteral("..."));
+    btnShowFindFld->setToolTip(U(u"단축키: Shift + F3"));
+    Place(btnShowFindFld, 3640, 540, 330, 360);
+    auto* lbl2 = new QLabel(U(u"지정검색:"), pnlTop1);
+    Place(lbl2, 4200, 600, 1000, 300);
+    cmbFindKey = new controls::HCCombo(pnlTop1);
+    cmbFindKey->setObjectName(QStringLiteral("cmbFindKey"));
+    Place(cmbFindKey, 5220, 540, 1300, 360);
+    cmbFindOP = new controls::HCCombo(pnlTop1);
+    cmbFindOP->setObjectName(QStringLiteral("cmbFindOP"));
+    Place(cmbFindOP, 6540, 540, 2000, 360);
+    htName = new controls::HCText(pnlTop1);
+    htName->setObjectName(QStringLiteral("htName"));
+    Place(htName, 8560, 540, 2400, 360);
+    btnSel = new platform::ChameleonButton(pnlTop1, QStringLiteral("btnSel"));
+    btnSel->SetCaption(U(u"선택 &S"));
+    Place(btnSel, 11200, 500, 1380, 450);
+
+    pnlList = new platform::SSPanel(this, QStringLiteral("pnlList"));
+    Place(pnlList, 0, 1020, 14040, 6690);
+    spCList = new platform::fpSpread(pnlList);
+    spCList->setObjectName(QStringLiteral("spCList"));
+    Place(spCList, 60, 60, 1920, 6570);
+    spPList = new platform::fpSpread(pnlList);
+    spPList->setObjectName(QStringLiteral("spPList"));
+    Place(spPList, 2040, 60, 11790, 6570);
+
+    // The grids' design: columns, headers, widths.
+    spPList->SetMaxCols(colCount);
+    spPList->SetColHeaderRows(2);
+    const char16_t* top[colCount] = {u"코드", u"상품명", u"입수", u"매입가", u"",       u"도매가",
+                                     u"",     u"소매가", u"",     u"비고",   u"바코드", u""};
+    const char16_t* bottom[colCount] = {u"",       u"",       u"",       u"박스가",
+                                        u"낱개가", u"박스가", u"낱개가", u"박스가",
+                                        u"낱개가", u"",       u"박스",   u"낱개"};
+    for (int c = 1; c <= colCount; ++c) {
+        spPList->SetText(c, platform::kSpreadHeader, U(top[c - 1]));
+        spPList->SetText(c, platform::kSpreadHeader + 1, U(bottom[c - 1]));
+    }
+    for (int c : {colCode, colName, colPack, colBigo})
+        spPList->AddCellSpan(c, platform::kSpreadHeader, 1, 2);
+    for (int c : {colBuyBx, colSaleBx1, colSaleBx2, colBarBx})
+        spPList->AddCellSpan(c, platform::kSpreadHeader, 2, 1);
+    spPList->SetColWidth(colName, 33.6);
+    spPList->SetColWidth(colPack, 5);
+    for (int c = colBuyBx; c <= colSaleEa2; ++c) spPList->SetColWidth(c, 10);
+    spPList->SetColWidth(colBigo, 7.87);
+    for (int c : {colSaleBx2, colSaleEa2, colBarBx, colBarEa}) spPList->SetColHidden(c, true);
+
+    filter_.Attach(spCList, spPList, [this](const QString& code) { Refresh_SheetP(code); });
+
+    connect(chkHidePrice, &QCheckBox::toggled, this, &FrmProd_sel::OnHidePriceClick);
+    txtinput->focus.gotFocus = [](Qt::FocusReason) { shell::SelAllText(); };
+    txtinput->keyPress = [this](int& k) {
+        if (k != 13) return;
+        k = 0;
+        OnSearchEnter(txtinput->text());
+    };
+    txtinput->keyDown = [](int& k, int&) { shell::KeyUpDownTab(k); };
+    connect(txtinput, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (isVisible() && !t.isEmpty()) htName->setText(QString());
+    });
+    connect(htName, &controls::HCText::Change, this, [this] {
+        if (isVisible() && !htName->Text().isEmpty()) txtinput->setText(QString());
+    });
+    connect(htName, &controls::HCText::KeyPress, this, [this](int& k) {
+        if (k != 13) return;
+        k = 0;
+        OnSearchEnter(htName->Text());
+    });
+    connect(btnShowFindFld, &QPushButton::clicked, this, [this] { ShowFindFld(txtinput); });
+    connect(btnSel, &QPushButton::clicked, this, &FrmProd_sel::ChooseRow);
+    connect(btnRecAdd, &QPushButton::clicked, this, &FrmProd_sel::AddRec);
+    connect(btnRecEdit, &QPushButton::clicked, this, [this] { ProcRecEditOrCopy(rmEdit); });
+    connect(btnRecCopy, &QPushButton::clicked, this, [this] { ProcRecEditOrCopy(rmCopy); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(spPList, &platform::fpSpread::DblClick, this, [this](int, int row) {
+        if (row > 0) ChooseRow();
+    });
+    connect(spPList, &platform::fpSpread::KeyPress, this, [this](int& keyAscii) {
+        if (keyAscii == 13 && spPList->ActiveRow() > 0) {
+            keyAscii = 0;
+            ChooseRow();
+        }
+    });
+    connect(spPList, &platform::fpSpread::KeyDown, this, [this](int& keyCode, int) {
+        const int rows = spPList->MaxRows();
+        if (rows < 2) return;
+        const int row = spPList->ActiveRow();
+        if (keyCode == 40 && row >= rows) {
+            keyCode = 0;
+            spPList->SetActiveCell(spPList->ActiveCol(), 1);
+        } else if (keyCode == 38 && row <= 1) {
+            keyCode = 0;
+            spPList->SetActiveCell(spPList->ActiveCol(), rows);
+        }
+    });
+    spPList->installEventFilter(this);
+    SetKeyPreview(true);
+}
+
+void FrmProd_sel::Form_Load() {
+    shell::SetFormStyle(this, true);
+    LoadContract();
+    flagBx_.clear();
+    flagEa_.clear();
+    hclimit->ReadProperties(platform::PropertyBag(), Name());
+    InitSheet();
+    // Not visible yet: the columns follow, the setting is not written.
+    chkHidePrice->setChecked(HideBuyPriceSetting() == u"1");
+    shell::LoadFormIni(this, true, QString());
+    shell::ConnectGridLayout(this, spPList);
+
+    frmFindFldList* fld = FindFld();
+    fld->AddFItem(U(u"코드"), QStringLiteral("p.code"), QStringLiteral("s*"));
+    fld->AddFItem(U(u"상품명"), QStringLiteral("p.name"), QStringLiteral("s*"));
+    fld->AddFItem(U(u"검색1"), QStringLiteral("p.keyword1"), QStringLiteral("="));
+    fld->AddFItem(U(u"검색2"), QStringLiteral("p.keyword2"), QStringLiteral("="));
+    fld->AddFItem(U(u"박스 바코드"), QStringLiteral("barcode_bx1"), QStringLiteral("="));
+    fld->AddFItem(U(u"낱개 바코드"), QStringLiteral("barcode_ea1"), QStringLiteral("="));
+    fld->AddFItem(U(u"메모"), QStringLiteral("bigo"), QStringLiteral("*s*"));
+    for (qint16 i : {1, 2, 3, 4, 5}) fld->SelDefFItem(i);
+    fld->ReadSetting();
+
+    InitFindKey();
+    shell::SetFindOpCombo(cmbFindOP, 0);
+}
+
+void FrmProd_sel::InitSheet() {
+    filter_.InitSheet();
+    shell::CommonSpreadDesign(spPList, true, true, true, true, true);
+    spPList->SetColMerge(colName, platform::fpSpread::MergeAlways);
+    shell::SetCellTypeNum(spPList, colPack, 0, true, -1, true);
+    for (int c = colBuyBx; c <= colSaleEa2; ++c)
+        shell::SetCellTypeNum(spPList, c, core::gDisplay().gDecPrice, true, -1, true);
+}
+
+void FrmProd_sel::InitFindKey() {
+    cmbFindKey->Clear();
+    cmbFindKey->AddItem(U(u"코드"), -1, QStringLiteral("p.code"));
+    cmbFindKey->AddItem(U(u"바코드"), -1, QStringLiteral("p.barcode_ea1,p.barcode_bx1"));
+    cmbFindKey->AddItem(U(u"상품명"), -1, QStringLiteral("p.name"));
+    cmbFindKey->AddItem(U(u"비고"), -1, QStringLiteral("bigo"));
+    cmbFindKey->setListIndex(2);
+    cmbFindKey->SetListSize(1900, 5000);
+}
+
+void FrmProd_sel::Refresh_SheetP(const QString& classcode) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    spPList->SetReDraw(false);
+    spPList->SetMaxRows(0);
+
+    const QString word = txtinput->text();
+    frmFindFldList* fld = FindFld();
+    const QString wordCond =
+        !word.isEmpty() && fld && fld->SelCount() > 0 ? fld->GetSQL(word) : QString();
+    const QString target = htName->Text();
+    const QString targetCond =
+        target.isEmpty() ? QString()
+                         : core::MakeFindCond(cmbFindKey->Text2(), target, cmbFindOP->Text());
+    core::RecordsetPtr rs;
+    const int n =
+        core::OpenRS(rs, ProdPickListSql(classcode, wordCond, targetCond, hclimit->GetSQL()));
+    if (n > 0 && rs) {
+        spPList->SetMaxRows(n);
+        int fields[colCount];
+        for (int c = 0; c < colCount; ++c) fields[c] = rs->FieldIndex(kColumns[c]);
+        for (int r = 1; !rs->Eof(); ++r, rs->MoveNext())
+            for (int c = 0; c < colCount; ++c) spPList->SetText(c + 1, r, rs->Value(fields[c]));
+        spPList->SetActiveCell(colCode, 1);
+    }
+    core::CloseRS(rs);
+    spPList->SetReDraw(true);
+    QApplication::restoreOverrideCursor();
+}
+
+int FrmProd_sel::FindRecords(const QString& sFWord, const QString& param) {
+    Q_UNUSED(param);  // the product list takes no filter
+    txtinput->setText(sFWord);
+    filter_.Refresh_SheetC();
+    if (!txtinput->text().isEmpty() && spCList->ActiveRow() != 1) spCList->SetActiveCell(1, 1);
+    Refresh_SheetP(filter_.GetCListCode(-2));
+    const int n = spPList->MaxRows();
+    const int result = (n <= 1 && sFWord.isEmpty()) ? 2 : n;
+    if (result == 1 && ExactBarcodeHit(sFWord, spPList->Text(colBarBx, 1),
+                                       spPList->Text(colBarEa, 1), flagBx_, flagEa_))
+        SetResult(GetRowRec(1));
+    return result;
+}
+
+QString FrmProd_sel::GetRowRec(int row) const {
+    QStringList fields;
+    for (int c = colCode; c <= colSaleEa2; ++c) fields << spPList->Text(c, row);
+    return MakeProdPickRec(fields, flagBx_, flagEa_);
+}
+
+QString FrmProd_sel::GetSelCode() const {
+    if (spPList->MaxRows() < 1) return QString();
+    return shell::GetSpreadText(spPList, colCode, -2);
+}
+
+void FrmProd_sel::ChooseRow() {
+    if (spPList->MaxRows() < 1) {
+        core::MyMsg(U(u"리스트에서 자료를 선택하세요."));
+        return;
+    }
+    Choose(GetRowRec(spPList->ActiveRow()));
+}
+
+void FrmProd_sel::OnSearchEnter(const QString& word) {
+    if (!word.isEmpty() && spCList->ActiveRow() != 1) spCList->SetActiveCell(1, 1);
+    Refresh_SheetP(filter_.GetCListCode(-2));
+    if (spPList->MaxRows() < 1)
+        core::MyMsg(U(u"검색된 자료가 없습니다."));
+    else
+        spPList->setFocus();
+}
+
+void FrmProd_sel::AddRec() {
+    auto* dlg = platform::Load<FrmProd_save>();
+    dlg->SetFormMode(rmNew, QString(), this, QString());
+    OpenRecordDialog(dlg, pnlTop1, this, true, false);
+    spPList->setFocus();
+}
+
+void FrmProd_sel::ProcRecEditOrCopy(int mode) {
+    const QString code = GetSelCode();
+    if (!code.isEmpty()) {
+        auto* dlg = platform::Load<FrmProd_save>();
+        dlg->SetFormMode(mode, QString(), this, code);
+        OpenRecordDialog(dlg, pnlTop1, this, false, false);
+    } else {
+        core::MyMsg(mode == rmCopy ? U(u"먼저 그리드에서 복사할 자료를 선택하세요.")
+                                   : U(u"먼저 그리드에서 수정할 자료를 선택하세요."));
+    }
+    spPList->setFocus();
+}
+
+void FrmProd_sel::SyncUpdateProd(FrmProd_save* Frm, int& eUpdateMode) {
+    int row = spPList->ActiveRow();
+    if (eUpdateMode == eUpdateAppend) {
+        row = spPList->MaxRows() + 1;
+        spPList->SetMaxRows(row);
+    }
+    if (row < 1) return;
+    for (int c = 0; c < colCount; ++c)
+        spPList->SetText(c + 1, row, Frm->htField[kDialogField[c]]->Text());
+    spPList->SetActiveCell(qMax(1, spPList->ActiveCol()), row);
+}
+
+void FrmProd_sel::OnHidePriceClick() {
+    const bool ticked = chkHidePrice->isChecked();
+    if (isVisible()) SaveHideBuyPriceSetting(ticked);
+    spPList->SetReDraw(false);
+    const double w4 = spPList->ColWidth(colBuyBx), w5 = spPList->ColWidth(colBuyEa);
+    if (ticked) {
+        spPList->SetColWidth(colName, spPList->ColWidth(colName) + w4 + w5);
+        spPList->SetColHidden(colBuyBx, true);
+        spPList->SetColHidden(colBuyEa, true);
+    } else {
+        spPList->SetColHidden(colBuyBx, false);
+        spPList->SetColHidden(colBuyEa, false);
+        spPList->SetColWidth(colName, spPList->ColWidth(colName) - w4 - w5);
+    }
+    spPList->SetReDraw(true);
+}
+
+bool FrmProd_sel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == spPList) {
+        if (event->type() == QEvent::FocusIn) spPList->SetSelBackColor(kFocusSelColor);
+        if (event->type() == QEvent::FocusOut) spPList->SetSelBackColor(kBlurSelColor);
+    }
+    return PickList::eventFilter(watched, event);
+}
+
+void FrmProd_sel::Form_Activate() { spPList->setFocus(); }
+
+void FrmProd_sel::Form_KeyDown(int& keyCode, int shift) {
+    if (keyCode == 113) {  // F2
+        keyCode = 0;
+        if (shift == platform::vbCtrlMask)
+            ProcRecEditOrCopy(rmCopy);
+        else
+            AddRec();
+    } else if (keyCode == 114) {  // F3
+        keyCode = 0;
+        if (shift == platform::vbShiftMask)
+            ShowFindFld(txtinput);
+        else
+            txtinput->setFocus();
+    } else if (keyCode == 123 || (keyCode == 'S' && shift == platform::vbAltMask)) {
+        keyCode = 0;
+        ChooseRow();
+    } else if (keyCode == 'C' && shift == platform::vbAltMask) {
+        keyCode = 0;
+        Unload();
+    }
+}
+
+}  // namespace masterdata

@@ -1,0 +1,75 @@
+#include "masterdata/SupplierFilter.h"
+
+#include <QApplication>
+
+#include "core/muMySQL_Func.h"
+#include "masterdata/ProdRules.h"
+#include "platform/grid/fpSpread.h"
+#include "shell/muSpread60.h"
+
+namespace masterdata {
+
+void SupplierFilter::Attach(platform::fpSpread* spCList, platform::fpSpread* spPList,
+                            std::function<void(const QString&)> reload) {
+    spCList_ = spCList;
+    spPList_ = spPList;
+    reload_ = std::move(reload);
+    QObject::connect(spCList_, &platform::fpSpread::LeaveCell, spCList_,
+                     [this](int, int row, int, int newRow, bool&) {
+                         if (newRow != row && newRow > 0) reload_(GetCListCode(newRow));
+                     });
+    QObject::connect(spCList_, &platform::fpSpread::KeyDown, spCList_, [this](int& keyCode, int) {
+        if (keyCode == 39 && spPList_->MaxRows() > 0) {  // Right
+            keyCode = 0;
+            spPList_->setFocus();
+        }
+    });
+    QObject::connect(spPList_, &platform::fpSpread::KeyDown, spPList_, [this](int& keyCode, int) {
+        if (keyCode == 37 && spPList_->LeftCol() <= 1) {  // Left
+            keyCode = 0;
+            spCList_->setFocus();
+        }
+    });
+}
+
+void SupplierFilter::InitSheet() {
+    shell::CommonSpreadDesign(spCList_, true, true, true, true, true);
+    spCList_->SetMaxCols(2);
+    spCList_->SetText(1, 0, QString::fromUtf16(u"매입처명"));
+    spCList_->SetText(2, 0, QString::fromUtf16(u"코드"));
+    spCList_->SetColWidth(1, 13.33);
+    spCList_->SetColHidden(2, true);
+}
+
+void SupplierFilter::Refresh_SheetC() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    spCList_->SetReDraw(false);
+    spCList_->SetMaxRows(0);
+    core::RecordsetPtr rs;
+    const int n = core::OpenRS(rs, SupplierListSql());
+    spCList_->SetMaxRows(qMax(n, 0) + 2);
+    spCList_->SetText(1, 1, QString::fromUtf16(u"[매입처 전체]"));
+    spCList_->SetText(2, 1, QString());
+    spCList_->SetText(1, 2, QString::fromUtf16(u"[매입처 없음]"));
+    spCList_->SetText(2, 2, QStringLiteral(" "));
+    if (n > 0 && rs) {
+        for (int r = 3; !rs->Eof(); ++r, rs->MoveNext()) {
+            spCList_->SetText(1, r, rs->Value(1));
+            spCList_->SetText(2, r, rs->Value(0));
+        }
+        spCList_->SetActiveCell(1, 3);
+    } else {
+        spCList_->SetActiveCell(1, 1);
+    }
+    core::CloseRS(rs);
+    spCList_->SetReDraw(true);
+    QApplication::restoreOverrideCursor();
+}
+
+QString SupplierFilter::GetCListCode(int row) const {
+    if (spCList_->MaxRows() < 1) return QString();
+    if (row == -2) row = spCList_->ActiveRow();
+    return spCList_->Text(2, row);
+}
+
+}  // namespace masterdata

@@ -1,0 +1,130 @@
+// The business-site dialog opened from the main window: load and save of
+// site 1, the site name reaching the main window, the missing row, and the
+// registration-number rule.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+
+#include "MasterTestUtil.h"
+#include "controls/HCText.h"
+#include "core/Session.h"
+#include "masterdata/FrmOffice_save.h"
+#include "masterdata/RegNoRule.h"
+#include "masterdata/RegisterWindows.h"
+#include "platform/Panels.h"
+#include "shell/frmMain.h"
+
+using masterdata::FrmOffice_save;
+using mdtest::U;
+
+namespace {
+
+class OfficeSave : public mdtest::MasterTest {
+  protected:
+    void TearDown() override {
+        core::gDisplay().gOfficeCode = 0;
+        core::gDisplay().gOfficeName.clear();
+        mdtest::MasterTest::TearDown();
+    }
+    // Opens the dialog from the menu; `step` runs while it is shown.
+    void OpenFromMenu(std::function<void(FrmOffice_save*)> step) {
+        masterdata::RegisterWindows();  // the menu opens the dialog by name
+        shell::frmMain* main = shell::frmMain::Open();
+        ASSERT_NE(main, nullptr);
+        main->RefreshMenuState();
+        bool ran = false;
+        seams.modalHandlers.enqueue([&](QWidget* w) {
+            auto* dlg = qobject_cast<FrmOffice_save*>(w);
+            ASSERT_NE(dlg, nullptr);
+            ran = true;
+            step(dlg);
+            if (dlg->IsLoaded()) dlg->btnClose->click();
+        });
+        main->Menu("mnuBaseOffece")->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(ran);
+    }
+};
+
+TEST_F(OfficeSave, EditsSiteOneAndRenamesTheCurrentSiteInTheMainWindow) {
+    db->Exec(
+        U("INSERT INTO office (code, compname, ceoname, zipcode, addr1) VALUES "
+          "(1, '본점', '홍길동', '123-456', '서울')"));
+    core::gDisplay().gOfficeCode = 1;
+    OpenFromMenu([&](FrmOffice_save* d) {
+        EXPECT_EQ(d->windowTitle(), U("사업장(지점) - 『수정』"));
+        EXPECT_EQ(d->htField[0]->Text(), "1");
+        EXPECT_EQ(d->htField[1]->Text(), U("본점"));
+        EXPECT_EQ(d->htField[2]->Text(), U("홍길동"));
+        EXPECT_EQ(d->htField[10]->Text(), "123-456");
+        EXPECT_EQ(d->htField[11]->Text(), U("서울"));
+        d->htField[1]->setText(U("A&B'상사"));
+        d->htField[10]->setText(
+            U("우편번호X'"));  // cut to 7 bytes (a split character becomes a blank), then escaped
+        d->htField[11]->setText(U("부산\\중구"));
+        d->htField[13]->setText("memo");
+        d->btnSave->click();
+        EXPECT_FALSE(d->IsLoaded());
+    });
+    EXPECT_EQ(
+        db->Rows("SELECT compname, ceoname, zipcode, addr1, bigo FROM office"),
+        (QList<QStringList>{{U("A&B'상사"), U("홍길동"), U("우편번 "), U("부산\\중구"), "memo"}}));
+    EXPECT_EQ(shell::frmMain::Open()->pnlUserName->Caption(), U("A&&B'상사"));
+    EXPECT_EQ(core::gDisplay().gOfficeName, U("A&B'상사"));
+    // Reopened, the dialog shows what was saved.
+    OpenFromMenu([&](FrmOffice_save* d) { EXPECT_EQ(d->htField[1]->Text(), U("A&B'상사")); });
+}
+
+TEST_F(OfficeSave, AnotherSiteLeavesTheMainWindowAlone) {
+    db->Exec(U("INSERT INTO office (code, compname) VALUES (1, '본점')"));
+    core::gDisplay().gOfficeCode = 2;
+    const QString before = shell::frmMain::Open()->pnlUserName->Caption();
+    OpenFromMenu([&](FrmOffice_save* d) {
+        d->htField[1]->setText(U("새이름"));
+        d->btnSave->click();
+    });
+    EXPECT_EQ(db->Value("SELECT compname FROM office WHERE code = 1"), U("새이름"));
+    EXPECT_EQ(shell::frmMain::Open()->pnlUserName->Caption(), before);
+    EXPECT_TRUE(core::gDisplay().gOfficeName.isEmpty());
+}
+
+TEST_F(OfficeSave, NoOfficeRowSavesNothingAndStaysOpen) {
+    OpenFromMenu([&](FrmOffice_save* d) {
+        EXPECT_EQ(d->htField[0]->Text(), "0");
+        EXPECT_EQ(d->htField[1]->Text(), "");
+        d->htField[1]->setText(U("본점"));
+        seams.shown.clear();
+        d->btnSave->click();
+        ASSERT_FALSE(seams.shown.isEmpty());
+        EXPECT_EQ(seams.lastMsg(), U("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+        EXPECT_TRUE(d->IsLoaded());
+    });
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM office"), "0");
+}
+
+TEST_F(OfficeSave, RegistrationNumberRule) {
+    controls::HCText box;
+    const struct {
+        const char* typed;
+        const char* after;
+        bool asks;
+    } cases[] = {
+        {"8001011234560", "800101-1234560", false},
+        {"800101-1234560", "800101-1234560", false},  // already formatted: left alone
+        {"12345", "12345", true},
+        {"", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box.setText(QString::fromLatin1(c.typed));
+        seams.shown.clear();
+        seams.msgAnswers.enqueue(7);
+        masterdata::CheckRegNo(&box);
+        seams.msgAnswers.clear();
+        EXPECT_EQ(box.Text(), QString::fromLatin1(c.after));
+        EXPECT_EQ(seams.shown.size(), c.asks ? 1 : 0);
+    }
+}
+
+}  // namespace
