@@ -10,6 +10,7 @@ namespace masterdata {
 void RegisterWindows() {
     RegisterCustWindows();
     RegisterProdWindows();
+    // The main window's entry "&1. 사업장 관리" opens it by name.
     shell::RegisterWindow<FrmOffice_save>();
 }
 

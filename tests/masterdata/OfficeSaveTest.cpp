@@ -33,8 +33,10 @@ class OfficeSave : public mdtest::MasterTest {
     }
     // Opens the dialog from the menu; `step` runs while it is shown.
     void OpenFromMenu(std::function<void(FrmOffice_save*)> step) {
+        masterdata::RegisterWindows();  // the menu opens the dialog by name
         shell::frmMain* main = shell::frmMain::Open();
         ASSERT_NE(main, nullptr);
+        main->RefreshMenuState();
         bool ran = false;
         seams.modalHandlers.enqueue([&](QWidget* w) {
             auto* dlg = qobject_cast<FrmOffice_save*>(w);

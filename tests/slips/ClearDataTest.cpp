@@ -10,8 +10,8 @@
 #include "controls/HCDate.h"
 #include "platform/Panels.h"
 #include "shell/WindowRegistry.h"
-#include "slips/RegisterWindows.h"
 #include "slips/FrmClearData.h"
+#include "slips/RegisterWindows.h"
 #include "support/DbTestFixture.h"
 
 using slips::FrmClearData;
