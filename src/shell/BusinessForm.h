@@ -70,7 +70,7 @@ struct FormSpec {
     QString iniSuffix;  // layout file name = window name + suffix
 };
 
-// The specs the families start from.
+// The frame settings the families start from.
 FormSpec ChildWindowSpec(const QString& caption, int width, int height);
 FormSpec DialogSpec(const QString& caption, int width, int height);
 
@@ -99,7 +99,7 @@ class BusinessForm : public platform::Form {
     // The window's own unload steps; set cancel to keep the window loaded.
     virtual void Window_Unload(bool& cancel) { Q_UNUSED(cancel); }
 
-    // Places the window as its spec says (run by the load; public to the families).
+    // Places the window as its frame settings say (run by the load; public to the families).
     void PlaceWindow();
     // The main frame's inner area (twips), or the screen's without one.
     static int InnerWidth();

@@ -26,7 +26,7 @@ struct Twips {
 };
 QRect TwipsRect(const Twips& r);
 
-// A font as the tables name it: family, size in points, bold. What the spec
+// A font as the tables name it: family, size in points, bold. What a table
 // leaves empty (family, size) comes from `base`, for a control its parent's font.
 struct FontSpec {
     QString family;
