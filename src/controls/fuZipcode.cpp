@@ -47,10 +47,10 @@ QString FormatPostCode(const QString& stored) {
 }
 
 namespace {
-shell::FormSpec ZipcodeSpec() {
-    shell::FormSpec spec = shell::DialogSpec(Tr("우편번호 검색"), 10815, 7725);
-    spec.formStyle = false;
-    return spec;
+shell::FormFrame ZipcodeSpec() {
+    shell::FormFrame fs = shell::DialogFrame(Tr("우편번호 검색"), 10815, 7725);
+    fs.formStyle = false;
+    return fs;
 }
 }  // namespace
 

@@ -10,16 +10,16 @@ namespace shell {
 
 using platform::Form;
 
-FormSpec ChildWindowSpec(const QString& caption, int width, int height) {
-    FormSpec s;
+FormFrame ChildWindowFrame(const QString& caption, int width, int height) {
+    FormFrame s;
     s.caption = caption;
     s.width = width;
     s.height = height;
     return s;
 }
 
-FormSpec DialogSpec(const QString& caption, int width, int height) {
-    FormSpec s = ChildWindowSpec(caption, width, height);
+FormFrame DialogFrame(const QString& caption, int width, int height) {
+    FormFrame s = ChildWindowFrame(caption, width, height);
     s.kind = Form::Kind::TopLevel;
     s.fixedBorder = true;
     s.place = Place::AsIs;
@@ -27,14 +27,14 @@ FormSpec DialogSpec(const QString& caption, int width, int height) {
     return s;
 }
 
-BusinessForm::BusinessForm(const QString& name, const FormSpec& spec)
-    : Form(name, spec.kind), spec_(spec) {
-    if (!spec_.caption.isEmpty()) SetCaption(spec_.caption);
-    SetKeyPreview(spec_.keyPreview);
-    if (spec_.fixedBorder && spec_.width > 0 && spec_.height > 0)
-        SetFixedDialogBorder(spec_.width, spec_.height);
-    else if (spec_.width > 0 && spec_.height > 0 && spec_.kind != Kind::MdiChild)
-        resize(platform::TwipsToPx(spec_.width), platform::TwipsToPx(spec_.height));
+BusinessForm::BusinessForm(const QString& name, const FormFrame& fs)
+    : Form(name, fs.kind), frame_(fs) {
+    if (!frame_.caption.isEmpty()) SetCaption(frame_.caption);
+    SetKeyPreview(frame_.keyPreview);
+    if (frame_.fixedBorder && frame_.width > 0 && frame_.height > 0)
+        SetFixedDialogBorder(frame_.width, frame_.height);
+    else if (frame_.width > 0 && frame_.height > 0 && frame_.kind != Kind::MdiChild)
+        resize(platform::TwipsToPx(frame_.width), platform::TwipsToPx(frame_.height));
 }
 
 BusinessForm::~BusinessForm() {
@@ -59,10 +59,10 @@ int BusinessForm::InnerHeight() {
 void BusinessForm::PlaceWindow() {
     // A child window takes its designed size here; a window of its own got it
     // from the constructor.
-    const bool sized = IsMDIChild() && spec_.width > 0 && spec_.height > 0;
-    const int w = sized ? spec_.width : Width();
-    const int h = sized ? spec_.height : Height();
-    switch (spec_.place) {
+    const bool sized = IsMDIChild() && frame_.width > 0 && frame_.height > 0;
+    const int w = sized ? frame_.width : Width();
+    const int h = sized ? frame_.height : Height();
+    switch (frame_.place) {
         case Place::AsIs:
             if (sized) Move(Left(), Top(), w, h);
             break;
@@ -80,15 +80,15 @@ void BusinessForm::PlaceWindow() {
 
 void BusinessForm::RestoreLayout() {
     const QList<platform::fpSpread*> grids = findChildren<platform::fpSpread*>();
-    switch (spec_.layout) {
+    switch (frame_.layout) {
         case Layout::None:
             return;
         case Layout::Full:
         case Layout::PositionAndGrids:
-            LoadFormIni(this, spec_.layout == Layout::PositionAndGrids, spec_.iniSuffix);
+            LoadFormIni(this, frame_.layout == Layout::PositionAndGrids, frame_.iniSuffix);
             break;
         case Layout::GridsOnly: {
-            const QString path = FormIniPath(Name() + spec_.iniSuffix);
+            const QString path = FormIniPath(Name() + frame_.iniSuffix);
             for (platform::fpSpread* g : grids)
                 LoadSpreadIni(g, path, platform::CtrlIndex(g).value_or(-1));
             break;
@@ -99,7 +99,7 @@ void BusinessForm::RestoreLayout() {
 
 void BusinessForm::Form_Load() {
     layoutRead_ = false;
-    if (spec_.formStyle) SetFormStyle(this, spec_.icon);
+    if (frame_.formStyle) SetFormStyle(this, frame_.icon);
     PlaceWindow();
     Window_Load();
     if (!IsLoaded()) return;  // the load steps unloaded the window
@@ -112,15 +112,15 @@ void BusinessForm::Form_Load() {
 }
 
 void BusinessForm::Form_Resize() {
-    if (!spec_.fixedBorder && !FormMinSize(this, spec_.minWidth, spec_.minHeight)) return;
+    if (!frame_.fixedBorder && !FormMinSize(this, frame_.minWidth, frame_.minHeight)) return;
     if (layoutRead_) Window_Resize();
 }
 
 void BusinessForm::Form_Unload(bool& cancel) {
     Window_Unload(cancel);
     if (cancel) return;
-    if (spec_.layout == Layout::Full && layoutRead_)
-        SaveFormIniIfChanged(this, noted_, spec_.iniSuffix);
+    if (frame_.layout == Layout::Full && layoutRead_)
+        SaveFormIniIfChanged(this, noted_, frame_.iniSuffix);
     for (const QPointer<Form>& f : owned_)
         if (f && f->IsLoaded()) platform::UnloadForm(f, platform::vbFormOwner);
 }

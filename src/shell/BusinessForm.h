@@ -47,7 +47,7 @@ enum class Layout {
     GridsOnly,         // the grids' column widths, font size and row height; column widths stored
 };
 
-struct FormSpec {
+struct FormFrame {
     QString caption;
     int width = 0;   // twips; 0 keeps the size the constructor gave
     int height = 0;  // twips
@@ -71,16 +71,16 @@ struct FormSpec {
 };
 
 // The frame settings the families start from.
-FormSpec ChildWindowSpec(const QString& caption, int width, int height);
-FormSpec DialogSpec(const QString& caption, int width, int height);
+FormFrame ChildWindowFrame(const QString& caption, int width, int height);
+FormFrame DialogFrame(const QString& caption, int width, int height);
 
 class BusinessForm : public platform::Form {
     Q_OBJECT
   public:
-    BusinessForm(const QString& name, const FormSpec& spec);
+    BusinessForm(const QString& name, const FormFrame& fs);
     ~BusinessForm() override;
 
-    const FormSpec& Spec() const { return spec_; }
+    const FormFrame& Frame() const { return frame_; }
     // Position and size noted after the layout file was applied.
     FormGeometry NotedGeometry() const { return noted_; }
 
@@ -112,7 +112,7 @@ class BusinessForm : public platform::Form {
   private:
     void RestoreLayout();
 
-    FormSpec spec_;
+    FormFrame frame_;
     FormGeometry noted_;
     bool layoutRead_ = false;
     QList<QPointer<platform::Form>> owned_;

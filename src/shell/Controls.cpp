@@ -18,9 +18,9 @@ QRect TwipsRect(const Twips& r) {
     return QRect(TwipsToPx(r.left), TwipsToPx(r.top), TwipsToPx(r.width), TwipsToPx(r.height));
 }
 
-QFont MakeFont(const FontSpec& spec, const QFont& base) {
+QFont MakeFont(const FontLook& fs, const QFont& base) {
     QFont f = base;
-    if (!spec.family.isEmpty()) {
+    if (!fs.family.isEmpty()) {
         static const QHash<QString, QString> standIns = {
             {QStringLiteral("굴림"), QStringLiteral("NanumGothic")},
             {QStringLiteral("굴림체"), QStringLiteral("NanumGothicCoding")},
@@ -28,12 +28,12 @@ QFont MakeFont(const FontSpec& spec, const QFont& base) {
             {QStringLiteral("돋움"), QStringLiteral("NanumGothic")},
             {QStringLiteral("돋움체"), QStringLiteral("NanumGothicCoding")},
         };
-        QStringList families{spec.family};
-        if (const QString s = standIns.value(spec.family); !s.isEmpty()) families << s;
+        QStringList families{fs.family};
+        if (const QString s = standIns.value(fs.family); !s.isEmpty()) families << s;
         f.setFamilies(families);
     }
-    if (spec.size > 0) f.setPointSizeF(spec.size);
-    f.setBold(spec.bold);
+    if (fs.size > 0) f.setPointSizeF(fs.size);
+    f.setBold(fs.bold);
     return f;
 }
 
@@ -79,7 +79,7 @@ void PlaceControl(QWidget* w, const Twips& r) {
 }
 
 void Controls::Setup(QWidget* w, const QString& name, const QString& caption, const Twips& rect,
-                     const FontSpec& font) {
+                     const FontLook& font) {
     if (w->parentWidget() != parent_) w->setParent(parent_);
     SetControlName(w, name);
     if (!font.family.isEmpty() || font.size > 0 || font.bold)

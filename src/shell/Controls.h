@@ -28,7 +28,7 @@ QRect TwipsRect(const Twips& r);
 
 // A font as the tables name it: family, size in points, bold. What a table
 // leaves empty (family, size) comes from `base`, for a control its parent's font.
-struct FontSpec {
+struct FontLook {
     QString family;
     double size = 0;
     bool bold = false;
@@ -36,7 +36,7 @@ struct FontSpec {
 // The font with its stand-in families ("굴림" is drawn with NanumGothic, "굴림체"
 // with NanumGothicCoding, "바탕" with NanumMyeongjo), so widths do not depend
 // on the font substitution of the program's start-up.
-QFont MakeFont(const FontSpec& spec, const QFont& base = QFont());
+QFont MakeFont(const FontLook& fs, const QFont& base = QFont());
 
 // Names a control: "name" or, for an array member, "name(i)".
 void SetControlName(QWidget* w, const QString& name);
@@ -53,14 +53,14 @@ class Controls {
     // A new control of kind W on the parent.
     template <class W>
     W* Add(const QString& name, const QString& caption, const Twips& rect,
-           const FontSpec& font = {}) {
+           const FontLook& font = {}) {
         return Put(new W(parent_), name, caption, rect, font);
     }
     // A control made by the caller (a kind with other constructor arguments),
     // named, captioned, placed and given its font the same way.
     template <class W>
     W* Put(W* w, const QString& name, const QString& caption, const Twips& rect,
-           const FontSpec& font = {}) {
+           const FontLook& font = {}) {
         Setup(w, name, caption, rect, font);
         return w;
     }
@@ -69,7 +69,7 @@ class Controls {
 
   private:
     void Setup(QWidget* w, const QString& name, const QString& caption, const Twips& rect,
-               const FontSpec& font);
+               const FontLook& font);
     QWidget* parent_;
 };
 

@@ -8,11 +8,11 @@
 namespace shell {
 
 namespace {
-FormSpec ProgressSpec() {
-    FormSpec spec = DialogSpec(QString(), 7680, 810);
-    spec.place = Place::ScreenCentred;
-    spec.keyPreview = false;
-    return spec;
+FormFrame ProgressSpec() {
+    FormFrame fs = DialogFrame(QString(), 7680, 810);
+    fs.place = Place::ScreenCentred;
+    fs.keyPreview = false;
+    return fs;
 }
 }  // namespace
 

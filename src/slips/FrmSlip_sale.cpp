@@ -76,7 +76,7 @@ std::function<void(FrmSlip_sale*)>& FrmSlip_sale::PrintOptionCommand() {
 // ---- construction -------------------------------------------------------------------
 
 FrmSlip_sale::FrmSlip_sale()
-    : BusinessForm("FrmSlip_sale", shell::ChildWindowSpec(U("매출전표"), 14055, 9165)) {
+    : BusinessForm("FrmSlip_sale", shell::ChildWindowFrame(U("매출전표"), 14055, 9165)) {
     BuildControls();
     NewStore(busiSales);
     WireEvents();
@@ -769,7 +769,7 @@ void FrmSlip_sale::Form_KeyDown(int& keyCode, int shift) {
 
 FrmSlip_salePopup1::FrmSlip_salePopup1()
     : BusinessForm("FrmSlip_salePopup1", [] {
-          shell::FormSpec s = shell::DialogSpec(U("삭제"), 3600, 2100);
+          shell::FormFrame s = shell::DialogFrame(U("삭제"), 3600, 2100);
           s.place = shell::Place::ScreenCentred;
           return s;
       }()) {

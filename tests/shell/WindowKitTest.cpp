@@ -25,7 +25,7 @@ namespace {
 class FrmKit_list : public BusinessForm {
     Q_OBJECT
   public:
-    FrmKit_list() : BusinessForm("FrmKit_list", ChildWindowSpec("키트 목록", 9000, 6000)) {
+    FrmKit_list() : BusinessForm("FrmKit_list", ChildWindowFrame("키트 목록", 9000, 6000)) {
         Controls ui(this);
         pnlTop = ui.Add<platform::SSPanel>("pnlLabel(0)", "*이름", {60, 60, 1200, 360});
         pnlTop->SetBackColor(kPanelMarkerColor);
@@ -48,7 +48,7 @@ class FrmKit_list : public BusinessForm {
 class FrmKit_dlg : public BusinessForm {
     Q_OBJECT
   public:
-    FrmKit_dlg() : BusinessForm("FrmKit_dlg", DialogSpec("키트 대화상자", 3000, 2000)) {}
+    FrmKit_dlg() : BusinessForm("FrmKit_dlg", DialogFrame("키트 대화상자", 3000, 2000)) {}
 };
 
 QString Pos(const char* key) {
