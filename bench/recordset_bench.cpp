@@ -2,13 +2,18 @@
 // library (mysql_store_result + mysql_fetch_row, converting nothing), in one run.
 // Prints both times, their ratio and the Recordset's memory per cell beyond the
 // cell texts. Goals: ratio <= 1.3, overhead <= 40 bytes a cell.
+// Then a list window's load: 10 columns (two of them number cells) from OpenRS
+// through FillSpreadFromRS into a shown grid, painted, against the bare fetch of
+// the same statement. Goal: ratio <= 1.3.
 //
 // Server address: arguments HOST PORT USER [PASSWORD], else SALVENOR_TEST_DB_HOST,
 // SALVENOR_TEST_DB_PORT, SALVENOR_TEST_DB_USER, SALVENOR_TEST_DB_PASSWORD.
 // A scratch database is created and dropped again.
 #include <mysql.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QString>
 #include <algorithm>
@@ -18,6 +23,8 @@
 #include "core/muMySQL_Func.h"
 #include "platform/Cp949.h"
 #include "platform/Seams.h"
+#include "platform/grid/fpSpread.h"
+#include "shell/muSpread60.h"
 
 namespace {
 
@@ -101,7 +108,25 @@ double Median(std::vector<double> v) {
 
 }  // namespace
 
+// The bare client library's fetch of a statement, in ms.
+double BareFetch(MYSQL* c, const QString& sql, unsigned long long expectRows) {
+    QElapsedTimer t;
+    t.start();
+    const QByteArray b = platform::ToCp949(sql);
+    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
+        Die(c, "bare query");
+    MYSQL_RES* res = mysql_store_result(c);
+    unsigned long long rows = 0;
+    while (MYSQL_ROW row = mysql_fetch_row(res)) rows += row[0] != nullptr;
+    mysql_free_result(res);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (rows != expectRows) Die(nullptr, "bare row count");
+    return ms;
+}
+
 int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QString host =
         argc > 1 ? argv[1] : qEnvironmentVariable("SALVENOR_TEST_DB_HOST", "127.0.0.1");
     const unsigned port =
@@ -176,6 +201,59 @@ int main(int argc, char** argv) {
             mysql_free_result(res);
         }
     }
+    // The grid fill: the customer list's kind of statement, 10 columns.
+    const QString listSql =
+        "SELECT code, compname, compalias, ceoname, telno1, hpno, addr1, regdate, part, "
+        "pricetype FROM customer ORDER BY code";
+    platform::fpSpread grid;
+    grid.resize(1000, 700);
+    shell::CommonSpreadDesign(&grid, true, true, true, true, true);
+    grid.SetMaxCols(10);
+    shell::SetCellTypeNum(&grid, 9);
+    shell::SetCellTypeNum(&grid, 10);
+    grid.show();
+    app.processEvents();
+    const std::vector<shell::SpreadField> map = {
+        {1, "code"}, {2, "compname"}, {3, "compalias"}, {4, "ceoname"}, {5, "telno1"},
+        {6, "hpno"}, {7, "addr1"},    {8, "regdate"},   {9, "part"},    {10, "pricetype"}};
+    std::vector<double> bareList, gridLoad, fillOnly, clearOnly;
+    for (int round = 0; round < kRounds; ++round) {
+        // Emptied first and untimed: the heap a grid of 100,000 rows leaves behind
+        // slows the client library's own fetch, which would flatter the ratio.
+        QElapsedTimer t;
+        t.start();
+        grid.SetMaxRows(0);
+        clearOnly.push_back(t.nsecsElapsed() / 1e6);
+        bareList.push_back(BareFetch(admin, listSql, kRows));
+        t.start();
+        grid.SetReDraw(false);
+        core::RecordsetPtr rs;
+        const int n = core::OpenRS(rs, listSql);
+        QElapsedTimer f;
+        f.start();
+        shell::FillSpreadFromRS(&grid, rs.get(), map);
+        fillOnly.push_back(f.nsecsElapsed() / 1e6);
+        core::CloseRS(rs);
+        grid.SetActiveCell(1, 1);
+        grid.SetReDraw(true);
+        grid.repaint();
+        gridLoad.push_back(t.nsecsElapsed() / 1e6);
+        if (n != kRows || grid.MaxRows() != kRows) Die(nullptr, "grid row count");
+        if (qEnvironmentVariableIsSet("RS_BENCH_DETAIL")) {
+            rusage u0, u1;
+            getrusage(RUSAGE_SELF, &u0);
+            const double again = BareFetch(admin, listSql, kRows);
+            getrusage(RUSAGE_SELF, &u1);
+            std::printf("bare with the grid full %.1f, faults %ld, user %.1f sys %.1f ms\n", again,
+                        u1.ru_minflt - u0.ru_minflt,
+                        (u1.ru_utime.tv_sec - u0.ru_utime.tv_sec) * 1e3 +
+                            (u1.ru_utime.tv_usec - u0.ru_utime.tv_usec) / 1e3,
+                        (u1.ru_stime.tv_sec - u0.ru_stime.tv_sec) * 1e3 +
+                            (u1.ru_stime.tv_usec - u0.ru_stime.tv_usec) / 1e3);
+        }
+    }
+    if (grid.Value(9, 2) != 2 || grid.Text(1, kRows) != "100000") Die(nullptr, "grid content");
+
     core::DBClose();
     Run(admin, "DROP DATABASE " + dbName);
     mysql_close(admin);
@@ -191,7 +269,14 @@ int main(int argc, char** argv) {
         "cell text: %.1f bytes/cell; Recordset beyond the text: %.1f bytes/cell   (goal "
         "<= 40)\n",
         static_cast<double>(text) / cells, static_cast<double>(overhead) / cells);
-    const bool ok = r / b <= 1.3 && static_cast<double>(overhead) / cells <= 40;
+    const double bl = Median(bareList), gl = Median(gridLoad);
+    std::printf("10 columns into a painted grid (FillSpreadFromRS):\n");
+    std::printf("bare store_result + fetch_row:  %8.1f ms\n", bl);
+    std::printf("OpenRS + fill + paint:          %8.1f ms\n", gl);
+    std::printf("  emptying the grid before:     %8.1f ms (not counted)\n", Median(clearOnly));
+    std::printf("  of which the fill:            %8.1f ms\n", Median(fillOnly));
+    std::printf("ratio grid load / bare:         %8.2f   (goal <= 1.30)\n", gl / bl);
+    const bool ok = r / b <= 1.3 && static_cast<double>(overhead) / cells <= 40 && gl / bl <= 1.3;
     std::printf("%s\n", ok ? "GOALS MET" : "GOALS MISSED");
     return ok ? 0 : 2;
 }

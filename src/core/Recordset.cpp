@@ -295,6 +295,13 @@ QByteArray Recordset::CellBytes(int row, int col) const {
     return QByteArray(p, static_cast<qsizetype>(len));
 }
 
+std::string_view Recordset::CellView(int row, int col) const {
+    if (row < 0 || row >= rows_ || col < 0 || col >= FieldCount()) return {};
+    size_t len = 0;
+    const char* p = CellData(row, col, &len);
+    return std::string_view(p, len);
+}
+
 size_t Recordset::OverheadBytes() const {
     size_t n = sizeof(*this) + begins_.size() * (sizeof(uint32_t) << kBeginShift) +
                begins_.capacity() * sizeof(void*) + blocks_.capacity() * sizeof(void*) +

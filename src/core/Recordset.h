@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace core {
@@ -89,6 +90,8 @@ class Recordset {
     QString Cell(int row, int col) const;
     // The stored bytes of a cell (code page 949), without conversion.
     QByteArray CellBytes(int row, int col) const;
+    // The same bytes in place, valid while the Recordset lives (bulk grid fills).
+    std::string_view CellView(int row, int col) const;
     // Bytes held beyond the cell texts themselves (offsets, names, filter), for
     // memory accounting.
     size_t OverheadBytes() const;

@@ -113,6 +113,43 @@ QString FromCp949(const char* data, size_t len) {
     return out;
 }
 
+void AppendCp949AsUtf8(std::string& out, const char* data, size_t len) {
+    const auto* s = reinterpret_cast<const unsigned char*>(data);
+    size_t i = 0;
+    while (i < len && s[i] < 0x80) ++i;
+    out.append(data, i);
+    if (i == len) return;
+    // Each byte gives at most one character of at most 3 UTF-8 bytes per 2 bytes, or
+    // 3 bytes for a lone bad byte (U+FFFD).
+    const size_t start = out.size();
+    out.resize(start + (len - i) * 3);
+    char* d = out.data() + start;
+    while (i < len) {
+        const unsigned char b = s[i];
+        if (b < 0x80) {
+            *d++ = static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        char16_t u = i + 1 < len ? DecodePair(b, s[i + 1]) : 0;
+        if (u != 0) {
+            i += 2;
+        } else {
+            u = 0xFFFD;  // as FromCp949: the next byte is read again on its own
+            ++i;
+        }
+        if (u < 0x800) {
+            *d++ = static_cast<char>(0xC0 | (u >> 6));
+            *d++ = static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            *d++ = static_cast<char>(0xE0 | (u >> 12));
+            *d++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            *d++ = static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    out.resize(static_cast<size_t>(d - out.data()));
+}
+
 QString FromCp949(const QByteArray& bytes) {
     return FromCp949(bytes.constData(), static_cast<size_t>(bytes.size()));
 }

@@ -3,6 +3,7 @@
 // does the conversion; Qt's "CP949" is IBM's table, not the one we need.
 #include <QByteArray>
 #include <QString>
+#include <string>
 
 namespace platform {
 
@@ -11,6 +12,9 @@ QByteArray ToCp949(const QString& text);
 // Code page 949 -> Unicode. Invalid bytes become U+FFFD.
 QString FromCp949(const QByteArray& bytes);
 QString FromCp949(const char* data, size_t len);
+// Code page 949 -> UTF-8, appended to `out`: the same characters FromCp949 gives,
+// without a QString in between (bulk loads of database text).
+void AppendCp949AsUtf8(std::string& out, const char* data, size_t len);
 // Byte length of the text in code page 949 (Hangul syllable = 2).
 int Cp949Len(const QString& text);
 // Byte length of one character (1 or 2; characters the code page lacks count 1, as "?").

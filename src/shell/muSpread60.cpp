@@ -6,6 +6,7 @@
 
 #include "core/MsgBoxes.h"
 #include "core/NumberRules.h"
+#include "core/Recordset.h"
 #include "core/Session.h"
 #include "core/muSystemAPI.h"
 #include "platform/Forms.h"
@@ -115,6 +116,48 @@ void SetCellTypeNum(fpSpread* spread, int col, int decPlaces, bool bVCenter, int
     spread->SetTypeNumberMin(t, -999999999999.0);
     if (bVCenter) spread->SetTypeVAlign(t, fpSpread::VAlignCenter);
     if (bNegRed) spread->SetTypeNegRed(t, true);
+}
+
+namespace {
+
+// A Recordset's rows as the grid's bulk load reads them.
+class RecordsetBlock : public fpSpread::BlockSource {
+  public:
+    RecordsetBlock(const core::Recordset& rs, std::vector<int> fields)
+        : rs_(rs), fields_(std::move(fields)) {}
+    void ReadRow(int index, std::string_view* cells) const override {
+        for (size_t i = 0; i < fields_.size(); ++i) cells[i] = rs_.CellView(index, fields_[i]);
+    }
+
+  private:
+    const core::Recordset& rs_;
+    std::vector<int> fields_;
+};
+
+}  // namespace
+
+int FillSpreadFromRS(fpSpread* spread, const core::Recordset* rs,
+                     const std::vector<SpreadField>& fields, int firstRow) {
+    if (!rs || rs->State() != core::adStateOpen) return 0;
+    std::vector<int> cols, sources;
+    for (const SpreadField& f : fields) {
+        cols.push_back(f.col);
+        const bool byName = f.index < 0 && !f.name.isEmpty();
+        const int source = byName ? rs->FieldIndex(f.name) : f.index;
+        // Fields() raises the Recordset's own error for a name or position it lacks.
+        if (source < 0 || source >= rs->FieldCount()) {
+            if (byName) rs->Fields(f.name);
+            rs->Fields(f.index);
+        }
+        sources.push_back(source);
+    }
+    const int rows = rs->TotalRows();
+    if (rows == 0) return 0;
+    const bool redraw = spread->ReDraw();
+    spread->SetReDraw(false);
+    spread->LoadBlock(firstRow, rows, cols, RecordsetBlock(*rs, std::move(sources)));
+    spread->SetReDraw(redraw);
+    return rows;
 }
 
 void DeleteSpreadRow(fpSpread* spread, int row, bool bMsg, bool bShrink) {

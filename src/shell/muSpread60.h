@@ -7,15 +7,22 @@
 //   shell::CommonSpreadDesign(spList, true, true, true, true, true);
 //   ... columns, headers, shell::SetCellTypeNum(spList, 4, core::gDisplay().gDecAmt) ...
 //   shell::ConnectGridLayout(this, spList);   // right-click menu and column-width saving
+// fills it from a query in one call:
+//   shell::FillSpreadFromRS(spList, rs.get(), {{1, "code"}, {2, "compname"}, {4, "amount"}});
 // and after filling it:
 //   shell::AddTotalRow(spList, 1, true);  shell::SetSumFormula(spList, 4);
 //
 // In these helpers -2 as a column or row means the grid's active column or row.
 #include <QString>
+#include <vector>
 
 #include "platform/grid/fpSpread.h"
 
 class QWidget;
+
+namespace core {
+class Recordset;
+}
 
 namespace shell {
 
@@ -47,6 +54,26 @@ void CommonSpreadDesign(fpSpread* spread, bool bList, bool bClearRows, bool bUse
 // only cell (col, row) when row is not -1.
 void SetCellTypeNum(fpSpread* spread, int col, int decPlaces = 0, bool bVCenter = true,
                     int row = -1, bool bNegRed = true);
+
+// One grid column of a fill from a Recordset: its field by name (letter case ignored)
+// or by 0-based position.
+struct SpreadField {
+    SpreadField(int col, const char* field) : col(col), name(QString::fromLatin1(field)) {}
+    SpreadField(int col, const QString& field) : col(col), name(field) {}
+    SpreadField(int col, int fieldIndex) : col(col), index(fieldIndex) {}
+    int col;
+    QString name;
+    int index = -1;
+};
+
+// Fills rows firstRow.. of the grid from every row of rs (its filter and current row do
+// not matter), each listed column from its field; MaxRows grows to fit, never shrinks.
+// The cells end as SetText with the field's value would leave them: number columns hold
+// the number parsed once from the field's text, NULL and "" leave a cell empty. Painting
+// is off while it runs. An unknown field fails as rs->Fields(name) does, before anything
+// is written. Returns the rows filled (0 without a Recordset).
+int FillSpreadFromRS(fpSpread* spread, const core::Recordset* rs,
+                     const std::vector<SpreadField>& fields, int firstRow = 1);
 
 // Deletes one row; bShrink drops the empty rows at the end, bMsg shows the
 // notice "자료를 삭제하였습니다.".

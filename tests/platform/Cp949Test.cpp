@@ -96,3 +96,24 @@ TEST(Cp949, OddInputs) {
     EXPECT_EQ(FromCp949(QByteArray("\xB0" " \x80", 3)),
               QString(QChar(char16_t(0xFFFD))) + " " + QChar(char16_t(0xFFFD)));
 }
+
+TEST(Cp949, DirectUtf8AgreesWithTheQStringPath) {
+    // Every byte pair, alone and between ASCII, and the broken inputs above.
+    auto utf8 = [](const QByteArray& in) {
+        std::string out = "prefix";
+        AppendCp949AsUtf8(out, in.constData(), static_cast<size_t>(in.size()));
+        return out.substr(6);
+    };
+    int mismatches = 0;
+    for (int lead = 0x80; lead <= 0xFF; ++lead)
+        for (int trail = 0x00; trail <= 0xFF; ++trail) {
+            QByteArray in("a");
+            in.append(static_cast<char>(lead)).append(static_cast<char>(trail)).append('z');
+            if (utf8(in) != FromCp949(in).toStdString()) ++mismatches;
+        }
+    EXPECT_EQ(mismatches, 0);
+    for (const QByteArray& in :
+         {QByteArray(), QByteArray("plain"), QByteArray::fromHex("b0a178b0"),
+          QByteArray::fromHex("b02080"), ToCp949(QString::fromUtf8("똠방각하 A-1"))})
+        EXPECT_EQ(utf8(in), FromCp949(in).toStdString()) << in.toHex().constData();
+}

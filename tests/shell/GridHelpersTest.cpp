@@ -5,6 +5,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include "core/Errors.h"
+#include "core/Recordset.h"
 #include "core/Session.h"
 #include "platform/IniFile.h"
 #include "platform/Units.h"
@@ -13,6 +15,7 @@
 #include "shell/FormIni.h"
 #include "shell/FormStyle.h"
 #include "shell/muSpread60.h"
+#include "support/DbTestFixture.h"
 #include "support/ScriptedSeams.h"
 
 using namespace shell;
@@ -279,4 +282,147 @@ TEST(GridHelpers, ShadowColourOfEveryGridOfTheWindow) {
     EXPECT_EQ(second->ShadowColor(), 13101563);
     SetSpreadShadowColor(&w.frm, kHeaderColorNormal);
     EXPECT_EQ(second->ShadowColor(), 16500913);
+}
+
+// ---- FillSpreadFromRS ----------------------------------------------------------------
+
+namespace {
+
+// Columns: 1 code, 2 name, 3 part (number), 4 a NULL, 5 amount (number, 2 places),
+// 6 a text that is no number in a number column, 7 "", 8 an amount with separators.
+const char* kFillSql =
+    "SELECT code, compname, part, NULL AS nothing, CONCAT('-', code, '.5') AS amount, "
+    "compalias AS notnum, '' AS blank, '1,234-' AS sepneg FROM customer ORDER BY code";
+
+void DesignFillGrid(fpSpread* sp) {
+    sp->SetMaxCols(8);
+    SetCellTypeNum(sp, 3);
+    SetCellTypeNum(sp, 5, 2);
+    SetCellTypeNum(sp, 6);
+    SetCellTypeNum(sp, 8);
+}
+
+// Every cell of rows 1..rows as the grid stores and shows it.
+QStringList Cells(fpSpread* sp) {
+    QStringList out;
+    for (int r = 1; r <= sp->MaxRows(); ++r)
+        for (int c = 1; c <= sp->MaxCols(); ++c) {
+            const platform::grid::CellVal v = sp->store().get(c, r);
+            out << QString("%1,%2:%3|%4|%5")
+                       .arg(c)
+                       .arg(r)
+                       .arg(static_cast<int>(v.kind))
+                       .arg(sp->Text(c, r), sp->DisplayText(c, r));
+        }
+    return out;
+}
+
+}  // namespace
+
+using FillSpreadFromRSTest = DbTest;
+
+TEST_F(FillSpreadFromRSTest, CellsEndAsSetTextLeavesThem) {
+    ASSERT_EQ(core::ExecSQL(QString::fromUtf8(
+                  "INSERT INTO customer (code, compname, compalias, part) VALUES "
+                  "('000001', '대한상사', '대한', 1), ('000002', 'O''Neil \\\\ 똠', '', 2), "
+                  "('000003', '', '77', 0)")),
+              3);
+    core::RecordsetPtr rs;
+    ASSERT_EQ(core::OpenRS(rs, kFillSql), 3);
+
+    // The reference: one SetText per cell from the field's value.
+    ListWindow ref("FrmRef", 8), bulk("FrmBulk", 8);
+    DesignFillGrid(ref.sp);
+    DesignFillGrid(bulk.sp);
+    ref.sp->SetMaxRows(3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 1; c <= 8; ++c) ref.sp->SetText(c, r + 1, rs->Cell(r, c - 1));
+
+    // Fields named in any order, letter case and by position.
+    rs->MoveNext();  // neither the current row nor a filter matters
+    EXPECT_EQ(FillSpreadFromRS(bulk.sp, rs.get(),
+                               {{8, "sepneg"},
+                                {2, "COMPNAME"},
+                                {1, 0},
+                                {3, "part"},
+                                {4, "nothing"},
+                                {5, "Amount"},
+                                {6, "notnum"},
+                                {7, "blank"}}),
+              3);
+    EXPECT_EQ(bulk.sp->MaxRows(), 3);
+    EXPECT_EQ(Cells(bulk.sp), Cells(ref.sp));
+    EXPECT_TRUE(bulk.sp->ReDraw());
+
+    // Spot checks of what the table compares.
+    EXPECT_EQ(bulk.sp->Text(2, 2), QString::fromUtf8("O'Neil \\ 똠"));
+    EXPECT_EQ(bulk.sp->Value(3, 2), 2);
+    EXPECT_EQ(bulk.sp->DisplayText(5, 1), "-1.50");
+    EXPECT_EQ(bulk.sp->Value(8, 1), -1234);
+    EXPECT_EQ(bulk.sp->Value(6, 3), 77);
+    EXPECT_EQ(bulk.sp->store().get(6, 1).kind, platform::grid::ValKind::Empty);  // "대한"
+    EXPECT_EQ(bulk.sp->store().get(4, 1).kind, platform::grid::ValKind::Empty);  // NULL
+    EXPECT_EQ(bulk.sp->store().get(7, 1).kind, platform::grid::ValKind::Empty);  // ""
+    EXPECT_TRUE(seams.shown.isEmpty());
+}
+
+TEST_F(FillSpreadFromRSTest, IntoExistingRowsWithATotalAndCellSettings) {
+    ASSERT_EQ(core::ExecSQL("INSERT INTO customer (code, compname, part) VALUES "
+                            "('000001', 'a', 1), ('000002', 'b', 2)"),
+              2);
+    ListWindow w("FrmBulk", 8);
+    DesignFillGrid(w.sp);
+    // Row 1 stays; row 2 holds an old value in a column the fill leaves alone and a
+    // text cell type over number column 6; row 4 sums column 3 over rows 1-3.
+    w.sp->SetMaxRows(3);
+    w.sp->SetText(1, 1, "kept");
+    w.sp->SetText(3, 1, "10");
+    w.sp->SetText(7, 2, "old");
+    w.sp->SetCellType(Target::Cell(6, 2), fpSpread::CellTypeEdit);
+    AddTotalRow(w.sp, 1);
+    SetSumFormula(w.sp, 3);
+    ASSERT_EQ(w.sp->Value(3, 4), 10);
+
+    core::RecordsetPtr rs;
+    ASSERT_EQ(core::OpenRS(rs, "SELECT code, part FROM customer ORDER BY code"), 2);
+    w.sp->SetReDraw(false);
+    EXPECT_EQ(FillSpreadFromRS(w.sp, rs.get(), {{1, "code"}, {3, "part"}, {6, "code"}}, 2), 2);
+    EXPECT_FALSE(w.sp->ReDraw());  // the caller's setting stays
+    EXPECT_EQ(w.sp->MaxRows(), 4);
+    EXPECT_EQ(w.sp->Text(1, 1), "kept");
+    EXPECT_EQ(w.sp->Text(7, 2), "old");
+    EXPECT_EQ(w.sp->Text(1, 3), "000002");
+    EXPECT_EQ(w.sp->store().get(6, 2).kind, platform::grid::ValKind::Text);  // its own type
+    EXPECT_EQ(w.sp->Text(6, 2), "000001");
+    EXPECT_EQ(w.sp->store().get(6, 3).kind, platform::grid::ValKind::Number);
+    EXPECT_EQ(w.sp->Value(3, 4), 10 + 1 + 2);  // the total catches up while painting is off
+    w.sp->SetReDraw(true);
+    EXPECT_EQ(w.sp->DisplayText(3, 4), "13");
+}
+
+TEST_F(FillSpreadFromRSTest, EmptyResultUnknownFieldAndNoRecordset) {
+    ListWindow w("FrmBulk", 8);
+    DesignFillGrid(w.sp);
+    w.sp->SetMaxRows(1);
+    w.sp->SetText(1, 1, "x");
+    core::RecordsetPtr rs;
+    ASSERT_EQ(core::OpenRS(rs, "SELECT code, part FROM customer"), 0);
+    EXPECT_EQ(FillSpreadFromRS(w.sp, rs.get(), {{1, "code"}, {3, "part"}}), 0);
+    EXPECT_EQ(FillSpreadFromRS(w.sp, nullptr, {{1, "code"}}), 0);
+    EXPECT_EQ(w.sp->MaxRows(), 1);
+    EXPECT_EQ(w.sp->Text(1, 1), "x");
+
+    ASSERT_EQ(core::ExecSQL("INSERT INTO customer (code) VALUES ('000001')"), 1);
+    ASSERT_EQ(core::OpenRS(rs, "SELECT code, part FROM customer"), 1);
+    for (const std::vector<SpreadField>& bad :
+         {std::vector<SpreadField>{{1, "code"}, {3, "nosuch"}},
+          std::vector<SpreadField>{{1, "code"}, {3, 2}}}) {
+        try {
+            FillSpreadFromRS(w.sp, rs.get(), bad);
+            ADD_FAILURE() << "no error";
+        } catch (const core::AppError& e) {
+            EXPECT_EQ(e.number(), 3265);
+        }
+        EXPECT_EQ(w.sp->Text(1, 1), "x");  // nothing written
+    }
 }

@@ -165,6 +165,21 @@ void set(std::string& row, int col, const CellVal& v) {
     }
 }
 
+void appendEmpty(std::string& row) { row.push_back(static_cast<char>(ValKind::Empty)); }
+
+void appendText(std::string& row, std::string_view utf8) {
+    row.push_back(static_cast<char>(ValKind::Text));
+    writeVarint(row, static_cast<uint32_t>(utf8.size()));
+    row.append(utf8);
+}
+
+void appendNumber(std::string& row, double v) {
+    row.push_back(static_cast<char>(ValKind::Number));
+    char b[sizeof(double)];
+    std::memcpy(b, &v, sizeof(double));
+    row.append(b, sizeof(double));
+}
+
 bool anyData(const std::string& row, int fromCol) {
     size_t at = 0;
     int c = 0;

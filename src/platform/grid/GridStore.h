@@ -222,6 +222,10 @@ struct RawCell {
 RawCell peek(const std::string& row, size_t at);
 size_t skip(const std::string& row, size_t at);
 void set(std::string& row, int col, const CellVal& v);
+// Appends one encoded cell at the end of a row being built left to right.
+void appendEmpty(std::string& row);
+void appendText(std::string& row, std::string_view utf8);
+void appendNumber(std::string& row, double v);
 bool anyData(const std::string& row, int fromCol);
 }  // namespace rowcodec
 

@@ -6,8 +6,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 
+#include "platform/Cp949.h"
 #include "platform/Units.h"
 #include "platform/grid/GridFormula.h"
 #include "platform/grid/GridStore.h"
@@ -21,6 +23,25 @@ namespace {
 int ptToPx(double pt) { return std::max(1, static_cast<int>(std::lround(pt * 4.0 / 3.0))); }
 int64_t dblBits(double v) { return std::bit_cast<int64_t>(v); }
 QColor colorOf(long n) { return ColorFromNumber(n); }
+
+// A database text as a number cell reads it: plain decimals ("-12.5", "1000") directly,
+// anything else (separators, a trailing minus, exponents) through the grid's own rule.
+bool ParseNumberBytes(std::string_view t, double& out) {
+    size_t i = t.size() > 0 && t[0] == '-' ? 1 : 0;
+    const size_t digits = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    bool plain = i > digits;
+    if (plain && i < t.size() && t[i] == '.') {
+        const size_t frac = ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        plain = i > frac;
+    }
+    if (plain && i == t.size()) {
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), out);
+        if (r.ec == std::errc() && r.ptr == t.data() + t.size()) return true;
+    }
+    return GridStore::parseNumber(FromCp949(t.data(), t.size()), out);
+}
 }  // namespace
 
 fpSpread::fpSpread(QWidget* parent) : QWidget(parent), store_(std::make_unique<GridStore>()) {
@@ -280,6 +301,85 @@ void fpSpread::SetValue(int col, int row, double value) {
     const CellVal before = store_->get(col, row);
     store_->put(col, row, v);
     notifyCells(col, row, col, row, &before);
+}
+
+void fpSpread::LoadBlock(int row1, int count, const std::vector<int>& cols,
+                         const BlockSource& source) {
+    if (row1 < 1 || count <= 0 || cols.empty()) return;
+    struct Slot {
+        int col;
+        size_t src;
+        int type;  // cell type in rows without settings of their own; -1 not known yet
+    };
+    std::vector<Slot> targets;
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (cols[i] >= 0 && cols[i] <= MaxCols()) targets.push_back({cols[i], i, -1});
+    std::stable_sort(targets.begin(), targets.end(),
+                     [](const Slot& a, const Slot& b) { return a.col < b.col; });
+    // A column named twice: the later text wins, as two SetText calls would leave it.
+    std::vector<Slot> unique;
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (i + 1 == targets.size() || targets[i + 1].col != targets[i].col)
+            unique.push_back(targets[i]);
+    targets.swap(unique);
+    if (targets.empty()) return;
+    const int last = row1 + count - 1;
+    if (last > MaxRows()) SetMaxRows(last);
+
+    std::vector<std::string_view> cells(cols.size());
+    std::string buf, utf8;
+    for (int k = 0; k < count; ++k) {
+        const int row = row1 + k;
+        source.ReadRow(k, cells.data());
+        RowData& rd = store_->rows[static_cast<size_t>(row - 1)];
+        const bool plain = !rd.props && !rd.cellProps;
+        auto typeOf = [&](Slot& s) {
+            if (!plain) return store_->resolve(s.col, row).cellType;
+            if (s.type < 0) s.type = store_->resolve(s.col, row).cellType;
+            return s.type;
+        };
+        if (rd.cells.empty()) {
+            // A row without values: built left to right in one piece.
+            buf.clear();
+            int next = 0;
+            for (Slot& s : targets) {
+                const std::string_view t = cells[s.src];
+                if (t.empty()) continue;
+                double d = 0;
+                const bool number = s.col >= 1 && typeOf(s) == CellTypeNumber;
+                if (number && !ParseNumberBytes(t, d)) continue;
+                for (; next < s.col; ++next) rowcodec::appendEmpty(buf);
+                if (number) {
+                    rowcodec::appendNumber(buf, d);
+                } else {
+                    utf8.clear();
+                    AppendCp949AsUtf8(utf8, t.data(), t.size());
+                    rowcodec::appendText(buf, utf8);
+                }
+                next = s.col + 1;
+            }
+            rd.cells.assign(buf);
+        } else {
+            for (Slot& s : targets) {
+                const std::string_view t = cells[s.src];
+                CellVal v;
+                if (!t.empty()) {
+                    double d = 0;
+                    if (s.col >= 1 && typeOf(s) == CellTypeNumber) {
+                        if (ParseNumberBytes(t, d)) {
+                            v.kind = ValKind::Number;
+                            v.num = d;
+                        }
+                    } else {
+                        v.kind = ValKind::Text;
+                        v.text = FromCp949(t.data(), t.size());
+                    }
+                }
+                store_->put(s.col, row, v);
+            }
+        }
+    }
+    notifyCells(targets.front().col, row1, targets.back().col, last);
 }
 
 void fpSpread::notifyCells(int col1, int row1, int col2, int row2, const CellVal* before) {

@@ -27,6 +27,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -117,6 +118,21 @@ class fpSpread : public QWidget {
     double Value(int col, int row) const;
     void SetValue(int col, int row, double value);
     QString DisplayText(int col, int row) const;  // as painted (separators, merge not applied)
+
+    // ---- bulk loading ------------------------------------------------------------------
+    // Texts to load, row by row: ReadRow(i, cells) gives the i-th source row, one code page
+    // 949 text per column of the load (empty for "" and NULL), valid until the next call.
+    class BlockSource {
+      public:
+        virtual ~BlockSource() = default;
+        virtual void ReadRow(int index, std::string_view* cells) const = 0;
+    };
+    // Loads `count` source rows into rows row1.. (MaxRows grows to fit, never shrinks), the
+    // source's i-th text going to column cols[i] (a column named twice takes the later
+    // text). Each cell ends as SetText would leave it (number cells parse the text once;
+    // a text that is no number leaves them empty), without the cost per cell: no Change
+    // per cell, formula results catch up as after writes with painting off.
+    void LoadBlock(int row1, int count, const std::vector<int>& cols, const BlockSource& source);
 
     // ---- formulas (R1C1) ---------------------------------------------------------------
     void SetFormula(const Target& t, const QString& formula);  // "" removes
@@ -283,7 +299,7 @@ class fpSpread : public QWidget {
     struct PrintAttributes {
         // Margins from the paper edge, twips (inches x 1440).
         int marginTop = 720, marginBottom = 720, marginLeft = 720, marginRight = 720;
-        int orientation = 1;  // 1 portrait, 2 landscape
+        int orientation = 1;     // 1 portrait, 2 landscape
         QString header, footer;  // header and footer code strings
         bool colHeaders = true, rowHeaders = true, gridLines = true, border = true;
         bool color = true, shadows = true;
@@ -377,8 +393,7 @@ class fpSpread : public QWidget {
     void applyColWidth(int col);
     void applySelectionMode();
     void headerLayoutChanged();
-    void notifyCells(int col1, int row1, int col2, int row2,
-                     const grid::CellVal* before = nullptr);
+    void notifyCells(int col1, int row1, int col2, int row2, const grid::CellVal* before = nullptr);
     void afterStructureChange();
     void markStale(int col, int row) const;
     void catchUp(int col, int row) const;
