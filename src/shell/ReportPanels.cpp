@@ -1,10 +1,10 @@
-#include "reports/ReportPanels.h"
+#include "shell/ReportPanels.h"
 
 #include <QWidget>
 
 #include "platform/Forms.h"
 
-namespace reports {
+namespace shell {
 
 void ResizeReportPanels(platform::Form* frm, QWidget* pnlTop, QWidget* pnlList, QWidget* grid) {
     const int inner = frm->width();
@@ -18,4 +18,4 @@ void ResizeReportPanels(platform::Form* frm, QWidget* pnlTop, QWidget* pnlList, 
     if (gridHeight >= 0) grid->resize(grid->width(), gridHeight);
 }
 
-}  // namespace reports
+}  // namespace shell
