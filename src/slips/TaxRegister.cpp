@@ -43,7 +43,7 @@ void TaxRegister::SetStatementObserver(std::function<void(const QString&)> f) {
 }
 
 TaxRegister::TaxRegister(const QString& name, const QString& caption, int part, const TaxCols& cols)
-    : BusinessForm(name, shell::ChildWindowFrame(caption, 14055, 9165)), part_(part), cols_(cols) {}
+    : ReportWindow(name, shell::ReportFrame(caption, 14055, 9165)), part_(part), cols_(cols) {}
 
 TaxRegister::~TaxRegister() = default;
 
@@ -53,6 +53,7 @@ void TaxRegister::BuildPanels() {
     pnlList = ui.Add<platform::SSPanel>("pnlList", "", {0, 570, 13935, 8160});
     shell::Controls list(pnlList);
     spList = list.Add<platform::fpSpread>("spList", "", {45, 45, 13845, 8070});
+    SetReportPanels(pnlTop1, pnlList, spList);
 }
 
 void TaxRegister::WireFrame() {
@@ -77,10 +78,8 @@ void TaxRegister::WireFrame() {
         if (isVisible()) CmdQuery();
     });
     connect(btnQuery, &QPushButton::clicked, this, [this] { CmdQuery(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] {
-        CommitEdit();
-        Unload();
-    });
+    // Closing commits an edit in progress first (Window_Unload).
+    ConnectClose(btnClose);
     connect(spList, &platform::fpSpread::EditMode, this,
             [this](int col, int row, int mode, bool changeMade) {
                 OnEditMode(col, row, mode, changeMade);
@@ -92,8 +91,6 @@ void TaxRegister::Window_Load() {
     // Not yet visible: selecting the first type runs no query.
     cmbVat->setCurrentIndex(0);
 }
-
-void TaxRegister::Window_Resize() { shell::ResizeReportPanels(this, pnlTop1, pnlList, spList); }
 
 void TaxRegister::Window_Unload(bool& cancel) {
     Q_UNUSED(cancel)

@@ -6,8 +6,8 @@
 // update or delete).
 //
 // A register states its columns (TaxCols) and fills in DispList and the issue
-// date of a new invoice. The resizing is the report windows' panel layout,
-// the layout file, column widths and grid menu are the window kit's.
+// date of a new invoice. Placing, resizing, layout file, column widths and
+// the grid menu are the report windows' frame services (shell/ReportPanels.h).
 //
 // A typed total is never lost: every command (the buttons, F5, Enter in the
 // date box, a date or tax-type change, closing) first ends an edit of the grid
@@ -15,7 +15,7 @@
 #include <QString>
 #include <functional>
 
-#include "shell/BusinessForm.h"
+#include "shell/ReportPanels.h"
 #include "slips/TaxInvoices.h"
 
 class QComboBox;
@@ -43,7 +43,7 @@ struct TaxCols {
     int key = 0;     // taxlist.idx of the row's stored invoice, "" when none
 };
 
-class TaxRegister : public shell::BusinessForm {
+class TaxRegister : public shell::ReportWindow {
     Q_OBJECT
   public:
     TaxRegister(const QString& name, const QString& caption, int part, const TaxCols& cols);
@@ -110,7 +110,6 @@ class TaxRegister : public shell::BusinessForm {
     QLineEdit* OpenEditor() const;
 
     void Window_Load() override;
-    void Window_Resize() override;
     void Window_Unload(bool& cancel) override;
     void Form_KeyDown(int& keyCode, int shift) override;
 
