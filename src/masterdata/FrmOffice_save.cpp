@@ -235,8 +235,8 @@ bool FrmOffice_save::SaveCurrent() {
     if (mode_ == rmNew) {
         added = MakePickRec(htField[0]->Text(), name);
     } else if (static_cast<long>(core::Val(htField[0]->Text())) == core::gDisplay().gOfficeCode) {
-        if (auto* frame = platform::Loaded<shell::frmMain>())
-            frame->pnlUserName->SetCaption(QString(name).replace(u'&', QStringLiteral("&&")));
+        // The panel shows each "&" doubled, so that it is drawn once.
+        if (auto* frame = platform::Loaded<shell::frmMain>()) frame->SetSiteName(name);
         core::gDisplay().gOfficeName = name;
     }
     FinishSave(added);
@@ -288,16 +288,6 @@ void FrmOffice_save::CallOpener(platform::Form* opener, int& eUpdateMode) {
     // Called by name: an opener that passes itself provides SyncUpdateBPlace.
     QMetaObject::invokeMethod(opener, "SyncUpdateBPlace", Qt::DirectConnection,
                               Q_ARG(QWidget*, this), Q_ARG(int, eUpdateMode));
-}
-
-void FrmOffice_save::Form_KeyDown(int& keyCode, int shift) {
-    if (keyCode == 113) {  // F2
-        keyCode = 0;
-        SaveCurrent();
-    } else if (keyCode == 'C' && shift == platform::vbAltMask) {
-        keyCode = 0;
-        Unload();
-    }
 }
 
 }  // namespace masterdata

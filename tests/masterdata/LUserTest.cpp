@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -143,6 +144,33 @@ TEST_F(LUserTest, AdministratorAddsWithTheNextCodeAndAddedRec) {
     EXPECT_TRUE(shell::ChkLogin("park'", "P'W\\1") == false);  // hidden users do not log in
     db->Exec("UPDATE local_user SET hidden = 0 WHERE code = '01'");
     EXPECT_TRUE(shell::ChkLogin("park'", "P'W\\1"));
+}
+
+// Every box takes a hostile paste (quotes, backslashes, LIKE wildcards, Hangul,
+// a character code page 949 lacks, far too long): the save stores what the boxes
+// show, and the login id and password still log in.
+TEST_F(LUserTest, HostilePastesInEveryBoxSaveWhatTheBoxesShow) {
+    const QString nasty =
+        U("o'B\\r %_ 가 ") + QChar(0x1E9E) + U(" 끝'") + QString(60, QChar(u'가'));
+    const int boxes[] = {1, 7, 2, 3, 5, 13};
+    auto* d = Dialog(1, QString());
+    d->show();
+    QApplication::setActiveWindow(d);
+    QApplication::clipboard()->setText(nasty);
+    for (int i : boxes) {
+        d->htField[i]->setFocus();
+        QTest::keyClick(d->htField[i]->txtBox(), Qt::Key_V, Qt::ControlModifier);
+    }
+    QStringList shown;
+    for (int i : boxes) shown << d->htField[i]->Text().replace(QChar(0x1E9E), u'?');
+    EXPECT_FALSE(shown[0].isEmpty());
+    d->btnSave->click();
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    ASSERT_FALSE(d->IsLoaded());
+    EXPECT_EQ(db->Rows("SELECT loginid, loginpwd, name, telno, hpno, bigo FROM local_user WHERE "
+                       "code = '04'"),
+              QList<QStringList>({shown}));
+    EXPECT_TRUE(shell::ChkLogin(shown[0], shown[1]));
 }
 
 TEST_F(LUserTest, AutomaticCodesAndTheCodeBoxLeaveCheck) {
@@ -343,9 +371,9 @@ TEST_F(LUserTest, PickListChoosesAddsAndEditsRows) {
         d->htField[1]->setText("NEW");
         d->htField[2]->setText(U("신입"));
         d->htField[5]->setText("010-7");
-        d->btnSave->click();
+        QTest::keyClick(d->htField[5]->txtBox(), Qt::Key_F2);  // F2 saves
     });
-    l->AddRec();
+    QTest::keyClick(l->spList->view(), Qt::Key_F2);  // F2 adds
     EXPECT_EQ(Col(l->spList, 1), QStringList({"00", "01", "02", "04"}));
     EXPECT_EQ(l->spList->ActiveRow(), 4);
     EXPECT_EQ(l->spList->Text(3, 4), "010-7");
@@ -364,6 +392,18 @@ TEST_F(LUserTest, PickListChoosesAddsAndEditsRows) {
     QTest::keyClick(l->spList->view(), Qt::Key_Return);
     EXPECT_FALSE(l->IsLoaded());
     EXPECT_EQ(l->Result(), QString("01") + NUL + U("김철수"));
+
+    // Shift+F3 opens the search-field chooser over the list; Alt+C closes the list.
+    l = platform::Load<frmLUser_sel>();
+    bool chooser = false;
+    seams.modalHandlers.enqueue([&](QWidget* w) {
+        chooser = qobject_cast<masterdata::frmFindFldList*>(w) != nullptr;
+        qobject_cast<platform::Form*>(w)->Unload();
+    });
+    QTest::keyClick(l->txtinput, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_TRUE(chooser);
+    QTest::keyClick(l->txtinput, Qt::Key_C, Qt::AltModifier);
+    EXPECT_FALSE(l->IsLoaded());
 }
 
 TEST_F(LUserTest, LookupTakesASingleHitAndRegistersAMissingUser) {
