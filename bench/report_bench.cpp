@@ -3,7 +3,8 @@
 // against the bare client-library time of the same statement in the same run
 // (mysql_real_query + mysql_store_result + every row fetched). Prints
 // window, range, rows, window time, bare time and their ratio.
-// Goals: ratio <= 1.3; the busiest customer's year ledger <= 100 ms.
+// Goals: ratio <= 1.3; the busiest customer's year ledger <= 100 ms; the visit
+// status of a month <= 150 ms.
 //
 // Server and database: SALVENOR_TEST_DB_HOST, _PORT, _USER, _PASSWORD and
 // SALVENOR_BENCH_DB (default salvenor_year); bench/run_report_bench.sh sets
@@ -16,8 +17,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
+#include "controls/HCDate.h"
 #include "controls/HCTerm.h"
 #include "controls/ucFindBox.h"
 #include "core/muMySQL_Func.h"
@@ -26,6 +29,8 @@
 #include "reports/DailyLedgers.h"
 #include "reports/ProductLedgers.h"
 #include "reports/ReportSql.h"
+#include "reports/TaxSummaries.h"
+#include "reports/VisitStatus.h"
 #include "shell/muFormCtrl.h"
 
 using namespace reports;
@@ -79,8 +84,11 @@ Line Measure(MYSQL* bare, const char* range, const QString& d1, const QString& d
              const QString& code, const std::function<QString()>& sql) {
     F* f = platform::Load<F>();
     f->Show();
-    f->hmDate->setText1(d1);
-    f->hmDate->setText2(d2);
+    if (f->hmDate) {
+        f->hmDate->setText1(d1);
+        f->hmDate->setText2(d2);
+    }
+    if (f->hdMonth) f->hdMonth->setText(d1.left(7));
     if (f->fbCust) {
         f->fbCust->setText(code);
         f->fbCust->setCODE(code);
@@ -115,7 +123,11 @@ Line Measure(MYSQL* bare, const char* range, const QString& d1, const QString& d
         rsTimes.push_back(r);
         paints.push_back(w - filled);
     }
-    if (gridRows != (rows ? rows + 1 : 0)) Die(nullptr, "grid rows differ from the statement's");
+    // The visit status packs a customer's days into one row.
+    const bool packed = std::is_same_v<F, FrmRpt_4>;
+    if (packed ? (gridRows > 0) != (rows > 0) || gridRows > rows + 1
+               : gridRows != (rows ? rows + 1 : 0))
+        Die(nullptr, "grid rows differ from the statement's");
     platform::UnloadForm(f);
     return {f->Name(),   QString::fromLatin1(range), rows, Best(win), Best(raw), Best(rsTimes),
             Best(paints)};
@@ -187,7 +199,15 @@ int main(int argc, char** argv) {
         }));
         lines.push_back(Measure<FrmRpt_1_3>(bare, r.name, r.d1, r.d2, cust,
                                             [&] { return ProductSummarySql(cust, r.d1, r.d2); }));
+        lines.push_back(Measure<FrmTax_3_1>(bare, r.name, r.d1, r.d2, QString(),
+                                            [&] { return TaxSummarySql(0, r.d1, r.d2); }));
+        lines.push_back(Measure<FrmTax_3_2>(bare, r.name, r.d1, r.d2, QString(),
+                                            [&] { return TaxSummarySql(1, r.d1, r.d2); }));
     }
+    // The visit status asks for one month only.
+    const size_t visitLine = lines.size();
+    lines.push_back(Measure<FrmRpt_4>(bare, "month", "2024-05-01", "2024-05-31", QString(),
+                                      [] { return VisitStatusSql("2024-05"); }));
     core::DBClose();
     mysql_close(bare);
 
@@ -202,10 +222,14 @@ int main(int argc, char** argv) {
                     l.bareMs, ratio, ratio <= 1.3 ? "" : "over", l.openRsMs, l.paintMs,
                     (l.windowMs - l.paintMs) / l.bareMs);
     }
-    const Line& custYear = lines[6];  // FrmRpt_1_1, year
-    const bool yearOk = custYear.windowMs <= 100;
+    const Line& custYear = *std::find_if(lines.begin(), lines.end(), [](const Line& l) {
+        return l.window == "FrmRpt_1_1" && l.range == "year";
+    });
+    const Line& visit = lines[visitLine];
+    const bool yearOk = custYear.windowMs <= 100 && visit.windowMs <= 150;
     std::printf("\nbusiest customer's year ledger (FrmRpt_1_1): %.1f ms (goal <= 100)\n",
                 custYear.windowMs);
+    std::printf("visit status of a month (FrmRpt_4): %.1f ms (goal <= 150)\n", visit.windowMs);
     std::printf("%s (best of %d rounds)\n", ok && yearOk ? "GOALS MET" : "GOALS MISSED", kRounds);
     return ok && yearOk ? 0 : 2;
 }

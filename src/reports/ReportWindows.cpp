@@ -2,6 +2,8 @@
 
 #include "reports/DailyLedgers.h"
 #include "reports/ProductLedgers.h"
+#include "reports/TaxSummaries.h"
+#include "reports/VisitStatus.h"
 #include "shell/WindowRegistry.h"
 
 namespace reports {
@@ -23,6 +25,9 @@ void RegisterWindows() {
     Register<FrmRpt_3>();
     Register<FrmRpt_6_1>();
     Register<FrmRpt_6_2>();
+    Register<FrmTax_3_1>();
+    Register<FrmTax_3_2>();
+    Register<FrmRpt_4>();
 }
 
 }  // namespace reports
