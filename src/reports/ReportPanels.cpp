@@ -1,5 +1,6 @@
 #include "reports/ReportPanels.h"
 
+#include <QAbstractButton>
 #include <QWidget>
 
 #include "platform/Forms.h"
@@ -16,6 +17,32 @@ void ResizeReportPanels(platform::Form* frm, QWidget* pnlTop, QWidget* pnlList, 
     if (gridWidth >= 0) grid->resize(gridWidth, grid->height());
     const int gridHeight = pnlList->height() - 2 * grid->y();
     if (gridHeight >= 0) grid->resize(grid->width(), gridHeight);
+}
+
+shell::FormFrame ReportFrame(const QString& caption, int width, int height) {
+    shell::FormFrame fs = shell::ChildWindowFrame(caption, width, height);
+    fs.place = shell::Place::TopCentred;
+    fs.layout = shell::Layout::Full;
+    return fs;
+}
+
+ReportWindow::ReportWindow(const QString& name, const shell::FormFrame& fs)
+    : BusinessForm(name, fs) {}
+
+ReportWindow::~ReportWindow() = default;
+
+void ReportWindow::SetReportPanels(QWidget* top, QWidget* list, QWidget* grid) {
+    top_ = top;
+    list_ = list;
+    grid_ = grid;
+}
+
+void ReportWindow::ConnectClose(QAbstractButton* button) {
+    connect(button, &QAbstractButton::clicked, this, [this] { Unload(); });
+}
+
+void ReportWindow::Window_Resize() {
+    if (top_ && list_ && grid_) ResizeReportPanels(this, top_, list_, grid_);
 }
 
 }  // namespace reports
