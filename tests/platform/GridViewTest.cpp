@@ -299,9 +299,9 @@ TEST_F(GridView, HeaderCellsTakeTheirOwnTextColour) {
     sp->DeleteCols(1, 2);
     EXPECT_EQ(sp->ForeColor(1, -1000), RGBNum(255, 0, 0));
     // Row 0 is every header row; a sheet-wide colour leaves the headers alone.
-    sp->SetForeColor(Target(4, 0), RGBNum(0, 128, 0));
-    EXPECT_EQ(sp->ForeColor(4, -1000), RGBNum(0, 128, 0));
-    EXPECT_EQ(sp->ForeColor(4, -999), RGBNum(0, 128, 0));
+    sp->SetForeColor(Target(2, 0), RGBNum(0, 128, 0));
+    EXPECT_EQ(sp->ForeColor(2, -1000), RGBNum(0, 128, 0));
+    EXPECT_EQ(sp->ForeColor(2, -999), RGBNum(0, 128, 0));
     sp->SetForeColor(Target::Sheet(), RGBNum(9, 9, 9));
     EXPECT_EQ(sp->ForeColor(1, -1000), RGBNum(255, 0, 0));
     EXPECT_EQ(sp->ForeColor(1, 1), RGBNum(9, 9, 9));
