@@ -1,11 +1,11 @@
-#include "reports/ReportPanels.h"
+#include "shell/ReportPanels.h"
 
 #include <QAbstractButton>
 #include <QWidget>
 
 #include "platform/Forms.h"
 
-namespace reports {
+namespace shell {
 
 void ResizeReportPanels(platform::Form* frm, QWidget* pnlTop, QWidget* pnlList, QWidget* grid) {
     const int inner = frm->width();
@@ -19,15 +19,14 @@ void ResizeReportPanels(platform::Form* frm, QWidget* pnlTop, QWidget* pnlList, 
     if (gridHeight >= 0) grid->resize(grid->width(), gridHeight);
 }
 
-shell::FormFrame ReportFrame(const QString& caption, int width, int height) {
-    shell::FormFrame fs = shell::ChildWindowFrame(caption, width, height);
-    fs.place = shell::Place::TopCentred;
-    fs.layout = shell::Layout::Full;
+FormFrame ReportFrame(const QString& caption, int width, int height) {
+    FormFrame fs = ChildWindowFrame(caption, width, height);
+    fs.place = Place::TopCentred;
+    fs.layout = Layout::Full;
     return fs;
 }
 
-ReportWindow::ReportWindow(const QString& name, const shell::FormFrame& fs)
-    : BusinessForm(name, fs) {}
+ReportWindow::ReportWindow(const QString& name, const FormFrame& fs) : BusinessForm(name, fs) {}
 
 ReportWindow::~ReportWindow() = default;
 
@@ -45,4 +44,4 @@ void ReportWindow::Window_Resize() {
     if (top_ && list_ && grid_) ResizeReportPanels(this, top_, list_, grid_);
 }
 
-}  // namespace reports
+}  // namespace shell
