@@ -3,8 +3,10 @@
 // against the bare client-library time of the same statement in the same run
 // (mysql_real_query + mysql_store_result + every row fetched). Prints
 // window, range, rows, window time, bare time and their ratio.
-// Goals: ratio <= 1.3; the busiest customer's year ledger <= 100 ms; the visit
-// status of a month <= 150 ms.
+// Goals: ratio <= 1.3; the busiest customer's year ledger <= 100 ms; each
+// ranking over the year <= 2 s; the visit status of a month <= 150 ms. The day
+// windows (settlement, purchases of a day) are timed on one day, the visit
+// status on one month.
 //
 // Server and database: SALVENOR_TEST_DB_HOST, _PORT, _USER, _PASSWORD and
 // SALVENOR_BENCH_DB (default salvenor_year); bench/run_report_bench.sh sets
@@ -27,7 +29,9 @@
 #include "platform/Cp949.h"
 #include "platform/Seams.h"
 #include "reports/DailyLedgers.h"
+#include "reports/DailySettlement.h"
 #include "reports/ProductLedgers.h"
+#include "reports/Rankings.h"
 #include "reports/ReportSql.h"
 #include "reports/TaxSummaries.h"
 #include "reports/VisitStatus.h"
@@ -84,11 +88,14 @@ Line Measure(MYSQL* bare, const char* range, const QString& d1, const QString& d
              const QString& code, const std::function<QString()>& sql) {
     F* f = platform::Load<F>();
     f->Show();
-    if (f->hmDate) {
+    if (f->hdDate) {
+        f->hdDate->setText(d1);  // a day window: the first date is its day
+    } else if (f->hdMonth) {
+        f->hdMonth->setText(d1.left(7));  // the month window: the month of the first date
+    } else {
         f->hmDate->setText1(d1);
         f->hmDate->setText2(d2);
     }
-    if (f->hdMonth) f->hdMonth->setText(d1.left(7));
     if (f->fbCust) {
         f->fbCust->setText(code);
         f->fbCust->setCODE(code);
@@ -204,6 +211,27 @@ int main(int argc, char** argv) {
         lines.push_back(Measure<FrmTax_3_2>(bare, r.name, r.d1, r.d2, QString(),
                                             [&] { return TaxSummarySql(1, r.d1, r.d2); }));
     }
+    // The settlement and purchase reports and the rankings.
+    const QString day = "2024-05-15";
+    lines.push_back(
+        Measure<FrmRpt_2>(bare, "day", day, day, QString(), [&] { return SettlementSql(day); }));
+    lines.push_back(
+        Measure<FrmRpt_7_1>(bare, "day", day, day, QString(), [&] { return PurchaseDaySql(day); }));
+    std::vector<size_t> yearRankings;
+    for (const Range& r : ranges) {
+        lines.push_back(Measure<FrmRpt_7_2>(bare, r.name, r.d1, r.d2, QString(),
+                                            [&] { return PurchasePeriodSql(r.d1, r.d2); }));
+        lines.push_back(Measure<FrmRpt_5_1>(bare, r.name, r.d1, r.d2, QString(),
+                                            [&] { return RankingSql(RankBy::Sales, r.d1, r.d2); }));
+        lines.push_back(Measure<FrmRpt_5_2>(bare, r.name, r.d1, r.d2, QString(), [&] {
+            return RankingSql(RankBy::Returns, r.d1, r.d2);
+        }));
+        lines.push_back(Measure<FrmRpt_5_3>(bare, r.name, r.d1, r.d2, QString(), [&] {
+            return RankingSql(RankBy::Margin, r.d1, r.d2);
+        }));
+        if (&r == &ranges[1])
+            for (size_t i = lines.size() - 3; i < lines.size(); ++i) yearRankings.push_back(i);
+    }
     // The visit status asks for one month only.
     const size_t visitLine = lines.size();
     lines.push_back(Measure<FrmRpt_4>(bare, "month", "2024-05-01", "2024-05-31", QString(),
@@ -230,6 +258,11 @@ int main(int argc, char** argv) {
     std::printf("\nbusiest customer's year ledger (FrmRpt_1_1): %.1f ms (goal <= 100)\n",
                 custYear.windowMs);
     std::printf("visit status of a month (FrmRpt_4): %.1f ms (goal <= 150)\n", visit.windowMs);
-    std::printf("%s (best of %d rounds)\n", ok && yearOk ? "GOALS MET" : "GOALS MISSED", kRounds);
-    return ok && yearOk ? 0 : 2;
+    double rankYear = 0;
+    for (size_t i : yearRankings) rankYear = std::max(rankYear, lines[i].windowMs);
+    const bool rankOk = rankYear <= 2000;
+    std::printf("slowest ranking over the year: %.1f ms (goal <= 2000)\n", rankYear);
+    const bool met = ok && yearOk && rankOk;
+    std::printf("%s (best of %d rounds)\n", met ? "GOALS MET" : "GOALS MISSED", kRounds);
+    return met ? 0 : 2;
 }
