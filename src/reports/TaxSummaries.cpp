@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "controls/HCTerm.h"
+#include "core/NumberRules.h"
 #include "core/Session.h"
 #include "platform/Seams.h"
 #include "reports/ReportSql.h"
@@ -59,8 +60,11 @@ void TaxSummary::FillRows(core::Recordset& rs) {
     int f[7];
     const char* names[7] = {"ccode", "compalias", "ceoname", "compsn", "cnt", "sumamt", "sumtax"};
     for (int i = 0; i < 7; ++i) f[i] = rs.FieldIndex(QString::fromLatin1(names[i]));
-    for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row)
-        for (int i = 0; i < 7; ++i) spList->SetText(i + 1, row, rs.Value(f[i]));
+    // The counts and sums are plain numbers from the server: written as numbers.
+    for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row) {
+        for (int i = 0; i < 4; ++i) spList->SetText(i + 1, row, rs.Value(f[i]));
+        for (int i = 4; i < 7; ++i) spList->SetValue(i + 1, row, core::Val(rs.Value(f[i])));
+    }
 }
 
 FrmTax_3_1::FrmTax_3_1()

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "controls/HCDate.h"
+#include "core/NumberRules.h"
 #include "core/muVBFunc.h"
 #include "platform/Units.h"
 #include "reports/ReportSql.h"
@@ -106,7 +107,7 @@ void FrmRpt_4::FillRows(core::Recordset& rs) {
             spList->SetText(2, row, rs.Value(fAlias));
         }
         const int day = rs.Value(fDate).right(2).toInt();
-        if (day >= 1 && day <= 31) spList->SetText(day + 2, row, rs.Value(fCnt));
+        if (day >= 1 && day <= 31) spList->SetValue(day + 2, row, core::Val(rs.Value(fCnt)));
     }
     // One row per customer: the rows the customer-day records left over go.
     spList->SetMaxRows(row);
