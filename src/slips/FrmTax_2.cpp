@@ -271,6 +271,7 @@ void FrmTax_2::MoveDown() {
 }
 
 void FrmTax_2::CmdSelectAll() {
+    CommitEdit();
     const QString v = chkAll->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     for (int r = 1; r < spList->MaxRows(); ++r) spList->SetText(colMark, r, v);
     spList->setFocus();

@@ -159,8 +159,10 @@ TEST_F(Sales, EnterMovesToTheMonthBelow) {
 TEST_F(Sales, SelectAllMarksTheDataRowsAndAQueryClearsIt) {
     auto* f = Open<FrmTax_2>();
     Query(f, "2024-05-20");
+    StartTyping(f, FrmTax_2::colTotal, 8, "2200");  // a total still in the editor is saved
     f->chkAll->click();
     QApplication::processEvents();
+    EXPECT_EQ(statements.size(), 1);
     for (int r = 1; r <= 9; ++r)
         EXPECT_EQ(shell::GetSpreadText(f->spList, FrmTax_2::colMark, r), "1");
     EXPECT_EQ(shell::GetSpreadText(f->spList, FrmTax_2::colMark, 10), "");
