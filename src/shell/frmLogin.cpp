@@ -449,7 +449,7 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress &&
                (watched == cmbUser || watched == cmbUser->lineEdit())) {
         auto* ke = static_cast<QKeyEvent*>(event);
-        const int code = platform::VbKeyCode(ke->key());
+        const int code = platform::VbKeyCode(ke);
         if (code == 37 || code == 39) KeyLeftRightTab(code);
     }
     return Form::eventFilter(watched, event);
