@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
 
     masterdata::RegisterProdLookup();
     masterdata::RegisterCustLookup();
+    masterdata::RegisterLUserLookup();
 
     shell::RegisterWindows();
     printing::RegisterWindows();

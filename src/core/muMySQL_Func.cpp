@@ -443,6 +443,8 @@ QString SQLEsc(const QString& text) {
     return s;
 }
 
+QString SQLQuote(const QString& text) { return u'\'' + SQLEsc(text) + u'\''; }
+
 int GetInsertID() { return Slot(0).insert_id(); }
 int GetDBErrNo() { return Slot(0).err_no(); }
 

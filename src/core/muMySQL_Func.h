@@ -54,6 +54,8 @@ bool ExistsNumValue(const QString& table, const QString& field, int num,
 // The text made fit to stand between single quotes: cut at the first U+0000, quotes and
 // backslashes doubled.
 QString SQLEsc(const QString& text);
+// The text as a quoted value of a statement: "'" + SQLEsc(text) + "'".
+QString SQLQuote(const QString& text);
 
 int GetInsertID();
 // The error number of the last statement on slot 0, 0 after success. After ExecSQL gave

@@ -34,13 +34,7 @@ QString FindSel_Prod(const QString& word, QString& code, QWidget* anchor, int hA
 
     auto* dlg = platform::Load<FrmProd_save>();
     dlg->SetFormMode(rmNew, QString(), nullptr, word);
-    shell::FormSetPos(dlg, anchor, hAlign, shell::posBelow, 0, 0);
-    shell::ShowFormModal(dlg, nullptr);
-    const QString added = dlg->AddedRec();
-    platform::UnloadForm(dlg);
-    rest.clear();
-    if (!added.isEmpty()) SplitCodeName(added, code, rest);
-    return rest;
+    return RegisterNewRecord(dlg, anchor, hAlign, code);
 }
 
 void RegisterProdLookup() {

@@ -67,11 +67,6 @@ enum Col {
 constexpr int kGridToQuery[] = {9, 0, 1, 2, 3, 13, 12, 5, 14, 6, 7, 10, 11, 8, 4};
 constexpr int kHiddenField = 15;
 
-QString DeleteFailText() {
-    return QString::fromUtf16(u"자료를 삭제 할 수 없습니다.") + QStringLiteral("\r\n\r\n") +
-           QString::fromUtf16(u"이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
-}
-
 }  // namespace
 
 FrmCust_admin::FrmCust_admin() : Form(kForm, Kind::MdiChild) {

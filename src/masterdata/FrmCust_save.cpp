@@ -40,7 +40,7 @@ constexpr int kCodeWidth = 6;
 constexpr int kAliasChars = 100;
 
 QString App() { return core::gSession().gAppName; }
-QString Q(const QString& text) { return u'\'' + core::SQLEsc(text) + u'\''; }
+QString Q(const QString& text) { return core::SQLQuote(text); }
 
 void Place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
@@ -159,10 +159,9 @@ FrmCust_save::FrmCust_save() : RecordDialog(QStringLiteral("FrmCust_save"), true
                         htField[12], htField[13], chkHidden,   btnSave,      btnClose};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-    connect(chkAutoCode, &QCheckBox::toggled, this, &FrmCust_save::OnAutoCodeChanged);
+    SetupAutoCode(chkAutoCode, htField[0], kAutoCodeKey);
     connect(htField[1], &controls::HCText::Validate, this, &FrmCust_save::OnCompNameValidate);
     connect(htField[0], &controls::HCText::Validate, this, &FrmCust_save::OnCodeValidate);
-    connect(htField[0], &controls::HCText::KeyPress, this, &FrmCust_save::OnCodeKeyPress);
     connect(htField[6], &controls::HCText::LostFocus, this, &FrmCust_save::OnCompSnLostFocus);
     connect(htField[10], &controls::HCText::KeyPress, this, &FrmCust_save::OnZipKeyPress);
     // Any change of the postal code empties the address: loading and the address
@@ -178,11 +177,7 @@ FrmCust_save::FrmCust_save() : RecordDialog(QStringLiteral("FrmCust_save"), true
 void FrmCust_save::Form_Load() {
     shell::SetFormStyle(this, true);
     ResetContract();
-    chkAutoCode->setChecked(true);
-    if (platform::GetSetting(App(), kConfig, kAutoCodeKey, QStringLiteral("1")) == u"0")
-        chkAutoCode->setChecked(false);  // not visible yet: nothing stored, no focus move
-    else
-        SetCodeTabStop(false);
+    LoadAutoCode();
     cmbField->Clear();
     for (const QString& item : core::CustPartItems(false)) cmbField->AddItem(item);
     cmbField->setListIndex(0);
@@ -206,9 +201,7 @@ void FrmCust_save::SetFormMode(int Mode, int custtype, platform::Form* Frm, cons
         if (custtype >= 0 && custtype < cmbField->ListCount()) cmbField->setListIndex(custtype);
     } else if (Mode == rmEdit) {
         SetCaption(QString::fromUtf16(u"거래처 - 『수정』"));
-        htField[0]->setLocked(true);
-        SetCodeTabStop(false);
-        chkAutoCode->setEnabled(false);
+        LockCodeForEdit();
         DispRec(param);
     }
 }
@@ -258,27 +251,6 @@ void FrmCust_save::DispRec(const QString& code) {
     core::CloseRS(rs);
 }
 
-void FrmCust_save::SetCodeTabStop(bool on) {
-    htField[0]->txtBox()->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
-void FrmCust_save::OnAutoCodeChanged() {
-    const bool ticked = chkAutoCode->isChecked();
-    if (isVisible())
-        platform::SaveSetting(App(), kConfig, kAutoCodeKey,
-                              ticked ? QStringLiteral("1") : QStringLiteral("0"));
-    if (!chkAutoCode->isEnabled()) return;
-    if (ticked) {
-        htField[0]->setLocked(true);
-        SetCodeTabStop(false);
-        htField[0]->setText(QString());
-    } else {
-        htField[0]->setLocked(false);
-        SetCodeTabStop(true);
-        if (isVisible()) htField[0]->setFocus();
-    }
-}
-
 void FrmCust_save::OnCompNameValidate(bool& cancel) {
     Q_UNUSED(cancel);
     if (htField[1]->bChanged()) htField[16]->setText(core::GetCompAlias(htField[1]->Text()));
@@ -302,11 +274,6 @@ void FrmCust_save::OnCodeValidate(bool& cancel) {
     } catch (const core::AppError&) {
         cancel = true;  // the failed statement has been shown
     }
-}
-
-void FrmCust_save::OnCodeKeyPress(int& keyAscii) {
-    if (mode_ == rmEdit && keyAscii != 0)
-        core::MyMsg(QString::fromUtf16(u"코드는 수정할 수 없습니다."));
 }
 
 void FrmCust_save::OnCompSnLostFocus() {

@@ -71,11 +71,8 @@ class FrmCust_save : public RecordDialog {
     void DispRec(const QString& code);
     bool SaveRec();
     Values CurrentValues() const;
-    void SetCodeTabStop(bool on);
-    void OnAutoCodeChanged();
     void OnCompNameValidate(bool& cancel);
     void OnCodeValidate(bool& cancel);
-    void OnCodeKeyPress(int& keyAscii);
     void OnCompSnLostFocus();
     void OnZipKeyPress(int& keyAscii);
     void OnZipcodeClick();

@@ -92,9 +92,7 @@ FrmCust_sel::FrmCust_sel() : PickList(QStringLiteral("FrmCust_sel"), true) {
     Place(spList, 45, 45, 12390, 6930);
 
     connect(chkViewCName, &QCheckBox::toggled, this, &FrmCust_sel::OnViewCNameChanged);
-    txtinput->focus.gotFocus = [this](Qt::FocusReason) { txtinput->selectAll(); };
-    txtinput->keyPress = [this](int& k) { OnSearchKeyPress(k); };
-    txtinput->keyDown = [this](int& k, int& s) { OnSearchKeyDown(k, s); };
+    WireSearchBox(txtinput, spList, [this] { Refresh_Sheet(); });
     connect(btnShowFindFld, &QPushButton::clicked, this, [this] { ShowFindFld(txtinput); });
     connect(btnSel, &QPushButton::clicked, this, &FrmCust_sel::ChooseRow);
     connect(btnRecAdd, &QPushButton::clicked, this, &FrmCust_sel::AddRec);
@@ -280,21 +278,6 @@ void FrmCust_sel::SyncUpdateCust(FrmCust_save* Frm, int& eUpdateMode) {
     spList->SetText(colAddr, row, Frm->htField[11]->Text() + u' ' + Frm->htField[12]->Text());
     spList->SetText(colMemo, row, Frm->htField[13]->Text());
     spList->SetActiveCell(qMax(1, spList->ActiveCol()), row);
-}
-
-void FrmCust_sel::OnSearchKeyPress(int& keyAscii) {
-    if (keyAscii != 13) return;
-    keyAscii = 0;
-    Refresh_Sheet();
-    if (spList->MaxRows() < 1)
-        core::MyMsg(QString::fromUtf16(u"검색된 자료가 없습니다."));
-    else
-        spList->setFocus();
-}
-
-void FrmCust_sel::OnSearchKeyDown(int& keyCode, int& shift) {
-    Q_UNUSED(shift);
-    if (keyCode == 38 || keyCode == 40) shell::KeyUpDownTab(keyCode);
 }
 
 void FrmCust_sel::OnGridKeyDown(int& keyCode, int shift) {

@@ -63,8 +63,6 @@ class FrmCust_sel : public PickList, public CustSyncTarget {
     void EditRec();
     QString GetSelCode() const;
     void OnViewCNameChanged();
-    void OnSearchKeyPress(int& keyAscii);
-    void OnSearchKeyDown(int& keyCode, int& shift);
     void OnGridKeyDown(int& keyCode, int shift);
 
     int custKind_ = 0;

@@ -27,11 +27,9 @@ namespace {
 
 using platform::TwipsToPx;
 
-const QString kConfig = QStringLiteral("Config");
 const QString kAutoCodeKey = QStringLiteral("FrmOffice_save_AutoCode");
 
-QString App() { return core::gSession().gAppName; }
-QString Q(const QString& text) { return u'\'' + core::SQLEsc(text) + u'\''; }
+using core::SQLQuote;
 
 void Place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
@@ -126,12 +124,8 @@ FrmOffice_save::FrmOffice_save() : RecordDialog(QStringLiteral("FrmOffice_save")
                         htField[12], htField[13], btnSave,    btnClose};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-    connect(chkAutoCode, &QCheckBox::toggled, this, &FrmOffice_save::OnAutoCodeChanged);
+    SetupAutoCode(chkAutoCode, htField[0], kAutoCodeKey);
     connect(htField[0], &controls::HCText::Validate, this, &FrmOffice_save::OnCodeValidate);
-    connect(htField[0], &controls::HCText::KeyPress, this, [this](int& keyAscii) {
-        if (mode_ == rmEdit && keyAscii != 0)
-            core::MyMsg(QString::fromUtf16(u"코드는 수정할 수 없습니다."));
-    });
     connect(htField[6], &controls::HCText::LostFocus, this, [this] { CheckRegNo(htField[6]); });
     connect(htField[10], &controls::HCText::KeyPress, this, &FrmOffice_save::OnZipKeyPress);
     connect(htField[10], &controls::HCText::Change, this,
@@ -146,11 +140,7 @@ FrmOffice_save::FrmOffice_save() : RecordDialog(QStringLiteral("FrmOffice_save")
 void FrmOffice_save::Form_Load() {
     shell::SetFormStyle(this, true);
     ResetContract();
-    chkAutoCode->setChecked(true);
-    if (platform::GetSetting(App(), kConfig, kAutoCodeKey, QStringLiteral("1")) == u"0")
-        chkAutoCode->setChecked(false);  // not visible yet: nothing stored, no focus move
-    else
-        SetCodeTabStop(false);
+    LoadAutoCode();
     const std::pair<int, long> lengths[] = {{0, 4},   {1, 40},  {2, 20}, {6, 15}, {3, 14},
                                             {9, 14},  {4, 14},  {5, 14}, {7, 40}, {8, 40},
                                             {11, 60}, {12, 40}, {13, 50}};
@@ -166,9 +156,7 @@ void FrmOffice_save::SetFormMode(int Mode, QWidget* Frm, const QString& param) {
         if (!param.isEmpty()) htField[1]->setText(param);
     } else {
         SetCaption(QString::fromUtf16(u"사업장(지점) - 『수정』"));
-        htField[0]->setLocked(true);
-        SetCodeTabStop(false);
-        chkAutoCode->setEnabled(false);
+        LockCodeForEdit();
         DispRec(static_cast<int>(core::Val(param)));
     }
 }
@@ -201,24 +189,6 @@ void FrmOffice_save::DispRec(int code) {
                            QStringLiteral("Form"));
     }
     core::CloseRS(rs);
-}
-
-void FrmOffice_save::SetCodeTabStop(bool on) {
-    htField[0]->txtBox()->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
-void FrmOffice_save::OnAutoCodeChanged() {
-    const bool ticked = chkAutoCode->isChecked();
-    if (isVisible())
-        platform::SaveSetting(App(), kConfig, kAutoCodeKey,
-                              ticked ? QStringLiteral("1") : QStringLiteral("0"));
-    if (!chkAutoCode->isEnabled()) return;
-    htField[0]->setLocked(ticked);
-    SetCodeTabStop(!ticked);
-    if (ticked)
-        htField[0]->setText(QString());
-    else if (isVisible())
-        htField[0]->setFocus();
 }
 
 void FrmOffice_save::OnCodeValidate(bool& cancel) {
@@ -275,9 +245,9 @@ bool FrmOffice_save::SaveCurrent() {
 
 bool FrmOffice_save::SaveRec() {
     const long code = static_cast<long>(core::Val(htField[0]->Text()));
-    auto text = [this](int i) { return Q(htField[i]->Text()); };
+    auto text = [this](int i) { return SQLQuote(htField[i]->Text()); };
     // Cut first: escaping first could leave half a doubled quote at the end.
-    const QString zip = Q(core::LeftByte(htField[10]->Text(), 7));
+    const QString zip = SQLQuote(core::LeftByte(htField[10]->Text(), 7));
     try {
         const QString exclusion =
             mode_ == rmEdit ? QStringLiteral("code <> ") + QString::number(code) : QString();
@@ -331,4 +301,3 @@ void FrmOffice_save::Form_KeyDown(int& keyCode, int shift) {
 }
 
 }  // namespace masterdata
-

@@ -53,8 +53,6 @@ class FrmOffice_save : public RecordDialog, public shell::FormModeEntry {
   private:
     void DispRec(int code);
     bool SaveRec();
-    void SetCodeTabStop(bool on);
-    void OnAutoCodeChanged();
     void OnCodeValidate(bool& cancel);
     void OnZipKeyPress(int& keyAscii);
 };

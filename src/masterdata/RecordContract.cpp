@@ -2,7 +2,13 @@
 
 #include <QCheckBox>
 
+#include "controls/HCText.h"
+#include "core/MsgBoxes.h"
+#include "core/Session.h"
 #include "masterdata/frmFindFldList.h"
+#include "platform/SettingsStore.h"
+#include "platform/VbControl.h"
+#include "platform/grid/fpSpread.h"
 #include "shell/FloatMsg.h"
 #include "shell/muFormCtrl.h"
 
@@ -49,6 +55,51 @@ void RecordDialog::Form_Unload(bool& cancel) {
     frm_.clear();
 }
 
+void RecordDialog::SetupAutoCode(QCheckBox* chk, controls::HCText* codeBox,
+                                 const QString& settingKey) {
+    autoCode_ = chk;
+    codeBox_ = codeBox;
+    autoCodeKey_ = settingKey;
+    connect(chk, &QCheckBox::toggled, this, &RecordDialog::OnAutoCodeChanged);
+    connect(codeBox, &controls::HCText::KeyPress, this, [this](int& keyAscii) {
+        if (mode_ == rmEdit && keyAscii != 0)
+            core::MyMsg(QString::fromUtf16(u"코드는 수정할 수 없습니다."));
+    });
+}
+
+void RecordDialog::LoadAutoCode() {
+    autoCode_->setChecked(true);
+    if (platform::GetSetting(core::gSession().gAppName, QStringLiteral("Config"), autoCodeKey_,
+                             QStringLiteral("1")) == u"0")
+        autoCode_->setChecked(false);  // not visible yet: nothing stored, no focus move
+    else
+        SetCodeTabStop(false);
+}
+
+void RecordDialog::LockCodeForEdit() {
+    codeBox_->setLocked(true);
+    SetCodeTabStop(false);
+    autoCode_->setEnabled(false);
+}
+
+void RecordDialog::SetCodeTabStop(bool on) {
+    codeBox_->txtBox()->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void RecordDialog::OnAutoCodeChanged() {
+    const bool ticked = autoCode_->isChecked();
+    if (isVisible())
+        platform::SaveSetting(core::gSession().gAppName, QStringLiteral("Config"), autoCodeKey_,
+                              ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!autoCode_->isEnabled()) return;
+    codeBox_->setLocked(ticked);
+    SetCodeTabStop(!ticked);
+    if (ticked)
+        codeBox_->setText(QString());
+    else if (isVisible())
+        codeBox_->setFocus();
+}
+
 void OpenRecordDialog(RecordDialog* dlg, QWidget* anchor, QWidget* owner, bool showContinue,
                       bool tickContinue, bool unloadAfter) {
     if (!dlg) return;
@@ -59,6 +110,11 @@ void OpenRecordDialog(RecordDialog* dlg, QWidget* anchor, QWidget* owner, bool s
     shell::FormSetPos(dlg, anchor, shell::posHCenter, shell::posBelow, 0, 0);
     shell::ShowFormModal(dlg, owner);
     if (unloadAfter) platform::UnloadForm(dlg);
+}
+
+QString DeleteFailText() {
+    return QString::fromUtf16(u"자료를 삭제 할 수 없습니다.") + QStringLiteral("\r\n\r\n") +
+           QString::fromUtf16(u"이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
 }
 
 // --- pick list --------------------------------------------------------------
@@ -85,6 +141,24 @@ void PickList::ShowFindFld(QWidget* anchor) {
     if (!fld_) return;
     shell::FormSetPos(fld_, anchor, shell::posLeftAlign, shell::posBelow, 0, 0);
     shell::ShowFormModal(fld_, this);
+}
+
+void PickList::WireSearchBox(platform::VbLineEdit* box, platform::fpSpread* grid,
+                             std::function<void()> search) {
+    box->focus.gotFocus = [box](Qt::FocusReason) { box->selectAll(); };
+    box->keyPress = [grid, search](int& keyAscii) {
+        if (keyAscii != 13) return;
+        keyAscii = 0;
+        search();
+        if (grid->MaxRows() < 1)
+            core::MyMsg(QString::fromUtf16(u"검색된 자료가 없습니다."));
+        else
+            grid->setFocus();
+    };
+    box->keyDown = [](int& keyCode, int& shift) {
+        Q_UNUSED(shift);
+        if (keyCode == 38 || keyCode == 40) shell::KeyUpDownTab(keyCode);
+    };
 }
 
 void PickList::Form_QueryUnload(bool& cancel, int unloadMode) {

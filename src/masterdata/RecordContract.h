@@ -26,10 +26,19 @@
 // A pick record (Result, AddedRec) is split with SplitCodeName (modMain_sel.h).
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "platform/Forms.h"
 
 class QCheckBox;
+
+namespace controls {
+class HCText;
+}
+namespace platform {
+class VbLineEdit;
+class fpSpread;
+}  // namespace platform
 
 namespace masterdata {
 
@@ -104,12 +113,33 @@ class RecordDialog : public platform::Form {
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
     void Form_Unload(bool& cancel) override;
 
+    // The automatic-code box "자동(&A)" and the code box it governs, wired once
+    // in the constructor; `settingKey` names its stored state (section
+    // "Config"). Ticking it locks and empties the code box and takes it out of
+    // the tab order; unticking unlocks it, puts it back and, while the dialog
+    // is shown, gives it the focus. Only a change made while the dialog is
+    // shown is stored; a disabled box (edit mode) changes nothing more. In
+    // edit mode every key typed into the code box says it cannot change.
+    void SetupAutoCode(QCheckBox* chk, controls::HCText* codeBox, const QString& settingKey);
+    // Load step: the stored state (default "1"); a stored "0" unticks the box
+    // without storing it and without moving the focus.
+    void LoadAutoCode();
+    // Edit-mode step of SetFormMode: the code box locked and out of the tab
+    // order, the automatic-code box disabled.
+    void LockCodeForEdit();
+    void SetCodeTabStop(bool on);
+
     int mode_ = 0;
     QString addedRec_;
 
   private:
+    void OnAutoCodeChanged();
+
     QPointer<platform::Form> frm_;
     bool hideWhileVisible_;
+    QCheckBox* autoCode_ = nullptr;
+    controls::HCText* codeBox_ = nullptr;
+    QString autoCodeKey_;
 };
 
 // The opener's steps 3 to 6 (after SetFormMode): the continue box, placing the
@@ -117,6 +147,9 @@ class RecordDialog : public platform::Form {
 // takes it; null: no owner), then, when `unloadAfter`, the unload.
 void OpenRecordDialog(RecordDialog* dlg, QWidget* anchor, QWidget* owner, bool showContinue,
                       bool tickContinue, bool unloadAfter = true);
+
+// The warning of a list window whose delete statement removed nothing.
+QString DeleteFailText();
 
 // --- pick list --------------------------------------------------------------
 
@@ -145,6 +178,12 @@ class PickList : public platform::Form {
     // The chooser, left edges aligned with `anchor`, just below it, modal
     // over this list.
     void ShowFindFld(QWidget* anchor);
+    // The list's search box: it selects its text on entry; Enter is swallowed,
+    // runs `search` and then says "검색된 자료가 없습니다." when the grid has no
+    // row, else moves the focus to the grid; Up and Down move the focus to the
+    // previous and the next control.
+    void WireSearchBox(platform::VbLineEdit* box, platform::fpSpread* grid,
+                       std::function<void()> search);
 
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
     void Form_Unload(bool& cancel) override;

@@ -6,6 +6,8 @@
 #include "masterdata/FrmCust_save.h"
 #include "masterdata/FrmCust_sel.h"
 #include "masterdata/PickRec.h"
+#include "masterdata/frmLUser_save.h"
+#include "masterdata/frmLUser_sel.h"
 #include "platform/Seams.h"
 #include "shell/muFormCtrl.h"
 
@@ -19,6 +21,17 @@ const QString kCrLf = QStringLiteral("\r\n");
 int FilterKind(const QString& filter) {
     if (filter.isEmpty()) return 0;
     return static_cast<int>(core::Val(filter.section(kPickSep, 0, 0)));
+}
+
+// The registration question of the customer and user lookups.
+bool AskRegistration(const QString& word, const QString& label) {
+    const QString question =
+        (!word.isEmpty() ? QString::fromUtf16(u"검색한 ") : QString::fromUtf16(u"등록된 ")) +
+        label +
+        (!word.isEmpty() ? QString::fromUtf16(u"가 등록되어 있지 않습니다.")
+                         : QString::fromUtf16(u"가 없습니다.")) +
+        kCrLf + QString::fromUtf16(u"신규 등록하겠습니까?");
+    return core::MyYesNo(question, label + QString::fromUtf16(u" 검색"), true) == platform::vbYes;
 }
 
 }  // namespace
@@ -69,25 +82,42 @@ QString FindSel_Cust(const QString& word, QString& code, const QString& filter, 
         label, [] { return static_cast<PickList*>(platform::Load<FrmCust_sel>()); }, word, code,
         rest, anchor, hAlign, bNewAllowed, filter, owner);
     if (handled == u"1") return rest;
-
-    const QString question =
-        (!word.isEmpty() ? QString::fromUtf16(u"검색한 ") : QString::fromUtf16(u"등록된 ")) +
-        label +
-        (!word.isEmpty() ? QString::fromUtf16(u"가 등록되어 있지 않습니다.")
-                         : QString::fromUtf16(u"가 없습니다.")) +
-        kCrLf + QString::fromUtf16(u"신규 등록하겠습니까?");
-    if (core::MyYesNo(question, label + QString::fromUtf16(u" 검색"), true) != platform::vbYes)
-        return QString();
+    if (!AskRegistration(word, label)) return QString();
 
     auto* dlg = platform::Load<FrmCust_save>();
     dlg->SetFormMode(rmNew, kind, nullptr, word);
+    return RegisterNewRecord(dlg, anchor, hAlign, code);
+}
+
+QString RegisterNewRecord(RecordDialog* dlg, QWidget* anchor, int hAlign, QString& code) {
     shell::FormSetPos(dlg, anchor, hAlign, shell::posBelow, 0, 0);
     shell::ShowFormModal(dlg, nullptr);
     const QString added = dlg->AddedRec();
     platform::UnloadForm(dlg);
-    rest.clear();
+    QString rest;
     if (!added.isEmpty()) SplitCodeName(added, code, rest);
     return rest;
+}
+
+QString FindSel_LUser(const QString& word, QString& code, QWidget* anchor, int hAlign,
+                      bool bNewAllowed, QWidget* owner) {
+    const QString label = QString::fromUtf16(u"담당자");
+    QString rest;
+    const QString handled = FindSel_Common(
+        label, [] { return static_cast<PickList*>(platform::Load<frmLUser_sel>()); }, word, code,
+        rest, anchor, hAlign, bNewAllowed, QString(), owner);
+    if (handled == u"1") return rest;
+    if (!AskRegistration(word, label)) return QString();
+
+    auto* dlg = platform::Load<frmLUser_save>();
+    dlg->SetFormMode(rmNew, nullptr, word);
+    return RegisterNewRecord(dlg, anchor, hAlign, code);
+}
+
+void RegisterLUserLookup() {
+    controls::FindSelLookups table = controls::CurrentFindSelLookups();
+    table.FindSel_LUser = &FindSel_LUser;
+    controls::RegisterFindSelLookups(table);
 }
 
 void RegisterCustLookup() {

@@ -12,6 +12,7 @@ class QWidget;
 namespace masterdata {
 
 class PickList;
+class RecordDialog;
 
 // Writes `code` and `rest` by the split rule of pick records; when the record
 // yields no code (no U+0000, or one at its start) neither is written.
@@ -31,11 +32,28 @@ QString FindSel_Common(const QString& label, const PickListLoader& pickList, con
                        QString& code, QString& rest, QWidget* anchor, int hAlign, bool bNewAllowed,
                        const QString& filter, QWidget* owner);
 
+// The registration after a lookup found nothing and the user said Yes: the
+// dialog, already given new mode with the word by the caller, is placed below
+// `anchor` (or centred on the screen) and shown modally with no owner; its
+// AddedRec is read and the dialog unloaded. Returns the text after the code
+// and writes `code` ("" and nothing written when the dialog was closed
+// without saving).
+QString RegisterNewRecord(RecordDialog* dlg, QWidget* anchor, int hAlign, QString& code);
+
 // The customer lookup: the kind is the first U+0000-separated field of
 // `filter` ("0" suppliers, "1" sales customers). Returns the display name of
 // the chosen or newly registered customer ("" when none; `code` then "").
 QString FindSel_Cust(const QString& word, QString& code, const QString& filter, QWidget* anchor,
                      int hAlign, bool bNewAllowed, QWidget* owner);
+
+// The user lookup (label "담당자", the user pick list, no filter): returns the
+// name of the chosen or newly registered user ("" when none; `code` then "").
+QString FindSel_LUser(const QString& word, QString& code, QWidget* anchor, int hAlign,
+                      bool bNewAllowed, QWidget* owner);
+
+// Puts FindSel_LUser into the lookup table of the input controls, keeping the
+// other lookups registered there.
+void RegisterLUserLookup();
 
 // Puts FindSel_Cust into the lookup table of the input controls, keeping the
 // other lookups registered there.

@@ -1,7 +1,9 @@
 #include "reports/ReportWindows.h"
 
 #include "reports/DailyLedgers.h"
+#include "reports/DailySettlement.h"
 #include "reports/ProductLedgers.h"
+#include "reports/Rankings.h"
 #include "shell/WindowRegistry.h"
 
 namespace reports {
@@ -23,6 +25,12 @@ void RegisterWindows() {
     Register<FrmRpt_3>();
     Register<FrmRpt_6_1>();
     Register<FrmRpt_6_2>();
+    Register<FrmRpt_2>();
+    Register<FrmRpt_7_1>();
+    Register<FrmRpt_7_2>();
+    Register<FrmRpt_5_1>();
+    Register<FrmRpt_5_2>();
+    Register<FrmRpt_5_3>();
 }
 
 }  // namespace reports

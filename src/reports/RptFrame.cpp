@@ -12,12 +12,10 @@
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
 #include "platform/Panels.h"
-#include "platform/Units.h"
 #include "printing/cuFpPreview.h"
-#include "reports/ReportPanels.h"
+#include "shell/Controls.h"
 #include "shell/ExportExcel.h"
 #include "shell/FloatMsg.h"
-#include "shell/FormStyle.h"
 #include "shell/muFormCtrl.h"
 #include "shell/muSpread60.h"
 
@@ -26,15 +24,6 @@ namespace reports {
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-
-constexpr int kFrameWidth = 15300;
-constexpr int kFrameHeight = 9195;
-
-QFont Font(const char* family, int points) {
-    QFont f(QString::fromUtf8(family));
-    f.setPointSize(points);
-    return f;
-}
 
 // Key codes the window handles itself.
 constexpr int kKeyEsc = 27;
@@ -45,31 +34,29 @@ constexpr int kKeyF8 = 119;
 }  // namespace
 
 void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(platform::TwipsToPx(left), platform::TwipsToPx(top), platform::TwipsToPx(width),
-                   platform::TwipsToPx(height));
+    shell::PlaceControl(w, {left, top, width, height});
 }
 
-RptFrame::RptFrame(const RptDesign& design) : Form(design.name, Kind::MdiChild), design_(design) {
-    SetCaption(design.caption);
-    SetKeyPreview(true);
+RptFrame::RptFrame(const RptDesign& design)
+    : ReportWindow(design.name, ReportFrame(design.caption)), design_(design) {
     BuildControls();
 }
 
 RptFrame::~RptFrame() = default;
 
 void RptFrame::BuildControls() {
-    pnlTop = new platform::SSPanel(this, QStringLiteral("pnlTop"));
-    PlaceTwips(pnlTop, 0, 0, 15015, 600);
-    const QFont fixed12 = Font("굴림체", 12);
-    const QFont gulim12 = Font("굴림", 12);
+    const shell::FontLook fixed12{U("굴림체"), 12};
+    const shell::FontLook gulim12{U("굴림"), 12};
+    shell::Controls ui(this);
+    pnlTop = ui.Put(new platform::SSPanel(this), "pnlTop", "", {0, 0, 15015, 600});
 
+    shell::Controls top(pnlTop);
     QWidget* filter = nullptr;
     switch (design_.filter) {
         case RptFilter::Period:
-            hmDate = new controls::HCTerm(pnlTop);
-            hmDate->setObjectName(QStringLiteral("hmDate"));
-            PlaceTwips(hmDate, design_.filterLeft >= 0 ? design_.filterLeft : 120, 120, 3795, 360);
-            hmDate->setFont(fixed12);
+            hmDate = top.Add<controls::HCTerm>(
+                "hmDate", "", {design_.filterLeft >= 0 ? design_.filterLeft : 120, 120, 3795, 360},
+                fixed12);
             connect(hmDate, &controls::HCTerm::Change, this, [this] { EmptyGrid(); });
             filter = hmDate;
             break;
@@ -77,15 +64,15 @@ void RptFrame::BuildControls() {
         case RptFilter::Month: {
             controls::DateBoxControl* box = nullptr;
             if (design_.filter == RptFilter::Date) {
-                box = hdDate = new controls::HCDate(pnlTop);
-                box->setObjectName(QStringLiteral("hdDate"));
-                PlaceTwips(box, design_.filterLeft >= 0 ? design_.filterLeft : 120, 120, 1740, 360);
+                box = hdDate = top.Add<controls::HCDate>(
+                    "hdDate", "",
+                    {design_.filterLeft >= 0 ? design_.filterLeft : 120, 120, 1740, 360});
             } else {
-                box = hdMonth = new controls::HCMonth(pnlTop);
-                box->setObjectName(QStringLiteral("hdMonth"));
-                PlaceTwips(box, design_.filterLeft >= 0 ? design_.filterLeft : 180, 120, 1440, 360);
+                box = hdMonth = top.Add<controls::HCMonth>(
+                    "hdMonth", "",
+                    {design_.filterLeft >= 0 ? design_.filterLeft : 180, 120, 1440, 360});
             }
-            box->meDate->setFont(fixed12);
+            box->meDate->setFont(shell::MakeFont(fixed12, box->meDate->font()));
             box->setAutoTab(false);
             connect(box, &controls::DateBoxControl::Change, this, [this] { EmptyGrid(); });
             connect(box, &controls::DateBoxControl::KeyPress, this, [this, box](int& keyAscii) {
@@ -105,19 +92,12 @@ void RptFrame::BuildControls() {
     }
 
     if (design_.customer != RptCustomer::None) {
-        lblCust = new QLabel(U("업체:"), pnlTop);
-        lblCust->setObjectName(QStringLiteral("lblCust"));
-        lblCust->setFont(gulim12);
-        lblCust->adjustSize();
-        lblCust->move(platform::TwipsToPx(4140), platform::TwipsToPx(180));
-        fbCust = new controls::ucFindBox(pnlTop);
-        fbCust->setObjectName(QStringLiteral("fbCust"));
-        PlaceTwips(fbCust, 4710, 120, 4590, 360);
+        lblCust = top.Add<QLabel>("lblCust", U("업체:"), {4140, 180}, gulim12);
+        fbCust = top.Add<controls::ucFindBox>("fbCust", "", {4710, 120, 4590, 360}, gulim12);
         fbCust->setFindType(controls::ucFindBox::ftCust);
         fbCust->setbAddNew(false);
         fbCust->setAutoTab(false);
         fbCust->setIMEMode(10);  // Hangul
-        fbCust->setFont(gulim12);
         connect(fbCust, &controls::ucFindBox::AfterFind, this, [this](bool& succ) {
             if (succ)
                 CmdQuery();
@@ -127,10 +107,8 @@ void RptFrame::BuildControls() {
     }
 
     auto button = [&](const char* name, const char* text, int left) {
-        auto* b = new platform::ChameleonButton(pnlTop, QString::fromLatin1(name));
-        b->SetCaption(U(text));
-        PlaceTwips(b, left, 60, 1380, 480);
-        b->setFont(gulim12);
+        auto* b = top.Put(new platform::ChameleonButton(pnlTop), QString::fromLatin1(name), U(text),
+                          {left, 60, 1380, 480}, gulim12);
         b->setFocusPolicy(Qt::ClickFocus);
         return b;
     };
@@ -142,16 +120,13 @@ void RptFrame::BuildControls() {
     connect(btnQuery, &QPushButton::clicked, this, [this] { CmdQuery(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { CmdPrint(); });
     connect(btnExcel, &QPushButton::clicked, this, [this] { CmdExcel(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
+    ConnectClose(btnClose);
 
-    pnlList = new platform::SSPanel(this, QStringLiteral("pnlList"));
-    PlaceTwips(pnlList, 0, 570, 15015, 8160);
-    spList = new platform::fpSpread(pnlList);
-    spList->setObjectName(QStringLiteral("spList"));
-    if (design_.wideGrid)
-        PlaceTwips(spList, 60, 60, 14955, 8115);
-    else
-        PlaceTwips(spList, 45, 45, 14910, 8070);
+    pnlList = ui.Put(new platform::SSPanel(this), "pnlList", "", {0, 570, 15015, 8160});
+    spList = shell::Controls(pnlList).Add<platform::fpSpread>(
+        "spList", "",
+        design_.wideGrid ? shell::Twips{60, 60, 14955, 8115} : shell::Twips{45, 45, 14910, 8070});
+    SetReportPanels(pnlTop, pnlList, spList);
 
     // Tab order: the filter box, the customer box, the query button where it
     // is a tab stop, the grid.
@@ -179,11 +154,7 @@ void RptFrame::SetDefaultFilter() {
     if (hdMonth) hdMonth->ToDay();
 }
 
-void RptFrame::Form_Load() {
-    const platform::Form* main = platform::MDIFrame();
-    const int clientWidth = main ? main->ScaleWidth() : kFrameWidth;
-    Move((clientWidth - kFrameWidth) / 2, 0, kFrameWidth, kFrameHeight);
-    shell::SetFormStyle(this, true);
+void RptFrame::Window_Load() {
     SetDefaultFilter();
     if (fbCust) {
         fbCust->setText(QString());
@@ -191,18 +162,6 @@ void RptFrame::Form_Load() {
                                                                     : QStringLiteral("0"));
     }
     InitList();
-    shell::LoadFormIni(this, false, QString());
-    noted_ = shell::NoteFormGeometry(this);
-}
-
-void RptFrame::Form_Unload(bool& cancel) {
-    Q_UNUSED(cancel);
-    shell::SaveFormIniIfChanged(this, noted_, QString());
-}
-
-void RptFrame::Form_Resize() {
-    if (!shell::FormMinSize(this, -1, -1)) return;
-    ResizeReportPanels(this, pnlTop, pnlList, spList);
 }
 
 void RptFrame::Form_KeyDown(int& keyCode, int shift) {
@@ -268,7 +227,6 @@ QString RptFrame::FilterText() const {
 void RptFrame::InitList() {
     shell::CommonSpreadDesign(spList, true, true, false, true, true);
     InitColumns();
-    shell::ConnectGridLayout(this, spList);
 }
 
 void RptFrame::DispList() {
@@ -292,6 +250,7 @@ void RptFrame::DispList() {
         if (spList->MaxRows() > 0) spList->SetActiveCell(1, 1);
         shell::AddTotalRow(spList, TotalLabelCol(), true, shell::TotalRowCaption());
         for (int col : SumCols()) shell::SetSumFormula(spList, col);
+        AfterFill();
     } else if (n == 0 && isVisible()) {
         shell::FloatMsg(U("검색된 결과가 없습니다."), 500);
     }

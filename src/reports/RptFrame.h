@@ -3,11 +3,12 @@
 // rankings, visit status, tax-invoice summaries) is a thin class on RptFrame.
 //
 // The frame owns the window and its controls (filter row, customer box,
-// four buttons, the grid), loading and placing, the keys (Esc, F5, F7, F8),
+// four buttons, the grid), the default filter, the keys (Esc, F5, F7, F8),
 // the emptying of the grid when a filter changes, the print request, the
-// export, the resizing, the layout file, the grid menu, closing, and the fixed
-// skeleton of the query (DispList). A report gives its design in its
-// constructor (RptDesign plus grid columns) and fills in the hooks:
+// export and the fixed skeleton of the query (DispList). Placing, resizing,
+// the layout file, the grid menu and closing are the frame services of
+// ReportWindow (ReportPanels.h) on the window kit. A report gives its design
+// in its constructor (RptDesign plus grid columns) and fills in the hooks:
 //
 //   class FrmRpt_3 : public RptFrame {
 //       Q_OBJECT
@@ -23,14 +24,13 @@
 //   };
 //
 // Windows that share only the panels and the layout handling (the
-// tax-invoice registers) use ReportPanels.h instead.
+// tax-invoice registers) stand on ReportWindow (ReportPanels.h) instead.
 #include <QList>
 #include <QString>
 
 #include "core/Recordset.h"
-#include "platform/Forms.h"
 #include "platform/grid/fpSpread.h"
-#include "shell/FormIni.h"
+#include "reports/ReportPanels.h"
 
 class QLabel;
 
@@ -64,7 +64,7 @@ struct RptDesign {
     int filterLeft = -1;        // left of the filter box in twips; -1: the kind's usual place
 };
 
-class RptFrame : public platform::Form {
+class RptFrame : public ReportWindow {
     Q_OBJECT
   public:
     explicit RptFrame(const RptDesign& design);
@@ -107,6 +107,8 @@ class RptFrame : public platform::Form {
     // Before the query runs from the button, F5, Enter or the calendar: false
     // stops it (a month window without a valid month).
     virtual bool BeforeQuery() { return true; }
+    // After the total row of a query with rows (merges, colours of the total row).
+    virtual void AfterFill() {}
 
     // ---- the frame's procedures ----
     void InitList();
@@ -119,15 +121,14 @@ class RptFrame : public platform::Form {
     // Empties the grid while the window is shown.
     void EmptyGrid();
 
-    void Form_Load() override;
-    void Form_Unload(bool& cancel) override;
-    void Form_Resize() override;
+    // Loading: the default filter, the customer box, InitList; the kit then
+    // restores the layout file. A report that adds steps calls this first.
+    void Window_Load() override;
     void Form_KeyDown(int& keyCode, int shift) override;
 
   private:
     void BuildControls();
     RptDesign design_;
-    shell::FormGeometry noted_;
 };
 
 // Places a widget by a rectangle in twips.

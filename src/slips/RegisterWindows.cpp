@@ -3,6 +3,7 @@
 #include "shell/WindowRegistry.h"
 #include "slips/FrmClearData.h"
 #include "slips/FrmSlip_sale.h"
+#include "slips/FrmTax_1.h"
 
 namespace slips {
 
@@ -10,6 +11,7 @@ void RegisterWindows() {
     // The main window's entries open them by name.
     shell::RegisterWindow<FrmClearData>();
     shell::RegisterWindow<FrmSlip_sale>();
+    shell::RegisterWindow<FrmTax_1>();
 }
 
 }  // namespace slips

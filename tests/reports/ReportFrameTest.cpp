@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 
 #include "controls/FindSelLookups.h"
 #include "core/Session.h"
@@ -13,6 +14,7 @@
 #include "reports/DailyLedgers.h"
 #include "reports/ProductLedgers.h"
 #include "reports/ReportFixture.h"
+#include "shell/Controls.h"
 #include "shell/FloatMsg.h"
 #include "shell/FormIni.h"
 #include "shell/WindowRegistry.h"
@@ -300,3 +302,66 @@ TEST_F(ReportTest, PrintRequestCarriesTitleHeadersOrientationAndMargins) {
     core::gDisplay().gOfficeName.clear();
     printing::ReleaseFpPreview();
 }
+
+TEST_F(ReportTest, ColumnWidthAndGridMenuAreWiredOnce) {
+    auto* f = Open<FrmRpt_3>();
+    const QString ini = shell::FormIniPath("FrmRpt_3");
+    QFile::remove(ini);
+    f->spList->SetColWidth(2, 20);
+    emit f->spList->ColWidthChange(2, 2);
+    EXPECT_EQ(platform::ReadIni(ini, "spList_ColsWidth", "2", ""), "20");
+    EXPECT_EQ(platform::ReadIni(ini, "spList_ColsWidth", "3", ""), "");
+    // One right click, one menu (dismissed).
+    seams.popupAnswers << 0;
+    emit f->spList->RightClick(2, 1, 0, 5, 5);
+    EXPECT_EQ(seams.popups.size(), 1);
+    f->Unload();
+    QFile::remove(ini);
+}
+
+namespace {
+
+// A window on the frame services alone, as the registers stand on them.
+class FrmPanelsOnly : public ReportWindow {
+    Q_OBJECT
+  public:
+    FrmPanelsOnly() : ReportWindow("FrmPanelsOnly", ReportFrame(U("패널"), 14055, 9165)) {
+        shell::Controls ui(this);
+        pnlTop1 = ui.Add<platform::SSPanel>("pnlTop1", "", {0, 0, 13770, 600});
+        pnlList = ui.Add<platform::SSPanel>("pnlList", "", {0, 570, 13770, 8160});
+        spList =
+            shell::Controls(pnlList).Add<platform::fpSpread>("spList", "", {45, 45, 13680, 8070});
+        btnClose = shell::Controls(pnlTop1).Add<QPushButton>("btnClose", U("닫기 &C"),
+                                                             {12300, 60, 1380, 480});
+        SetReportPanels(pnlTop1, pnlList, spList);
+        ConnectClose(btnClose);
+    }
+    platform::SSPanel* pnlTop1 = nullptr;
+    platform::SSPanel* pnlList = nullptr;
+    platform::fpSpread* spList = nullptr;
+    QPushButton* btnClose = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ReportTest, FrameServicesStandWithoutTheQuerySkeleton) {
+    auto* f = Open<FrmPanelsOnly>();
+    EXPECT_EQ(f->Width(), 14055);
+    EXPECT_EQ(f->Top(), 0);
+    f->Move(f->Left(), 0, 9000, 6000);
+    QApplication::processEvents();
+    EXPECT_EQ(f->pnlTop1->width(), f->width());
+    EXPECT_EQ(f->spList->height(), f->pnlList->height() - 2 * f->spList->y());
+    // Below the least size the window grows back and the panels follow.
+    f->Move(f->Left(), 0, 3000, 3000);
+    QApplication::processEvents();
+    EXPECT_EQ(f->Width(), 4635);
+    EXPECT_EQ(f->pnlTop1->width(), f->width());
+    f->btnClose->click();
+    EXPECT_FALSE(f->IsLoaded());
+    const QString ini = shell::FormIniPath("FrmPanelsOnly");
+    EXPECT_EQ(platform::ReadIni(ini, "FormPosition", "Width", ""), "4635");
+    QFile::remove(ini);
+}
+
+#include "ReportFrameTest.moc"

@@ -1,0 +1,285 @@
+#include "masterdata/frmLUser_save.h"
+
+#include <QCheckBox>
+
+#include "controls/HCText.h"
+#include "core/Errors.h"
+#include "core/MsgBoxes.h"
+#include "core/NumberRules.h"
+#include "core/Session.h"
+#include "core/muMySQL_Func.h"
+#include "masterdata/PickRec.h"
+#include "platform/Panels.h"
+#include "platform/VbControl.h"
+#include "shell/Controls.h"
+#include "shell/FormStyle.h"
+#include "shell/muFormCtrl.h"
+
+namespace masterdata {
+
+namespace {
+
+using core::SQLQuote;
+
+const QString kAdmin = QStringLiteral("00");
+
+QString U(const char16_t* s) { return QString::fromUtf16(s); }
+
+bool IsAdmin() { return core::gSession().gUserCode == kAdmin; }
+
+}  // namespace
+
+frmLUser_save::frmLUser_save() : RecordDialog(QStringLiteral("frmLUser_save"), false) {
+    SetCaption(U(u"사용자 추가, 수정"));
+    SetFixedDialogBorder(7380, 3180);
+    setFont(shell::MakeFont({QStringLiteral("굴림"), 12}));
+
+    shell::Controls form(this);
+    pnlMain = form.Add<platform::SSPanel>("pnlMain", "", {0, 0, 7380, 3180});
+    shell::Controls ui(pnlMain);
+    auto label = [&](int idx, const char16_t* caption, shell::Twips r) {
+        auto* p = ui.Add<platform::SSPanel>(QStringLiteral("pnlLabel(%1)").arg(idx), U(caption), r);
+        p->SetBackColor(shell::kPanelMarkerColor);
+        p->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    };
+    auto box = [&](int idx, shell::Twips r) {
+        htField[idx] = ui.Add<controls::HCText>(QStringLiteral("htField(%1)").arg(idx), "", r);
+    };
+
+    label(0, u"*코    드", {120, 150, 1500, 360});
+    box(0, {1680, 150, 900, 360});
+    chkAutoCode = ui.Add<QCheckBox>("chkAutoCode", U(u"자동(&A)"), {2700, 150, 1300, 360});
+    label(1, u"*아이디/암호", {120, 600, 1500, 360});
+    box(1, {1680, 600, 2000, 360});
+    box(7, {3780, 600, 2000, 360});
+    label(2, u"*성    명", {120, 1050, 1500, 360});
+    box(2, {1680, 1050, 2800, 360});
+    label(3, u" 전화번호", {120, 1500, 1500, 360});
+    box(3, {1680, 1500, 2000, 360});
+    label(5, u" 휴대폰No", {3780, 1500, 1300, 360});
+    box(5, {5160, 1500, 2000, 360});
+    label(13, u" 메    모", {120, 1950, 1500, 360});
+    box(13, {1680, 1950, 5480, 360});
+
+    chkContinueAdd =
+        ui.Add<QCheckBox>("chkContinueAdd", U(u"계속 등록하기(&N)"), {120, 2520, 2100, 360});
+    chkContinueAdd->setVisible(false);
+    chkHidden = ui.Add<QCheckBox>("chkHidden", U(u"관리안함(숨김)"), {2280, 2520, 1950, 360});
+    chkHidden->setStyleSheet(QStringLiteral("QCheckBox { color: red; font-weight: bold; }"));
+    btnSave =
+        ui.Put(new platform::ChameleonButton, "btnSave", U(u"저장 F2  "), {4320, 2460, 1380, 480});
+    btnClose = ui.Put(new platform::ChameleonButton, "btnClose", U(u"닫기 &C   "),
+                      {5760, 2460, 1380, 480});
+    // Leaving a box for the close button runs no leave check.
+    platform::SetCausesValidation(btnClose, false);
+
+    // Design input settings.
+    htField[0]->setConvertCase(1);
+    htField[0]->setIMEMode(8);
+    htField[0]->setLocked(true);
+    htField[0]->setBackColor(0x0080FFFFL);
+    htField[1]->setConvertCase(1);
+    htField[1]->setIMEMode(8);
+    htField[7]->setConvertCase(1);
+    htField[7]->setIMEMode(3);
+    htField[7]->setPasswordChar(QStringLiteral("*"));
+    htField[2]->setIMEMode(10);
+    htField[13]->setIMEMode(10);
+    htField[3]->setAcceptType(3);
+    htField[5]->setAcceptType(3);
+
+    QWidget* order[] = {htField[0], chkAutoCode, htField[1],     htField[7], htField[2], htField[3],
+                        htField[5], htField[13], chkContinueAdd, chkHidden,  btnSave,    btnClose};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    SetupAutoCode(chkAutoCode, htField[0], QStringLiteral("frmLUser_save_AutoCode"));
+    connect(htField[0], &controls::HCText::Validate, this, &frmLUser_save::OnCodeValidate);
+    connect(btnSave, &QPushButton::clicked, this, [this] { SaveCurrent(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
+    SetKeyPreview(true);
+}
+
+void frmLUser_save::Form_Load() {
+    shell::SetFormStyle(this, true);
+    ResetContract();
+    LoadAutoCode();
+    if (!IsAdmin()) LockUserFields();
+    const std::pair<int, long> lengths[] = {{0, 2},  {1, 10}, {7, 10}, {2, 20},
+                                            {3, 14}, {5, 14}, {13, 50}};
+    for (auto [i, n] : lengths) htField[i]->setMaxLength(n);
+    ClearRec();
+}
+
+void frmLUser_save::SetFormMode(int Mode, platform::Form* Frm, const QString& param) {
+    SetContract(Mode, Frm);
+    if (Mode == rmNew) {
+        SetCaption(U(u"사용자") + U(u" - 『신규입력』"));
+        if (!param.isEmpty()) htField[2]->setText(param);
+    } else if (Mode == rmEdit) {
+        SetCaption(U(u"사용자") + U(u" - 『수정』"));
+        LockCodeForEdit();
+        DispRec(param);
+    }
+}
+
+void frmLUser_save::ClearRec() {
+    for (controls::HCText* t : htField)
+        if (t) t->setText(t->AcceptType() == 1 ? QStringLiteral("0") : QString());
+    loadedPwd_.clear();
+    chkHidden->setChecked(false);
+    if (!isVisible()) return;
+    if (!htField[0]->Locked() && htField[0]->isEnabled())
+        htField[0]->setFocus();
+    else if (htField[1]->isVisible() && htField[1]->isEnabled())
+        htField[1]->setFocus();
+    else
+        htField[2]->setFocus();
+}
+
+void frmLUser_save::DispRec(const QString& code) {
+    core::RecordsetPtr rs;
+    try {
+        if (core::OpenRS(rs, "SELECT * FROM local_user WHERE code = " + SQLQuote(code)) <= 0) {
+            core::CloseRS(rs);
+            return;
+        }
+        const std::pair<int, const char*> cols[] = {{0, "code"}, {1, "loginid"}, {7, "loginpwd"},
+                                                    {2, "name"}, {3, "telno"},   {5, "hpno"},
+                                                    {13, "bigo"}};
+        for (auto [i, col] : cols) htField[i]->setText(rs->Value(QString::fromLatin1(col)));
+        loadedPwd_ = rs->Value(QStringLiteral("loginpwd"));
+        chkHidden->setChecked(core::Val(rs->Value(QStringLiteral("hidden"))) == 1);
+    } catch (const core::AppError& e) {
+        core::ShowErrorBox(e, QStringLiteral("DispRec"), QStringLiteral("frmLUser_save"),
+                           QStringLiteral("Form"));
+    }
+    core::CloseRS(rs);
+    if (htField[0]->Text() == kAdmin) LockUserFields();
+}
+
+void frmLUser_save::LockUserFields() {
+    for (controls::HCText* t : htField)
+        if (t) t->setEnabled(false);
+    htField[5]->setEnabled(true);
+    htField[7]->setEnabled(true);
+    chkHidden->setEnabled(false);
+}
+
+void frmLUser_save::OnCodeValidate(bool& cancel) {
+    if (mode_ != rmNew || chkAutoCode->isChecked()) return;
+    try {
+        const QString code = htField[0]->Text();
+        if (code.size() >= 2) {
+            if (core::ChkDupValue("local_user", "code", code, QString(), false)) {
+                core::MyMsg(U(u"『") + code + U(u"』는 이미 존재하는 코드입니다."));
+                cancel = true;
+            }
+        } else {
+            htField[0]->setText(core::GetNextCode("local_user", "code", 2, code, QString()));
+        }
+    } catch (const core::AppError&) {
+        cancel = true;  // the failed statement has been shown
+    }
+}
+
+bool frmLUser_save::SaveCurrent() {
+    const core::Session& s = core::gSession();
+    if (htField[0]->Text() != s.gUserCode && !IsAdmin()) {
+        core::MyMsg(
+            U(u"사용자의 추가는 관리자만 가능하며, 사용자 정보 수정은 로그인한 사용자 "
+              u"본인의 정보만 수정 가능합니다."));
+        return false;
+    }
+    if (shell::CheckRequired(htField[1], U(u"아이디"), false)) return false;
+    if (shell::CheckRequired(htField[2], U(u"성명"), false)) return false;
+    if (htField[0]->Text() == kAdmin && s.gDBUser.toLower() == u"qx") {
+        core::MyMsg(U(u"공유ID(qx)로 접속하신 경우 관리자 정보를 수정할 수 없습니다."));
+        return false;
+    }
+    if (mode_ == rmNew && chkAutoCode->isChecked()) {
+        try {
+            htField[0]->setText(
+                core::GetNextCode("local_user", "code", 2, htField[0]->Text(), QString()));
+        } catch (const core::AppError&) {
+            return false;  // the failed statement has been shown
+        }
+    }
+    if (shell::CheckRequired(htField[0], U(u"코드"), false)) return false;
+    if (!SaveRec()) return false;
+    if (mode_ != rmNew && htField[7]->Text() != loadedPwd_)
+        core::MyMsg(U(u"패스워드 분실시 제품 사용이 불가능 하므로") + QStringLiteral("\r\n") +
+                    U(u"반드시 메모하여 기억해 주시기 바랍니다.") + QStringLiteral("\r\n") +
+                    U(u"감사합니다."));
+    FinishSave(MakePickRec(htField[0]->Text(), htField[2]->Text()));
+    return true;
+}
+
+frmLUser_save::Values frmLUser_save::CurrentValues() const {
+    Values v;
+    v.code = htField[0]->Text();
+    v.loginid = htField[1]->Text();
+    v.name = htField[2]->Text();
+    v.loginpwd = htField[7]->Text();
+    v.telno = htField[3]->Text();
+    v.hpno = htField[5]->Text();
+    v.bigo = htField[13]->Text();
+    v.hidden = chkHidden->isChecked() ? 1 : 0;
+    return v;
+}
+
+QString frmLUser_save::InsertSQL(const Values& v) {
+    return QStringLiteral("INSERT INTO local_user") +
+           " (code, loginid, name, loginpwd, telno, hpno, bigo, hidden)" + " VALUES" + " (" + " " +
+           SQLQuote(v.code) + "," + SQLQuote(v.loginid) + "," + SQLQuote(v.name) + "," +
+           SQLQuote(v.loginpwd) + "," + SQLQuote(v.telno) + "," + SQLQuote(v.hpno) + "," +
+           SQLQuote(v.bigo) + ", " + QString::number(v.hidden) + " )";
+}
+
+QString frmLUser_save::UpdateSQL(const Values& v) {
+    return QStringLiteral("UPDATE local_user") + " SET" + " name = " + SQLQuote(v.name) +
+           ",loginid = " + SQLQuote(v.loginid) + ",loginpwd = " + SQLQuote(v.loginpwd) +
+           ",telno = " + SQLQuote(v.telno) + ",hpno= " + SQLQuote(v.hpno) +
+           ",bigo = " + SQLQuote(v.bigo) + ", hidden = " + QString::number(v.hidden) +
+           " WHERE code = " + SQLQuote(v.code);
+}
+
+bool frmLUser_save::SaveRec() {
+    const Values v = CurrentValues();
+    const QString exclusion = mode_ == rmEdit ? "code <> " + SQLQuote(v.code) : QString();
+    try {
+        if (!v.loginid.isEmpty() &&
+            core::ChkDupValue("local_user", "loginid", v.loginid, exclusion, false)) {
+            core::MyMsg(U(u"『") + v.loginid + U(u"』는 이미 존재하는 아이디입니다."));
+            htField[1]->setFocus();
+            return false;
+        }
+        if (mode_ != rmEdit && core::ChkDupValue("local_user", "code", v.code, QString(), false)) {
+            core::MyMsg(U(u"『") + v.code + U(u"』는 이미 존재하는 코드입니다."));
+            htField[0]->setFocus();
+            return false;
+        }
+    } catch (const core::AppError&) {
+        return false;  // a check query failed and has been shown: nothing written
+    }
+    const QString sql = mode_ == rmEdit ? UpdateSQL(v) : InsertSQL(v);
+    if (core::ExecSQL(sql, false) > 0) return true;
+    core::MyMsg(U(u"수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+    return false;
+}
+
+void frmLUser_save::CallOpener(platform::Form* opener, int& eUpdateMode) {
+    if (auto* target = dynamic_cast<LUserSyncTarget*>(opener))
+        target->SyncUpdateLUser(this, eUpdateMode);
+}
+
+void frmLUser_save::Form_KeyDown(int& keyCode, int shift) {
+    if (keyCode == 113) {  // F2, whatever modifiers are held
+        keyCode = 0;
+        SaveCurrent();
+    } else if (keyCode == 'C' && shift == platform::vbAltMask) {
+        keyCode = 0;
+        Unload();
+    }
+}
+
+}  // namespace masterdata

@@ -1,0 +1,197 @@
+#include "masterdata/frmLUser_sel.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTableView>
+
+#include "core/MsgBoxes.h"
+#include "core/muMySQL_Func.h"
+#include "masterdata/LUserGrid.h"
+#include "masterdata/PickRec.h"
+#include "masterdata/frmFindFldList.h"
+#include "masterdata/frmLUser_save.h"
+#include "platform/Panels.h"
+#include "platform/VbControl.h"
+#include "platform/grid/fpSpread.h"
+#include "shell/Controls.h"
+#include "shell/FloatMsg.h"
+#include "shell/FormStyle.h"
+#include "shell/muSpread60.h"
+
+namespace masterdata {
+
+namespace {
+
+QString U(const char16_t* s) { return QString::fromUtf16(s); }
+
+}  // namespace
+
+frmLUser_sel::frmLUser_sel() : PickList(QStringLiteral("frmLUser_sel"), false) {
+    SetCaption(U(u"담당자 검색"));
+    SetFixedDialogBorder(11460, 6600);
+    setFont(shell::MakeFont({QStringLiteral("굴림"), 12}));
+
+    shell::Controls form(this);
+    pnlTop = form.Add<platform::SSPanel>("pnlTop", "", {0, 0, 11460, 600});
+    pnlList = form.Add<platform::SSPanel>("pnlList", "", {0, 600, 11460, 6000});
+    shell::Controls top(pnlTop);
+    Label1_0 = top.Add<QLabel>("Label1(0)", U(u"검색(F3):"), {120, 165, 1080, 300});
+    txtinput = top.Add<platform::VbLineEdit>("txtinput", "", {1200, 120, 2100, 360});
+    btnShowFindFld = top.Put(new platform::ChameleonButton, "btnShowFindFld", "...",
+                             {3315, 120, 330, 360}, {"", 9});
+    btnShowFindFld->setToolTip(U(u"단축키: Shift + F3"));
+    btnSel =
+        top.Put(new platform::ChameleonButton, "btnSel", U(u"선택 &S   "), {5880, 60, 1380, 480});
+    btnRecAdd =
+        top.Put(new platform::ChameleonButton, "btnRecAdd", U(u"추가 F2  "), {7260, 60, 1380, 480});
+    btnRecEdit = top.Put(new platform::ChameleonButton, "btnRecEdit", U(u"수정 &E   "),
+                         {8640, 60, 1380, 480});
+    btnClose = top.Put(new platform::ChameleonButton, "btnClose", U(u"닫기 &C   "),
+                       {10020, 60, 1380, 480});
+    shell::Controls list(pnlList);
+    spList = list.Add<platform::fpSpread>("spList", "", {45, 45, 11370, 5910});
+
+    WireSearchBox(txtinput, spList, [this] { Refresh_Sheet(); });
+    connect(btnShowFindFld, &QPushButton::clicked, this, [this] { ShowFindFld(txtinput); });
+    connect(btnSel, &QPushButton::clicked, this, &frmLUser_sel::ChooseRow);
+    connect(btnRecAdd, &QPushButton::clicked, this, &frmLUser_sel::AddRec);
+    connect(btnRecEdit, &QPushButton::clicked, this, &frmLUser_sel::EditRec);
+    connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(spList, &platform::fpSpread::DblClick, this, [this](int, int row) {
+        if (row >= 1) ChooseRow();
+    });
+    connect(spList, &platform::fpSpread::KeyPress, this, [this](int& keyAscii) {
+        if (keyAscii == 13 && spList->ActiveRow() >= 1) {
+            keyAscii = 0;
+            ChooseRow();
+        }
+    });
+    SetKeyPreview(true);
+}
+
+void frmLUser_sel::Form_Load() {
+    shell::SetFormStyle(this, true);
+    LoadContract();
+    shell::CommonSpreadDesign(spList, true, true, true, true, true);
+    InitLUserColumns(spList, 5, 13.25, 12.63, 55.6);
+
+    frmFindFldList* fld = FindFld();
+    fld->AddFItem(U(u"코드"), QStringLiteral("code"), QStringLiteral("="));
+    fld->AddFItem(U(u"성명"), QStringLiteral("name"), QStringLiteral("*s*"));
+    fld->AddFItem(U(u"전화번호"), QStringLiteral("telno,hpno"), QStringLiteral("*s"));
+    fld->AddFItem(U(u"메모"), QStringLiteral("bigo"), QStringLiteral("*s*"));
+    fld->SelDefFItem(0);
+    fld->SelDefFItem(1);
+    fld->ReadSetting();
+}
+
+QString frmLUser_sel::ListSQL(const QString& wordCond) {
+    QString sql = QStringLiteral("SELECT code, name, telno, hpno, bigo FROM ") +
+                  QStringLiteral("local_user") + QStringLiteral(" WHERE hidden = 0");
+    if (!wordCond.isEmpty()) sql += " AND (" + wordCond + ")";
+    return sql + QStringLiteral(" ORDER BY name, code");
+}
+
+void frmLUser_sel::Refresh_Sheet() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    spList->SetReDraw(false);
+    spList->SetMaxRows(0);
+
+    const QString word = txtinput->text();
+    frmFindFldList* fld = FindFld();
+    const QString cond =
+        !word.isEmpty() && fld && fld->SelCount() > 0 ? fld->GetSQL(word) : QString();
+    core::RecordsetPtr rs;
+    // A failed query (-1, already shown) leaves the list empty.
+    const int n = core::OpenRS(rs, ListSQL(cond));
+    if (n > 0 && rs) {
+        spList->SetMaxRows(n);
+        for (int r = 1; r <= n && !rs->Eof(); ++r, rs->MoveNext())
+            SetLUserRow(spList, r, rs->Value(0), rs->Value(1), rs->Value(2), rs->Value(3),
+                        rs->Value(4));
+        spList->SetActiveCell(luCode, 1);
+    } else if (isVisible()) {
+        shell::FloatMsg(U(u"검색된 결과가 없습니다."), 500);
+    }
+    core::CloseRS(rs);
+    spList->SetReDraw(true);
+    QApplication::restoreOverrideCursor();
+}
+
+int frmLUser_sel::FindRecords(const QString& sFWord, const QString& param) {
+    Q_UNUSED(param);
+    txtinput->setText(sFWord);
+    Refresh_Sheet();
+    const int n = spList->MaxRows();
+    if (n == 1) {
+        SetResult(MakePickRec(spList->Text(luCode, 1), spList->Text(luName, 1)));
+    } else if (n > 1) {
+        spList->setFocusPolicy(Qt::ClickFocus);
+        spList->view()->setFocusPolicy(Qt::ClickFocus);
+    }
+    return n;
+}
+
+void frmLUser_sel::ChooseRow() {
+    const int row = spList->ActiveRow();
+    if (row < 1 || row > spList->MaxRows()) {
+        core::MyMsg(U(u"리스트에서 자료를 선택하세요."));
+        return;
+    }
+    Choose(MakePickRec(shell::GetSpreadText(spList, luCode, row),
+                       shell::GetSpreadText(spList, luName, row)));
+}
+
+QString frmLUser_sel::GetSelCode() const {
+    if (spList->MaxRows() < 1) return QString();
+    return shell::GetSpreadText(spList, luCode, -2);
+}
+
+void frmLUser_sel::AddRec() {
+    auto* dlg = platform::Load<frmLUser_save>();
+    dlg->SetFormMode(rmNew, this, QString());
+    // The dialog unloads itself.
+    OpenRecordDialog(dlg, pnlTop, this, true, false, false);
+    spList->setFocus();
+}
+
+void frmLUser_sel::EditRec() {
+    const QString code = GetSelCode();
+    if (code.isEmpty()) {
+        core::MyMsg(U(u"먼저 그리드에서 수정할 자료를 선택하세요."));
+    } else {
+        auto* dlg = platform::Load<frmLUser_save>();
+        dlg->SetFormMode(rmEdit, this, code);
+        OpenRecordDialog(dlg, pnlTop, this, false, false, false);
+    }
+    spList->setFocus();
+}
+
+void frmLUser_sel::SyncUpdateLUser(frmLUser_save* Frm, int& eUpdateMode) {
+    SyncLUserRow(spList, Frm, eUpdateMode);
+}
+
+void frmLUser_sel::Form_Activate() {
+    if (spList->MaxRows() > 0) spList->setFocus();
+}
+
+void frmLUser_sel::Form_KeyDown(int& keyCode, int shift) {
+    if (keyCode == 113) {  // F2, whatever modifiers are held
+        keyCode = 0;
+        AddRec();
+    } else if (keyCode == 114) {  // F3
+        keyCode = 0;
+        if (shift == platform::vbShiftMask)
+            ShowFindFld(txtinput);
+        else
+            txtinput->setFocus();
+    } else if (keyCode == 'S' && shift == platform::vbAltMask) {
+        keyCode = 0;
+        ChooseRow();
+    } else if (keyCode == 'C' && shift == platform::vbAltMask) {
+        keyCode = 0;
+        Unload();
+    }
+}
+
+}  // namespace masterdata
