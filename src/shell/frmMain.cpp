@@ -194,9 +194,6 @@ frmMain::frmMain() : Form("frmMain", Kind::MdiFrame) {
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setFixedHeight(platform::TwipsToPx(kStatusHeight));
-    // The panels clip at the right when the window is narrower than they are;
-    // they do not hold the window wide.
-    StatusBar1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     QFont sf;
     sf.setFamilies({U("굴림"), "NanumGothic", "sans-serif"});
     sf.setPointSize(9);
@@ -297,18 +294,23 @@ void frmMain::BuildStatusBar() {
         l->setObjectName(QString("StatusBar1.Panels(%1)").arg(i + 1));
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
-        int w = platform::TwipsToPx(kStatusWidths[i]);
-        if (i < 3) {
-            const QFontMetrics fm(StatusBar1->font());
-            for (const QString& t : widest[i])
-                w = std::max(w,
-                             fm.horizontalAdvance(t) + 2 * l->frameWidth() + 2 * l->margin() + 6);
-        }
-        l->setMinimumWidth(w);
-        if (i < 7) l->setFixedWidth(w);
+        l->setMinimumWidth(platform::TwipsToPx(kStatusWidths[i]));
+        if (i < 7) l->setFixedWidth(platform::TwipsToPx(kStatusWidths[i]));
         if (i == 0 || i == 1 || i == 2) l->setAlignment(Qt::AlignCenter);
         StatusBar1->addPermanentWidget(l, i == 7 ? 1 : 0);
         statusPanel[i] = l;
+    }
+    // The window stays as narrow as the designed panels let it; wider panels
+    // clip at the right instead of holding the window wide.
+    StatusBar1->setMinimumWidth(StatusBar1->minimumSizeHint().width());
+    StatusBar1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    const QFontMetrics fm(StatusBar1->font());
+    for (int i = 0; i < 3; ++i) {
+        QLabel* l = statusPanel[i];
+        int w = l->width();
+        for (const QString& t : widest[i])
+            w = std::max(w, fm.horizontalAdvance(t) + 2 * l->frameWidth() + 2 * l->margin() + 6);
+        l->setFixedWidth(w);
     }
 }
 
