@@ -3,7 +3,9 @@
 // against the bare client-library time of the same statement in the same run
 // (mysql_real_query + mysql_store_result + every row fetched). Prints
 // window, range, rows, window time, bare time and their ratio.
-// Goals: ratio <= 1.3; the busiest customer's year ledger <= 100 ms.
+// Goals: ratio <= 1.3; the busiest customer's year ledger <= 100 ms; each
+// ranking over the year <= 2 s. The day windows (settlement, purchases of a
+// day) are timed on one day.
 //
 // Server and database: SALVENOR_TEST_DB_HOST, _PORT, _USER, _PASSWORD and
 // SALVENOR_BENCH_DB (default salvenor_year); bench/run_report_bench.sh sets
@@ -18,13 +20,16 @@
 #include <functional>
 #include <vector>
 
+#include "controls/HCDate.h"
 #include "controls/HCTerm.h"
 #include "controls/ucFindBox.h"
 #include "core/muMySQL_Func.h"
 #include "platform/Cp949.h"
 #include "platform/Seams.h"
 #include "reports/DailyLedgers.h"
+#include "reports/DailySettlement.h"
 #include "reports/ProductLedgers.h"
+#include "reports/Rankings.h"
 #include "reports/ReportSql.h"
 #include "shell/muFormCtrl.h"
 
@@ -79,8 +84,12 @@ Line Measure(MYSQL* bare, const char* range, const QString& d1, const QString& d
              const QString& code, const std::function<QString()>& sql) {
     F* f = platform::Load<F>();
     f->Show();
-    f->hmDate->setText1(d1);
-    f->hmDate->setText2(d2);
+    if (f->hdDate) {
+        f->hdDate->setText(d1);  // a day window: the first date is its day
+    } else {
+        f->hmDate->setText1(d1);
+        f->hmDate->setText2(d2);
+    }
     if (f->fbCust) {
         f->fbCust->setText(code);
         f->fbCust->setCODE(code);
@@ -188,6 +197,27 @@ int main(int argc, char** argv) {
         lines.push_back(Measure<FrmRpt_1_3>(bare, r.name, r.d1, r.d2, cust,
                                             [&] { return ProductSummarySql(cust, r.d1, r.d2); }));
     }
+    // The settlement and purchase reports and the rankings.
+    const QString day = "2024-05-15";
+    lines.push_back(
+        Measure<FrmRpt_2>(bare, "day", day, day, QString(), [&] { return SettlementSql(day); }));
+    lines.push_back(
+        Measure<FrmRpt_7_1>(bare, "day", day, day, QString(), [&] { return PurchaseDaySql(day); }));
+    std::vector<size_t> yearRankings;
+    for (const Range& r : ranges) {
+        lines.push_back(Measure<FrmRpt_7_2>(bare, r.name, r.d1, r.d2, QString(),
+                                            [&] { return PurchasePeriodSql(r.d1, r.d2); }));
+        lines.push_back(Measure<FrmRpt_5_1>(bare, r.name, r.d1, r.d2, QString(),
+                                            [&] { return RankingSql(RankBy::Sales, r.d1, r.d2); }));
+        lines.push_back(Measure<FrmRpt_5_2>(bare, r.name, r.d1, r.d2, QString(), [&] {
+            return RankingSql(RankBy::Returns, r.d1, r.d2);
+        }));
+        lines.push_back(Measure<FrmRpt_5_3>(bare, r.name, r.d1, r.d2, QString(), [&] {
+            return RankingSql(RankBy::Margin, r.d1, r.d2);
+        }));
+        if (&r == &ranges[1])
+            for (size_t i = lines.size() - 3; i < lines.size(); ++i) yearRankings.push_back(i);
+    }
     core::DBClose();
     mysql_close(bare);
 
@@ -206,6 +236,11 @@ int main(int argc, char** argv) {
     const bool yearOk = custYear.windowMs <= 100;
     std::printf("\nbusiest customer's year ledger (FrmRpt_1_1): %.1f ms (goal <= 100)\n",
                 custYear.windowMs);
-    std::printf("%s (best of %d rounds)\n", ok && yearOk ? "GOALS MET" : "GOALS MISSED", kRounds);
-    return ok && yearOk ? 0 : 2;
+    double rankYear = 0;
+    for (size_t i : yearRankings) rankYear = std::max(rankYear, lines[i].windowMs);
+    const bool rankOk = rankYear <= 2000;
+    std::printf("slowest ranking over the year: %.1f ms (goal <= 2000)\n", rankYear);
+    const bool met = ok && yearOk && rankOk;
+    std::printf("%s (best of %d rounds)\n", met ? "GOALS MET" : "GOALS MISSED", kRounds);
+    return met ? 0 : 2;
 }

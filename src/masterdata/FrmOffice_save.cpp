@@ -235,8 +235,8 @@ bool FrmOffice_save::SaveCurrent() {
     if (mode_ == rmNew) {
         added = MakePickRec(htField[0]->Text(), name);
     } else if (static_cast<long>(core::Val(htField[0]->Text())) == core::gDisplay().gOfficeCode) {
-        if (auto* frame = platform::Loaded<shell::frmMain>())
-            frame->pnlUserName->SetCaption(QString(name).replace(u'&', QStringLiteral("&&")));
+        // The panel shows each "&" doubled, so that it is drawn once.
+        if (auto* frame = platform::Loaded<shell::frmMain>()) frame->SetSiteName(name);
         core::gDisplay().gOfficeName = name;
     }
     FinishSave(added);

@@ -26,6 +26,8 @@
 #include "platform/Units.h"
 #include "platform/VbControl.h"
 #include "platform/grid/fpSpread.h"
+#include "printing/FrmSlip_sale_prnoption.h"
+#include "printing/modPrint.h"
 #include "shell/Controls.h"
 #include "shell/FormStyle.h"
 #include "shell/muFormCtrl.h"
@@ -62,16 +64,6 @@ bool Within(const QWidget* ancestor, const QWidget* w) {
 }
 
 }  // namespace
-
-std::function<void(FrmSlip_sale*)>& FrmSlip_sale::PrintCommand() {
-    static std::function<void(FrmSlip_sale*)> f;
-    return f;
-}
-
-std::function<void(FrmSlip_sale*)>& FrmSlip_sale::PrintOptionCommand() {
-    static std::function<void(FrmSlip_sale*)> f;
-    return f;
-}
 
 // ---- construction -------------------------------------------------------------------
 
@@ -176,9 +168,7 @@ void FrmSlip_sale::WireEvents() {
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
     connect(btnDel, &QPushButton::clicked, this, [this] { btnDel_Click(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrint_Click(); });
-    connect(btnPrintOption, &QPushButton::clicked, this, [this] {
-        if (PrintOptionCommand()) PrintOptionCommand()(this);
-    });
+    connect(btnPrintOption, &QPushButton::clicked, this, [this] { btnPrintOption_Click(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
     connect(hdDeal, &controls::HCDate::Change, this, [this] { hdDeal_Change(); });
     connect(fbCust, &controls::ucFindBox::AfterFind, this, [this](bool& succ) {
@@ -653,7 +643,18 @@ void FrmSlip_sale::btnCancel_Click() {
 void FrmSlip_sale::btnPrint_Click() {
     if (!btnPrint->isEnabled() || !btnPrint->isVisible() || busimode_ != busiSales) return;
     CommitGridEdit();
-    if (PrintCommand()) PrintCommand()(this);
+    if (spList->MaxRows() <= 1) {
+        core::MyMsg(U("인쇄 할 자료가 없습니다."), "");
+        return;
+    }
+    if (core::MyYesNo(U("정말 인쇄할까요?"), "", true) == kNo) return;
+    if (!SaveData(true)) return;  // the slip stays as it is
+    PrintSlip(nullptr);
+    ClearSlip();
+}
+
+void FrmSlip_sale::btnPrintOption_Click() {
+    printing::ShowPrintOptions(printing::PrnStatement, this);
 }
 
 void FrmSlip_sale::btnDel_Click() {

@@ -13,9 +13,11 @@
 
 #include "shell/BusinessForm.h"
 #include "shell/WindowRegistry.h"
+#include "slips/PaperJob.h"
 #include "slips/SlipStorage.h"
 
 class QLabel;
+class QPaintDevice;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -42,11 +44,6 @@ class FrmSlip_sale : public shell::BusinessForm, public shell::SlipEntry {
 
     // Sets the kind (1 sales, 0 purchase) once, after loading.
     void InitForm(int busimode) override;
-
-    // The print command of a sales slip (the statement print installs it);
-    // without one the print keys do nothing.
-    static std::function<void(FrmSlip_sale*)>& PrintCommand();
-    static std::function<void(FrmSlip_sale*)>& PrintOptionCommand();
 
     int busimode() const { return busimode_; }
     bool bSlipChanged() const { return store_ && store_->bSlipChanged; }
@@ -113,6 +110,12 @@ class FrmSlip_sale : public shell::BusinessForm, public shell::SlipEntry {
     void btnCancel_Click();
     void btnDel_Click();
     void btnPrint_Click();
+    void btnPrintOption_Click();
+    // The transaction statement of the slip on screen (SlipPrint.cpp).
+    void PrintSlip(QPaintDevice* target);
+    void PrintSlipHead(const CustomerFields& cust, const QString& sMode);
+    void PrintSlipLine(int row, int n);
+    void PrintSlipFoot();
     void hdDeal_Change();
     void fbCust_AfterFind(bool succ);
     void htSaleNo_KeyDown(int& keyCode);
@@ -130,6 +133,7 @@ class FrmSlip_sale : public shell::BusinessForm, public shell::SlipEntry {
     bool bEnterKey_ = false;
     QString sCellTextOld_;
     bool filling_ = false;  // code is writing the remark boxes
+    int prnPageCount_ = 0;  // pages of the statement being printed
 };
 
 // The delete-choice dialog: a line or the whole slip.

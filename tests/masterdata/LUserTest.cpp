@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -143,6 +144,33 @@ TEST_F(LUserTest, AdministratorAddsWithTheNextCodeAndAddedRec) {
     EXPECT_TRUE(shell::ChkLogin("park'", "P'W\\1") == false);  // hidden users do not log in
     db->Exec("UPDATE local_user SET hidden = 0 WHERE code = '01'");
     EXPECT_TRUE(shell::ChkLogin("park'", "P'W\\1"));
+}
+
+// Every box takes a hostile paste (quotes, backslashes, LIKE wildcards, Hangul,
+// a character code page 949 lacks, far too long): the save stores what the boxes
+// show, and the login id and password still log in.
+TEST_F(LUserTest, HostilePastesInEveryBoxSaveWhatTheBoxesShow) {
+    const QString nasty =
+        U("o'B\\r %_ 가 ") + QChar(0x1E9E) + U(" 끝'") + QString(60, QChar(u'가'));
+    const int boxes[] = {1, 7, 2, 3, 5, 13};
+    auto* d = Dialog(1, QString());
+    d->show();
+    QApplication::setActiveWindow(d);
+    QApplication::clipboard()->setText(nasty);
+    for (int i : boxes) {
+        d->htField[i]->setFocus();
+        QTest::keyClick(d->htField[i]->txtBox(), Qt::Key_V, Qt::ControlModifier);
+    }
+    QStringList shown;
+    for (int i : boxes) shown << d->htField[i]->Text().replace(QChar(0x1E9E), u'?');
+    EXPECT_FALSE(shown[0].isEmpty());
+    d->btnSave->click();
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    ASSERT_FALSE(d->IsLoaded());
+    EXPECT_EQ(db->Rows("SELECT loginid, loginpwd, name, telno, hpno, bigo FROM local_user WHERE "
+                       "code = '04'"),
+              QList<QStringList>({shown}));
+    EXPECT_TRUE(shell::ChkLogin(shown[0], shown[1]));
 }
 
 TEST_F(LUserTest, AutomaticCodesAndTheCodeBoxLeaveCheck) {

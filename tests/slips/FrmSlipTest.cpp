@@ -24,6 +24,7 @@
 #include "slips/FrmSlip_sale.h"
 #include "slips/RegisterWindows.h"
 #include "support/MainFrameFixture.h"
+#include "support/TestPrinters.h"
 
 using namespace slipstest;
 using slips::FrmSlip_sale;
@@ -518,12 +519,13 @@ TEST_F(SlipWindow, PurchaseBalanceFollowsTheTotals) {
     EXPECT_EQ(p->lblTot[5]->text(), "50,000");
     Scan(kBoxCode);
     EXPECT_EQ(p->lblTot[5]->text(), "60,000");
-    // F9 does nothing on a purchase slip.
-    int printed = 0;
-    FrmSlip_sale::PrintCommand() = [&](FrmSlip_sale*) { ++printed; };
+    // F9 does nothing on a purchase slip: no question, no job.
+    testsupport::TestPrinters tp({"PDF-A"});
+    const int boxes = seams.shown.size();
     Press(Focus(), Qt::Key_F9);
-    EXPECT_EQ(printed, 0);
-    FrmSlip_sale::PrintCommand() = nullptr;
+    EXPECT_EQ(seams.shown.size(), boxes);
+    EXPECT_TRUE(tp.Jobs("PDF-A").isEmpty());
+    EXPECT_EQ(p->spList->MaxRows(), 2);
 }
 
 }  // namespace

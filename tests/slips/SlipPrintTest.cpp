@@ -1,0 +1,402 @@
+// The transaction statement of a sales slip, printed from the slip window onto
+// test printers and read back from the PDF: positions, pages, copies, offsets,
+// and the print command's question, silent save and clearing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+
+#include "SlipFixture.h"
+#include "controls/HCText.h"
+#include "controls/ucFindBox.h"
+#include "platform/PrinterAccess.h"
+#include "platform/SettingsStore.h"
+#include "slips/FrmSlip_sale.h"
+#include "slips/RegisterWindows.h"
+#include "support/MainFrameFixture.h"
+#include "support/TestPrinters.h"
+
+using namespace slipstest;
+using slips::FrmSlip_sale;
+using testsupport::PdfWord;
+using testsupport::TestPrinters;
+
+namespace {
+
+const QString kApp = "Salvenor";
+constexpr double kTol = 0.5;
+constexpr int kYes = 6, kNo = 7;
+
+struct Line {
+    const char* name;
+    double pack, priceBx, priceEa, qtyBx, qtyEa;
+};
+
+// The words of a job with their blanks removed (the Nanum fonts' word spaces
+// come back as control characters); words of blanks only are dropped.
+QList<PdfWord> Words(const QString& pdf) {
+    QList<PdfWord> out;
+    for (PdfWord w : testsupport::PdfWords(pdf)) {
+        w.text.removeIf([](QChar c) { return c.unicode() <= 0x20; });
+        if (!w.text.isEmpty()) out << w;
+    }
+    return out;
+}
+
+QList<PdfWord> OnPage(const QList<PdfWord>& words, int page) {
+    QList<PdfWord> out;
+    for (const PdfWord& w : words)
+        if (w.page == page) out << w;
+    return out;
+}
+
+// The text standing with its left edge (align 0) or right edge (align 2) at x
+// and its top at y: neighbouring words closer than a blank's width joined.
+QString TextAt(const QList<PdfWord>& words, double x, double y, int align = 0) {
+    QList<PdfWord> line;
+    for (const PdfWord& w : words)
+        if (std::abs(w.top - y) < kTol) line << w;
+    std::sort(line.begin(), line.end(),
+              [](const PdfWord& a, const PdfWord& b) { return a.left < b.left; });
+    for (int i = 0; i < line.size(); ++i) {
+        if (std::abs((align == 2 ? line[i].right : line[i].left) - x) >= kTol) continue;
+        int from = i, to = i;
+        if (align == 2)
+            while (from > 0 && line[from].left - line[from - 1].right < 2.5) --from;
+        else
+            while (to + 1 < line.size() && line[to + 1].left - line[to].right < 2.5) ++to;
+        QString s;
+        for (int k = from; k <= to; ++k) s += line[k].text;
+        return s;
+    }
+    return "<nothing>";
+}
+
+class StatementPrint : public testsupport::MainFrameTest {
+  protected:
+    void SetUp() override {
+        REQUIRE_TEST_DB();
+        db = std::make_unique<testsupport::TestDatabase>();
+        ASSERT_TRUE(db->ok());
+        qputenv("MYSQL_TCP_PORT", QByteArray::number(db->server().port));
+        const auto& s = db->server();
+        ASSERT_TRUE(core::DBInit(s.host, s.user, s.password, db->name()));
+        slips::RegisterWindows();
+        MainFrameTest::SetUp();
+        if (HasFatalFailure()) return;
+        core::gSession().gAppName = kApp;
+        core::gSession().gUserCode = "07";
+        platform::DeleteSection(kApp, "Config");
+        Offsets(6, 4);  // cancel the engine's origin: page millimetres are the form's
+        SeedMasters(*db);
+        db->Exec(
+            U("UPDATE customer SET compsn = '123-45-67890', ceoname = '김대표', addr1 = '서울 "
+              "강남구', addr2 = '1-2', status = '도소매', item = '식품', telno1 = '02-555-1234' "
+              "WHERE code = 'C00001'"));
+        lookups = std::make_unique<ScriptedProdLookup>();
+    }
+    void TearDown() override {
+        if (!db) return;
+        MainFrameTest::TearDown();
+        lookups.reset();
+        core::DBClose();
+    }
+
+    void Offsets(double top, double left) {
+        platform::SaveSetting(kApp, "Config", U("거래명세표_Margin_T"), QString::number(top));
+        platform::SaveSetting(kApp, "Config", U("거래명세표_Margin_L"), QString::number(left));
+    }
+
+    // A saved slip number 3 of C00001 on the window's date with these lines.
+    void SeedSlip(const QList<Line>& lines, const QString& bigo1, const QString& bigo3) {
+        db->Exec(U("INSERT INTO sale_m (idx, dealdate, ccode, seq, prnbigo1, prnbigo3) VALUES "
+                   "(1, '2026-12-14', 'C00001', 3, '%1', '%2')")
+                     .arg(bigo1, bigo3));
+        int idx2 = 0;
+        for (const Line& l : lines) {
+            const double total = l.priceBx * l.qtyBx + l.priceEa * l.qtyEa;
+            db->Exec(U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_bx, price_ea, "
+                       "qnt_bx, qnt_ea, total) VALUES (1, %1, 'P00001', '%2', %3, %4, %5, %6, %7, "
+                       "%8)")
+                         .arg(++idx2)
+                         .arg(U(l.name))
+                         .arg(l.pack)
+                         .arg(l.priceBx)
+                         .arg(l.priceEa)
+                         .arg(l.qtyBx)
+                         .arg(l.qtyEa)
+                         .arg(total));
+        }
+    }
+
+    FrmSlip_sale* Open() {
+        main->Menu("mnuSlip(10)")->trigger();
+        auto* w = qobject_cast<FrmSlip_sale*>(platform::FindForm("FrmSlip_sale"));
+        if (w) {
+            QApplication::setActiveWindow(main);
+            QApplication::processEvents();
+        }
+        return w;
+    }
+    static void Press(QWidget* w, Qt::Key key) {
+        QTest::keyClick(w, key);
+        QApplication::processEvents();
+    }
+    void ChooseCustomer(FrmSlip_sale* w) {
+        w->fbCust->txtName->setFocus();
+        w->fbCust->setText(U("도매"));
+        Press(w->fbCust->txtName, Qt::Key_Return);
+    }
+    // Opens slip number 3 in the window.
+    FrmSlip_sale* OpenSlip() {
+        FrmSlip_sale* w = Open();
+        if (!w) return nullptr;
+        ChooseCustomer(w);
+        w->htSaleNo->setText("3");
+        Press(w->htSaleNo->txtBox(), Qt::Key_Return);
+        return w;
+    }
+    // F9 answered Yes; the one job the printer wrote.
+    QString PrintWithF9(FrmSlip_sale* w, TestPrinters& tp, const QString& printer = "PDF-A") {
+        const int before = tp.Jobs(printer).size();
+        seams.msgAnswers.enqueue(kYes);
+        Press(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_F9);
+        const QStringList jobs = tp.Jobs(printer);
+        EXPECT_EQ(jobs.size(), before + 1);
+        return jobs.size() == before + 1 ? jobs.last() : QString();
+    }
+
+    std::unique_ptr<testsupport::TestDatabase> db;
+    std::unique_ptr<ScriptedProdLookup> lookups;
+};
+
+}  // namespace
+
+TEST_F(StatementPrint, OnePageStatementInBothCopies) {
+    TestPrinters tp({"PDF-A"});
+    SeedSlip({{"새우깡", 20, 11000, 1000, 2, 0},
+              {"초코파이", 12, 26000, 2200, 0, 5},
+              {"라면", 40, 32000, 800, -1, 0}},
+             U("입금 확인"), U("감사합니다"));
+    FrmSlip_sale* w = OpenSlip();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->spList->MaxRows(), 4);
+    ASSERT_EQ(w->lblTot[0]->text(), "1,000");
+    const QString pdf = PrintWithF9(w, tp);
+    ASSERT_FALSE(pdf.isEmpty());
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_EQ(seams.shown[0].text, U("정말 인쇄할까요?"));
+    EXPECT_EQ(seams.shown[0].style, 4 + 32);  // Yes and No, Yes the default
+    // Printed and cleared.
+    EXPECT_EQ(w->spList->MaxRows(), 0);
+    EXPECT_TRUE(w->fbCust->Enabled());
+    EXPECT_EQ(testsupport::PdfPageCount(pdf), 1);
+
+    const QList<PdfWord> all = Words(pdf);
+    struct Want {
+        double x, y;
+        int align;
+        const char* text;
+    };
+    const Want texts[] = {
+        {150, 44, 2, "1,000"},  // the total amount
+        {50, 18, 0, "2026"},
+        {65, 18, 0, "12"},
+        {77, 18, 0, "14"},
+        {170, 18, 0, "C00001-003(1/1)"},
+        {135, 26, 0, "123-45-67890"},
+        {135, 30, 0, "도매상회"},
+        {181, 30, 0, "김대표"},
+        {135, 34, 0, "서울강남구1-2"},
+        {135, 38, 0, "도소매"},
+        {168, 38, 0, "식품"},
+        {165, 44, 0, "02-555-1234"},
+        // line 1: boxes only
+        {25, 60, 2, "1."},
+        {26, 60, 0, "새우깡"},
+        {100, 60, 2, "20"},
+        {115, 59.5, 2, "2"},
+        {151, 60, 2, "11,000"},
+        {203, 60, 2, "22,000"},
+        // line 2: pieces only
+        {25, 64.25, 2, "2."},
+        {100, 64.25, 2, "12"},
+        {130, 63.75, 2, "5"},
+        {171, 64.25, 2, "2,200"},
+        {203, 64.25, 2, "11,000"},
+        // line 3: a returned box
+        {115, 68, 2, "-1"},
+        {151, 68.5, 2, "32,000"},
+        {203, 68.5, 2, "-32,000"},
+        // footer
+        {25, 124, 0, "입금확인"},
+        {25, 132, 0, "감사합니다"},
+        {204, 124, 2, "33,000"},
+        {204, 128, 2, "32,000"},  // returns as a positive amount
+        {204, 132, 2, "1,000"},
+    };
+    for (const Want& t : texts) {
+        SCOPED_TRACE(testing::Message() << t.text << " at " << t.x << "," << t.y);
+        EXPECT_EQ(TextAt(all, t.x, t.y, t.align), U(t.text));
+        EXPECT_EQ(TextAt(all, t.x, t.y + 147, t.align), U(t.text));  // the lower copy
+    }
+    // Nothing else: no box price or quantity where the quantity is 0, no
+    // second remark line.
+    EXPECT_EQ(TextAt(all, 130, 59.5, 2), "<nothing>");
+    EXPECT_EQ(TextAt(all, 171, 60, 2), "<nothing>");
+    EXPECT_EQ(TextAt(all, 115, 63.75, 2), "<nothing>");
+    EXPECT_EQ(TextAt(all, 151, 64.25, 2), "<nothing>");
+    EXPECT_EQ(TextAt(all, 25, 128, 0), "<nothing>");
+
+    // Type: the total 15 pt bold, the company 11 pt bold, quantities 12 pt bold.
+    const auto runs = testsupport::PdfTextRuns(pdf);
+    auto run = [&](const QString& text) {
+        for (const auto& r : runs)
+            if (QString(r.text).remove(' ') == text) return r;
+        ADD_FAILURE() << text.toStdString();
+        return testsupport::PdfTextRun{};
+    };
+    EXPECT_EQ(run("1,000").size, 15);
+    EXPECT_TRUE(run("1,000").bold);
+    EXPECT_EQ(run(U("도매상회")).size, 11);
+    EXPECT_TRUE(run(U("도매상회")).bold);
+    EXPECT_EQ(run(U("김대표")).size, 10);
+    EXPECT_EQ(run("-1").size, 12);
+    EXPECT_TRUE(run("-1").bold);
+    EXPECT_EQ(run("22,000").size, 10);
+    EXPECT_FALSE(run("22,000").bold);
+    EXPECT_EQ(run("22,000").family, "NanumGothicCoding");
+}
+
+TEST_F(StatementPrint, SixteenLinesTakeTwoPagesWithTheHeaderOnEach) {
+    TestPrinters tp({"PDF-A"});
+    QList<Line> lines;
+    for (int i = 0; i < 16; ++i) lines << Line{"새우깡", 20, 11000, 1000, 1, 0};
+    // A line of zero quantities and a name of 38 bytes.
+    lines[1] = Line{"초코파이", 12, 26000, 2200, 0, 0};
+    lines[15] = Line{"가나다라마바사아자차카타파하가나다라마", 20, 11000, 1000, 0, 3};
+    SeedSlip(lines, "", U("끝"));
+    FrmSlip_sale* w = OpenSlip();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->spList->MaxRows(), 17);
+    const QString pdf = PrintWithF9(w, tp);
+    ASSERT_FALSE(pdf.isEmpty());
+    ASSERT_EQ(testsupport::PdfPageCount(pdf), 2);
+    const QList<PdfWord> all = Words(pdf);
+    const QList<PdfWord> p1 = OnPage(all, 1), p2 = OnPage(all, 2);
+    for (const double off : {0.0, 147.0}) {
+        SCOPED_TRACE(off);
+        // Page 1: total, header, lines 1 to 15, no footer.
+        EXPECT_EQ(TextAt(p1, 150, 44 + off, 2), "157,000");
+        EXPECT_EQ(TextAt(p1, 170, 18 + off), "C00001-003(2/1)");
+        EXPECT_EQ(TextAt(p1, 25, 60 + off, 2), "1.");
+        EXPECT_EQ(TextAt(p1, 25, 119.5 + off, 2), "15.");
+        EXPECT_EQ(TextAt(p1, 25, 124 + off), "<nothing>");
+        EXPECT_EQ(TextAt(p1, 204, 124 + off, 2), "<nothing>");
+        // The zero line: pack and amount only.
+        EXPECT_EQ(TextAt(p1, 100, 64.25 + off, 2), "12");
+        EXPECT_EQ(TextAt(p1, 203, 64.25 + off, 2), "0");
+        for (double x : {115.0, 130.0}) EXPECT_EQ(TextAt(p1, x, 63.75 + off, 2), "<nothing>");
+        for (double x : {151.0, 171.0}) EXPECT_EQ(TextAt(p1, x, 64.25 + off, 2), "<nothing>");
+        // Page 2: the header again without the total, line 16 on top, the footer.
+        EXPECT_EQ(TextAt(p2, 150, 44 + off, 2), "<nothing>");
+        EXPECT_EQ(TextAt(p2, 165, 44 + off), "02-555-1234");
+        EXPECT_EQ(TextAt(p2, 170, 18 + off), "C00001-003(2/2)");
+        EXPECT_EQ(TextAt(p2, 135, 30 + off), U("도매상회"));
+        EXPECT_EQ(TextAt(p2, 25, 60 + off, 2), "16.");
+        EXPECT_EQ(TextAt(p2, 26, 60 + off), U("가나다라마바사아자차카타파하가나다"));
+        EXPECT_EQ(TextAt(p2, 130, 59.5 + off, 2), "3");
+        EXPECT_EQ(TextAt(p2, 171, 60 + off, 2), "1,000");
+        EXPECT_EQ(TextAt(p2, 25, 64.25 + off, 2), "<nothing>");
+        EXPECT_EQ(TextAt(p2, 25, 132 + off), U("끝"));
+        EXPECT_EQ(TextAt(p2, 204, 124 + off, 2), "157,000");
+        EXPECT_EQ(TextAt(p2, 204, 128 + off, 2), "<nothing>");  // no returns
+        EXPECT_EQ(TextAt(p2, 204, 132 + off, 2), "157,000");
+    }
+}
+
+TEST_F(StatementPrint, OffsetsMoveEveryTextOnTheKindsPrinter) {
+    TestPrinters tp({"PDF-A", "PDF-B"});
+    platform::SaveSetting(kApp, "Config", U("거래명세표_Printer"), "PDF-B");
+    SeedSlip({{"새우깡", 20, 11000, 1000, 2, 3}}, U("메모"), "");
+    FrmSlip_sale* w = OpenSlip();
+    ASSERT_TRUE(w);
+    const QList<PdfWord> base = Words(PrintWithF9(w, tp, "PDF-B"));
+    EXPECT_EQ(platform::CurrentPrinterName(), "PDF-A");  // chosen for the job only
+    ASSERT_GT(base.size(), 20);
+
+    Offsets(8.5, 1);  // 2.5 mm lower, 3 mm further left
+    w = OpenSlip();
+    ASSERT_TRUE(w);
+    const QList<PdfWord> moved = Words(PrintWithF9(w, tp, "PDF-B"));
+    EXPECT_TRUE(tp.Jobs("PDF-A").isEmpty());
+    ASSERT_EQ(moved.size(), base.size());
+    for (const PdfWord& b : base) {
+        const auto it = std::find_if(moved.begin(), moved.end(), [&](const PdfWord& m) {
+            return m.text == b.text && std::abs(m.left - (b.left - 3)) < kTol &&
+                   std::abs(m.top - (b.top + 2.5)) < kTol;
+        });
+        EXPECT_NE(it, moved.end()) << b.text.toStdString();
+    }
+}
+
+TEST_F(StatementPrint, TheCommandAsksSavesSilentlyAndClears) {
+    TestPrinters tp({"PDF-A"});
+    FrmSlip_sale* w = Open();
+    ASSERT_TRUE(w);
+    ChooseCustomer(w);
+    // Only the entry row: nothing to print.
+    seams.msgAnswers.enqueue(kYes);
+    Press(QApplication::focusWidget(), Qt::Key_F9);
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_EQ(seams.shown[0].text, U("인쇄 할 자료가 없습니다."));
+
+    // A new line, then No: nothing saved or printed, the slip stays.
+    QTest::keyClicks(QApplication::focusWidget(), "8800000000017");
+    Press(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(w->spList->MaxRows(), 2);
+    seams.msgAnswers.enqueue(kNo);
+    w->btnPrint->click();
+    EXPECT_EQ(seams.shown.last().text, U("정말 인쇄할까요?"));
+    EXPECT_TRUE(tp.Jobs("PDF-A").isEmpty());
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
+    EXPECT_EQ(w->spList->MaxRows(), 2);
+
+    // Enter in the third remark line prints: saved without a notice, then cleared.
+    w->txtBigo[2]->setFocus();
+    w->txtBigo[2]->setText("abc");
+    seams.msgAnswers.enqueue(kYes);
+    const int boxes = seams.shown.size();
+    Press(w->txtBigo[2], Qt::Key_Return);
+    EXPECT_EQ(seams.shown.size(), boxes + 1);  // the question only
+    ASSERT_EQ(tp.Jobs("PDF-A").size(), 1);
+    EXPECT_EQ(db->Value("SELECT CONCAT(seq, '/', prnbigo3) FROM sale_m"), "1/abc");
+    EXPECT_EQ(w->spList->MaxRows(), 0);
+    const QList<PdfWord> words = Words(tp.Jobs("PDF-A").last());
+    EXPECT_EQ(TextAt(words, 170, 18), "C00001-001(1/1)");
+    EXPECT_EQ(TextAt(words, 25, 132), "abc");
+
+    // The settings button opens the offset dialog of the statement.
+    w->btnPrintOption->click();
+    EXPECT_EQ(seams.modalShown.value(0), "FrmSlip_sale_prnoption");
+}
+
+TEST_F(StatementPrint, AVanishedCustomerPrintsEmptyCustomerFields) {
+    TestPrinters tp({"PDF-A"});
+    SeedSlip({{"새우깡", 20, 11000, 1000, 2, 0}}, "", "");
+    FrmSlip_sale* w = OpenSlip();
+    ASSERT_TRUE(w);
+    db->Exec("DELETE FROM customer WHERE code = 'C00001'");
+    const QList<PdfWord> words = Words(PrintWithF9(w, tp));
+    EXPECT_EQ(TextAt(words, 170, 18), "C00001-003(1/1)");
+    EXPECT_EQ(TextAt(words, 203, 60, 2), "22,000");
+    for (const PdfWord& x : words)
+        EXPECT_FALSE(x.left > 132 && x.left < 190 && x.top > 25 && x.top < 40)
+            << x.text.toStdString();
+    EXPECT_EQ(seams.shown.size(), 1);  // the question only
+}
