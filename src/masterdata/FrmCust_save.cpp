@@ -429,14 +429,4 @@ void FrmCust_save::CallOpener(platform::Form* opener, int& eUpdateMode) {
         target->SyncUpdateCust(this, eUpdateMode);
 }
 
-void FrmCust_save::Form_KeyDown(int& keyCode, int shift) {
-    if (keyCode == 113) {  // F2, whatever modifiers are held
-        keyCode = 0;
-        SaveCurrent();
-    } else if (keyCode == 'C' && shift == platform::vbAltMask) {
-        keyCode = 0;
-        Unload();
-    }
-}
-
 }  // namespace masterdata

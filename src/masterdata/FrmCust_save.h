@@ -36,7 +36,7 @@ class FrmCust_save : public RecordDialog {
     void SetFormMode(int Mode, int custtype, platform::Form* Frm, const QString& param);
 
     // Saves as the save button does (F2); true when the record was written.
-    bool SaveCurrent();
+    bool SaveCurrent() override;
 
     // Indexes 0..13 and 16 exist; others are null.
     static constexpr int kFieldCount = 17;
@@ -63,7 +63,6 @@ class FrmCust_save : public RecordDialog {
 
   protected:
     void Form_Load() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
     void CallOpener(platform::Form* opener, int& eUpdateMode) override;
     void ClearRec() override;
 

@@ -33,6 +33,8 @@ class FrmCust_sel : public PickList, public CustSyncTarget {
     void SyncUpdateCust(FrmCust_save* Frm, int& eUpdateMode) override;
     // param: U+0000-separated fields, the first the customer kind "0" or "1".
     int FindRecords(const QString& sFWord, const QString& param = QString()) override;
+    void ChooseRow() override;
+    void AddRec() override;
 
     // The customer kind the list shows (0 suppliers, 1 sales customers).
     int CustKind() const { return custKind_; }
@@ -54,12 +56,9 @@ class FrmCust_sel : public PickList, public CustSyncTarget {
   protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
 
   private:
     void InitSheet();
-    void ChooseRow();
-    void AddRec();
     void EditRec();
     QString GetSelCode() const;
     void OnViewCNameChanged();

@@ -290,14 +290,4 @@ void FrmOffice_save::CallOpener(platform::Form* opener, int& eUpdateMode) {
                               Q_ARG(QWidget*, this), Q_ARG(int, eUpdateMode));
 }
 
-void FrmOffice_save::Form_KeyDown(int& keyCode, int shift) {
-    if (keyCode == 113) {  // F2
-        keyCode = 0;
-        SaveCurrent();
-    } else if (keyCode == 'C' && shift == platform::vbAltMask) {
-        keyCode = 0;
-        Unload();
-    }
-}
-
 }  // namespace masterdata

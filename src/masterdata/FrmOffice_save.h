@@ -34,7 +34,7 @@ class FrmOffice_save : public RecordDialog, public shell::FormModeEntry {
     void SetFormMode(int Mode, QWidget* Frm, const QString& param) override;
 
     // Saves as the save button does (F2); true when the row was written.
-    bool SaveCurrent();
+    bool SaveCurrent() override;
 
     static constexpr int kFieldCount = 14;
     controls::HCText* htField[kFieldCount] = {};
@@ -46,7 +46,6 @@ class FrmOffice_save : public RecordDialog, public shell::FormModeEntry {
 
   protected:
     void Form_Load() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
     void CallOpener(platform::Form* opener, int& eUpdateMode) override;
     void ClearRec() override;
 

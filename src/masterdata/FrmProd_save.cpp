@@ -439,14 +439,4 @@ void FrmProd_save::CallOpener(platform::Form* opener, int& eUpdateMode) {
         target->SyncUpdateProd(this, eUpdateMode);
 }
 
-void FrmProd_save::Form_KeyDown(int& keyCode, int shift) {
-    if (keyCode == 113) {  // F2, whatever modifiers are held
-        keyCode = 0;
-        SaveCurrent();
-    } else if (keyCode == 'C' && shift == platform::vbAltMask) {
-        keyCode = 0;
-        Unload();
-    }
-}
-
 }  // namespace masterdata

@@ -43,7 +43,7 @@ class FrmProd_save : public RecordDialog {
     void SetFormMode(int Mode, const QString& classcode, platform::Form* Frm, const QString& param);
 
     // Saves as the save button does (F2); true when the product was written.
-    bool SaveCurrent();
+    bool SaveCurrent() override;
 
     static constexpr int kFieldCount = 14;
     controls::HCText* htField[kFieldCount] = {};
@@ -61,7 +61,6 @@ class FrmProd_save : public RecordDialog {
 
   protected:
     void Form_Load() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
     void CallOpener(platform::Form* opener, int& eUpdateMode) override;
     void ClearRec() override;
 

@@ -384,24 +384,16 @@ bool FrmProd_sel::eventFilter(QObject* watched, QEvent* event) {
 void FrmProd_sel::Form_Activate() { spPList->setFocus(); }
 
 void FrmProd_sel::Form_KeyDown(int& keyCode, int shift) {
-    if (keyCode == 113) {  // F2
+    // Ctrl+F2 copies the active product; F12 chooses too; the rest as every pick list.
+    if (keyCode == 113 && shift == platform::vbCtrlMask) {
         keyCode = 0;
-        if (shift == platform::vbCtrlMask)
-            ProcRecEditOrCopy(rmCopy);
-        else
-            AddRec();
-    } else if (keyCode == 114) {  // F3
-        keyCode = 0;
-        if (shift == platform::vbShiftMask)
-            ShowFindFld(txtinput);
-        else
-            txtinput->setFocus();
-    } else if (keyCode == 123 || (keyCode == 'S' && shift == platform::vbAltMask)) {
+        ProcRecEditOrCopy(rmCopy);
+    } else if (keyCode == 123) {
         keyCode = 0;
         ChooseRow();
-    } else if (keyCode == 'C' && shift == platform::vbAltMask) {
-        keyCode = 0;
-        Unload();
+    } else {
+        searchBox_ = txtinput;
+        PickList::Form_KeyDown(keyCode, shift);
     }
 }
 

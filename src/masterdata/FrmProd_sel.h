@@ -77,8 +77,8 @@ class FrmProd_sel : public PickList, public ProdSyncTarget {
     void InitSheet();
     void InitFindKey();
     QString GetSelCode() const;
-    void ChooseRow();
-    void AddRec();
+    void ChooseRow() override;
+    void AddRec() override;
     void ProcRecEditOrCopy(int mode);
     void OnHidePriceClick();
     void OnSearchEnter(const QString& word);

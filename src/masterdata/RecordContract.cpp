@@ -100,6 +100,16 @@ void RecordDialog::OnAutoCodeChanged() {
         codeBox_->setFocus();
 }
 
+void RecordDialog::Form_KeyDown(int& keyCode, int shift) {
+    if (keyCode == 113) {  // F2, whatever modifiers are held
+        keyCode = 0;
+        SaveCurrent();
+    } else if (keyCode == 'C' && shift == platform::vbAltMask) {
+        keyCode = 0;
+        Unload();
+    }
+}
+
 void OpenRecordDialog(RecordDialog* dlg, QWidget* anchor, QWidget* owner, bool showContinue,
                       bool tickContinue, bool unloadAfter) {
     if (!dlg) return;
@@ -145,6 +155,7 @@ void PickList::ShowFindFld(QWidget* anchor) {
 
 void PickList::WireSearchBox(platform::VbLineEdit* box, platform::fpSpread* grid,
                              std::function<void()> search) {
+    searchBox_ = box;
     box->focus.gotFocus = [box](Qt::FocusReason) { box->selectAll(); };
     box->keyPress = [grid, search](int& keyAscii) {
         if (keyAscii != 13) return;
@@ -159,6 +170,25 @@ void PickList::WireSearchBox(platform::VbLineEdit* box, platform::fpSpread* grid
         Q_UNUSED(shift);
         if (keyCode == 38 || keyCode == 40) shell::KeyUpDownTab(keyCode);
     };
+}
+
+void PickList::Form_KeyDown(int& keyCode, int shift) {
+    if (keyCode == 113) {  // F2, whatever modifiers are held
+        keyCode = 0;
+        AddRec();
+    } else if (keyCode == 114) {  // F3
+        keyCode = 0;
+        if (shift == platform::vbShiftMask)
+            ShowFindFld(searchBox_);
+        else if (searchBox_)
+            searchBox_->setFocus();
+    } else if (keyCode == 'S' && shift == platform::vbAltMask) {
+        keyCode = 0;
+        ChooseRow();
+    } else if (keyCode == 'C' && shift == platform::vbAltMask) {
+        keyCode = 0;
+        Unload();
+    }
 }
 
 void PickList::Form_QueryUnload(bool& cancel, int unloadMode) {

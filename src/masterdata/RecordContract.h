@@ -92,6 +92,10 @@ class RecordDialog : public platform::Form {
     // The window called back after each save, or null.
     platform::Form* Opener() const { return frm_; }
 
+    // Saves as the save button does (F2): checks, writes, then FinishSave;
+    // true when the record was written.
+    virtual bool SaveCurrent() = 0;
+
     // "계속 등록하기(&N)": hidden and unticked as designed; the openers of a new
     // record show it (and the list windows tick it). Made by each dialog.
     QCheckBox* chkContinueAdd = nullptr;
@@ -112,6 +116,8 @@ class RecordDialog : public platform::Form {
 
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
     void Form_Unload(bool& cancel) override;
+    // F2 saves, whatever modifiers are held; Alt+C closes.
+    void Form_KeyDown(int& keyCode, int shift) override;
 
     // The automatic-code box "자동(&A)" and the code box it governs, wired once
     // in the constructor; `settingKey` names its stored state (section
@@ -164,6 +170,10 @@ class PickList : public platform::Form {
     // Searches sFWord (and, where the list takes one, the filter param) and
     // returns the number of rows found.
     virtual int FindRecords(const QString& sFWord, const QString& param = QString()) = 0;
+    // Chooses the active row (Result, then the list closes), or says there is none.
+    virtual void ChooseRow() = 0;
+    // Adds a record through the record dialog of the list's kind.
+    virtual void AddRec() = 0;
 
     // The list's own search-field chooser (made at load), or null.
     frmFindFldList* FindFld() const;
@@ -187,6 +197,12 @@ class PickList : public platform::Form {
 
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
     void Form_Unload(bool& cancel) override;
+    // F2 adds; F3 goes to the search box, Shift+F3 opens the search-field
+    // chooser below it; Alt+S chooses; Alt+C closes.
+    void Form_KeyDown(int& keyCode, int shift) override;
+
+    // The search box of the list (WireSearchBox, or set by the list itself).
+    QWidget* searchBox_ = nullptr;
 
   private:
     QString result_;

@@ -272,14 +272,4 @@ void frmLUser_save::CallOpener(platform::Form* opener, int& eUpdateMode) {
         target->SyncUpdateLUser(this, eUpdateMode);
 }
 
-void frmLUser_save::Form_KeyDown(int& keyCode, int shift) {
-    if (keyCode == 113) {  // F2, whatever modifiers are held
-        keyCode = 0;
-        SaveCurrent();
-    } else if (keyCode == 'C' && shift == platform::vbAltMask) {
-        keyCode = 0;
-        Unload();
-    }
-}
-
 }  // namespace masterdata

@@ -38,7 +38,7 @@ class frmLUser_save : public RecordDialog {
     void SetFormMode(int Mode, platform::Form* Frm, const QString& param);
 
     // Saves as the save button does (F2); true when the record was written.
-    bool SaveCurrent();
+    bool SaveCurrent() override;
 
     // The row's texts as the statements write them (escaped there).
     struct Values {
@@ -59,7 +59,6 @@ class frmLUser_save : public RecordDialog {
 
   protected:
     void Form_Load() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
     void CallOpener(platform::Form* opener, int& eUpdateMode) override;
     void ClearRec() override;
 

@@ -175,23 +175,4 @@ void frmLUser_sel::Form_Activate() {
     if (spList->MaxRows() > 0) spList->setFocus();
 }
 
-void frmLUser_sel::Form_KeyDown(int& keyCode, int shift) {
-    if (keyCode == 113) {  // F2, whatever modifiers are held
-        keyCode = 0;
-        AddRec();
-    } else if (keyCode == 114) {  // F3
-        keyCode = 0;
-        if (shift == platform::vbShiftMask)
-            ShowFindFld(txtinput);
-        else
-            txtinput->setFocus();
-    } else if (keyCode == 'S' && shift == platform::vbAltMask) {
-        keyCode = 0;
-        ChooseRow();
-    } else if (keyCode == 'C' && shift == platform::vbAltMask) {
-        keyCode = 0;
-        Unload();
-    }
-}
-
 }  // namespace masterdata

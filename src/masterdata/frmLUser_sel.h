@@ -36,8 +36,8 @@ class frmLUser_sel : public PickList, public LUserSyncTarget {
     static QString ListSQL(const QString& wordCond);
 
     // The runs of the buttons, for keys and tests.
-    void ChooseRow();
-    void AddRec();
+    void ChooseRow() override;
+    void AddRec() override;
     void EditRec();
 
     platform::SSPanel* pnlTop = nullptr;
@@ -54,7 +54,6 @@ class frmLUser_sel : public PickList, public LUserSyncTarget {
   protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
 
   private:
     QString GetSelCode() const;

@@ -371,9 +371,9 @@ TEST_F(LUserTest, PickListChoosesAddsAndEditsRows) {
         d->htField[1]->setText("NEW");
         d->htField[2]->setText(U("신입"));
         d->htField[5]->setText("010-7");
-        d->btnSave->click();
+        QTest::keyClick(d->htField[5]->txtBox(), Qt::Key_F2);  // F2 saves
     });
-    l->AddRec();
+    QTest::keyClick(l->spList->view(), Qt::Key_F2);  // F2 adds
     EXPECT_EQ(Col(l->spList, 1), QStringList({"00", "01", "02", "04"}));
     EXPECT_EQ(l->spList->ActiveRow(), 4);
     EXPECT_EQ(l->spList->Text(3, 4), "010-7");
@@ -392,6 +392,18 @@ TEST_F(LUserTest, PickListChoosesAddsAndEditsRows) {
     QTest::keyClick(l->spList->view(), Qt::Key_Return);
     EXPECT_FALSE(l->IsLoaded());
     EXPECT_EQ(l->Result(), QString("01") + NUL + U("김철수"));
+
+    // Shift+F3 opens the search-field chooser over the list; Alt+C closes the list.
+    l = platform::Load<frmLUser_sel>();
+    bool chooser = false;
+    seams.modalHandlers.enqueue([&](QWidget* w) {
+        chooser = qobject_cast<masterdata::frmFindFldList*>(w) != nullptr;
+        qobject_cast<platform::Form*>(w)->Unload();
+    });
+    QTest::keyClick(l->txtinput, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_TRUE(chooser);
+    QTest::keyClick(l->txtinput, Qt::Key_C, Qt::AltModifier);
+    EXPECT_FALSE(l->IsLoaded());
 }
 
 TEST_F(LUserTest, LookupTakesASingleHitAndRegistersAMissingUser) {
