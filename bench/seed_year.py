@@ -3,6 +3,7 @@
 benchmarks and for trying the reports on realistic volumes.
 
     seed_year.py --host 127.0.0.1 --port P --user root [--password X] --db NAME
+                 [--shape reports|tax]
 
 Creates the database NAME anew (dropping an old one), loads db/schema.sql and
 then, from tab-separated files written in code page 949, with LOAD DATA:
@@ -16,6 +17,11 @@ then, from tab-separated files written in code page 949, with LOAD DATA:
     quantities and amounts); a few hundred slips without lines and a few
     hundred lines whose slip header was deleted, as real data has them;
   - about 24,000 tax invoices (sales and purchase, taxable and tax-exempt).
+
+The shape "tax" (for the tax-invoice registers' benchmark) is smaller in
+partners and a little in slips: 600 sales customers and 150 suppliers,
+180,000 sales slips with 720,000 lines, 40,000 purchase slips with 160,000
+lines and about 9,000 tax invoices.
 
 Fixed seed: the same run gives the same data. Needs the mariadb client on PATH
 and a server that allows LOAD DATA LOCAL (MariaDB's default).
@@ -37,6 +43,15 @@ N_SALE_SLIPS, N_BUY_SLIPS = 200000, 50000
 N_SALE_LINES, N_BUY_LINES = 800000, 200000
 RETURN_SHARE = 0.05
 TAX_INVOICES = 24000
+SEED_TAG = "year-2024-v1"
+
+# Other shapes of the year; the constants above are the "reports" shape.
+SHAPES = {
+    "reports": {},
+    "tax": dict(N_SALES_CUST=600, N_SUPPLIERS=150, N_SALE_SLIPS=180000, N_SALE_LINES=720000,
+                N_BUY_SLIPS=40000, N_BUY_LINES=160000, TAX_INVOICES=9000,
+                SEED_TAG="year-2024-tax-v1"),
+}
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -287,7 +302,9 @@ def main():
     ap.add_argument("--user", default="root")
     ap.add_argument("--password", default="")
     ap.add_argument("--db", required=True)
+    ap.add_argument("--shape", choices=sorted(SHAPES), default="reports")
     args = ap.parse_args()
+    globals().update(SHAPES[args.shape])
     if not args.db.replace("_", "").isalnum():
         sys.exit("database name: letters, digits and _ only")
 
@@ -304,7 +321,7 @@ def main():
             path = os.path.join(out, table + ".tsv").replace("\\", "\\\\").replace("'", "\\'")
             stmts.append(f"LOAD DATA LOCAL INFILE '{path}' INTO TABLE {table} CHARACTER SET euckr"
                          f" FIELDS TERMINATED BY '\\t' ESCAPED BY '' LINES TERMINATED BY '\\n' {cols};")
-        stmts.append("INSERT INTO options (optname, optvalue) VALUES ('bench_seed', 'year-2024-v1');")
+        stmts.append(f"INSERT INTO options (optname, optvalue) VALUES ('bench_seed', '{SEED_TAG}');")
         stmts.append("ANALYZE TABLE customer, products, sale_m, sale_d, buy_m, buy_d, taxlist;")
         run_sql(args, "\n".join(stmts), args.db)
     t2 = time.time()

@@ -4,6 +4,7 @@
 #include "slips/FrmClearData.h"
 #include "slips/FrmSlip_sale.h"
 #include "slips/FrmTax_1.h"
+#include "slips/FrmTax_2.h"
 
 namespace slips {
 
@@ -12,6 +13,7 @@ void RegisterWindows() {
     shell::RegisterWindow<FrmClearData>();
     shell::RegisterWindow<FrmSlip_sale>();
     shell::RegisterWindow<FrmTax_1>();
+    shell::RegisterWindow<FrmTax_2>();
 }
 
 }  // namespace slips

@@ -386,6 +386,28 @@ TEST_F(StatementPrint, TheCommandAsksSavesSilentlyAndClears) {
     EXPECT_EQ(seams.modalShown.value(0), "FrmSlip_sale_prnoption");
 }
 
+TEST_F(StatementPrint, AFailedSavePrintsNothingAndKeepsTheSlip) {
+    TestPrinters tp({"PDF-A"});
+    FrmSlip_sale* w = Open();
+    ASSERT_TRUE(w);
+    ChooseCustomer(w);
+    QTest::keyClicks(QApplication::focusWidget(), "8800000000017");
+    Press(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(w->spList->MaxRows(), 2);
+    db->Exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON sale_m FOR EACH ROW "
+        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'");
+    seams.msgAnswers.enqueue(kYes);
+    seams.AcceptBoxes(2);  // the server's error and the save's warning
+    Press(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_EQ(seams.shown.value(0).text, U("정말 인쇄할까요?"));
+    EXPECT_EQ(seams.lastMsg(), U("자료 저장중 Master에서 오류가 발생했습니다."));
+    EXPECT_TRUE(tp.Jobs("PDF-A").isEmpty());
+    EXPECT_EQ(w->spList->MaxRows(), 2);
+    EXPECT_TRUE(w->bSlipChanged());
+    db->Exec("DROP TRIGGER refuse");  // closing the window saves
+}
+
 TEST_F(StatementPrint, AVanishedCustomerPrintsEmptyCustomerFields) {
     TestPrinters tp({"PDF-A"});
     SeedSlip({{"새우깡", 20, 11000, 1000, 2, 0}}, "", "");

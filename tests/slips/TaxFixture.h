@@ -120,7 +120,8 @@ class TaxTest : public DbTest {
     static void Type(slips::TaxRegister* f, int col, int row, const QString& text) {
         QLineEdit* ed = StartTyping(f, col, row, text);
         if (ed) QTest::keyClick(ed, Qt::Key_Return);
-        QApplication::processEvents();
+        QApplication::processEvents();  // the grid ends the edit
+        QApplication::processEvents();  // what follows it (the sales register moves down)
     }
 
     // Data and total rows, columns 1..last, as the grid gives the texts.
