@@ -10,6 +10,7 @@
 #include "controls/fuCalendar.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
+#include "shell/muFormCtrl.h"
 
 namespace controls {
 
@@ -131,12 +132,12 @@ QAbstractButton* MakeCalendarButton(QWidget* parent, const QString& name) {
 }
 
 QString RunCalendar(QWidget* box, int buttonHeight, const QString& boxText) {
-    fuCalendar dlg;
-    dlg.setText(boxText);
+    auto cal = platform::MakeForm<fuCalendar>();
+    cal->setText(boxText);
     const QPoint at = box->mapToGlobal(box->contentsRect().topLeft());
-    dlg.move(at.x(), at.y() + buttonHeight);
-    platform::CurrentSeams().runModal(&dlg);
-    return dlg.Text();
+    cal->move(at.x(), at.y() + buttonHeight);
+    shell::ShowFormModal(cal.get(), box);
+    return cal->Text();
 }
 
 }  // namespace controls

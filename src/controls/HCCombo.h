@@ -10,12 +10,13 @@
 #include <QWidget>
 
 #include "platform/VbControl.h"
+#include "shell/FormStyle.h"
 
 namespace controls {
 
 class HCComboList;
 
-class HCCombo : public QWidget {
+class HCCombo : public QWidget, public shell::DropListSizing {
     Q_OBJECT
   public:
     explicit HCCombo(QWidget* parent = nullptr);
@@ -33,7 +34,7 @@ class HCCombo : public QWidget {
     void setAutoTab(bool on) { autoTab_ = on; }
     bool AutoShowItem() const { return autoShowItem_; }
     void setAutoShowItem(bool on) { autoShowItem_ = on; }
-    void SetListSize(long TwipWidth, long TwipHeight);
+    void SetListSize(long TwipWidth, long TwipHeight) override;
     QString Text() const;
     // Selects the item showing that text; a text no item shows is refused (error 383).
     void setText(const QString& text);

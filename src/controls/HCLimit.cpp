@@ -5,6 +5,7 @@
 #include "core/NumberRules.h"
 #include "platform/IniFile.h"
 #include "platform/Places.h"
+#include "shell/Controls.h"
 
 namespace controls {
 
@@ -12,26 +13,22 @@ namespace {
 constexpr int kBuffer = 100;
 QString CheckSection() { return QStringLiteral("RecentCheckVal"); }
 QString CountSection() { return QStringLiteral("RecentLimitVal1"); }
-QRect Tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
 }  // namespace
 
 HCLimit::HCLimit(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("HCLimit"));
-    chk_ = new QCheckBox(QStringLiteral("Top:"), this);
-    chk_->setObjectName(QStringLiteral("chkRecLimit"));
-    chk_->setGeometry(Tw(75, 90, 855, 240));
-    chk_->setFont(QFont(QStringLiteral("굴림"), 12));
-    count_ = new platform::VbLineEdit(this);
-    count_->setObjectName(QStringLiteral("htLimit(1)"));
-    count_->setGeometry(Tw(990, 30, 870, 360));
+    shell::Controls ui(this);
+    const shell::FontLook gulim12{QStringLiteral("굴림"), 12};
+    chk_ = ui.Add<QCheckBox>(QStringLiteral("chkRecLimit"), QStringLiteral("Top:"),
+                             {75, 90, 855, 240}, gulim12);
+    count_ = ui.Add<platform::VbLineEdit>(QStringLiteral("htLimit(1)"), QString(),
+                                          {990, 30, 870, 360}, gulim12);
     count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    count_->setFont(QFont(QStringLiteral("굴림"), 12));
     count_->setToolTip(QStringLiteral("가져올 자료수"));
     count_->setText(QStringLiteral("50"));  // not written: the file is not known yet
     count_->focus.gotFocus = [this](Qt::FocusReason) { count_->selectAll(); };
-    spin_ = new platform::VbUpDown(this);
-    spin_->setObjectName(QStringLiteral("udLimit(1)"));
-    spin_->setGeometry(Tw(1905, 30, 240, 360));
+    spin_ =
+        ui.Add<platform::VbUpDown>(QStringLiteral("udLimit(1)"), QString(), {1905, 30, 240, 360});
     spin_->Min = 10;
     spin_->Max = 1000;
     spin_->Increment = 50;

@@ -8,6 +8,7 @@
 #include "controls/fuEasyDate.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
+#include "shell/muFormCtrl.h"
 
 namespace controls {
 
@@ -141,28 +142,28 @@ void HCTerm::CalendarStep(int i) {
 }
 
 void HCTerm::QuickPeriodStep() {
-    fuEasyDate dlg;
-    dlg.setText1(box_[0]->text());
-    dlg.setText2(box_[1]->text());
+    auto dlg = platform::MakeForm<fuEasyDate>();
+    dlg->setText1(box_[0]->text());
+    dlg->setText2(box_[1]->text());
     const QPoint g = mapToGlobal(QPoint(0, 0));
-    const int dw = dlg.width(), cw = width();
+    const int dw = dlg->width(), cw = width();
     switch (easyPos_) {
         case 0:
-            dlg.move(g.x(), g.y());
+            dlg->move(g.x(), g.y());
             break;
         case 1:
-            dlg.move(g.x() - (dw - cw), g.y());
+            dlg->move(g.x() - (dw - cw), g.y());
             break;
         case 2:
-            dlg.move(g.x() - (dw - cw) / 2, g.y());
+            dlg->move(g.x() - (dw - cw) / 2, g.y());
             break;
         default:
             break;
     }
-    platform::CurrentSeams().runModal(&dlg);
-    if (dlg.OK()) {
-        box_[0]->SetMaskedText(dlg.Text1());
-        box_[1]->SetMaskedText(dlg.Text2());
+    shell::ShowFormModal(dlg.get(), this);
+    if (dlg->OK()) {
+        box_[0]->SetMaskedText(dlg->Text1());
+        box_[1]->SetMaskedText(dlg->Text2());
     }
     box_[0]->FocusBack();
 }

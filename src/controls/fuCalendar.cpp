@@ -5,14 +5,14 @@
 
 #include "controls/DateText.h"
 #include "core/Errors.h"
+#include "platform/Units.h"
 
 namespace controls {
 
-fuCalendar::fuCalendar(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("fuCalendar"));
-    setWindowTitle(QStringLiteral("날짜 선택"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+// Sized by the calendar it holds.
+fuCalendar::fuCalendar()
+    : BusinessForm(QStringLiteral("fuCalendar"),
+                   shell::PickerFrame(QStringLiteral("날짜 선택"), 0, 0)) {
     cal_ = new QCalendarWidget(this);
     cal_->setObjectName(QStringLiteral("MonthView1"));
     cal_->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
@@ -21,12 +21,12 @@ fuCalendar::fuCalendar(QWidget* parent) : QDialog(parent) {
     cal_->move(0, 0);
     cal_->resize(cal_->sizeHint());
     // The client area is exactly the calendar.
-    setFixedSize(cal_->size());
+    SetFixedDialogBorder(platform::PxToTwips(cal_->width()), platform::PxToTwips(cal_->height()));
     cal_->setSelectedDate(Today());
     connect(cal_, &QCalendarWidget::clicked, this, &fuCalendar::Pick);
     // Enter on the month grid picks the current day.
     connect(cal_, &QCalendarWidget::activated, this, &fuCalendar::Pick);
-    cal_->setFocus();
+    setFocusProxy(cal_);
 }
 
 void fuCalendar::setText(const QString& sText) {
@@ -34,17 +34,24 @@ void fuCalendar::setText(const QString& sText) {
     if (!d.isValid()) return;
     text_ = DateText(d);
     if (d < cal_->minimumDate() || d > cal_->maximumDate()) {
-        core::ShowErrorBox(380, QStringLiteral("Invalid property value"), QStringLiteral("Text"),
-                           QStringLiteral("fuCalendar"), QStringLiteral("Form"));
+        core::ShowErrorBox(380, QStringLiteral("Invalid property value"),
+                           core::InForm(QStringLiteral("Text"), Name()));
         return;
     }
     cal_->setSelectedDate(d);
 }
 
+void fuCalendar::Form_KeyDown(int& keyCode, int shift) {
+    if (keyCode == platform::vbKeyEscape && shift == 0) {
+        keyCode = 0;
+        Unload();
+    }
+}
+
 void fuCalendar::Pick(const QDate& d) {
     if (!d.isValid()) return;
     text_ = DateText(d);
-    accept();
+    Unload();
 }
 
 }  // namespace controls

@@ -8,16 +8,13 @@
 #include "controls/DateEdit.h"
 #include "controls/DateText.h"
 #include "platform/VbControl.h"
+#include "shell/Controls.h"
 
 namespace controls {
 
 namespace {
 
-int Px(int twips) { return (twips + 7) / 15; }
-
-QRect TwRect(int left, int top, int width, int height) {
-    return QRect(Px(left), Px(top), Px(width), Px(height));
-}
+using shell::FontLook;
 
 const char* const kCaptions[27] = {
     "그제",      "어제",      "오늘   日", "내일",      "지지난주",  "지난주",   "이번주   ",
@@ -29,83 +26,66 @@ const char* const kRows[7] = {"일", "주", "월", "년", "분기", "반기", "�
 const int kRowTop[7] = {630, 1035, 1440, 1845, 2370, 2775, 3180};
 const int kColumn[5] = {495, 1815, 3135, 4455, 5775};
 
+// The left and width of preset button i (rows of four, the half-years two wide,
+// the recent periods five in a row).
+shell::Twips PresetRect(int i) {
+    const int row = i < 20 ? i / 4 : (i < 22 ? 5 : 6);
+    if (i == 20 || i == 21) return {i == 20 ? 495 : 3135, kRowTop[row], 2610, 375};
+    return {i >= 22 ? kColumn[i - 22] : kColumn[i % 4], kRowTop[row], 1290, 375};
+}
+
 }  // namespace
 
-fuEasyDate::fuEasyDate(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("fuEasyDate"));
-    setWindowTitle(QStringLiteral("기간 간편설정"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(Px(7170), Px(3615));
-
-    const QFont gulim12(QStringLiteral("굴림"), 12);
-    const QFont gulimche12(QStringLiteral("굴림체"), 12);
+fuEasyDate::fuEasyDate()
+    : BusinessForm(QStringLiteral("fuEasyDate"),
+                   shell::PickerFrame(QStringLiteral("기간 간편설정"), 7170, 3615)) {
+    const FontLook gulim12{QStringLiteral("굴림"), 12};
+    const FontLook gulimche12{QStringLiteral("굴림체"), 12};
+    shell::Controls ui(this);
     const int boxLeft[2] = {135, 2280}, spinLeft[2] = {1545, 3690}, calnLeft[2] = {1815, 3960};
     for (int k = 0; k < 2; ++k) {
-        auto* box = new DateEdit(false, this);
-        box->setObjectName(QStringLiteral("meDate(%1)").arg(k));
-        box->setGeometry(TwRect(boxLeft[k], 105, 1425, 360));
+        DateEdit* box = ui.Put(new DateEdit(false, this), QStringLiteral("meDate(%1)").arg(k),
+                               QString(), {boxLeft[k], 105, 1425, 360});
         // The box must hold a valid date before any other control takes the focus.
         box->gateTarget = [](QWidget*) { return true; };
         box->checkOnLeave = false;
         boxes_[k] = box;
-        auto* spin = new platform::VbUpDown(this);
-        spin->setObjectName(QStringLiteral("udMvDay(%1)").arg(k));
-        spin->setGeometry(TwRect(spinLeft[k], 105, 255, 360));
+        auto* spin = ui.Add<platform::VbUpDown>(QStringLiteral("udMvDay(%1)").arg(k), QString(),
+                                                {spinLeft[k], 105, 255, 360});
         connect(spin, &platform::VbUpDown::UpClick, this, [this, k] { Spin(k, +1); });
         connect(spin, &platform::VbUpDown::DownClick, this, [this, k] { Spin(k, -1); });
         spins_[k] = spin;
-        QAbstractButton* caln = MakeCalendarButton(this, QStringLiteral("cmdCaln(%1)").arg(k));
-        caln->setGeometry(TwRect(calnLeft[k], 105, 345, 360));
+        const QString calnName = QStringLiteral("cmdCaln(%1)").arg(k);
+        QAbstractButton* caln = ui.Put(MakeCalendarButton(this, calnName), calnName, QString(),
+                                       {calnLeft[k], 105, 345, 360});
         caln->setFocusPolicy(Qt::ClickFocus);
         connect(caln, &QAbstractButton::clicked, this, [this, k] { Calendar(k); });
         calns_[k] = caln;
     }
-    ok__ = new QPushButton(QStringLiteral("확인(&O)"), this);
-    ok__->setObjectName(QStringLiteral("cmdOK"));
-    ok__->setGeometry(TwRect(4455, 75, 1290, 420));
-    ok__->setFont(gulim12);
+    ok__ = ui.Add<QPushButton>(QStringLiteral("cmdOK"), QStringLiteral("확인(&O)"),
+                               {4455, 75, 1290, 420}, gulim12);
     connect(ok__, &QPushButton::clicked, this, &fuEasyDate::Confirm);
-    close_ = new QPushButton(QStringLiteral("닫기(&C)"), this);
-    close_->setObjectName(QStringLiteral("cmdClose"));
-    close_->setGeometry(TwRect(5775, 75, 1290, 420));
-    close_->setFont(gulim12);
-    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+    close_ = ui.Add<QPushButton>(QStringLiteral("cmdClose"), QStringLiteral("닫기(&C)"),
+                                 {5775, 75, 1290, 420}, gulim12);
+    connect(close_, &QPushButton::clicked, this, [this] { Unload(); });
     for (QPushButton* b : {ok__, close_}) b->setAutoDefault(false);
 
-    auto* grey = new QFrame(this);
-    grey->setGeometry(TwRect(90, 540, 6990, 15));
-    grey->setStyleSheet(QStringLiteral("background:#808080"));
-    auto* white = new QFrame(this);
-    white->setGeometry(TwRect(90, 555, 6990, 15));
-    white->setStyleSheet(QStringLiteral("background:#ffffff"));
+    // The engraved line under the date boxes.
+    ui.Add<QFrame>(QString(), QString(), {90, 540, 6990, 15})
+        ->setStyleSheet(QStringLiteral("background:#808080"));
+    ui.Add<QFrame>(QString(), QString(), {90, 555, 6990, 15})
+        ->setStyleSheet(QStringLiteral("background:#ffffff"));
 
-    QFont labelFont(QStringLiteral("굴림"), 9);
-    labelFont.setBold(true);
     for (int r = 0; r < 7; ++r) {
-        auto* l = new QLabel(QString::fromUtf8(kRows[r]), this);
-        l->setObjectName(QStringLiteral("Label1(%1)").arg(r));
+        auto* l = ui.Add<QLabel>(QStringLiteral("Label1(%1)").arg(r), QString::fromUtf8(kRows[r]),
+                                 {45, kRowTop[r], 450, 375}, {QStringLiteral("굴림"), 9, true});
         l->setAlignment(Qt::AlignCenter);
-        l->setFont(labelFont);
-        l->setGeometry(TwRect(45, kRowTop[r], 450, 375));
         labels_ << l;
     }
     for (int i = 0; i < 27; ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(kCaptions[i]), this);
-        b->setObjectName(QStringLiteral("cmdTermCng(%1)").arg(i));
-        b->setFont(gulimche12);
+        auto* b = ui.Add<QPushButton>(QStringLiteral("cmdTermCng(%1)").arg(i),
+                                      QString::fromUtf8(kCaptions[i]), PresetRect(i), gulimche12);
         b->setAutoDefault(false);
-        int row = i < 20 ? i / 4 : (i < 22 ? 5 : 6);
-        int left, width = 1290;
-        if (i == 20 || i == 21) {
-            left = i == 20 ? 495 : 3135;
-            width = 2610;
-        } else if (i >= 22) {
-            left = kColumn[i - 22];
-        } else {
-            left = kColumn[i % 4];
-        }
-        b->setGeometry(TwRect(left, kRowTop[row], width, 375));
         connect(b, &QPushButton::clicked, this, [this, i] { Preset(i); });
         presets_ << b;
     }
@@ -120,11 +100,11 @@ fuEasyDate::fuEasyDate(QWidget* parent) : QDialog(parent) {
     emphasise(presets_[14], QStringLiteral("#00ffff"));
     emphasise(presets_[6], QString());
     for (int j = 0; j < 12; ++j) {
-        auto* b = new QPushButton(j % 2 == 0 ? QStringLiteral("◀") : QStringLiteral("▶"), this);
-        b->setObjectName(QStringLiteral("cmdMvDate(%1)").arg(j));
-        b->setFont(gulim12);
+        auto* b =
+            ui.Add<QPushButton>(QStringLiteral("cmdMvDate(%1)").arg(j),
+                                j % 2 == 0 ? QStringLiteral("◀") : QStringLiteral("▶"),
+                                {j % 2 == 0 ? 5775 : 6435, kRowTop[j / 2], 630, 375}, gulim12);
         b->setAutoDefault(false);
-        b->setGeometry(TwRect(j % 2 == 0 ? 5775 : 6435, kRowTop[j / 2], 630, 375));
         connect(b, &QPushButton::clicked, this, [this, j] { Shift(j); });
         shifts_ << b;
     }
@@ -136,6 +116,13 @@ fuEasyDate::fuEasyDate(QWidget* parent) : QDialog(parent) {
     emphasise(presets_[d.month() <= 6 ? 20 : 21], QString());
     boxes_[0]->SetMaskedText(DateText(d));
     boxes_[1]->SetMaskedText(boxes_[0]->text());
+}
+
+void fuEasyDate::Form_KeyDown(int& keyCode, int shift) {
+    if (keyCode == platform::vbKeyEscape && shift == 0) {  // Esc closes, like 닫기
+        keyCode = 0;
+        Unload();
+    }
 }
 
 void fuEasyDate::setText1(const QString& sText1) {
@@ -255,7 +242,7 @@ void fuEasyDate::Confirm() {
     ok_ = true;
     text1_ = boxes_[0]->text();
     text2_ = boxes_[1]->text();
-    accept();
+    Unload();
 }
 
 void fuEasyDate::Calendar(int k) {

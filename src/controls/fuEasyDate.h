@@ -3,9 +3,15 @@
 // today, two date boxes with spinners and calendar buttons, and shifts of the
 // whole period by day, week, month, year, quarter and half-year. OK, Text1
 // and Text2 stay readable after the window has closed.
+//
+//   auto dlg = platform::MakeForm<fuEasyDate>();
+//   dlg->setText1(from); dlg->setText2(to);
+//   shell::ShowFormModal(dlg.get(), owner);
+//   if (dlg->OK()) use(dlg->Text1(), dlg->Text2());
 #include <QDate>
-#include <QDialog>
 #include <QList>
+
+#include "shell/BusinessForm.h"
 
 class QAbstractButton;
 class QLabel;
@@ -19,10 +25,10 @@ namespace controls {
 
 class DateEdit;
 
-class fuEasyDate : public QDialog {
+class fuEasyDate : public shell::BusinessForm {
     Q_OBJECT
   public:
-    explicit fuEasyDate(QWidget* parent = nullptr);
+    fuEasyDate();
 
     bool OK() const { return ok_; }
     QString Text1() const { return text1_; }
@@ -44,6 +50,9 @@ class fuEasyDate : public QDialog {
     QLabel* Label1(int i) const { return labels_[i]; }
     QPushButton* cmdOK() const { return ok__; }
     QPushButton* cmdClose() const { return close_; }
+
+  protected:
+    void Form_KeyDown(int& keyCode, int shift) override;
 
   private:
     void Preset(int i);

@@ -46,16 +46,9 @@ QString FormatPostCode(const QString& stored) {
     return stored.left(3) + u'-' + stored.mid(3);
 }
 
-namespace {
-shell::FormFrame ZipcodeSpec() {
-    shell::FormFrame fs = shell::DialogFrame(Tr("우편번호 검색"), 10815, 7725);
-    fs.formStyle = false;
-    return fs;
-}
-}  // namespace
-
 fuZipcode::fuZipcode(const QString& dbPath)
-    : BusinessForm(QStringLiteral("fuZipcode"), ZipcodeSpec()),
+    : BusinessForm(QStringLiteral("fuZipcode"),
+                   shell::PickerFrame(Tr("우편번호 검색"), 10815, 7725)),
       dbPath_(dbPath.isEmpty() ? PostDb::DefaultPath() : dbPath) {
     shell::Controls ui(this);
     pnlLabel2_ = ui.Add<platform::SSPanel>("pnlLabel(2)", Tr("읍/면/동"), {45, 120, 1140, 360},

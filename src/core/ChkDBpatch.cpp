@@ -42,7 +42,7 @@ int16_t ReadDBVersion() {
 }
 
 bool ChkDBpatch() {
-    try {
+    return Guarded(InModule("ChkDBpatch", kModule), [&] {
         const int16_t ver = ReadDBVersion();
         if (ver == kDBVersion) return true;
         if (ver >= 2) {
@@ -67,14 +67,11 @@ bool ChkDBpatch() {
                 " WHERE dbid = 'main'");
         if (!SystemLock(0)) MyWarning(QString::fromUtf16(u"시스템 차단해제 실패!"));
         return true;
-    } catch (const AppError& e) {
-        ShowErrorBox(e, "ChkDBpatch", kModule);
-        return false;
-    }
+    });
 }
 
 bool ChkDBpatch_SUB() {
-    try {
+    return Guarded(InModule("ChkDBpatch_SUB", kModule), [&] {
         for (;;) {
             const int count = GetCntProcess(gSession().gDBUser, gSession().gDBName);
             if (count <= 1) {
@@ -91,10 +88,7 @@ bool ChkDBpatch_SUB() {
                 QString::number(count) + "\r\n" + Lines({u"", u"다시 한번 시도하시겠습니까?"});
             if (MyYesNo(question, QString(), true) != 6) return false;
         }
-    } catch (const AppError& e) {
-        ShowErrorBox(e, "ChkDBpatch_SUB", kModule);
-        return false;
-    }
+    });
 }
 
 }  // namespace core

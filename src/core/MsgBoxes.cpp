@@ -23,14 +23,6 @@ int ShowWithFocusReturn(const QString& text, int style, const QString& title) {
 
 }  // namespace
 
-void ShowErrorBox(int number, const QString& description, const QString& procedure,
-                  const QString& module, const QString& kind) {
-    platform::SysMsgBox(QString("Error %1 (%2) in procedure %3 of %4 %5")
-                            .arg(number)
-                            .arg(description, procedure, kind, module),
-                        platform::vbOKOnly, gSession().gAppName);
-}
-
 void MyMsg(const QString& prompt, const QString& title) {
     ShowWithFocusReturn(prompt, platform::vbInformation, TitleOr(title));
 }

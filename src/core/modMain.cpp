@@ -185,7 +185,7 @@ StartOutcome privInitApp() {
 
 bool InitApp() {
     Session& s = gSession();
-    try {
+    return Guarded(InModule("InitApp", kModule), [&] {
         if (platform::GetSetting(s.gAppName, "Config", "AppPath", "").isEmpty()) {
             platform::SaveSetting(s.gAppName, "Config", "AppPath", platform::ProgramFolder());
             platform::SaveSetting(s.gAppName, "Config", "AppExeName", ExeBaseName() + ".exe");
@@ -198,29 +198,17 @@ bool InitApp() {
         const bool sqlLog = platform::GetSetting(s.gAppName, "Config", "SQLLogWrite", "") == "1";
         if (!DBInit(s.gDBHost, s.gDBUser, s.gDBPwd, s.gDBName, "", sqlLog)) return false;
         return ChkDBpatch();
-    } catch (const AppError& e) {
-        ShowErrorBox(e, "InitApp", kModule);
-    } catch (const std::exception& e) {
-        ShowErrorBox(errInvalidCall, QString::fromLocal8Bit(e.what()), "InitApp", kModule);
-    }
-    return false;
+    });
 }
 
 void DestroyApp() {
-    try {
-        DBClose();
-    } catch (const AppError& e) {
-        ShowErrorBox(e, "DestroyApp", kModule);
-    } catch (const std::exception& e) {
-        ShowErrorBox(errInvalidCall, QString::fromLocal8Bit(e.what()), "DestroyApp", kModule);
-    }
-    try {
+    // Each step is reported on its own; the print object is released even
+    // when closing the connections failed.
+    const ErrorSite site = InModule("DestroyApp", kModule);
+    GuardStep(site, [] { DBClose(); });
+    GuardStep(site, [] {
         if (gStartupHooks().releasePrintObject) gStartupHooks().releasePrintObject();
-    } catch (const AppError& e) {
-        ShowErrorBox(e, "DestroyApp", kModule);
-    } catch (const std::exception& e) {
-        ShowErrorBox(errInvalidCall, QString::fromLocal8Bit(e.what()), "DestroyApp", kModule);
-    }
+    });
 }
 
 int CheckInternetConn(const QString& address) {

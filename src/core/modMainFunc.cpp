@@ -16,7 +16,7 @@ QString GetCompAlias(const QString& name) {
 }
 
 bool SystemLock(int16_t reason) {
-    try {
+    return Guarded(InModule("SystemLock", "modMain"), [&] {
         if (reason != 0) {
             SetOption(QString::fromUtf16(kLockReason), QString::number(reason));
             SetOption(QString::fromUtf16(kLockHolder), GetMyComputerName());
@@ -26,10 +26,7 @@ bool SystemLock(int16_t reason) {
             SetOption(QString::fromUtf16(kLockReason), QStringLiteral("0"));
         }
         return true;
-    } catch (const AppError& e) {
-        ShowErrorBox(e, "SystemLock", "modMain");
-        return false;
-    }
+    });
 }
 
 }  // namespace core

@@ -84,12 +84,10 @@ QString GetName_Cust(const QString& code, bool bAlias) {
 QString GetName_Prod(const QString& code) {
     RecordsetPtr rs;
     QString name;
-    try {
+    GuardStep(InModule("GetName_Prod", kModule), [&] {
         if (OpenRS(rs, "SELECT name FROM products WHERE code = " + Quoted(code)) > 0)
             name = rs->Value("name");
-    } catch (const AppError& e) {
-        ShowErrorBox(e, "GetName_Prod", kModule);
-    }
+    });
     CloseRS(rs);
     return name;
 }

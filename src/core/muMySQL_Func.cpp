@@ -289,7 +289,7 @@ QString SQLLogFileName(const QDate& day) { return "SQLLog_" + day.toString("yyMM
 
 bool DBInit(const QString& host, const QString& user, const QString& passwd, const QString& db,
             const QString& host2, bool bSQLLog) {
-    try {
+    return Guarded(InModule("DBInit", kModule), [&] {
         gReadConnIdx = 0;
         gSession().gSQLLog = bSQLLog;
         gLogFailureShown = false;
@@ -303,10 +303,7 @@ bool DBInit(const QString& host, const QString& user, const QString& passwd, con
             ok = gDBConn[1]->real_connect(host2, user, passwd, db, 3306, QString(), 0, false);
         }
         return ok;
-    } catch (const AppError& e) {
-        ShowErrorBox(e, "DBInit", kModule);
-        return false;
-    }
+    });
 }
 
 void DBClose() {
@@ -450,13 +447,8 @@ int GetDBErrNo() { return Slot(0).err_no(); }
 
 int GetCntProcess(const QString& user, const QString& db) {
     // Every step reports its own failure and the next one runs.
-    auto step = [](auto&& fn) {
-        try {
-            fn();
-        } catch (const AppError& e) {
-            ShowErrorBox(e, "GetCntProcess", kModule);
-        }
-    };
+    const ErrorSite site = InModule("GetCntProcess", kModule);
+    auto step = [&site](auto&& fn) { GuardStep(site, fn); };
     auto need = [](const RecordsetPtr& rs) -> Recordset& {
         if (!rs) throw AppError(errObjectNotSet, "Object variable or With block variable not set");
         return *rs;

@@ -283,7 +283,7 @@ void FrmCust_admin::QueryList() {
 void FrmCust_admin::DispRecordCount() {
     QTabBar* bar = TabStrip1->tabBar();
     auto tag = [bar](int i) { return bar->tabData(i).toString(); };
-    core::RunReportingStep(QStringLiteral("DispRecordCount"), kForm, [&] {
+    core::GuardStep(core::InForm(QStringLiteral("DispRecordCount"), kForm), [&] {
         for (int i = 0; i < bar->count(); ++i)
             bar->setTabText(i, tag(i) + QString::fromUtf16(u" :  총 0 건"));
     });

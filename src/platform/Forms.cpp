@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHash>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -77,8 +78,18 @@ class FormKeyFilter : public QObject {
 
   protected:
     bool eventFilter(QObject* obj, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress || !obj->isWidgetType()) return false;
+        if (!obj->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(obj);
+        if (e->type() == QEvent::InputMethod) {
+            // Text an input method commits (a Hangul syllable) reaches the
+            // form as the key the controls see for it.
+            auto* ime = static_cast<QInputMethodEvent*>(e);
+            if (ime->commitString().isEmpty()) return false;
+            Form* f = HostForm(w);
+            if (!f || !f->keyPreview_ || !f->loaded_) return false;
+            return f->PreviewCommit(ime, w);
+        }
+        if (e->type() != QEvent::KeyPress) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
         // A key a control ignores travels up to its parents; it is seen once.
         if (ke == last_ && ke->timestamp() == lastStamp_ && lastTarget_ && lastTarget_ != w &&
@@ -97,82 +108,6 @@ class FormKeyFilter : public QObject {
     quint64 lastStamp_ = 0;
     QPointer<QWidget> lastTarget_;
 };
-
-int VbKeyCode(int key) {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;  // 65..90
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;  // 48..57
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
-    switch (key) {
-        case Qt::Key_Backspace:
-            return 8;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return 9;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 13;
-        case Qt::Key_Shift:
-            return 16;
-        case Qt::Key_Control:
-            return 17;
-        case Qt::Key_Alt:
-            return 18;
-        case Qt::Key_Pause:
-            return 19;
-        case Qt::Key_CapsLock:
-            return 20;
-        case Qt::Key_Escape:
-            return 27;
-        case Qt::Key_Space:
-            return 32;
-        case Qt::Key_PageUp:
-            return 33;
-        case Qt::Key_PageDown:
-            return 34;
-        case Qt::Key_End:
-            return 35;
-        case Qt::Key_Home:
-            return 36;
-        case Qt::Key_Left:
-            return 37;
-        case Qt::Key_Up:
-            return 38;
-        case Qt::Key_Right:
-            return 39;
-        case Qt::Key_Down:
-            return 40;
-        case Qt::Key_Insert:
-            return 45;
-        case Qt::Key_Delete:
-            return 46;
-        case Qt::Key_Asterisk:
-            return 106;
-        case Qt::Key_Plus:
-            return 107;
-        case Qt::Key_Minus:
-            return 189;
-        case Qt::Key_Period:
-            return 190;
-        case Qt::Key_Comma:
-            return 188;
-        case Qt::Key_Slash:
-            return 191;
-        case Qt::Key_Hangul:
-            return 21;
-        case Qt::Key_Hangul_Hanja:
-            return 25;
-        default:
-            return 0;
-    }
-}
-
-int VbShift(Qt::KeyboardModifiers mods) {
-    int s = 0;
-    if (mods & Qt::ShiftModifier) s |= vbShiftMask;
-    if (mods & Qt::ControlModifier) s |= vbCtrlMask;
-    if (mods & Qt::AltModifier) s |= vbAltMask;
-    return s;
-}
 
 // --- Form -------------------------------------------------------------------
 
@@ -349,34 +284,56 @@ void Form::FinishUnload() {
     setWindowModality(Qt::NonModal);
 }
 
+// The form sees a key first, with the key numbers and shift states of the
+// shared key layer (the ones its controls get): KeyDown, then KeyPress for a
+// key that makes a character. A zeroed KeyDown or KeyPress eats the key; a
+// changed KeyPress delivers the new character instead.
 bool Form::PreviewKey(QKeyEvent* e, QWidget* target) {
-    int keyCode = VbKeyCode(e->key());
-    const int shift = VbShift(e->modifiers());
+    int keyCode = VbKeyCode(e);
+    const int shift = VbShiftState(e->modifiers());
     if (keyCode != 0) {
         Form_KeyDown(keyCode, shift);
         if (keyCode == 0) return true;
     }
-    const QString text = e->text();
-    if (text.size() == 1 &&
-        (text[0].unicode() >= 32 || text[0] == '\r' || text[0] == '\x1b' || text[0] == '\b')) {
-        int keyAscii = text[0].unicode();
-        const int original = keyAscii;
-        Form_KeyPress(keyAscii);
-        if (keyAscii == 0) return true;
-        if (keyAscii != original) {
-            // Deliver the changed character instead of the typed one.
-            QKeyEvent changed(QEvent::KeyPress, e->key(), e->modifiers(),
-                              QString(QChar(static_cast<char16_t>(keyAscii))));
-            if (target) {
-                const bool old = keyPreview_;
-                keyPreview_ = false;
-                QApplication::sendEvent(target, &changed);
-                keyPreview_ = old;
-            }
-            return true;
-        }
+    const int original = VbKeyAscii(e);
+    if (original == 0) return false;
+    int keyAscii = original;
+    Form_KeyPress(keyAscii);
+    if (keyAscii == 0) return true;
+    if (keyAscii == original) return false;
+    if (target) {
+        QKeyEvent changed(QEvent::KeyPress, e->key(), e->modifiers(), VbCharText(keyAscii));
+        Redeliver(target, &changed);
     }
-    return false;
+    return true;
+}
+
+// An input-method commit: KeyDown with the input method's key (229), then
+// KeyPress for each character, which the form may change or zero.
+bool Form::PreviewCommit(QInputMethodEvent* e, QWidget* target) {
+    int keyCode = vbKeyProcessKey;
+    Form_KeyDown(keyCode, 0);
+    if (keyCode == 0) return true;
+    const QString commit = e->commitString();
+    QPointer<Form> self(this);
+    const QString accepted = CommitThroughKeyPress(
+        commit, [this](int& keyAscii) { Form_KeyPress(keyAscii); },
+        [&self] { return !self.isNull(); });
+    if (!self) return true;
+    if (accepted == commit) return false;
+    if (target) {
+        QInputMethodEvent changed(e->preeditString(), e->attributes());
+        changed.setCommitString(accepted, e->replacementStart(), e->replacementLength());
+        Redeliver(target, &changed);
+    }
+    return true;
+}
+
+void Form::Redeliver(QWidget* target, QEvent* e) {
+    const bool old = keyPreview_;
+    keyPreview_ = false;
+    QApplication::sendEvent(target, e);
+    keyPreview_ = old;
 }
 
 void Form::closeEvent(QCloseEvent* e) {

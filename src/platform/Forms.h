@@ -37,9 +37,12 @@
 #include <optional>
 #include <utility>
 
+#include "platform/VbControl.h"
+
 class QMdiArea;
 class QMdiSubWindow;
 class QKeyEvent;
+class QInputMethodEvent;
 
 namespace platform {
 
@@ -57,14 +60,6 @@ enum UnloadMode {
 
 // Window states.
 enum WindowStateValue { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
-
-// Shift argument of key events: 1 Shift, 2 Ctrl, 4 Alt.
-enum ShiftMask { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
-
-// Windows virtual-key number of a Qt key (13 Enter, 27 Esc, 37..40 arrows,
-// 112.. F-keys, 65..90 letters, 48..57 digits); 0 when it has none.
-int VbKeyCode(int qtKey);
-int VbShift(Qt::KeyboardModifiers mods);
 
 class Form : public QWidget {
     Q_OBJECT
@@ -168,6 +163,9 @@ class Form : public QWidget {
     bool RunUnload();
     void FinishUnload();
     bool PreviewKey(QKeyEvent* e, QWidget* target);
+    bool PreviewCommit(QInputMethodEvent* e, QWidget* target);
+    // Sends a changed key on to its control without showing it to the form again.
+    void Redeliver(QWidget* target, QEvent* e);
 
     Kind kind_;
     bool loaded_ = false;

@@ -190,9 +190,9 @@ int VbKeyCode(const QKeyEvent* e) {
 
 int VbShiftState(Qt::KeyboardModifiers m) {
     int s = 0;
-    if (m & Qt::ShiftModifier) s |= 1;
-    if (m & Qt::ControlModifier) s |= 2;
-    if (m & Qt::AltModifier) s |= 4;
+    if (m & Qt::ShiftModifier) s |= vbShiftMask;
+    if (m & Qt::ControlModifier) s |= vbCtrlMask;
+    if (m & Qt::AltModifier) s |= vbAltMask;
     return s;
 }
 
@@ -234,6 +234,24 @@ int VbKeyAscii(const QKeyEvent* e) {
     const QChar c = t.at(0);
     if (c.unicode() < 32 || c.unicode() == 127) return 0;
     return VbCharCode(c);
+}
+
+QString CommitThroughKeyPress(const QString& commit, const std::function<void(int&)>& keyPress,
+                              const std::function<bool()>& alive) {
+    QString accepted;
+    for (const QChar c : commit) {
+        if (c.isSurrogate()) {  // outside the code page: passes as it is
+            accepted += c;
+            continue;
+        }
+        const int original = VbCharCode(c);
+        int keyAscii = original;
+        keyPress(keyAscii);
+        if (alive && !alive()) break;
+        if (keyAscii == 0 || keyAscii == vbKeyReturn) continue;
+        accepted += keyAscii == original ? QString(c) : VbCharText(keyAscii);
+    }
+    return accepted;
 }
 
 void SendTab(bool back) {
@@ -443,26 +461,22 @@ void VbLineEdit::keyReleaseEvent(QKeyEvent* e) {
 
 void VbLineEdit::inputMethodEvent(QInputMethodEvent* e) {
     const QString commit = e->commitString();
+    QPointer<VbLineEdit> self(this);
+    if (!commit.isEmpty() && keyDown) {
+        // The key the input method consumed; zeroing it does not stop KeyPress.
+        int keyCode = vbKeyProcessKey;
+        int shift = 0;
+        keyDown(keyCode, shift);
+        if (!self) return;
+    }
     if (commit.isEmpty() || !keyPress) {
         QLineEdit::inputMethodEvent(e);
         if (!commit.isEmpty() && afterCommit) afterCommit();
         return;
     }
-    QPointer<VbLineEdit> self(this);
-    QString accepted;
-    for (int i = 0; i < commit.size(); ++i) {
-        const QChar c = commit.at(i);
-        if (c.isSurrogate()) {  // outside the code page: passes as it is
-            accepted += c;
-            continue;
-        }
-        const int a0 = VbCharCode(c);
-        int a = a0;
-        keyPress(a);
-        if (!self) return;
-        if (a == 0 || a == 13) continue;
-        accepted += (a == a0) ? QString(c) : VbCharText(a);
-    }
+    const QString accepted =
+        CommitThroughKeyPress(commit, keyPress, [&self] { return !self.isNull(); });
+    if (!self) return;
     QInputMethodEvent filtered(e->preeditString(), e->attributes());
     filtered.setCommitString(accepted, e->replacementStart(), e->replacementLength());
     if (isReadOnly()) filtered.setCommitString(QString());

@@ -54,8 +54,8 @@ enum VbKey : int {
     vbKeyPeriod = 190,
     vbKeyProcessKey = 229,  // a key the input method consumes (Hangul composition)
 };
-// The Shift argument of the key events (1 Shift, 2 Ctrl, 4 Alt: the
-// vbShiftMask constants of Forms.h).
+// The Shift argument of the key events.
+enum ShiftMask { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 
 // Windows key number of a Qt key event: letters 65-90, digits 48-57, keypad
 // digits 96-105, F1-F12 112-123, Enter 13, the punctuation keys by the key
@@ -69,6 +69,13 @@ int VbKeyAscii(const QKeyEvent* e);
 // Character code <-> text, so a handler may replace the typed character.
 int VbCharCode(QChar ch);
 QString VbCharText(int keyAscii);
+
+// Text an input method commits, run through KeyPress character by character:
+// returns what is to be typed (a zeroed character and Enter dropped, a changed
+// one replaced). Characters outside the code page pass as they are. Stops,
+// returning what was taken so far, when `alive` says the handler's owner went.
+QString CommitThroughKeyPress(const QString& commit, const std::function<void(int&)>& keyPress,
+                              const std::function<bool()>& alive = {});
 
 // Posts a Tab (or Shift+Tab) keystroke to whatever widget holds the focus
 // when the event loop next runs, i.e. after the current handler returned.

@@ -9,58 +9,40 @@
 #include "core/Session.h"
 #include "platform/PrinterAccess.h"
 #include "platform/SettingsStore.h"
-#include "platform/Units.h"
 #include "printing/modPrint.h"
-#include "shell/FormStyle.h"
+#include "shell/Controls.h"
 
 namespace printing {
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-QRect Tw(int left, int top, int width, int height) {
-    using platform::TwipsToPx;
-    return QRect(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
+shell::FormFrame SelPrtFrame() {
+    shell::FormFrame fs = shell::DialogFrame(U("프린터 드라이버 선택"), 4560, 3585);
+    fs.place = shell::Place::ScreenCentred;
+    return fs;
 }
 
 }  // namespace
 
-FrmPrn_selPRT::FrmPrn_selPRT() : Form("FrmPrn_selPRT") {
-    SetCaption(U("프린터 드라이버 선택"));
-    SetFixedDialogBorder(4560, 3585);
-
-    List1 = new QListWidget(this);
-    List1->setObjectName("List1");
-    List1->setGeometry(Tw(120, 120, 4320, 2730));
-    QFont lf(U("굴림"));
-    lf.setPointSizeF(9.75);
-    lf.setBold(true);
-    List1->setFont(lf);
+FrmPrn_selPRT::FrmPrn_selPRT() : BusinessForm("FrmPrn_selPRT", SelPrtFrame()) {
+    shell::Controls ui(this);
+    List1 = ui.Add<QListWidget>("List1", "", {120, 120, 4320, 2730}, {U("굴림"), 9.75, true});
+    btnDefaultPrn =
+        ui.Add<QPushButton>("btnDefaultPrn", U("기본프린터 선택"), {120, 3000, 1710, 450});
+    btnOK = ui.Add<QPushButton>("btnOK", U("선택 &O"), {1920, 3000, 1215, 450});
+    btnCancel = ui.Add<QPushButton>("btnCancel", U("닫기 &C"), {3225, 3000, 1215, 450});
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->installEventFilter(this);
-
-    btnDefaultPrn = new QPushButton(U("기본프린터 선택"), this);
-    btnDefaultPrn->setObjectName("btnDefaultPrn");
-    btnDefaultPrn->setGeometry(Tw(120, 3000, 1710, 450));
-    btnOK = new QPushButton(U("선택 &O"), this);
-    btnOK->setObjectName("btnOK");
-    btnOK->setGeometry(Tw(1920, 3000, 1215, 450));
-    btnCancel = new QPushButton(U("닫기 &C"), this);
-    btnCancel->setObjectName("btnCancel");
-    btnCancel->setGeometry(Tw(3225, 3000, 1215, 450));
     for (QPushButton* b : {btnDefaultPrn, btnOK, btnCancel}) b->setAutoDefault(false);
 
     connect(btnOK, &QPushButton::clicked, this, [this] { ChooseSelected(); });
     connect(btnDefaultPrn, &QPushButton::clicked, this, [this] { ChooseDefault(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { CloseUnchanged(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { ChooseSelected(); });
-    SetKeyPreview(true);
 }
 
-void FrmPrn_selPRT::Form_Load() {
-    shell::SetFormStyle(this, true);
-    // Centred on the screen.
-    Move((platform::ScreenWidth() - Width()) / 2, (platform::ScreenHeight() - Height()) / 2);
+void FrmPrn_selPRT::Window_Load() {
     QString current;
     try {
         current = platform::CurrentPrinter().DeviceName();
@@ -117,7 +99,7 @@ bool FrmPrn_selPRT::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return Form::eventFilter(watched, event);
+    return BusinessForm::eventFilter(watched, event);
 }
 
 }  // namespace printing

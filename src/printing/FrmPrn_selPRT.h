@@ -4,14 +4,14 @@
 // name for the current printer. Opened only by the print-offset dialog.
 #include <cstdint>
 
-#include "platform/Forms.h"
+#include "shell/BusinessForm.h"
 
 class QListWidget;
 class QPushButton;
 
 namespace printing {
 
-class FrmPrn_selPRT : public platform::Form {
+class FrmPrn_selPRT : public shell::BusinessForm {
     Q_OBJECT
   public:
     FrmPrn_selPRT();
@@ -26,7 +26,7 @@ class FrmPrn_selPRT : public platform::Form {
     void CloseUnchanged();  // 닫기, Esc
 
   protected:
-    void Form_Load() override;
+    void Window_Load() override;
     void Form_KeyDown(int& keyCode, int shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -16,6 +16,7 @@
 #include "platform/Units.h"
 #include "printing/FrmPrn_selPRT.h"
 #include "printing/modPrint.h"
+#include "shell/Controls.h"
 #include "shell/FloatMsg.h"
 #include "shell/FormStyle.h"
 #include "shell/muFormCtrl.h"
@@ -25,9 +26,10 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-QRect Tw(int left, int top, int width, int height) {
-    using platform::TwipsToPx;
-    return QRect(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
+shell::FormFrame PrnOptionFrame() {
+    shell::FormFrame fs = shell::DialogFrame(U("인쇄설정"), 5520, 3945);
+    fs.keyPreview = false;  // the dialog has no keys of its own
+    return fs;
 }
 
 QString GuidanceText() {
@@ -46,18 +48,12 @@ QString GuidanceText() {
 
 }  // namespace
 
-FrmSlip_sale_prnoption::FrmSlip_sale_prnoption() : Form("FrmSlip_sale_prnoption") {
-    SetCaption(U("인쇄설정"));
-    SetFixedDialogBorder(5520, 3945);
-
-    lblInfo = new QLabel(this);
-    lblInfo->setObjectName("lblInfo");
-    lblInfo->setGeometry(Tw(120, 120, 5280, 1935));
+FrmSlip_sale_prnoption::FrmSlip_sale_prnoption()
+    : BusinessForm("FrmSlip_sale_prnoption", PrnOptionFrame()) {
+    shell::Controls ui(this);
+    lblInfo = ui.Add<QLabel>("lblInfo", "", {120, 120, 5280, 1935}, {U("굴림체"), 9});
     lblInfo->setFrameShape(QFrame::Box);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont info(U("굴림체"));
-    info.setPointSize(9);
-    lblInfo->setFont(info);
 
     struct Row {
         int panelIndex, boxIndex, labelIndex, top;
@@ -65,36 +61,23 @@ FrmSlip_sale_prnoption::FrmSlip_sale_prnoption() : Form("FrmSlip_sale_prnoption"
     };
     const Row rows[] = {{2, 0, 1, 2175, "위쪽여백"}, {0, 1, 0, 2595, "왼쪽여백"}};
     for (const Row& r : rows) {
-        auto* panel = new platform::SSPanel(this);
-        platform::SetCtrlIndex(panel, "pnlLabel", r.panelIndex);
-        panel->SetCaption(U(r.caption));
+        auto* panel = ui.Add<platform::SSPanel>(QString("pnlLabel(%1)").arg(r.panelIndex),
+                                                U(r.caption), {120, r.top, 1215, 345});
         panel->SetBackColor(shell::kPanelMarkerColor);
         panel->SetBevelOuter(platform::SSPanel::bvInset);
-        panel->setGeometry(Tw(120, r.top, 1215, 345));
-        auto* box = new controls::HCText(this);
-        platform::SetCtrlIndex(box, "htInput", r.boxIndex);
-        box->setGeometry(Tw(1365, r.top, 1335, 345));
+        auto* box = ui.Add<controls::HCText>(QString("htInput(%1)").arg(r.boxIndex), "",
+                                             {1365, r.top, 1335, 345});
         box->setText("0");
-        auto* mm = new QLabel("mm", this);
-        platform::SetCtrlIndex(mm, "Label1", r.labelIndex);
-        mm->setGeometry(Tw(2760, r.top + 60, 405, 255));
+        ui.Add<QLabel>(QString("Label1(%1)").arg(r.labelIndex), "mm", {2760, r.top + 60, 405, 255});
         (r.boxIndex == 0 ? htTop : htLeft) = box;
     }
 
-    btnOK = new QPushButton(U("확인 &O   "), this);
-    btnOK->setObjectName("btnOK");
-    btnOK->setGeometry(Tw(3480, 2175, 1920, 375));
-    btnCancel = new QPushButton(U("취소 &C   "), this);
-    btnCancel->setObjectName("btnCancel");
-    btnCancel->setGeometry(Tw(3480, 2595, 1920, 375));
-    btnPrnterSetup = new QPushButton(U("프린터선택(&P)     "), this);
-    btnPrnterSetup->setObjectName("btnPrnterSetup");
-    btnPrnterSetup->setGeometry(Tw(120, 3030, 5280, 375));
+    btnOK = ui.Add<QPushButton>("btnOK", U("확인 &O   "), {3480, 2175, 1920, 375});
+    btnCancel = ui.Add<QPushButton>("btnCancel", U("취소 &C   "), {3480, 2595, 1920, 375});
+    btnPrnterSetup =
+        ui.Add<QPushButton>("btnPrnterSetup", U("프린터선택(&P)     "), {120, 3030, 5280, 375});
     for (QPushButton* b : {btnOK, btnCancel, btnPrnterSetup}) b->setAutoDefault(false);
-
-    lblPrinter = new QLabel(U("프린터:"), this);
-    lblPrinter->setObjectName("lblPrinter");
-    lblPrinter->setGeometry(Tw(120, 3540, 5280, 255));
+    lblPrinter = ui.Add<QLabel>("lblPrinter", U("프린터:"), {120, 3540, 5280, 255});
 
     setTabOrder(htTop->hWnd(), htLeft->hWnd());
     connect(btnOK, &QPushButton::clicked, this, [this] { Confirm(); });
@@ -102,8 +85,7 @@ FrmSlip_sale_prnoption::FrmSlip_sale_prnoption() : Form("FrmSlip_sale_prnoption"
     connect(btnPrnterSetup, &QPushButton::clicked, this, [this] { ChoosePrinter(); });
 }
 
-void FrmSlip_sale_prnoption::Form_Load() {
-    shell::SetFormStyle(this, true);
+void FrmSlip_sale_prnoption::Window_Load() {
     lblInfo->setText(GuidanceText().replace("\r\n", "\n"));
 }
 
@@ -116,7 +98,7 @@ void FrmSlip_sale_prnoption::showEvent(QShowEvent* e) {
                                          platform::TwipsToPx(platform::ScreenHeight()));
         move(area.center() - rect().center());
     }
-    Form::showEvent(e);
+    BusinessForm::showEvent(e);
 }
 
 void FrmSlip_sale_prnoption::InitForm(int16_t PrnKind) {

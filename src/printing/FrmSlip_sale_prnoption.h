@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/Forms.h"
+#include "shell/BusinessForm.h"
 
 class QLabel;
 class QPushButton;
@@ -23,7 +23,7 @@ class SSPanel;
 
 namespace printing {
 
-class FrmSlip_sale_prnoption : public platform::Form {
+class FrmSlip_sale_prnoption : public shell::BusinessForm {
     Q_OBJECT
   public:
     FrmSlip_sale_prnoption();
@@ -42,7 +42,7 @@ class FrmSlip_sale_prnoption : public platform::Form {
     void ChoosePrinter();   // 프린터선택: the printer-choice dialog over this one
 
   protected:
-    void Form_Load() override;
+    void Window_Load() override;
     void showEvent(QShowEvent* e) override;
 
   private:

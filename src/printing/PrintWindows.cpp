@@ -29,6 +29,21 @@ void ShowHeaderFooter(QWidget* owner) {
     shell::ShowFormModal(Fresh<fuSPPrint_HeaderFooter>(), owner);
 }
 
+GridPrintDialog::GridPrintDialog(const QString& name, const QString& caption, int width, int height)
+    : BusinessForm(name, [&] {
+          shell::FormFrame fs = shell::DialogFrame(caption, width, height);
+          fs.place = shell::Place::ScreenCentred;
+          fs.formStyle = false;
+          return fs;
+      }()) {}
+
+void GridPrintDialog::Form_KeyDown(int& keyCode, int shift) {
+    if (shift == 0 && keyCode == 27) {
+        keyCode = 0;
+        Cancel();
+    }
+}
+
 void ClosePreviewWindow() {
     if (auto* pv = platform::Loaded<fuSPPrint_Preview>()) pv->Unload();
 }

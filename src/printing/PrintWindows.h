@@ -1,6 +1,8 @@
 #pragma once
 // The four windows of a grid print request, as the request, the preview and the dialogs open
 // them. Each is loaded fresh for one opening and runs modally.
+#include "shell/BusinessForm.h"
+
 class QWidget;
 
 namespace printing {
@@ -16,5 +18,19 @@ void ShowHeaderFooter(QWidget* owner);
 void ClosePreviewWindow();
 // Closes whichever print windows are open: designer, page setup, print dialog, preview.
 void ClosePrintWindows();
+
+// The dialogs of a grid print request (page setup, print dialog, header and footer designer):
+// fixed, centred on the screen, in the look of the grid print windows rather than the
+// business windows' style; Esc presses their cancel button.
+class GridPrintDialog : public shell::BusinessForm {
+    Q_OBJECT
+  public:
+    // The cancel button: closes the dialog without applying anything.
+    virtual void Cancel() { Unload(); }
+
+  protected:
+    GridPrintDialog(const QString& name, const QString& caption, int width, int height);
+    void Form_KeyDown(int& keyCode, int shift) override;
+};
 
 }  // namespace printing

@@ -6,19 +6,9 @@
 
 namespace printing {
 
-namespace {
-
-template <class F>
-void Register() {
-    shell::RegisterWindow(platform::FormClassName(F::staticMetaObject.className()),
-                          [] { return new F(); });
-}
-
-}  // namespace
-
 void RegisterWindows() {
-    Register<FrmSlip_sale_prnoption>();
-    Register<FrmPrn_selPRT>();
+    shell::RegisterWindow<FrmSlip_sale_prnoption>();
+    shell::RegisterWindow<FrmPrn_selPRT>();
 }
 
 }  // namespace printing

@@ -12,8 +12,9 @@
 #include "platform/Seams.h"
 #include "platform/Units.h"
 #include "platform/grid/fpSpread.h"
-#include "printing/PrintUi.h"
+#include "printing/PrintWindows.h"
 #include "printing/muSpreadPrint.h"
+#include "shell/Controls.h"
 
 namespace printing {
 
@@ -28,9 +29,9 @@ constexpr long kGreyText = 0x808080;
 bool IsTextCol(int c) { return c == 1 || c == 3 || c == 5; }
 }  // namespace
 
-fuSPPrint_HeaderFooter::fuSPPrint_HeaderFooter() : Form(QStringLiteral("fuSPPrint_HeaderFooter")) {
-    SetCaption(QStringLiteral("Change Header/Footer Attributes"));
-    SetFixedDialogBorder(8400, 7200);
+fuSPPrint_HeaderFooter::fuSPPrint_HeaderFooter()
+    : GridPrintDialog(QStringLiteral("fuSPPrint_HeaderFooter"),
+                      QStringLiteral("Change Header/Footer Attributes"), 8400, 7200) {
     const char* notes[] = {
         "  To customize header or footer text:", "1. Choose to apply text to the Header or Footer",
         "2. Enter your text below and press the OK button to save your changes",
@@ -38,39 +39,39 @@ fuSPPrint_HeaderFooter::fuSPPrint_HeaderFooter() : Form(QStringLiteral("fuSPPrin
         "the right column will be right justified",
         "- You can change the font characteristics by pressing the button next to the selected "
         "cell"};
+    shell::Controls ui(this);
     for (int i = 0; i < 5; ++i) {
-        auto* l = ui::Add<QLabel>(this, QStringLiteral("Label%1").arg(i + 1),
-                                  QString::fromLatin1(notes[i]), {120, 120 + i * 270, 8160, 260});
+        auto* l = ui.Add<QLabel>(QStringLiteral("Label%1").arg(i + 1),
+                                 QString::fromLatin1(notes[i]), {120, 120 + i * 270, 8160, 260});
         l->setWordWrap(false);
     }
-    auto* frame = ui::Add<QGroupBox>(this, QStringLiteral("Frame1"), QStringLiteral("Apply to"),
-                                     {120, 1500, 8160, 1080});
-    Option3[0] = ui::Add<QRadioButton>(frame, QStringLiteral("Option3(0)"),
-                                       QStringLiteral("Header Text"), {240, 280, 1700, 300});
-    Option3[1] = ui::Add<QRadioButton>(frame, QStringLiteral("Option3(1)"),
-                                       QStringLiteral("FooterText"), {240, 640, 1700, 300});
-    Command3 = ui::Add<QPushButton>(frame, QStringLiteral("Command3"),
-                                    QStringLiteral("Save Header Text"), {2040, 240, 1800, 400});
-    ui::Add<QLabel>(frame, QStringLiteral("Label6"),
-                    QStringLiteral("Press the Save button before changing the 'Apply to' to avoid "
-                                   "losing your changes"),
-                    {2040, 680, 4200, 300});
-    Command4 = ui::Add<QPushButton>(frame, QStringLiteral("Command4"), QStringLiteral("Reset Text"),
-                                    {3960, 240, 1800, 400});
-    Command5 = ui::Add<QPushButton>(frame, QStringLiteral("Command5"), U("기본값"),
-                                    {5880, 240, 1800, 400});
-    fpSpread1 =
-        ui::Add<fpSpread>(this, QStringLiteral("fpSpread1"), QString(), {120, 2700, 8160, 3300});
-    ui::Add<QLabel>(this, QStringLiteral("Label7"), QStringLiteral("To Insert Page Numbers:"),
-                    {120, 6120, 2400, 260});
-    ui::Add<QLabel>(this, QStringLiteral("Label8"),
-                    QStringLiteral("Right click the mouse to insert/remove page numbering to the "
-                                   "highlighted cell"),
-                    {120, 6400, 5400, 260});
-    Command1 = ui::Add<QPushButton>(this, QStringLiteral("Command1"), QStringLiteral("OK"),
-                                    {5640, 6600, 1260, 420});
-    Command2 = ui::Add<QPushButton>(this, QStringLiteral("Command2"), QStringLiteral("Cancel"),
-                                    {7020, 6600, 1260, 420});
+    auto* frame = ui.Add<QGroupBox>(QStringLiteral("Frame1"), QStringLiteral("Apply to"),
+                                    {120, 1500, 8160, 1080});
+    shell::Controls fr(frame);
+    Option3[0] = fr.Add<QRadioButton>(QStringLiteral("Option3(0)"), QStringLiteral("Header Text"),
+                                      {240, 280, 1700, 300});
+    Option3[1] = fr.Add<QRadioButton>(QStringLiteral("Option3(1)"), QStringLiteral("FooterText"),
+                                      {240, 640, 1700, 300});
+    Command3 = fr.Add<QPushButton>(QStringLiteral("Command3"), QStringLiteral("Save Header Text"),
+                                   {2040, 240, 1800, 400});
+    fr.Add<QLabel>(QStringLiteral("Label6"),
+                   QStringLiteral("Press the Save button before changing the 'Apply to' to avoid "
+                                  "losing your changes"),
+                   {2040, 680, 4200, 300});
+    Command4 = fr.Add<QPushButton>(QStringLiteral("Command4"), QStringLiteral("Reset Text"),
+                                   {3960, 240, 1800, 400});
+    Command5 = fr.Add<QPushButton>(QStringLiteral("Command5"), U("기본값"), {5880, 240, 1800, 400});
+    fpSpread1 = ui.Add<fpSpread>(QStringLiteral("fpSpread1"), QString(), {120, 2700, 8160, 3300});
+    ui.Add<QLabel>(QStringLiteral("Label7"), QStringLiteral("To Insert Page Numbers:"),
+                   {120, 6120, 2400, 260});
+    ui.Add<QLabel>(QStringLiteral("Label8"),
+                   QStringLiteral("Right click the mouse to insert/remove page numbering to the "
+                                  "highlighted cell"),
+                   {120, 6400, 5400, 260});
+    Command1 = ui.Add<QPushButton>(QStringLiteral("Command1"), QStringLiteral("OK"),
+                                   {5640, 6600, 1260, 420});
+    Command2 = ui.Add<QPushButton>(QStringLiteral("Command2"), QStringLiteral("Cancel"),
+                                   {7020, 6600, 1260, 420});
     Option3[0]->setChecked(true);
     Command3->setEnabled(false);
     Command1->setDefault(true);
@@ -93,8 +94,7 @@ fuSPPrint_HeaderFooter::fuSPPrint_HeaderFooter() : Form(QStringLiteral("fuSPPrin
     });
 }
 
-void fuSPPrint_HeaderFooter::Form_Load() {
-    ui::CentreOnScreen(this);
+void fuSPPrint_HeaderFooter::Window_Load() {
     InitSpread();
     GetHeaderDetail(gPrintSpread ? gPrintSpread->Print().header : QString());
     Option3[0]->setChecked(true);
@@ -341,16 +341,6 @@ void fuSPPrint_HeaderFooter::ResetText() {
 void fuSPPrint_HeaderFooter::OK() {
     SaveConfiguration();
     Unload();
-}
-
-void fuSPPrint_HeaderFooter::Cancel() { Unload(); }
-
-void fuSPPrint_HeaderFooter::Form_KeyDown(int& keyCode, int shift) {
-    if (shift != 0) return;
-    if (keyCode == 27) {
-        keyCode = 0;
-        Cancel();
-    }
 }
 
 }  // namespace printing

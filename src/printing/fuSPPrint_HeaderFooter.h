@@ -9,7 +9,7 @@
 // own renderer, which has none of these limits.
 #include <QString>
 
-#include "platform/Forms.h"
+#include "printing/PrintWindows.h"
 
 class QLabel;
 class QPushButton;
@@ -21,7 +21,7 @@ class fpSpread;
 
 namespace printing {
 
-class fuSPPrint_HeaderFooter : public platform::Form {
+class fuSPPrint_HeaderFooter : public GridPrintDialog {
     Q_OBJECT
   public:
     fuSPPrint_HeaderFooter();
@@ -47,11 +47,9 @@ class fuSPPrint_HeaderFooter : public platform::Form {
     void ApplyTo(int index);
     void ResetText();
     void OK();
-    void Cancel();
 
   protected:
-    void Form_Load() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
+    void Window_Load() override;
 
   private:
     struct ParserFont {

@@ -11,9 +11,9 @@
 #include "core/NumberRules.h"
 #include "platform/MaskedEdit.h"
 #include "platform/grid/fpSpread.h"
-#include "printing/PrintUi.h"
 #include "printing/PrintWindows.h"
 #include "printing/muSpreadPrint.h"
+#include "shell/Controls.h"
 
 namespace printing {
 
@@ -37,26 +37,27 @@ QPixmap PagePicture(bool landscape) {
 int Twips(double inches) { return static_cast<int>(std::nearbyint(inches * 1440.0)); }
 }  // namespace
 
-fuSPPrint_PageSetup::fuSPPrint_PageSetup() : Form(QStringLiteral("fuSPPrint_PageSetup")) {
-    SetCaption(QStringLiteral("Setup"));
-    SetFixedDialogBorder(5400, 5280);
-    auto* fOrient =
-        ui::Add<QGroupBox>(this, QStringLiteral("Frame1"), U("출력 방향 - 페이지 맞춤시 적용안됨"),
-                           {120, 120, 5160, 1080});
+fuSPPrint_PageSetup::fuSPPrint_PageSetup()
+    : GridPrintDialog(QStringLiteral("fuSPPrint_PageSetup"), QStringLiteral("Setup"), 5400, 5280) {
+    shell::Controls ui(this);
+    auto* fOrient = ui.Add<QGroupBox>(
+        QStringLiteral("Frame1"), U("출력 방향 - 페이지 맞춤시 적용안됨"), {120, 120, 5160, 1080});
     auto* fMargin =
-        ui::Add<QGroupBox>(this, QStringLiteral("Frame2"),
-                           U("여백 설정 (inch) - 페이지 맞춤시 적용안됨"), {120, 1320, 5160, 1200});
-    auto* fHead = ui::Add<QGroupBox>(this, QStringLiteral("Frame3"), U("머릿말/꼬릿말 설정"),
-                                     {120, 2640, 5160, 840});
-    auto* fZoom = ui::Add<QGroupBox>(this, QStringLiteral("Frame4"), U("미리보기 확대 설정"),
-                                     {120, 3600, 5160, 840});
+        ui.Add<QGroupBox>(QStringLiteral("Frame2"), U("여백 설정 (inch) - 페이지 맞춤시 적용안됨"),
+                          {120, 1320, 5160, 1200});
+    auto* fHead = ui.Add<QGroupBox>(QStringLiteral("Frame3"), U("머릿말/꼬릿말 설정"),
+                                    {120, 2640, 5160, 840});
+    auto* fZoom = ui.Add<QGroupBox>(QStringLiteral("Frame4"), U("미리보기 확대 설정"),
+                                    {120, 3600, 5160, 840});
+    shell::Controls orientUi(fOrient), marginUi(fMargin), headUi(fHead), zoomUi(fZoom);
     const char* orient[] = {"세로", "가로"};
     for (int i = 0; i < 2; ++i) {
-        auto* pic = ui::Add<QLabel>(fOrient, QStringLiteral("imgOrient(%1)").arg(i), QString(),
-                                    {240 + i * 2520, 300, 540, 600});
+        auto* pic = orientUi.Add<QLabel>(QStringLiteral("imgOrient(%1)").arg(i), QString(),
+                                         {240 + i * 2520, 300, 540, 600});
         pic->setPixmap(PagePicture(i == 1));
-        porientation[i] = ui::Add<QRadioButton>(fOrient, QStringLiteral("porientation(%1)").arg(i),
-                                                U(orient[i]), {840 + i * 2520, 420, 1200, 360});
+        porientation[i] =
+            orientUi.Add<QRadioButton>(QStringLiteral("porientation(%1)").arg(i), U(orient[i]),
+                                       {840 + i * 2520, 420, 1200, 360});
     }
     porientation[0]->setChecked(true);
     const char* labels[] = {"Left:", "Right:", "Top:", "Bottom:"};
@@ -64,11 +65,10 @@ fuSPPrint_PageSetup::fuSPPrint_PageSetup() : Form(QStringLiteral("fuSPPrint_Page
         // Left and Top on the first line, Right and Bottom on the second.
         const int x = (i == 0 || i == 1) ? 240 : 2760;
         const int y = (i == 0 || i == 2) ? 300 : 720;
-        ui::Add<QLabel>(fMargin, QStringLiteral("lblMargin(%1)").arg(i),
-                        QString::fromLatin1(labels[i]), {x, y + 40, 900, 300});
-        auto* box =
-            ui::Place(new platform::MaskEdBox(fMargin), QStringLiteral("pagemargin(%1)").arg(i),
-                      QString(), {x + 960, y, 900, 330});
+        marginUi.Add<QLabel>(QStringLiteral("lblMargin(%1)").arg(i), QString::fromLatin1(labels[i]),
+                             {x, y + 40, 900, 300});
+        auto* box = marginUi.Add<platform::MaskEdBox>(QStringLiteral("pagemargin(%1)").arg(i),
+                                                      QString(), {x + 960, y, 900, 330});
         box->SetMask(QStringLiteral("#.##"), QLatin1Char('_'));
         box->focus.lostFocus = [box] {
             QString t = box->text();
@@ -77,23 +77,22 @@ fuSPPrint_PageSetup::fuSPPrint_PageSetup() : Form(QStringLiteral("fuSPPrint_Page
         };
         pagemargin[i] = box;
     }
-    Command1 = ui::Add<QPushButton>(fHead, QStringLiteral("Command1"), U("머릿말/꼬릿말 변경"),
-                                    {240, 300, 4680, 420});
-    ui::Add<QLabel>(fZoom, QStringLiteral("Label1"), QStringLiteral("Zoom:"), {240, 360, 900, 300});
-    Combo1 = ui::Add<QComboBox>(fZoom, QStringLiteral("Combo1"), QString(), {1200, 300, 3720, 330});
+    Command1 = headUi.Add<QPushButton>(QStringLiteral("Command1"), U("머릿말/꼬릿말 변경"),
+                                       {240, 300, 4680, 420});
+    zoomUi.Add<QLabel>(QStringLiteral("Label1"), QStringLiteral("Zoom:"), {240, 360, 900, 300});
+    Combo1 = zoomUi.Add<QComboBox>(QStringLiteral("Combo1"), QString(), {1200, 300, 3720, 330});
     Combo1->setEditable(false);
-    cmdOK = ui::Add<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK"),
-                                 {2520, 4620, 1320, 420});
-    cmdCancel = ui::Add<QPushButton>(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"),
-                                     {3960, 4620, 1320, 420});
+    cmdOK =
+        ui.Add<QPushButton>(QStringLiteral("cmdOK"), QStringLiteral("OK"), {2520, 4620, 1320, 420});
+    cmdCancel = ui.Add<QPushButton>(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"),
+                                    {3960, 4620, 1320, 420});
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, [this] { OK(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Cancel(); });
     connect(Command1, &QPushButton::clicked, this, [this] { ShowHeaderFooter(this); });
 }
 
-void fuSPPrint_PageSetup::Form_Load() {
-    ui::CentreOnScreen(this);
+void fuSPPrint_PageSetup::Window_Load() {
     platform::fpSpread* g = gPrintSpread;
     if (!g) return;
     const auto& a = g->Print();
@@ -141,17 +140,13 @@ void fuSPPrint_PageSetup::OK() {
     Unload();
 }
 
-void fuSPPrint_PageSetup::Cancel() { Unload(); }
-
 void fuSPPrint_PageSetup::Form_KeyDown(int& keyCode, int shift) {
-    if (shift != 0) return;
-    if (keyCode == 13) {
+    if (shift == 0 && keyCode == 13) {  // Enter: the default button
         keyCode = 0;
         OK();
-    } else if (keyCode == 27) {
-        keyCode = 0;
-        Cancel();
+        return;
     }
+    GridPrintDialog::Form_KeyDown(keyCode, shift);
 }
 
 }  // namespace printing

@@ -2,7 +2,7 @@
 // Page setup of a grid print request: margins in inches, orientation and preview zoom, applied
 // to gPrintSpread and stored in the window's grid print settings on "OK"; its button opens the
 // header and footer designer.
-#include "platform/Forms.h"
+#include "printing/PrintWindows.h"
 
 class QComboBox;
 class QGroupBox;
@@ -15,7 +15,7 @@ class MaskEdBox;
 
 namespace printing {
 
-class fuSPPrint_PageSetup : public platform::Form {
+class fuSPPrint_PageSetup : public GridPrintDialog {
     Q_OBJECT
   public:
     fuSPPrint_PageSetup();
@@ -28,12 +28,11 @@ class fuSPPrint_PageSetup : public platform::Form {
     QPushButton* cmdCancel = nullptr;
 
     void OK();
-    void Cancel();
     // A margin box's value: its text with every prompt "_" as "0".
     double MarginValue(int index) const;
 
   protected:
-    void Form_Load() override;
+    void Window_Load() override;
     void Form_KeyDown(int& keyCode, int shift) override;
 };
 

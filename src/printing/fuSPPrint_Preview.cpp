@@ -9,9 +9,9 @@
 #include "platform/Units.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/print/fpSpreadPreview.h"
-#include "printing/PrintUi.h"
 #include "printing/PrintWindows.h"
 #include "printing/muSpreadPrint.h"
+#include "shell/Controls.h"
 
 namespace printing {
 
@@ -23,6 +23,7 @@ namespace {
 
 const QString kMergeCol = QStringLiteral("MERGE_COL");
 const QColor kToolbarGrey(192, 192, 192);
+constexpr int kToolbarHeight = 495;  // twips
 
 // The pictures are drawn here rather than shipped: 16 x 16 (the magnifier 15 x 17) on the
 // toolbar's grey.
@@ -97,6 +98,23 @@ QPixmap Picture(int number) {
     return pm;
 }
 
+shell::FormFrame PreviewFrame() {
+    // A sizable window of its own that opens maximized; it has no layout file, no minimum size
+    // and keeps the grid print windows' own look.
+    shell::FormFrame fs;
+    fs.caption = QString::fromUtf8("스프레드 인쇄 미리보기");
+    fs.width = 12000;
+    fs.height = 9000;
+    fs.kind = platform::Form::Kind::TopLevel;
+    fs.place = shell::Place::AsIs;
+    fs.layout = shell::Layout::None;
+    fs.keyPreview = false;
+    fs.formStyle = false;
+    fs.minWidth = 0;
+    fs.minHeight = 0;
+    return fs;
+}
+
 }  // namespace
 
 ImageList::ImageList(QObject* parent) : QObject(parent) {
@@ -108,13 +126,14 @@ QPixmap ImageList::ListImage(int number) const {
     return number >= 1 && number <= images_.size() ? images_[number - 1] : QPixmap();
 }
 
-fuSPPrint_Preview::fuSPPrint_Preview() : Form(QStringLiteral("fuSPPrint_Preview")) {
-    SetCaption(QString::fromUtf8("스프레드 인쇄 미리보기"));
-    resize(ui::Px(0, 0, 12000, 9000).size());
+fuSPPrint_Preview::fuSPPrint_Preview()
+    : BusinessForm(QStringLiteral("fuSPPrint_Preview"), PreviewFrame()) {
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-    fpSpread1 = ui::Add<fpSpread>(this, QStringLiteral("fpSpread1"), QString(), {0, 0, 12000, 495});
-    fpSpreadPreview1 = ui::Add<platform::fpSpreadPreview>(this, QStringLiteral("fpSpreadPreview1"),
-                                                          QString(), {0, 495, 12000, 8505});
+    shell::Controls ui(this);
+    fpSpread1 =
+        ui.Add<fpSpread>(QStringLiteral("fpSpread1"), QString(), {0, 0, 12000, kToolbarHeight});
+    fpSpreadPreview1 = ui.Add<platform::fpSpreadPreview>(
+        QStringLiteral("fpSpreadPreview1"), QString(), {0, kToolbarHeight, 12000, 8505});
     ImageList1 = new ImageList(this);
     connect(fpSpread1, &fpSpread::Click, this,
             [this](int col, int row) { ToolbarClick(col, row); });
@@ -127,7 +146,7 @@ fuSPPrint_Preview::~fuSPPrint_Preview() {
     if (gPrintPreviewControl == fpSpreadPreview1) gPrintPreviewControl = nullptr;
 }
 
-void fuSPPrint_Preview::Form_Load() {
+void fuSPPrint_Preview::Window_Load() {
     gPrintPreviewControl = fpSpreadPreview1;
     fpSpreadPreview1->SetSpread(gPrintSpread);
     SetupToolbar();
@@ -302,16 +321,16 @@ bool fuSPPrint_Preview::eventFilter(QObject* watched, QEvent* e) {
         fpSpread1->ShowTextTip(he->globalPos(), ToolTipFor(col));
         return true;
     }
-    return Form::eventFilter(watched, e);
+    return BusinessForm::eventFilter(watched, e);
 }
 
-void fuSPPrint_Preview::Form_Resize() {
-    const int toolbarH = platform::TwipsToPx(495);
+void fuSPPrint_Preview::Window_Resize() {
+    const int toolbarH = platform::TwipsToPx(kToolbarHeight);
     fpSpread1->setGeometry(0, 0, width(), toolbarH);
     fpSpreadPreview1->setGeometry(0, toolbarH, width(), std::max(0, height() - toolbarH));
 }
 
-void fuSPPrint_Preview::Form_Unload(bool&) {
+void fuSPPrint_Preview::Window_Unload(bool&) {
     fpSpread* g = gPrintSpread;
     if (g && g->ColID(1) == kMergeCol) {
         g->DeleteCols(1, 1);  // the column count drops by one

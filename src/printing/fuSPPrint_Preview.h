@@ -9,7 +9,7 @@
 #include <QList>
 #include <QPixmap>
 
-#include "platform/Forms.h"
+#include "shell/BusinessForm.h"
 
 namespace platform {
 class fpSpread;
@@ -29,7 +29,7 @@ class ImageList : public QObject {
     QList<QPixmap> images_;  // index = number - 1
 };
 
-class fuSPPrint_Preview : public platform::Form {
+class fuSPPrint_Preview : public shell::BusinessForm {
     Q_OBJECT
   public:
     fuSPPrint_Preview();
@@ -61,9 +61,9 @@ class fuSPPrint_Preview : public platform::Form {
     int SavedMerge() const { return savedMerge_; }
 
   protected:
-    void Form_Load() override;
-    void Form_Resize() override;
-    void Form_Unload(bool& cancel) override;
+    void Window_Load() override;
+    void Window_Resize() override;
+    void Window_Unload(bool& cancel) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:

@@ -14,9 +14,9 @@
 #include "platform/VbControl.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/print/fpSpreadPreview.h"
-#include "printing/PrintUi.h"
 #include "printing/PrintWindows.h"
 #include "printing/muSpreadPrint.h"
+#include "shell/Controls.h"
 
 namespace printing {
 
@@ -31,28 +31,29 @@ int PageNumber(const QString& text) {
 }
 }  // namespace
 
-fuSPPrint_PrintDlg::fuSPPrint_PrintDlg() : Form(QStringLiteral("fuSPPrint_PrintDlg")) {
-    SetCaption(QStringLiteral("Print"));
-    SetFixedDialogBorder(5400, 4560);
+fuSPPrint_PrintDlg::fuSPPrint_PrintDlg()
+    : GridPrintDialog(QStringLiteral("fuSPPrint_PrintDlg"), QStringLiteral("Print"), 5400, 4560) {
     setWindowFlag(Qt::Tool, false);
+    shell::Controls ui(this);
     auto* fRange =
-        ui::Add<QGroupBox>(this, QStringLiteral("Frame1"), U("인쇄 범위"), {120, 120, 5160, 1320});
+        ui.Add<QGroupBox>(QStringLiteral("Frame1"), U("인쇄 범위"), {120, 120, 5160, 1320});
     auto* fOpt =
-        ui::Add<QGroupBox>(this, QStringLiteral("Frame2"), U("인쇄 옵션"), {120, 1560, 5160, 1800});
+        ui.Add<QGroupBox>(QStringLiteral("Frame2"), U("인쇄 옵션"), {120, 1560, 5160, 1800});
+    shell::Controls rangeUi(fRange), optUi(fOpt);
     const char* ranges[] = {"전체", "선택된 셀들", "현재 페이지", "Pages"};
-    const QRect rangeAt[] = {{240, 300, 1500, 330},
-                             {1800, 300, 1800, 330},
-                             {240, 780, 1500, 330},
-                             {1800, 780, 1000, 330}};
+    const shell::Twips rangeAt[] = {{240, 300, 1500, 330},
+                                    {1800, 300, 1800, 330},
+                                    {240, 780, 1500, 330},
+                                    {1800, 780, 1000, 330}};
     for (int i = 0; i < 4; ++i)
-        Option1[i] = ui::Add<QRadioButton>(fRange, QStringLiteral("Option1(%1)").arg(i),
-                                           U(ranges[i]), rangeAt[i]);
+        Option1[i] = rangeUi.Add<QRadioButton>(QStringLiteral("Option1(%1)").arg(i), U(ranges[i]),
+                                               rangeAt[i]);
     Option1[0]->setChecked(true);
-    Text1[0] = ui::Add<platform::VbLineEdit>(fRange, QStringLiteral("Text1(0)"),
-                                             QStringLiteral("1"), {2820, 780, 700, 330});
-    ui::Add<QLabel>(fRange, QStringLiteral("Label1"), QStringLiteral("to"), {3600, 810, 300, 300});
-    Text1[1] = ui::Add<platform::VbLineEdit>(fRange, QStringLiteral("Text1(1)"),
-                                             QStringLiteral("1"), {3960, 780, 700, 330});
+    Text1[0] = rangeUi.Add<platform::VbLineEdit>(QStringLiteral("Text1(0)"), QStringLiteral("1"),
+                                                 {2820, 780, 700, 330});
+    rangeUi.Add<QLabel>(QStringLiteral("Label1"), QStringLiteral("to"), {3600, 810, 300, 300});
+    Text1[1] = rangeUi.Add<platform::VbLineEdit>(QStringLiteral("Text1(1)"), QStringLiteral("1"),
+                                                 {3960, 780, 700, 330});
     for (auto* t : Text1) {
         t->setText(QStringLiteral("1"));
         t->setAlignment(Qt::AlignRight);
@@ -71,27 +72,20 @@ fuSPPrint_PrintDlg::fuSPPrint_PrintDlg() : Form(QStringLiteral("fuSPPrint_PrintD
         {7, "페이지 맞춤", 240, 1380}, {3, "테두리", 2760, 300},  {5, "색상", 2760, 660},
         {6, "그림자", 2760, 1020},     {8, "꼬릿말", 2760, 1380}, {4, "데이터셀만", 2760, 1380}};
     for (const Opt& o : opts) {
-        Check1[o.n] = ui::Add<QCheckBox>(fOpt, QStringLiteral("Check1(%1)").arg(o.n), U(o.caption),
-                                         {o.x, o.y, 2200, 330});
-        if (o.n == 7) {
-            QFont f(U("굴림"));
-            f.setPointSize(9);
-            f.setBold(true);
-            Check1[o.n]->setFont(f);
-        }
+        // "페이지 맞춤" stands out in bold 굴림 9.
+        const shell::FontLook font =
+            o.n == 7 ? shell::FontLook{U("굴림"), 9, true} : shell::FontLook{};
+        Check1[o.n] = optUi.Add<QCheckBox>(QStringLiteral("Check1(%1)").arg(o.n), U(o.caption),
+                                           {o.x, o.y, 2200, 330}, font);
     }
     Check1[4]->setVisible(false);
-    cmdPrint =
-        ui::Add<QPushButton>(this, QStringLiteral("cmdPrint"), U("인쇄"), {120, 3540, 1800, 480});
-    QFont bold = cmdPrint->font();
-    bold.setBold(true);
-    cmdPrint->setFont(bold);
-    cmdPrinterSetup = ui::Add<QPushButton>(this, QStringLiteral("cmdPrinterSetup"),
-                                           U("프린터 설정"), {2040, 3540, 1100, 480});
-    cmdPageSetup = ui::Add<QPushButton>(this, QStringLiteral("cmdPageSetup"), U("세부설정"),
-                                        {3180, 3540, 1000, 480});
-    cmdClose =
-        ui::Add<QPushButton>(this, QStringLiteral("cmdClose"), U("닫기"), {4260, 3540, 1020, 480});
+    cmdPrint = ui.Add<QPushButton>(QStringLiteral("cmdPrint"), U("인쇄"), {120, 3540, 1800, 480},
+                                   {QString(), 0, true});
+    cmdPrinterSetup = ui.Add<QPushButton>(QStringLiteral("cmdPrinterSetup"), U("프린터 설정"),
+                                          {2040, 3540, 1100, 480});
+    cmdPageSetup =
+        ui.Add<QPushButton>(QStringLiteral("cmdPageSetup"), U("세부설정"), {3180, 3540, 1000, 480});
+    cmdClose = ui.Add<QPushButton>(QStringLiteral("cmdClose"), U("닫기"), {4260, 3540, 1020, 480});
     cmdPrint->setDefault(true);
     for (int i = 0; i < 4; ++i)
         connect(Option1[i], &QRadioButton::toggled, this, [this](bool on) {
@@ -105,8 +99,7 @@ fuSPPrint_PrintDlg::fuSPPrint_PrintDlg() : Form(QStringLiteral("fuSPPrint_PrintD
     connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
-void fuSPPrint_PrintDlg::Form_Load() {
-    ui::CentreOnScreen(this);
+void fuSPPrint_PrintDlg::Window_Load() {
     loadingDone_ = false;
     for (int n : {0, 1, 2, 3, 5, 6, 7, 8}) {
         const QString v = GetPrintSetting(QStringLiteral("CheckBox_%1").arg(n),
@@ -200,13 +193,6 @@ void fuSPPrint_PrintDlg::PrintClick() {
     Hide();
     ClosePreviewWindow();
     Unload();
-}
-
-void fuSPPrint_PrintDlg::Form_KeyDown(int& keyCode, int shift) {
-    if (shift == 0 && keyCode == 27) {
-        keyCode = 0;
-        Unload();
-    }
 }
 
 }  // namespace printing

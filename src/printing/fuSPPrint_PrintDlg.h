@@ -2,7 +2,7 @@
 // The print dialog of a grid print request: print range, print options (each stored and
 // applied as it is clicked), the system's printer dialog, the page setup, and printing, which
 // closes the preview.
-#include "platform/Forms.h"
+#include "printing/PrintWindows.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -15,7 +15,7 @@ class VbLineEdit;
 
 namespace printing {
 
-class fuSPPrint_PrintDlg : public platform::Form {
+class fuSPPrint_PrintDlg : public GridPrintDialog {
     Q_OBJECT
   public:
     fuSPPrint_PrintDlg();
@@ -34,8 +34,7 @@ class fuSPPrint_PrintDlg : public platform::Form {
     void PrintSpread();
 
   protected:
-    void Form_Load() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
+    void Window_Load() override;
 
   private:
     void OptionClicked(int n);

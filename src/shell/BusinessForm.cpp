@@ -27,6 +27,12 @@ FormFrame DialogFrame(const QString& caption, int width, int height) {
     return s;
 }
 
+FormFrame PickerFrame(const QString& caption, int width, int height) {
+    FormFrame s = DialogFrame(caption, width, height);
+    s.formStyle = false;
+    return s;
+}
+
 BusinessForm::BusinessForm(const QString& name, const FormFrame& fs)
     : Form(name, fs.kind), frame_(fs) {
     if (!frame_.caption.isEmpty()) SetCaption(frame_.caption);

@@ -73,6 +73,9 @@ struct FormFrame {
 // The frame settings the families start from.
 FormFrame ChildWindowFrame(const QString& caption, int width, int height);
 FormFrame DialogFrame(const QString& caption, int width, int height);
+// A picker of the input controls (calendar, period, postal code): a dialog
+// that keeps its own look (no SetFormStyle), placed by its opener.
+FormFrame PickerFrame(const QString& caption, int width, int height);
 
 class BusinessForm : public platform::Form {
     Q_OBJECT

@@ -21,7 +21,7 @@ namespace {
 // grid is always put back as it was.
 template <class Fn>
 void Step(Fn fn) {
-    core::RunReportingStep("ExportToExcelFile", "modExcel", fn);
+    core::GuardStep(core::InModule("ExportToExcelFile", "modExcel"), fn);
 }
 
 }  // namespace

@@ -61,9 +61,8 @@ void SetFindOpCombo(QWidget* combo, int idx) {
     box->setCurrentIndex(idx >= 0 && idx < box->count() ? idx : -1);
 
     constexpr int kDropWidth = 2500, kDropHeight = 2000;  // twips
-    if (combo->metaObject()->indexOfMethod("SetListSize(int,int)") >= 0) {
-        QMetaObject::invokeMethod(combo, "SetListSize", Q_ARG(int, kDropWidth),
-                                  Q_ARG(int, kDropHeight));
+    if (auto* own = dynamic_cast<DropListSizing*>(combo)) {
+        own->SetListSize(kDropWidth, kDropHeight);
         return;
     }
     CmbSetSize(box, kDropWidth, kDropHeight);

@@ -29,9 +29,19 @@ QString FindOpItem(int idx);
 // three characters without blanks.
 QString FindOpMode(const QString& itemText);
 
+// A combo control of a higher subsystem that sizes its own drop-down list
+// (HCCombo): width and height in twips.
+class DropListSizing {
+  public:
+    virtual void SetListSize(long TwipWidth, long TwipHeight) = 0;
+
+  protected:
+    ~DropListSizing() = default;
+};
+
 // Fills `combo` (a QComboBox, or a control holding one) with the four match
 // modes, selects item `idx` when there is one, and widens its drop-down list.
-// A control that offers an invokable SetListSize(int, int) sizes its own list.
+// A control that is a DropListSizing sizes its own list.
 void SetFindOpCombo(QWidget* combo, int idx);
 
 }  // namespace shell

@@ -375,7 +375,7 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress &&
                (watched == cmbUser_ || watched == cmbUser_->lineEdit())) {
         auto* ke = static_cast<QKeyEvent*>(event);
-        const int code = platform::VbKeyCode(ke->key());
+        const int code = platform::VbKeyCode(ke);
         if (code == 37 || code == 39) KeyLeftRightTab(code);
     }
     return BusinessForm::eventFilter(watched, event);

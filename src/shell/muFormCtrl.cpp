@@ -30,20 +30,6 @@ constexpr int kDefMinWidth = 4635;
 constexpr int kDefMinHeight = 5000;
 constexpr int errControlArrayElement = 340;
 
-// Runs fn; an unexpected failure shows the common error box of procedure proc.
-template <class Fn>
-bool Guarded(const QString& proc, const QString& module, Fn fn) {
-    try {
-        fn();
-        return true;
-    } catch (const core::AppError& e) {
-        core::ShowErrorBox(e, proc, module);
-    } catch (const std::exception& e) {
-        core::ShowErrorBox(core::errInvalidCall, QString::fromLocal8Bit(e.what()), proc, module);
-    }
-    return false;
-}
-
 // A masked edit box: our own masked controls say so by their kind name, a
 // line edit with an input mask is one too.
 bool IsMaskEdBox(const QWidget* w) {
@@ -116,7 +102,7 @@ void FormSetPos(Form* frm, const QWidget* anchor, int hMode, int vMode, int offX
 }
 
 void FormFocus(Form* frm) {
-    Guarded("FormFocus", "modFrmCtrl", [&] {
+    core::Guarded(core::InModule("FormFocus", "modFrmCtrl"), [&] {
         if (!frm) throw core::AppError(core::errObjectNotSet, "Object variable not set");
         frm->Show();
         if (!frm->IsLoaded()) return;
@@ -236,7 +222,7 @@ bool CheckRequired(QWidget* ctrl, const QString& fieldName, bool bZeroIsEmpty) {
 }
 
 void CmbSetSize(QComboBox* combo, int dropWidth, int dropHeight) {
-    Guarded("CmbSetSize", "modComboBox", [&] {
+    core::Guarded(core::InModule("CmbSetSize", "modComboBox"), [&] {
         if (!combo) throw core::AppError(core::errObjectNotSet, "Object variable not set");
         const int wPx = dropWidth / platform::kTwipsPerPixel;
         const int hPx = dropHeight / platform::kTwipsPerPixel;
@@ -257,8 +243,7 @@ void CmbSetSize(QComboBox* combo, int dropWidth, int dropHeight) {
 bool IsCtrlArray(const QObject* ctrl) { return platform::CtrlIndex(ctrl).has_value(); }
 
 int GetSelOptionIdx(const QList<QAbstractButton*>& opts) {
-    int result = 0;
-    Guarded("GetSelOptionIdx", "modOptionBtn", [&] {
+    return core::Guarded(core::InModule("GetSelOptionIdx", "modOptionBtn"), [&] {
         QMap<int, QAbstractButton*> byIndex;
         for (qsizetype pos = 0; pos < opts.size(); ++pos) {
             QAbstractButton* b = opts[pos];
@@ -271,13 +256,10 @@ int GetSelOptionIdx(const QList<QAbstractButton*>& opts) {
             if (!b)
                 throw core::AppError(errControlArrayElement,
                                      QString("Control array element '%1' doesn't exist").arg(i));
-            if (b->isChecked()) {
-                result = i;
-                return;
-            }
+            if (b->isChecked()) return i;
         }
+        return 0;
     });
-    return result;
 }
 
 }  // namespace shell

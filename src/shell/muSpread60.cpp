@@ -23,7 +23,7 @@ namespace {
 // Runs one set-up step; a failing step is reported and the next one runs.
 template <class Fn>
 void Step(Fn fn) {
-    core::RunReportingStep("CommonSpreadDesign", "MduSpread", fn);
+    core::GuardStep(core::InModule("CommonSpreadDesign", "MduSpread"), fn);
 }
 
 int ActiveOr(int value, int active) { return value == -2 ? active : value; }

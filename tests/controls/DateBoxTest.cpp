@@ -10,6 +10,7 @@
 #include "controls/DateText.h"
 #include "controls/HCDate.h"
 #include "controls/fuCalendar.h"
+#include "platform/Forms.h"
 #include "support/ScriptedSeams.h"
 
 using controls::HCDate;
@@ -268,20 +269,27 @@ TEST(HCDate, CalendarStep) {
 TEST(fuCalendar, TextAndKeys) {
     testsupport::ScriptedSeams seams;
     {  // blank box: opens on today, Esc gives back "", Enter picks today
-        controls::fuCalendar c;
-        c.setText("____-__-__");
-        EXPECT_EQ(c.Text(), "");
-        EXPECT_EQ(c.MonthView1()->selectedDate(), QDate(2026, 12, 14));
-        EXPECT_EQ(c.size(), c.MonthView1()->size());
+        auto c = platform::MakeForm<controls::fuCalendar>();
+        c->setText("____-__-__");
+        EXPECT_EQ(c->Text(), "");
+        EXPECT_EQ(c->MonthView1()->selectedDate(), QDate(2026, 12, 14));
+        EXPECT_EQ(c->size(), c->MonthView1()->size());
     }
-    controls::fuCalendar c;
-    c.setText("2024-02-29");
-    c.show();
-    QWidget* view = c.MonthView1()->findChild<QAbstractItemView*>();
+    auto c = platform::MakeForm<controls::fuCalendar>();
+    c->setText("2024-02-29");
+    c->show();
+    QWidget* view = c->MonthView1()->findChild<QAbstractItemView*>();
     ASSERT_NE(view, nullptr);
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Right);
     QTest::keyClick(view, Qt::Key_Return);
-    EXPECT_EQ(c.Text(), "2024-03-01");
-    EXPECT_EQ(c.result(), QDialog::Accepted);
+    EXPECT_EQ(c->Text(), "2024-03-01");
+    EXPECT_FALSE(c->IsLoaded());  // the pick closed it
+    // Esc closes and leaves the date it was given.
+    auto esc = platform::MakeForm<controls::fuCalendar>();
+    esc->setText("2024-05-17");
+    esc->show();
+    QTest::keyClick(esc->MonthView1()->findChild<QAbstractItemView*>(), Qt::Key_Escape);
+    EXPECT_FALSE(esc->IsLoaded());
+    EXPECT_EQ(esc->Text(), "2024-05-17");
 }

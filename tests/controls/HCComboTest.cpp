@@ -6,6 +6,7 @@
 #include "ControlTestUtil.h"
 #include "controls/HCCombo.h"
 #include "core/Errors.h"
+#include "shell/FormStyle.h"
 #include "support/ScriptedSeams.h"
 
 using controls::HCCombo;
@@ -160,4 +161,21 @@ TEST(HCCombo, DroppedListTakesTheHeightGiven) {
     box->showPopup();
     EXPECT_LT(popup->height(), 333);
     box->hidePopup();
+}
+
+// The match-mode combo of the search panels sizes its list through the
+// control's own SetListSize, as a direct call does.
+TEST(HCCombo, FindOpComboSizesTheOwnList) {
+    HCCombo viaStyle, direct;
+    shell::SetFindOpCombo(&viaStyle, 0);
+    for (int i = 0; i < 4; ++i) direct.AddItem(shell::FindOpItem(i));
+    direct.SetListSize(2500, 2000);
+    EXPECT_EQ(viaStyle.ListCount(), 4);
+    EXPECT_EQ(viaStyle.ListIndex(), 0);
+    QComboBox* a = viaStyle.cmbMain();
+    QComboBox* b = direct.cmbMain();
+    EXPECT_EQ(a->maxVisibleItems(), b->maxVisibleItems());
+    EXPECT_EQ(a->view()->minimumWidth(), b->view()->minimumWidth());
+    EXPECT_EQ(a->property("droppedHeight"), b->property("droppedHeight"));
+    EXPECT_TRUE(a->property("droppedHeight").isValid());
 }

@@ -9,6 +9,7 @@
 #include "controls/DateText.h"
 #include "controls/HCTerm.h"
 #include "controls/fuEasyDate.h"
+#include "platform/Forms.h"
 #include "platform/VbControl.h"
 #include "support/ScriptedSeams.h"
 
@@ -46,14 +47,14 @@ TEST(fuEasyDate, PresetsAgainstToday) {
     for (const Case& c : cases) {
         testsupport::ScriptedSeams seams;
         seams.clock = QDateTime(D(c.today), QTime(9, 0));
-        fuEasyDate dlg;
-        dlg.setText1("2000-01-01");
-        dlg.setText2("2000-01-31");
-        dlg.show();
-        dlg.cmdTermCng(c.preset)->click();
-        EXPECT_TRUE(dlg.OK());
-        EXPECT_FALSE(dlg.isVisible());  // a preset confirms at once
-        EXPECT_EQ(dlg.Text1() + " " + dlg.Text2(), c.period) << c.today << " #" << c.preset;
+        auto dlg = platform::MakeForm<fuEasyDate>();
+        dlg->setText1("2000-01-01");
+        dlg->setText2("2000-01-31");
+        dlg->show();
+        dlg->cmdTermCng(c.preset)->click();
+        EXPECT_TRUE(dlg->OK());
+        EXPECT_FALSE(dlg->isVisible());  // a preset confirms at once
+        EXPECT_EQ(dlg->Text1() + " " + dlg->Text2(), c.period) << c.today << " #" << c.preset;
     }
 }
 
@@ -75,84 +76,84 @@ TEST(fuEasyDate, ShiftsMoveThePeriod) {
     };
     testsupport::ScriptedSeams seams;
     for (const Case& c : cases) {
-        fuEasyDate dlg;
-        dlg.setText1(c.from);
-        dlg.setText2(c.to);
-        dlg.show();
-        dlg.cmdMvDate(c.shift)->click();
-        EXPECT_FALSE(dlg.OK());  // a shift never confirms
-        EXPECT_EQ(dlg.meDate(0)->text() + " " + dlg.meDate(1)->text(), c.period) << c.shift;
+        auto dlg = platform::MakeForm<fuEasyDate>();
+        dlg->setText1(c.from);
+        dlg->setText2(c.to);
+        dlg->show();
+        dlg->cmdMvDate(c.shift)->click();
+        EXPECT_FALSE(dlg->OK());  // a shift never confirms
+        EXPECT_EQ(dlg->meDate(0)->text() + " " + dlg->meDate(1)->text(), c.period) << c.shift;
     }
     // A shift with a blank end box: the message, the end box takes the focus, nothing moves.
-    fuEasyDate dlg;
-    dlg.setText1("2024-05-01");
-    dlg.show();
-    dlg.activateWindow();
-    (void)QTest::qWaitForWindowActive(&dlg);
-    dlg.meDate(1)->SetMaskedText("");
-    dlg.cmdMvDate(1)->click();
+    auto dlg = platform::MakeForm<fuEasyDate>();
+    dlg->setText1("2024-05-01");
+    dlg->show();
+    dlg->activateWindow();
+    (void)QTest::qWaitForWindowActive(dlg.get());
+    dlg->meDate(1)->SetMaskedText("");
+    dlg->cmdMvDate(1)->click();
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_EQ(seams.shown[0].title, "날짜입력 확인");
-    EXPECT_EQ(dlg.meDate(0)->text(), "2024-05-01");
-    EXPECT_EQ(QApplication::focusWidget(), dlg.meDate(1));
+    EXPECT_EQ(dlg->meDate(0)->text(), "2024-05-01");
+    EXPECT_EQ(QApplication::focusWidget(), dlg->meDate(1));
 }
 
 TEST(fuEasyDate, CreationSettersConfirmAndCancel) {
     testsupport::ScriptedSeams seams;
     for (auto [month, quarter, half] : {std::tuple{6, 17, 20}, std::tuple{7, 18, 21}}) {
         seams.clock = QDateTime(QDate(2024, month, 15), QTime(9, 0));
-        fuEasyDate dlg;
-        EXPECT_EQ(dlg.windowTitle(), "기간 간편설정");
+        auto dlg = platform::MakeForm<fuEasyDate>();
+        EXPECT_EQ(dlg->windowTitle(), "기간 간편설정");
         for (int i = 16; i <= 21; ++i)
-            EXPECT_EQ(dlg.cmdTermCng(i)->font().bold(), i == quarter || i == half) << i;
-        EXPECT_EQ(dlg.meDate(0)->text(), QString("2024-%1-15").arg(month, 2, 10, QChar('0')));
-        EXPECT_EQ(dlg.meDate(1)->text(), dlg.meDate(0)->text());
+            EXPECT_EQ(dlg->cmdTermCng(i)->font().bold(), i == quarter || i == half) << i;
+        EXPECT_EQ(dlg->meDate(0)->text(), QString("2024-%1-15").arg(month, 2, 10, QChar('0')));
+        EXPECT_EQ(dlg->meDate(1)->text(), dlg->meDate(0)->text());
     }
     {
-        fuEasyDate dlg;
-        dlg.setText1("2024-05-01");
-        dlg.setText2("____-__-__");
-        EXPECT_EQ(dlg.meDate(0)->text(), "2024-05-01");
-        EXPECT_EQ(dlg.meDate(1)->text(), "2024-07-15");
-        EXPECT_EQ(dlg.Text2(), "");
-        dlg.show();
-        dlg.cmdOK()->click();
-        EXPECT_TRUE(dlg.OK());
-        EXPECT_EQ(dlg.Text1(), "2024-05-01");
-        EXPECT_EQ(dlg.Text2(), "2024-07-15");
+        auto dlg = platform::MakeForm<fuEasyDate>();
+        dlg->setText1("2024-05-01");
+        dlg->setText2("____-__-__");
+        EXPECT_EQ(dlg->meDate(0)->text(), "2024-05-01");
+        EXPECT_EQ(dlg->meDate(1)->text(), "2024-07-15");
+        EXPECT_EQ(dlg->Text2(), "");
+        dlg->show();
+        dlg->cmdOK()->click();
+        EXPECT_TRUE(dlg->OK());
+        EXPECT_EQ(dlg->Text1(), "2024-05-01");
+        EXPECT_EQ(dlg->Text2(), "2024-07-15");
     }
     {
-        fuEasyDate dlg;
-        dlg.setText1("2024-05-01");
-        dlg.show();
-        QTest::keyClick(&dlg, Qt::Key_Escape);
-        EXPECT_FALSE(dlg.OK());
-        EXPECT_FALSE(dlg.isVisible());
+        auto dlg = platform::MakeForm<fuEasyDate>();
+        dlg->setText1("2024-05-01");
+        dlg->show();
+        QTest::keyClick(dlg.get(), Qt::Key_Escape);
+        EXPECT_FALSE(dlg->OK());
+        EXPECT_FALSE(dlg->isVisible());
     }
 }
 
 TEST(fuEasyDate, BoxMustHoldADateBeforeFocusLeaves) {
     testsupport::ScriptedSeams seams;
-    fuEasyDate dlg;
-    dlg.show();
-    dlg.activateWindow();
-    (void)QTest::qWaitForWindowActive(&dlg);
-    dlg.meDate(0)->setFocus();
-    dlg.meDate(0)->SetMaskedText("2024-02-3_");
-    QTest::mouseClick(dlg.cmdTermCng(2), Qt::LeftButton);
+    auto dlg = platform::MakeForm<fuEasyDate>();
+    dlg->show();
+    dlg->activateWindow();
+    (void)QTest::qWaitForWindowActive(dlg.get());
+    dlg->meDate(0)->setFocus();
+    dlg->meDate(0)->SetMaskedText("2024-02-3_");
+    QTest::mouseClick(dlg->cmdTermCng(2), Qt::LeftButton);
     EXPECT_EQ(seams.shown.size(), 1);
-    EXPECT_FALSE(dlg.OK());  // the preset click did nothing
-    EXPECT_EQ(QApplication::focusWidget(), dlg.meDate(0));
-    EXPECT_EQ(dlg.meDate(0)->text(), "2024-02-3_");
+    EXPECT_FALSE(dlg->OK());  // the preset click did nothing
+    EXPECT_EQ(QApplication::focusWidget(), dlg->meDate(0));
+    EXPECT_EQ(dlg->meDate(0)->text(), "2024-02-3_");
     // Spinners: an invalid box stays, a valid one moves by a day.
-    dlg.udMvDay(0)->upButton()->click();
-    EXPECT_EQ(dlg.meDate(0)->text(), "2024-02-3_");
-    dlg.meDate(0)->SetMaskedText("2024-02-29");
-    dlg.udMvDay(0)->upButton()->click();
-    EXPECT_EQ(dlg.meDate(0)->text(), "2024-03-01");
-    QTest::keyClick(dlg.meDate(0), Qt::Key_Return);
+    dlg->udMvDay(0)->upButton()->click();
+    EXPECT_EQ(dlg->meDate(0)->text(), "2024-02-3_");
+    dlg->meDate(0)->SetMaskedText("2024-02-29");
+    dlg->udMvDay(0)->upButton()->click();
+    EXPECT_EQ(dlg->meDate(0)->text(), "2024-03-01");
+    QTest::keyClick(dlg->meDate(0), Qt::Key_Return);
     Settle();
-    EXPECT_EQ(QApplication::focusWidget(), dlg.meDate(1));
+    EXPECT_EQ(QApplication::focusWidget(), dlg->meDate(1));
 }
 
 TEST(HCTerm, PresetMethodsAndSetters) {

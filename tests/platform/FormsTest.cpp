@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -226,6 +227,81 @@ TEST_F(FormsTest, KeyPreviewSeesKeysOfControlsFirst) {
     QApplication::sendEvent(boxEdit, &esc);
     EXPECT_EQ(k.codes.size(), 2);
     EXPECT_EQ(platform::HostForm(boxEdit), nullptr);
+    platform::UnloadForm(&k);
+}
+
+// One key layer: the form's preview sees every key first, with the key
+// numbers, shift states and character codes its controls get.
+TEST_F(FormsTest, KeyPreviewSeesTheKeysOfTheControls) {
+    class Keyed : public Form {
+      public:
+        Keyed() : Form("Keyed") {
+            edit = new platform::VbLineEdit(this);
+            SetKeyPreview(true);
+            edit->keyDown = [this](int& kc, int& sh) {
+                seen << QString("box down %1/%2").arg(kc).arg(sh);
+            };
+            edit->keyPress = [this](int& ka) { seen << QString("box press %1").arg(ka); };
+        }
+        platform::VbLineEdit* edit;
+        QStringList seen;
+
+      protected:
+        void Form_KeyDown(int& keyCode, int shift) override {
+            seen << QString("form down %1/%2").arg(keyCode).arg(shift);
+        }
+        void Form_KeyPress(int& keyAscii) override {
+            seen << QString("form press %1").arg(keyAscii);
+        }
+    };
+    Keyed k;
+    platform::LoadForm(&k);
+    k.show();
+    const int ga = static_cast<int16_t>(0xB0A1);  // "가" in code page 949
+    struct Case {
+        const char* what;
+        Qt::Key key;  // Qt::Key_unknown with ime: an input-method commit
+        Qt::KeyboardModifiers mods;
+        QString text;
+        int keyCode, shift, ascii;  // ascii 0: no KeyPress
+        bool ime = false;
+    } cases[] = {
+        {"keypad 1", Qt::Key_1, Qt::KeypadModifier, "1", 97, 0, '1'},
+        {"keypad 9", Qt::Key_9, Qt::KeypadModifier, "9", 105, 0, '9'},
+        {"keypad .", Qt::Key_Period, Qt::KeypadModifier, ".", 110, 0, '.'},
+        {"1", Qt::Key_1, Qt::NoModifier, "1", 49, 0, '1'},
+        {"Shift+1", Qt::Key_Exclam, Qt::ShiftModifier, "!", 49, 1, '!'},
+        {"Shift+8", Qt::Key_Asterisk, Qt::ShiftModifier, "*", 56, 1, '*'},
+        {";", Qt::Key_Semicolon, Qt::NoModifier, ";", 186, 0, ';'},
+        {"Shift+;", Qt::Key_Colon, Qt::ShiftModifier, ":", 186, 1, ':'},
+        {"-", Qt::Key_Minus, Qt::NoModifier, "-", 189, 0, '-'},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "\x03", 67, 2, 3},
+        {"Hangul key", Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("가"), 229, 0, ga},
+        {"Hangul commit", Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("가"), 229, 0, ga,
+         true},
+        {"F2", Qt::Key_F2, Qt::NoModifier, "", 113, 0, 0},
+        {"Shift+F12", Qt::Key_F12, Qt::ShiftModifier, "", 123, 1, 0},
+        {"Enter", Qt::Key_Return, Qt::NoModifier, "\r", 13, 0, 13},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", 13, 0, 13},
+        {"Esc", Qt::Key_Escape, Qt::NoModifier, "\x1b", 27, 0, 27},
+    };
+    for (const Case& c : cases) {
+        k.seen.clear();
+        if (c.ime) {
+            QInputMethodEvent commit;
+            commit.setCommitString(c.text);
+            QApplication::sendEvent(k.edit, &commit);
+        } else {
+            QKeyEvent press(QEvent::KeyPress, c.key, c.mods, c.text);
+            QApplication::sendEvent(k.edit, &press);
+        }
+        const QString down = QString("down %1/%2").arg(c.keyCode).arg(c.shift);
+        QStringList want{"form " + down};
+        if (c.ascii) want << QString("form press %1").arg(c.ascii);
+        want << "box " + down;
+        if (c.ascii) want << QString("box press %1").arg(c.ascii);
+        EXPECT_EQ(k.seen, want) << c.what;
+    }
     platform::UnloadForm(&k);
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "platform/MaskedEdit.h"
 #include "platform/SettingsStore.h"
@@ -450,4 +451,48 @@ TEST_F(Designer, PageNumberToggleFontsResetAndOk) {
     d->Cancel();
     EXPECT_EQ(sp.Print().footer, "");
     EXPECT_EQ(sp.Print().header, "/lleft/n");
+}
+
+// The dialogs see their keys before the control that has the focus: Esc presses the cancel
+// button of all three, Enter the page setup's OK.
+TEST_F(PrintWindows, DialogKeysReachTheDialogFromTheirControls) {
+    Fill(sp, 10, false);
+    Preview([&](fuSPPrint_Preview* pv) {
+        seams.modalHandlers.enqueue([](QWidget* w) {
+            auto* ps = qobject_cast<fuSPPrint_PageSetup*>(w);
+            ASSERT_NE(ps, nullptr);
+            ps->pagemargin[0]->SetMaskedText("2.00");
+            QTest::keyClick(ps->pagemargin[0], Qt::Key_Escape);
+            EXPECT_FALSE(ps->IsLoaded());
+        });
+        pv->ToolbarClick(10, 1);
+        EXPECT_EQ(Stored("PrintMarginLeft"), "<none>");
+        seams.modalHandlers.enqueue([](QWidget* w) {
+            auto* ps = qobject_cast<fuSPPrint_PageSetup*>(w);
+            ASSERT_NE(ps, nullptr);
+            ps->pagemargin[0]->SetMaskedText("2.00");
+            QTest::keyClick(ps->Combo1, Qt::Key_Return);
+            EXPECT_FALSE(ps->IsLoaded());
+        });
+        pv->ToolbarClick(10, 1);
+        EXPECT_EQ(Stored("PrintMarginLeft"), "2");
+
+        seams.modalHandlers.enqueue([](QWidget* w) {
+            auto* pd = qobject_cast<fuSPPrint_PrintDlg*>(w);
+            ASSERT_NE(pd, nullptr);
+            QTest::keyClick(pd->Check1[0], Qt::Key_Escape);
+            EXPECT_FALSE(pd->IsLoaded());
+        });
+        pv->ToolbarClick(8, 1);
+        EXPECT_TRUE(pv->IsLoaded());  // only printing closes the preview
+    });
+    EXPECT_EQ(sp.Print().marginLeft, 2880);
+
+    gPrintSpread = &sp;
+    sp.Print().header = QStringLiteral("/lKeep/n");
+    auto* d = platform::Load<fuSPPrint_HeaderFooter>();
+    d->fpSpread1->SetText(1, 1, QStringLiteral("Changed"));
+    QTest::keyClick(d->Option3[1], Qt::Key_Escape);
+    EXPECT_FALSE(d->IsLoaded());
+    EXPECT_EQ(sp.Print().header, QStringLiteral("/lKeep/n"));
 }

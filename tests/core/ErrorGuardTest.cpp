@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "core/Errors.h"
+#include "core/Session.h"
+#include "support/ScriptedSeams.h"
+
+using namespace core;
+
+namespace {
+
+struct GuardTest : ::testing::Test {
+    testsupport::ScriptedSeams seams;
+    void SetUp() override {
+        seams.strict = true;
+        gSession().gAppName = QString::fromUtf8("살베노르");
+    }
+};
+
+}  // namespace
+
+// The box names the failure, the procedure and its kind of module exactly.
+TEST_F(GuardTest, BoxTextsNameProcedureAndKind) {
+    struct Case {
+        ErrorSite site;
+        std::function<void()> fail;
+        const char* text;
+    };
+    const Case cases[] = {
+        {InModule("InitApp", "modMain"), [] { throw AppError(3265, "Item not found"); },
+         "Error 3265 (Item not found) in procedure InitApp of Module modMain"},
+        {InForm("DispRec", "FrmCust_save"), [] { throw AppError(13, "Type mismatch"); },
+         "Error 13 (Type mismatch) in procedure DispRec of Form FrmCust_save"},
+        {InUserControl("SetListSize", "HCCombo"), [] { throw AppError(380, "잘못된 값"); },
+         "Error 380 (잘못된 값) in procedure SetListSize of User Control HCCombo"},
+        // A failure that is not one of the system's own numbered errors is number 5.
+        {InModule("FormFocus", "modFrmCtrl"), [] { throw std::runtime_error("bad index"); },
+         "Error 5 (bad index) in procedure FormFocus of Module modFrmCtrl"},
+    };
+    for (const Case& c : cases) {
+        seams.AcceptBoxes(1);
+        EXPECT_FALSE(GuardStep(c.site, c.fail));
+        ASSERT_FALSE(seams.shown.isEmpty());
+        EXPECT_EQ(seams.shown.last().text, QString::fromUtf8(c.text));
+        EXPECT_EQ(seams.shown.last().style, 0);  // OK only, no icon
+        EXPECT_EQ(seams.shown.last().title, QString::fromUtf8("살베노르"));
+    }
+    EXPECT_EQ(seams.shown.size(), 4);
+}
+
+// Report and go on: each failing step shows its own box and the next step runs.
+TEST_F(GuardTest, StepReportsAndGoesOn) {
+    const ErrorSite site = InModule("DestroyApp", "modMain");
+    QStringList ran;
+    seams.AcceptBoxes(2);
+    EXPECT_FALSE(GuardStep(site, [&] {
+        ran << "1";
+        throw AppError(91, "Object variable not set");
+    }));
+    EXPECT_TRUE(GuardStep(site, [&] { ran << "2"; }));
+    EXPECT_FALSE(GuardStep(site, [&] {
+        ran << "3";
+        throw AppError(7, "Out of memory");
+    }));
+    EXPECT_EQ(ran, QStringList({"1", "2", "3"}));
+    ASSERT_EQ(seams.shown.size(), 2);
+    EXPECT_EQ(seams.shown[1].text,
+              QString("Error 7 (Out of memory) in procedure DestroyApp of Module modMain"));
+}
+
+// Report and leave: a failure gives the empty result of the procedure's type.
+TEST_F(GuardTest, GuardedLeavesWithEmptyResult) {
+    const ErrorSite site = InForm("Text", "fuCalendar");
+    EXPECT_EQ(Guarded(site, [] { return 42; }), 42);
+    EXPECT_EQ(Guarded(site, [] { return QString("a"); }), QString("a"));
+    EXPECT_TRUE(Guarded(site, [] { return true; }));
+    EXPECT_TRUE(seams.shown.isEmpty());
+
+    seams.AcceptBoxes(4);
+    bool after = false;
+    EXPECT_FALSE(Guarded(site, [&]() -> bool {
+        throw AppError(380, "Invalid property value");
+        after = true;
+        return true;
+    }));
+    EXPECT_FALSE(after);
+    EXPECT_EQ(Guarded(site, []() -> int { throw AppError(6, "Overflow"); }), 0);
+    EXPECT_EQ(Guarded(site, []() -> QString { throw std::runtime_error("x"); }), QString());
+    Guarded(site, [] { throw AppError(5, "Invalid procedure call or argument"); });
+    ASSERT_EQ(seams.shown.size(), 4);
+    EXPECT_EQ(seams.shown[0].text,
+              QString("Error 380 (Invalid property value) in procedure Text of Form fuCalendar"));
+}
