@@ -134,8 +134,8 @@ void SaveRecentID(const QString& loginid) {
 }
 
 void GetLoginUserInfo(const QString& loginid) {
-    core::Session& s = core::gSession();
-    try {
+    core::Guarded(core::InModule("GetLoginUserInfo", "modMain"), [&] {
+        core::Session& s = core::gSession();
         s.gLoginID = loginid;
         core::RecordsetPtr rs;
         const QString sql = "SELECT u.code, u.name FROM local_user AS u WHERE loginid = '" +
@@ -146,12 +146,7 @@ void GetLoginUserInfo(const QString& loginid) {
         }
         core::CloseRS(rs);
         if (s.gUserCode.isEmpty()) s.gUserCode = "00";
-    } catch (const core::AppError& e) {
-        core::ShowErrorBox(e, "GetLoginUserInfo", "modMain");
-    } catch (const std::exception& e) {
-        core::ShowErrorBox(core::errInvalidCall, QString::fromLocal8Bit(e.what()),
-                           "GetLoginUserInfo", "modMain");
-    }
+    });
 }
 
 // --- the dialog -------------------------------------------------------------
