@@ -48,9 +48,9 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 
 }  // namespace
 
-FrmCust_save::FrmCust_save() : RecordDialog(QStringLiteral("FrmCust_save"), true) {
-    SetCaption(QString::fromUtf16(u"거래처 추가, 수정"));
-    SetFixedDialogBorder(9945, 6210);
+FrmCust_save::FrmCust_save()
+    : RecordDialog(QStringLiteral("FrmCust_save"),
+                   shell::DialogFrame(QString::fromUtf16(u"거래처 추가, 수정"), 9945, 6210), true) {
     QFont font(QStringLiteral("굴림"));
     font.setPointSize(12);
     setFont(font);
@@ -171,11 +171,9 @@ FrmCust_save::FrmCust_save() : RecordDialog(QStringLiteral("FrmCust_save"), true
     connect(btnZipcode, &QPushButton::clicked, this, &FrmCust_save::OnZipcodeClick);
     connect(btnSave, &QPushButton::clicked, this, [this] { SaveCurrent(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
-    SetKeyPreview(true);
 }
 
-void FrmCust_save::Form_Load() {
-    shell::SetFormStyle(this, true);
+void FrmCust_save::Window_Load() {
     ResetContract();
     LoadAutoCode();
     cmbField->Clear();

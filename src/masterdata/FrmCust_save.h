@@ -62,7 +62,7 @@ class FrmCust_save : public RecordDialog {
     static QString TelDupSQL(const QString& t, const QString& exclusion);
 
   protected:
-    void Form_Load() override;
+    void Window_Load() override;
     void CallOpener(platform::Form* opener, int& eUpdateMode) override;
     void ClearRec() override;
 

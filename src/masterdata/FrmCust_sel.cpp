@@ -44,9 +44,13 @@ enum Col { colCode = 1, colName, colAlias, colCeo, colTel, colAddr, colMemo, col
 
 }  // namespace
 
-FrmCust_sel::FrmCust_sel() : PickList(QStringLiteral("FrmCust_sel"), true) {
-    SetCaption(QString::fromUtf16(u"거래처 검색"));
-    SetFixedDialogBorder(12480, 7620);
+static shell::FormFrame FrmCust_selFrame() {
+    shell::FormFrame f = shell::DialogFrame(QString::fromUtf16(u"거래처 검색"), 12480, 7620);
+    f.layout = shell::Layout::FullReadOnly;
+    return f;
+}
+
+FrmCust_sel::FrmCust_sel() : PickList(QStringLiteral("FrmCust_sel"), FrmCust_selFrame(), true) {
     QFont font(QStringLiteral("굴림"));
     font.setPointSize(12);
     setFont(font);
@@ -108,11 +112,9 @@ FrmCust_sel::FrmCust_sel() : PickList(QStringLiteral("FrmCust_sel"), true) {
             ChooseRow();
         }
     });
-    SetKeyPreview(true);
 }
 
-void FrmCust_sel::Form_Load() {
-    shell::SetFormStyle(this, true);
+void FrmCust_sel::Window_Load() {
     LoadContract();
     InitSheet();
     if (platform::GetSetting(App(), kConfig, kViewNameKey, QStringLiteral("0")) == u"1")
@@ -129,9 +131,6 @@ void FrmCust_sel::Form_Load() {
     fld->AddFItem(QString::fromUtf16(u"메모"), QStringLiteral("c.bigo"), QStringLiteral("*s*"));
     for (qint16 i : {0, 1, 2}) fld->SelDefFItem(i);
     fld->ReadSetting();
-
-    shell::LoadFormIni(this, false, QString());
-    shell::ConnectGridLayout(this, spList);
 }
 
 void FrmCust_sel::InitSheet() {

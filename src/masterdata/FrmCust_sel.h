@@ -54,7 +54,7 @@ class FrmCust_sel : public PickList, public CustSyncTarget {
     platform::fpSpread* spList;
 
   protected:
-    void Form_Load() override;
+    void Window_Load() override;
     void Form_Activate() override;
 
   private:

@@ -37,9 +37,10 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 
 }  // namespace
 
-FrmOffice_save::FrmOffice_save() : RecordDialog(QStringLiteral("FrmOffice_save"), false) {
-    SetCaption(QString::fromUtf16(u"사업장(지점) 추가, 수정"));
-    SetFixedDialogBorder(9780, 4950);
+FrmOffice_save::FrmOffice_save()
+    : RecordDialog(QStringLiteral("FrmOffice_save"),
+                   shell::DialogFrame(QString::fromUtf16(u"사업장(지점) 추가, 수정"), 9780, 4950),
+                   false) {
     QFont font(QStringLiteral("굴림"));
     font.setPointSize(12);
     setFont(font);
@@ -134,11 +135,9 @@ FrmOffice_save::FrmOffice_save() : RecordDialog(QStringLiteral("FrmOffice_save")
             [this] { controls::FindZipAddr(htField[10], htField[11], htField[12]); });
     connect(btnSave, &QPushButton::clicked, this, [this] { SaveCurrent(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
-    SetKeyPreview(true);
 }
 
-void FrmOffice_save::Form_Load() {
-    shell::SetFormStyle(this, true);
+void FrmOffice_save::Window_Load() {
     ResetContract();
     LoadAutoCode();
     const std::pair<int, long> lengths[] = {{0, 4},   {1, 40},  {2, 20}, {6, 15}, {3, 14},

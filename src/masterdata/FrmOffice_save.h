@@ -45,7 +45,7 @@ class FrmOffice_save : public RecordDialog, public shell::FormModeEntry {
     platform::ChameleonButton* btnClose;
 
   protected:
-    void Form_Load() override;
+    void Window_Load() override;
     void CallOpener(platform::Form* opener, int& eUpdateMode) override;
     void ClearRec() override;
 

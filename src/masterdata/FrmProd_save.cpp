@@ -58,9 +58,9 @@ void SaveHideBuyPriceSetting(bool hidden) {
                           hidden ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-FrmProd_save::FrmProd_save() : RecordDialog(QStringLiteral("FrmProd_save"), true) {
-    SetCaption(U(u"품목"));
-    SetFixedDialogBorder(10710, 5280);
+FrmProd_save::FrmProd_save()
+    : RecordDialog(QStringLiteral("FrmProd_save"), shell::DialogFrame(U(u"품목"), 10710, 5280),
+                   true) {
     QFont font(QStringLiteral("굴림"));
     font.setPointSize(12);
     setFont(font);
@@ -205,11 +205,9 @@ FrmProd_save::FrmProd_save() : RecordDialog(QStringLiteral("FrmProd_save"), true
                     [this, i](int& keyAscii) { OnPriceKeyPress(i, keyAscii); });
     connect(btnSave, &QPushButton::clicked, this, [this] { SaveCurrent(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
-    SetKeyPreview(true);
 }
 
-void FrmProd_save::Form_Load() {
-    shell::SetFormStyle(this, true);
+void FrmProd_save::Window_Load() {
     ResetContract();
     fbCust->setText(QString());
     fbCust->setFilterVal(QStringLiteral("0"));

@@ -60,7 +60,7 @@ class FrmProd_save : public RecordDialog {
     QString LoadedName() const { return loadedName_; }
 
   protected:
-    void Form_Load() override;
+    void Window_Load() override;
     void CallOpener(platform::Form* opener, int& eUpdateMode) override;
     void ClearRec() override;
 

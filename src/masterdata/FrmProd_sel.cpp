@@ -68,9 +68,13 @@ constexpr long kBlurSelColor = 0xE0FFE0L;
 
 }  // namespace
 
-FrmProd_sel::FrmProd_sel() : PickList(QStringLiteral("FrmProd_sel"), false) {
-    SetCaption(U(u"상품 검색"));
-    SetFixedDialogBorder(14040, 7710);
+static shell::FormFrame FrmProd_selFrame() {
+    shell::FormFrame f = shell::DialogFrame(U(u"상품 검색"), 14040, 7710);
+    f.layout = shell::Layout::PositionAndGrids;
+    return f;
+}
+
+FrmProd_sel::FrmProd_sel() : PickList(QStringLiteral("FrmProd_sel"), FrmProd_selFrame(), false) {
     QFont font(QStringLiteral("굴림"));
     font.setPointSize(12);
     setFont(font);
@@ -204,11 +208,9 @@ FrmProd_sel::FrmProd_sel() : PickList(QStringLiteral("FrmProd_sel"), false) {
         }
     });
     spPList->installEventFilter(this);
-    SetKeyPreview(true);
 }
 
-void FrmProd_sel::Form_Load() {
-    shell::SetFormStyle(this, true);
+void FrmProd_sel::Window_Load() {
     LoadContract();
     flagBx_.clear();
     flagEa_.clear();
@@ -216,8 +218,6 @@ void FrmProd_sel::Form_Load() {
     InitSheet();
     // Not visible yet: the columns follow, the setting is not written.
     chkHidePrice->setChecked(HideBuyPriceSetting() == u"1");
-    shell::LoadFormIni(this, true, QString());
-    shell::ConnectGridLayout(this, spPList);
 
     frmFindFldList* fld = FindFld();
     fld->AddFItem(U(u"코드"), QStringLiteral("p.code"), QStringLiteral("s*"));

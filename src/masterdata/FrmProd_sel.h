@@ -68,7 +68,7 @@ class FrmProd_sel : public PickList, public ProdSyncTarget {
     platform::fpSpread* spPList;
 
   protected:
-    void Form_Load() override;
+    void Window_Load() override;
     void Form_Activate() override;
     void Form_KeyDown(int& keyCode, int shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -16,8 +16,9 @@ namespace masterdata {
 
 // --- record dialog ---------------------------------------------------------
 
-RecordDialog::RecordDialog(const QString& name, bool hideWhileVisible)
-    : Form(name), hideWhileVisible_(hideWhileVisible) {}
+RecordDialog::RecordDialog(const QString& name, const shell::FormFrame& frame,
+                           bool hideWhileVisible)
+    : BusinessForm(name, frame), hideWhileVisible_(hideWhileVisible) {}
 
 void RecordDialog::ResetContract() {
     addedRec_.clear();
@@ -50,7 +51,7 @@ void RecordDialog::Form_QueryUnload(bool& cancel, int unloadMode) {
     }
 }
 
-void RecordDialog::Form_Unload(bool& cancel) {
+void RecordDialog::Window_Unload(bool& cancel) {
     Q_UNUSED(cancel);
     frm_.clear();
 }
@@ -129,8 +130,8 @@ QString DeleteFailText() {
 
 // --- pick list --------------------------------------------------------------
 
-PickList::PickList(const QString& name, bool hideWhileVisible)
-    : Form(name), hideWhileVisible_(hideWhileVisible) {}
+PickList::PickList(const QString& name, const shell::FormFrame& frame, bool hideWhileVisible)
+    : BusinessForm(name, frame), hideWhileVisible_(hideWhileVisible) {}
 
 frmFindFldList* PickList::FindFld() const { return fld_; }
 
@@ -199,7 +200,7 @@ void PickList::Form_QueryUnload(bool& cancel, int unloadMode) {
     }
 }
 
-void PickList::Form_Unload(bool& cancel) {
+void PickList::Window_Unload(bool& cancel) {
     Q_UNUSED(cancel);
     if (fld_) platform::ReleaseForm(fld_);
     fld_.clear();

@@ -28,7 +28,7 @@
 #include <QString>
 #include <functional>
 
-#include "platform/Forms.h"
+#include "shell/BusinessForm.h"
 
 class QCheckBox;
 
@@ -76,14 +76,15 @@ class LUserSyncTarget {
 
 // --- record dialog ---------------------------------------------------------
 
-class RecordDialog : public platform::Form {
+class RecordDialog : public shell::BusinessForm {
     Q_OBJECT
   public:
     // hideWhileVisible: every unload that comes while the dialog is visible
     // hides it instead (the customer and product dialogs), so the modal show
     // returns to the opener, which unloads it for good; otherwise it unloads
-    // at once (the user and business-site dialogs).
-    RecordDialog(const QString& name, bool hideWhileVisible);
+    // at once (the user and business-site dialogs). The frame is a
+    // shell::DialogFrame (its caption and size in twips).
+    RecordDialog(const QString& name, const shell::FormFrame& frame, bool hideWhileVisible);
 
     // 0 after loading, then as SetFormMode set it (a copy works as 1).
     int Mode() const { return mode_; }
@@ -115,7 +116,7 @@ class RecordDialog : public platform::Form {
     virtual void ClearRec() = 0;
 
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
-    void Form_Unload(bool& cancel) override;
+    void Window_Unload(bool& cancel) override;
     // F2 saves, whatever modifiers are held; Alt+C closes.
     void Form_KeyDown(int& keyCode, int shift) override;
 
@@ -159,11 +160,11 @@ QString DeleteFailText();
 
 // --- pick list --------------------------------------------------------------
 
-class PickList : public platform::Form {
+class PickList : public shell::BusinessForm {
     Q_OBJECT
   public:
     // hideWhileVisible as for RecordDialog (the customer pick list hides).
-    PickList(const QString& name, bool hideWhileVisible);
+    PickList(const QString& name, const shell::FormFrame& frame, bool hideWhileVisible);
 
     // The chosen record; "" when nothing was chosen.
     QString Result() const { return result_; }
@@ -196,7 +197,7 @@ class PickList : public platform::Form {
                        std::function<void()> search);
 
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
-    void Form_Unload(bool& cancel) override;
+    void Window_Unload(bool& cancel) override;
     // F2 adds; F3 goes to the search box, Shift+F3 opens the search-field
     // chooser below it; Alt+S chooses; Alt+C closes.
     void Form_KeyDown(int& keyCode, int shift) override;

@@ -28,9 +28,14 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 
 }  // namespace
 
-frmFindFldList::frmFindFldList() : Form(QStringLiteral("frmFindFldList")) {
-    SetCaption(QString::fromUtf16(u"검색범위 선택"));
-    SetFixedDialogBorder(2535, 3495);
+static shell::FormFrame frmFindFldListFrame() {
+    shell::FormFrame f = shell::DialogFrame(QString::fromUtf16(u"검색범위 선택"), 2535, 3495);
+    f.formStyle = false;  // the chooser keeps its own look
+    return f;
+}
+
+frmFindFldList::frmFindFldList()
+    : BusinessForm(QStringLiteral("frmFindFldList"), frmFindFldListFrame()) {
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     setWindowFlag(Qt::WindowSystemMenuHint, false);
 
@@ -64,10 +69,9 @@ frmFindFldList::frmFindFldList() : Form(QStringLiteral("frmFindFldList")) {
     connect(chkAll, &QCheckBox::clicked, this, &frmFindFldList::OnAllClicked);
     connect(cmbFindOP, &QComboBox::currentIndexChanged, this, &frmFindFldList::OnOperatorPicked);
     connect(btnClose, &QPushButton::clicked, this, [this] { Hide(); });
-    SetKeyPreview(true);
 }
 
-void frmFindFldList::Form_Load() {
+void frmFindFldList::Window_Load() {
     for (QListWidget* l : lstFindFld) l->clear();
     parentName_.clear();
     syncing_ = false;

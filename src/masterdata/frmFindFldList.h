@@ -16,7 +16,7 @@
 // It unloads and releases the chooser when it unloads itself.
 #include <QString>
 
-#include "platform/Forms.h"
+#include "shell/BusinessForm.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,7 +29,7 @@ class ChameleonButton;
 
 namespace masterdata {
 
-class frmFindFldList : public platform::Form {
+class frmFindFldList : public shell::BusinessForm {
     Q_OBJECT
   public:
     frmFindFldList();
@@ -62,7 +62,7 @@ class frmFindFldList : public platform::Form {
     platform::ChameleonButton* btnClose;
 
   protected:
-    void Form_Load() override;
+    void Window_Load() override;
     void Form_Activate() override;
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
     void Form_KeyDown(int& keyCode, int shift) override;

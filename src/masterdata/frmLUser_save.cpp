@@ -29,9 +29,9 @@ bool IsAdmin() { return core::gSession().gUserCode == kAdmin; }
 
 }  // namespace
 
-frmLUser_save::frmLUser_save() : RecordDialog(QStringLiteral("frmLUser_save"), false) {
-    SetCaption(U(u"사용자 추가, 수정"));
-    SetFixedDialogBorder(7380, 3180);
+frmLUser_save::frmLUser_save()
+    : RecordDialog(QStringLiteral("frmLUser_save"),
+                   shell::DialogFrame(U(u"사용자 추가, 수정"), 7380, 3180), false) {
     setFont(shell::MakeFont({QStringLiteral("굴림"), 12}));
 
     shell::Controls form(this);
@@ -96,11 +96,9 @@ frmLUser_save::frmLUser_save() : RecordDialog(QStringLiteral("frmLUser_save"), f
     connect(htField[0], &controls::HCText::Validate, this, &frmLUser_save::OnCodeValidate);
     connect(btnSave, &QPushButton::clicked, this, [this] { SaveCurrent(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
-    SetKeyPreview(true);
 }
 
-void frmLUser_save::Form_Load() {
-    shell::SetFormStyle(this, true);
+void frmLUser_save::Window_Load() {
     ResetContract();
     LoadAutoCode();
     if (!IsAdmin()) LockUserFields();

@@ -58,7 +58,7 @@ class frmLUser_save : public RecordDialog {
     platform::ChameleonButton* btnClose = nullptr;
 
   protected:
-    void Form_Load() override;
+    void Window_Load() override;
     void CallOpener(platform::Form* opener, int& eUpdateMode) override;
     void ClearRec() override;
 

@@ -26,9 +26,9 @@ QString U(const char16_t* s) { return QString::fromUtf16(s); }
 
 }  // namespace
 
-frmLUser_sel::frmLUser_sel() : PickList(QStringLiteral("frmLUser_sel"), false) {
-    SetCaption(U(u"담당자 검색"));
-    SetFixedDialogBorder(11460, 6600);
+frmLUser_sel::frmLUser_sel()
+    : PickList(QStringLiteral("frmLUser_sel"), shell::DialogFrame(U(u"담당자 검색"), 11460, 6600),
+               false) {
     setFont(shell::MakeFont({QStringLiteral("굴림"), 12}));
 
     shell::Controls form(this);
@@ -66,11 +66,9 @@ frmLUser_sel::frmLUser_sel() : PickList(QStringLiteral("frmLUser_sel"), false) {
             ChooseRow();
         }
     });
-    SetKeyPreview(true);
 }
 
-void frmLUser_sel::Form_Load() {
-    shell::SetFormStyle(this, true);
+void frmLUser_sel::Window_Load() {
     LoadContract();
     shell::CommonSpreadDesign(spList, true, true, true, true, true);
     InitLUserColumns(spList, 5, 13.25, 12.63, 55.6);

@@ -52,7 +52,7 @@ class frmLUser_sel : public PickList, public LUserSyncTarget {
     platform::fpSpread* spList = nullptr;
 
   protected:
-    void Form_Load() override;
+    void Window_Load() override;
     void Form_Activate() override;
 
   private:

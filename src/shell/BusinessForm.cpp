@@ -90,6 +90,7 @@ void BusinessForm::RestoreLayout() {
         case Layout::None:
             return;
         case Layout::Full:
+        case Layout::FullReadOnly:
         case Layout::PositionAndGrids:
             LoadFormIni(this, frame_.layout == Layout::PositionAndGrids, frame_.iniSuffix);
             break;

@@ -44,6 +44,7 @@ enum class Layout {
     None,  // no layout file (dialogs, the user pick list)
     Full,  // position, size, state and grids restored; position and size stored on close
     PositionAndGrids,  // position and grids restored (size kept), nothing stored but column widths
+    FullReadOnly,      // as Full when loading, but nothing stored but column widths (a pick list)
     GridsOnly,         // the grids' column widths, font size and row height; column widths stored
 };
 
