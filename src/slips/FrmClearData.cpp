@@ -9,78 +9,50 @@
 #include "core/MsgBoxes.h"
 #include "core/muMySQL_Func.h"
 #include "platform/Panels.h"
-#include "platform/Units.h"
-#include "shell/FormStyle.h"
+#include "shell/Controls.h"
 #include "shell/WindowRegistry.h"
 
 namespace slips {
 
 namespace {
 
-using platform::TwipsToPx;
+QString U(const char16_t* s) { return QString::fromUtf16(s); }
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
-}
-
-QFont Gulim(const char* family) {
-    QFont font(QString::fromUtf8(family));
-    font.setPointSize(12);
-    return font;
+shell::FormFrame ClearDataFrame() {
+    shell::FormFrame fs = shell::DialogFrame(U(u"자료 삭제"), 5520, 5730);
+    fs.place = shell::Place::ScreenCentred;
+    fs.keyPreview = false;  // the window has no keys of its own
+    return fs;
 }
 
 }  // namespace
 
-FrmClearData::FrmClearData() : Form(QStringLiteral("FrmClearData"), Kind::TopLevel) {
-    SetCaption(QString::fromUtf16(u"자료 삭제"));
-    SetFixedDialogBorder(5520, 5730);
-    const QFont listFont = Gulim("굴림");
-
-    auto label = [&](int idx, const char16_t* text, int left, int top) {
-        auto* l = new QLabel(QString::fromUtf16(text), this);
-        platform::SetCtrlIndex(l, QStringLiteral("Label1"), idx);
-        l->setFont(listFont);
-        l->adjustSize();
-        l->move(TwipsToPx(left), TwipsToPx(top));
-        return l;
-    };
-    label(0, u"전표자료를 삭제합니다. (매입, 매출, 계산서)", 360, 240);
-    QLabel* warn = label(3, u"삭제후 복구는 불가합니다!", 360, 540);
+FrmClearData::FrmClearData() : BusinessForm(QStringLiteral("FrmClearData"), ClearDataFrame()) {
+    const shell::FontLook gulim{U(u"굴림"), 12};
+    shell::Controls ui(this);
+    // The labels size themselves to their text.
+    ui.Add<QLabel>("Label1(0)", U(u"전표자료를 삭제합니다. (매입, 매출, 계산서)"), {360, 240},
+                   gulim);
+    auto* warn = ui.Add<QLabel>("Label1(3)", U(u"삭제후 복구는 불가합니다!"), {360, 540}, gulim);
     QPalette pal = warn->palette();
     pal.setColor(QPalette::WindowText, Qt::red);
     warn->setPalette(pal);
-    label(2, u"삭제일자:", 480, 1200);
-    label(5, u"처음 ~", 1740, 1200);
-    label(6, u"까지", 4380, 1200);
-    label(1, u"<처리결과>", 420, 2580);
-
-    hdField = new controls::HCDate(this);
-    hdField->setObjectName(QStringLiteral("hdField"));
-    hdField->setFont(Gulim("굴림체"));
-    Place(hdField, 2580, 1140, 1740, 360);
-
-    btnDel0 = new platform::ChameleonButton(this, QString());
-    platform::SetCtrlIndex(btnDel0, QStringLiteral("btnDel"), 0);
-    btnDel0->SetCaption(QString::fromUtf16(u"삭제시작      "));
-    Place(btnDel0, 420, 1920, 3060, 480);
-
-    btnClose = new platform::ChameleonButton(this, QStringLiteral("btnClose"));
-    btnClose->SetCaption(QString::fromUtf16(u"닫기 &C   "));
-    Place(btnClose, 3720, 1920, 1380, 480);
-
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setFont(listFont);
-    Place(List1, 360, 2940, 4755, 2460);
+    ui.Add<QLabel>("Label1(2)", U(u"삭제일자:"), {480, 1200}, gulim);
+    ui.Add<QLabel>("Label1(5)", U(u"처음 ~"), {1740, 1200}, gulim);
+    ui.Add<QLabel>("Label1(6)", U(u"까지"), {4380, 1200}, gulim);
+    ui.Add<QLabel>("Label1(1)", U(u"<처리결과>"), {420, 2580}, gulim);
+    hdField = ui.Add<controls::HCDate>("hdField", "", {2580, 1140, 1740, 360}, {U(u"굴림체"), 12});
+    btnDel0 = ui.Add<platform::ChameleonButton>("btnDel(0)", U(u"삭제시작      "),
+                                                {420, 1920, 3060, 480});
+    btnClose =
+        ui.Add<platform::ChameleonButton>("btnClose", U(u"닫기 &C   "), {3720, 1920, 1380, 480});
+    List1 = ui.Add<QListWidget>("List1", "", {360, 2940, 4755, 2460}, gulim);
 
     connect(btnDel0, &QPushButton::clicked, this, [this] { OnDelete(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
-void FrmClearData::Form_Load() {
-    // The icon only: this window has no themed panels of its own.
-    shell::SetFormStyle(this, true);
-    Move((platform::ScreenWidth() - Width()) / 2, (platform::ScreenHeight() - Height()) / 2);
+void FrmClearData::Window_Load() {
     // Everything up to the end of the year before last.
     hdField->setText(QString::number(controls::Today().year() - 2) + QStringLiteral("-12-31"));
 }

@@ -5,7 +5,7 @@
 // instance of its kind; the lines of deleted slips stay in buy_d and sale_d.
 #include <QString>
 
-#include "platform/Forms.h"
+#include "shell/BusinessForm.h"
 
 class QLabel;
 class QListWidget;
@@ -19,7 +19,7 @@ class ChameleonButton;
 
 namespace slips {
 
-class FrmClearData : public platform::Form {
+class FrmClearData : public shell::BusinessForm {
     Q_OBJECT
   public:
     FrmClearData();
@@ -34,7 +34,7 @@ class FrmClearData : public platform::Form {
     QListWidget* List1;
 
   protected:
-    void Form_Load() override;
+    void Window_Load() override;
 
   private:
     void OnDelete();

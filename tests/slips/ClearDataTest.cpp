@@ -9,6 +9,7 @@
 #include "controls/DateText.h"
 #include "controls/HCDate.h"
 #include "platform/Panels.h"
+#include "platform/Units.h"
 #include "shell/WindowRegistry.h"
 #include "slips/FrmClearData.h"
 #include "slips/RegisterWindows.h"
@@ -89,6 +90,16 @@ TEST_F(ClearData, OpensAsItsOwnWindowWithLastYearBeforeLast) {
     ASSERT_NE(warn, nullptr);
     EXPECT_EQ(warn->text(), U("삭제후 복구는 불가합니다!"));
     EXPECT_EQ(warn->palette().color(QPalette::WindowText), QColor(Qt::red));
+    // Its designed size, centred on the screen, the controls where the table puts them.
+    using platform::TwipsToPx;
+    EXPECT_EQ(f->size(), QSize(TwipsToPx(5520), TwipsToPx(5730)));
+    EXPECT_EQ(f->Left(), (platform::ScreenWidth() - f->Width()) / 2);
+    EXPECT_EQ(f->Top(), (platform::ScreenHeight() - f->Height()) / 2);
+    EXPECT_EQ(f->hdField->geometry(),
+              QRect(TwipsToPx(2580), TwipsToPx(1140), TwipsToPx(1740), TwipsToPx(360)));
+    EXPECT_EQ(f->List1->geometry(),
+              QRect(TwipsToPx(360), TwipsToPx(2940), TwipsToPx(4755), TwipsToPx(2460)));
+    EXPECT_EQ(warn->pos(), QPoint(TwipsToPx(360), TwipsToPx(540)));
 }
 
 TEST_F(ClearData, DeletesUpToAndIncludingTheDayThenListsZeros) {
