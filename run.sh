@@ -6,8 +6,15 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
-bash scripts/build.sh
 BUILD_DIR=${SALVENOR_BUILD_DIR:-build}
+# Only the program and its set-up tool; nothing at all when no source is newer
+# than them (a start that changes nothing takes no build).
+if [ ! -x "$BUILD_DIR/Salvenor" ] || [ ! -x "$BUILD_DIR/salvenor-setup" ] ||
+   [ -n "$(find src cmake CMakeLists.txt scripts/build.sh -newer "$BUILD_DIR/Salvenor" -print -quit 2>/dev/null)" ] ||
+   [ -n "$(find src cmake CMakeLists.txt -newer "$BUILD_DIR/salvenor-setup" -print -quit 2>/dev/null)" ]; then
+  bash scripts/build.sh Salvenor salvenor-setup
+  touch "$BUILD_DIR/Salvenor" "$BUILD_DIR/salvenor-setup"
+fi
 
 DBDIR=.dbdata
 port_free() { python3 -c 'import socket,sys; s=socket.socket(); s.bind(("127.0.0.1", int(sys.argv[1])))' "$1" 2>/dev/null; }
@@ -44,6 +51,9 @@ fi
 DBPWD=$(cat "$DBDIR/demo-password")
 # Direct-server connection settings of the suite's connection manager.
 "$BUILD_DIR/salvenor-setup" direct-server 127.0.0.1 "$DBUSER" "$DB" "$DBPWD"
+# The port lives in the installation's settings, so the program started
+# directly (build/Salvenor) finds the demo server too.
+"$BUILD_DIR/salvenor-setup" install-setting DBPort "$PORT"
 
 cat <<EOF2
 Salvenor demo
@@ -55,6 +65,6 @@ EOF2
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found: run this from a desktop session (or under xvfb-run)." >&2
 fi
-# The program connects on port 3306 unless MYSQL_TCP_PORT names another.
+# $MYSQL_TCP_PORT would override the installation's port: this start is the demo's.
 export MYSQL_TCP_PORT=$PORT
 exec "$BUILD_DIR/Salvenor"

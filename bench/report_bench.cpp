@@ -4,8 +4,9 @@
 // (mysql_real_query + mysql_store_result + every row fetched). Prints
 // window, range, rows, window time, bare time and their ratio.
 // Goals: ratio <= 1.3; the busiest customer's year ledger <= 100 ms; each
-// ranking over the year <= 2 s. The day windows (settlement, purchases of a
-// day) are timed on one day.
+// ranking over the year <= 2 s; the visit status of a month <= 150 ms. The day
+// windows (settlement, purchases of a day) are timed on one day, the visit
+// status on one month.
 //
 // Server and database: SALVENOR_TEST_DB_HOST, _PORT, _USER, _PASSWORD and
 // SALVENOR_BENCH_DB (default salvenor_year); bench/run_report_bench.sh sets
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "controls/HCDate.h"
@@ -31,6 +33,8 @@
 #include "reports/ProductLedgers.h"
 #include "reports/Rankings.h"
 #include "reports/ReportSql.h"
+#include "reports/TaxSummaries.h"
+#include "reports/VisitStatus.h"
 #include "shell/muFormCtrl.h"
 
 using namespace reports;
@@ -86,6 +90,8 @@ Line Measure(MYSQL* bare, const char* range, const QString& d1, const QString& d
     f->Show();
     if (f->hdDate) {
         f->hdDate->setText(d1);  // a day window: the first date is its day
+    } else if (f->hdMonth) {
+        f->hdMonth->setText(d1.left(7));  // the month window: the month of the first date
     } else {
         f->hmDate->setText1(d1);
         f->hmDate->setText2(d2);
@@ -124,7 +130,11 @@ Line Measure(MYSQL* bare, const char* range, const QString& d1, const QString& d
         rsTimes.push_back(r);
         paints.push_back(w - filled);
     }
-    if (gridRows != (rows ? rows + 1 : 0)) Die(nullptr, "grid rows differ from the statement's");
+    // The visit status packs a customer's days into one row.
+    const bool packed = std::is_same_v<F, FrmRpt_4>;
+    if (packed ? (gridRows > 0) != (rows > 0) || gridRows > rows + 1
+               : gridRows != (rows ? rows + 1 : 0))
+        Die(nullptr, "grid rows differ from the statement's");
     platform::UnloadForm(f);
     return {f->Name(),   QString::fromLatin1(range), rows, Best(win), Best(raw), Best(rsTimes),
             Best(paints)};
@@ -196,6 +206,10 @@ int main(int argc, char** argv) {
         }));
         lines.push_back(Measure<FrmRpt_1_3>(bare, r.name, r.d1, r.d2, cust,
                                             [&] { return ProductSummarySql(cust, r.d1, r.d2); }));
+        lines.push_back(Measure<FrmTax_3_1>(bare, r.name, r.d1, r.d2, QString(),
+                                            [&] { return TaxSummarySql(0, r.d1, r.d2); }));
+        lines.push_back(Measure<FrmTax_3_2>(bare, r.name, r.d1, r.d2, QString(),
+                                            [&] { return TaxSummarySql(1, r.d1, r.d2); }));
     }
     // The settlement and purchase reports and the rankings.
     const QString day = "2024-05-15";
@@ -218,6 +232,10 @@ int main(int argc, char** argv) {
         if (&r == &ranges[1])
             for (size_t i = lines.size() - 3; i < lines.size(); ++i) yearRankings.push_back(i);
     }
+    // The visit status asks for one month only.
+    const size_t visitLine = lines.size();
+    lines.push_back(Measure<FrmRpt_4>(bare, "month", "2024-05-01", "2024-05-31", QString(),
+                                      [] { return VisitStatusSql("2024-05"); }));
     core::DBClose();
     mysql_close(bare);
 
@@ -232,10 +250,14 @@ int main(int argc, char** argv) {
                     l.bareMs, ratio, ratio <= 1.3 ? "" : "over", l.openRsMs, l.paintMs,
                     (l.windowMs - l.paintMs) / l.bareMs);
     }
-    const Line& custYear = lines[6];  // FrmRpt_1_1, year
-    const bool yearOk = custYear.windowMs <= 100;
+    const Line& custYear = *std::find_if(lines.begin(), lines.end(), [](const Line& l) {
+        return l.window == "FrmRpt_1_1" && l.range == "year";
+    });
+    const Line& visit = lines[visitLine];
+    const bool yearOk = custYear.windowMs <= 100 && visit.windowMs <= 150;
     std::printf("\nbusiest customer's year ledger (FrmRpt_1_1): %.1f ms (goal <= 100)\n",
                 custYear.windowMs);
+    std::printf("visit status of a month (FrmRpt_4): %.1f ms (goal <= 150)\n", visit.windowMs);
     double rankYear = 0;
     for (size_t i : yearRankings) rankYear = std::max(rankYear, lines[i].windowMs);
     const bool rankOk = rankYear <= 2000;

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or $SALVENOR_BUILD_DIR).
+#   build.sh [TARGET...]   builds the targets named (default: everything)
+# A build folder configured before is not configured again: the build itself
+# re-runs the configuration when a CMake file or the set of sources changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${SALVENOR_BUILD_DIR:-build}
+BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo}
 LAUNCHER=()
 # A compiler cache, when the machine has one, keeps rebuilds of several work
 # trees of the same sources short; paths below the tree count as relative.
@@ -10,5 +14,13 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
   LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} "${LAUNCHER[@]}" >/dev/null
-cmake --build "$BUILD_DIR" -j"${SALVENOR_JOBS:-$(nproc)}"
+configured() {
+  [ -f "$BUILD_DIR/CMakeCache.txt" ] && [ -f "$BUILD_DIR/Makefile" ] &&
+    grep -qx "CMAKE_BUILD_TYPE:STRING=$BUILD_TYPE" "$BUILD_DIR/CMakeCache.txt"
+}
+if ! configured; then
+  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${LAUNCHER[@]}" >/dev/null
+fi
+TARGETS=()
+for t in "$@"; do TARGETS+=(--target "$t"); done
+cmake --build "$BUILD_DIR" -j"${SALVENOR_JOBS:-$(nproc)}" "${TARGETS[@]}"

@@ -10,6 +10,7 @@
 #include "masterdata/modMain_sel.h"
 #include "platform/Fonts.h"
 #include "platform/StartupProbe.h"
+#include "platform/Translations.h"
 #include "printing/PrintingWindows.h"
 #include "printing/cuFpPreview.h"
 #include "reports/ReportWindows.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QString::fromLatin1(core::kAppTitle));
     QCoreApplication::setApplicationVersion(core::AppVersion());
     platform::InstallFontSubstitutes();
+    platform::InstallQtTranslations();
     platform::InstallStartupProbe("frmLogin");
 
     masterdata::RegisterProdLookup();

@@ -8,6 +8,7 @@
 
 #include "core/Errors.h"
 #include "core/NumberRules.h"
+#include "platform/DropDown.h"
 #include "platform/Units.h"
 
 namespace controls {
@@ -254,6 +255,7 @@ void HCCombo::SetListSize(long TwipWidth, long TwipHeight) {
         std::max(1, main_->view()->sizeHintForRow(0) > 0 ? main_->view()->sizeHintForRow(0)
                                                          : main_->fontMetrics().height() + 2);
     main_->setMaxVisibleItems(std::max(1, h / row));
+    platform::SetDropDownHeight(main_, h);
     main_->setProperty("droppedWidth", w);
     main_->setProperty("droppedHeight", h);
 }

@@ -67,6 +67,12 @@ int DBWriteTimeout() {
 int DBPingAfterIdle() {
     return GetInstallNumber(QString::fromLatin1(install::kDBPingAfterIdle), 5, 0, 86400);
 }
+int DBPort() {
+    bool ok = false;
+    const int env = qEnvironmentVariable("MYSQL_TCP_PORT").toInt(&ok);
+    if (ok && env > 0 && env < 65536) return env;
+    return GetInstallNumber(QString::fromLatin1(install::kDBPort), 3306, 1, 65535);
+}
 
 QString LauncherDBPassword() { return Get(install::kLauncherDBPassword, kDefLauncherDBPassword); }
 QString DefaultServerIP() { return Get(install::kDefaultIP, kDefIP); }

@@ -28,6 +28,8 @@ inline constexpr const char* kDBConnectTimeout = "DBConnectTimeout";
 inline constexpr const char* kDBReadTimeout = "DBReadTimeout";
 inline constexpr const char* kDBWriteTimeout = "DBWriteTimeout";
 inline constexpr const char* kDBPingAfterIdle = "DBPingAfterIdle";
+// TCP port of the database server (1 to 65535).
+inline constexpr const char* kDBPort = "DBPort";
 }  // namespace install
 
 // Path of the installation settings file.
@@ -61,5 +63,8 @@ int DBWriteTimeout();
 // Seconds a connection may stay unused before a write first checks that it is
 // still alive (default 5).
 int DBPingAfterIdle();
+// TCP port of the database server: $MYSQL_TCP_PORT when it holds a port (the
+// client library's own convention), else the setting DBPort, else 3306.
+int DBPort();
 
 }  // namespace core

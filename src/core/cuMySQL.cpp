@@ -44,15 +44,10 @@ struct Bytes {
 // "all bits set" (a failure) reads -1.
 int Low32(unsigned long long v) { return static_cast<int>(static_cast<uint32_t>(v)); }
 
-// Port 3306 is the default; an installation can move it with $MYSQL_TCP_PORT,
-// the client library's own convention.
+// Port 3306 stands for the installation's port: $MYSQL_TCP_PORT, else the
+// installation setting DBPort, else 3306 itself.
 unsigned EffectivePort(int port) {
-    if (port == 3306 || port == 0) {
-        bool ok = false;
-        const unsigned env = qEnvironmentVariable("MYSQL_TCP_PORT").toUInt(&ok);
-        if (ok && env > 0 && env < 65536) return env;
-        return 3306;
-    }
+    if (port == 3306 || port == 0) return static_cast<unsigned>(DBPort());
     return static_cast<unsigned>(port);
 }
 

@@ -26,7 +26,9 @@ namespace {
 
 int RealMsgBox(const QString& text, int style, const QString& title) {
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(title);
+    // An empty title stays empty: the window system would put the program's
+    // name in its place.
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
     QString shown = text;
     shown.replace("\r\n", "\n").replace('\r', '\n');
     box.setText(shown);
@@ -127,8 +129,8 @@ Seams Defaults() {
     s.saveFileName = [](const QString& title, const QString& filter, const QString& dir) {
         return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, dir, filter);
     };
-    s.chooseColor = [](const QColor& initial) -> std::optional<QColor> {
-        QColor c = QColorDialog::getColor(initial, QApplication::activeWindow());
+    s.chooseColor = [](const QColor& initial, const QString& title) -> std::optional<QColor> {
+        QColor c = QColorDialog::getColor(initial, QApplication::activeWindow(), title);
         if (!c.isValid()) return std::nullopt;
         return c;
     };

@@ -52,7 +52,7 @@ struct Seams {
     // Save-file dialog, same arguments.
     std::function<QString(const QString& title, const QString& filter, const QString& dir)> saveFileName;
     // Colour dialog: initial colour -> chosen colour or nothing on Cancel.
-    std::function<std::optional<QColor>(const QColor& initial)> chooseColor;
+    std::function<std::optional<QColor>(const QColor& initial, const QString& title)> chooseColor;
     // Runs a window modally until it is hidden or closed. Tests drive it instead.
     std::function<void(QWidget* window)> runModal;
     // Current local time.

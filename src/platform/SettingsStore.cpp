@@ -1,10 +1,14 @@
 #include "platform/SettingsStore.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringList>
 
 #include "platform/Places.h"
+#include "platform/Seams.h"
 
 namespace platform {
 namespace {
@@ -45,10 +49,16 @@ QString Unescape(const QString& v) {
     return out;
 }
 
-QList<Section> Load(const QString& path) {
+// The sections of a file; nothing when the file exists but cannot be read (a
+// write must then leave it alone rather than replace it with one key).
+std::optional<QList<Section>> Read(const QString& path, QString* why = nullptr) {
     QList<Section> secs;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return secs;
+    if (!f.exists()) return secs;
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (why) *why = f.errorString();
+        return std::nullopt;
+    }
     const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
     for (QString line : lines) {
         if (line.endsWith('\r')) line.chop(1);
@@ -63,7 +73,38 @@ QList<Section> Load(const QString& path) {
     return secs;
 }
 
-void Store(const QString& path, const QList<Section>& secs) {
+QString& LastError() {
+    static QString e;
+    return e;
+}
+
+// Files whose failure the user has been told of, until a write succeeds again.
+QSet<QString>& Told() {
+    static QSet<QString> told;
+    return told;
+}
+
+bool Failed(const QString& path, const QString& why) {
+    LastError() = why.isEmpty() ? QStringLiteral("Unknown error") : why;
+    if (!Told().contains(path)) {
+        Told().insert(path);
+        SysMsgBox(
+            QString::fromUtf8("설정을 저장할 수 없습니다.\r\n\r\n") +
+                QDir::toNativeSeparators(path) + "\r\n" + LastError() +
+                QString::fromUtf8("\r\n\r\n폴더와 파일에 쓰기 권한이 있는지, 디스크에 빈 공간이 "
+                                  "있는지 확인하세요."),
+            vbOKOnly + vbExclamation, QCoreApplication::applicationName());
+    }
+    return false;
+}
+
+bool Succeeded(const QString& path) {
+    LastError().clear();
+    Told().remove(path);
+    return true;
+}
+
+bool Store(const QString& path, const QList<Section>& secs) {
     QString text;
     for (const Section& s : secs) {
         if (s.entries.isEmpty()) continue;
@@ -71,10 +112,26 @@ void Store(const QString& path, const QList<Section>& secs) {
         for (const Entry& e : s.entries) text += e.key + '=' + Escape(e.value) + '\n';
     }
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return;
+    if (!f.open(QIODevice::WriteOnly)) return Failed(path, f.errorString());
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    f.write(text.toUtf8());
-    f.commit();
+    const QByteArray bytes = text.toUtf8();
+    if (f.write(bytes) != bytes.size()) {
+        const QString why = f.errorString();
+        f.cancelWriting();
+        return Failed(path, why);
+    }
+    if (!f.commit()) return Failed(path, f.errorString());
+    return Succeeded(path);
+}
+
+// Reads the file, lets `change` edit its sections and writes it back.
+template <class Fn>
+bool Rewrite(const QString& path, Fn change) {
+    QString why;
+    std::optional<QList<Section>> secs = Read(path, &why);
+    if (!secs) return Failed(path, why);
+    change(*secs);
+    return Store(path, *secs);
 }
 
 }  // namespace
@@ -86,7 +143,7 @@ QString SettingsFilePath(const QString& app) {
 }
 
 std::optional<QString> FindSetting(const QString& app, const QString& section, const QString& key) {
-    for (const Section& s : Load(SettingsFilePath(app))) {
+    for (const Section& s : Read(SettingsFilePath(app)).value_or(QList<Section>())) {
         if (s.name != section) continue;
         for (const Entry& e : s.entries)
             if (e.key == key) return e.value;
@@ -99,42 +156,39 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
     return FindSetting(app, section, key).value_or(def);
 }
 
-void SaveSetting(const QString& app, const QString& section, const QString& key,
+bool SaveSetting(const QString& app, const QString& section, const QString& key,
                  const QString& value) {
-    const QString path = SettingsFilePath(app);
-    QList<Section> secs = Load(path);
-    Section* target = nullptr;
-    for (Section& s : secs)
-        if (s.name == section) target = &s;
-    if (!target) {
-        secs.append({section, {}});
-        target = &secs.last();
-    }
-    for (Entry& e : target->entries) {
-        if (e.key == key) {
-            e.value = value;
-            Store(path, secs);
-            return;
+    return Rewrite(SettingsFilePath(app), [&](QList<Section>& secs) {
+        Section* target = nullptr;
+        for (Section& s : secs)
+            if (s.name == section) target = &s;
+        if (!target) {
+            secs.append({section, {}});
+            target = &secs.last();
         }
-    }
-    target->entries.append({key, value});
-    Store(path, secs);
+        for (Entry& e : target->entries) {
+            if (e.key == key) {
+                e.value = value;
+                return;
+            }
+        }
+        target->entries.append({key, value});
+    });
 }
 
-void DeleteSetting(const QString& app, const QString& section, const QString& key) {
-    const QString path = SettingsFilePath(app);
-    QList<Section> secs = Load(path);
-    for (Section& s : secs)
-        if (s.name == section)
-            s.entries.removeIf([&](const Entry& e) { return e.key == key; });
-    Store(path, secs);
+bool DeleteSetting(const QString& app, const QString& section, const QString& key) {
+    return Rewrite(SettingsFilePath(app), [&](QList<Section>& secs) {
+        for (Section& s : secs)
+            if (s.name == section) s.entries.removeIf([&](const Entry& e) { return e.key == key; });
+    });
 }
 
-void DeleteSection(const QString& app, const QString& section) {
-    const QString path = SettingsFilePath(app);
-    QList<Section> secs = Load(path);
-    secs.removeIf([&](const Section& s) { return s.name == section; });
-    Store(path, secs);
+bool DeleteSection(const QString& app, const QString& section) {
+    return Rewrite(SettingsFilePath(app), [&](QList<Section>& secs) {
+        secs.removeIf([&](const Section& s) { return s.name == section; });
+    });
 }
+
+QString LastSettingsError() { return LastError(); }
 
 }  // namespace platform

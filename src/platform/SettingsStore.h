@@ -8,6 +8,11 @@
 // escaped. Section and key names are matched exactly. Files are written whole
 // through a temporary file and created with mode 0600 because some hold
 // credentials.
+//
+// A write that fails (folder or file not writable, file unreadable, disk full)
+// changes nothing on disk, returns false and tells the user in a warning box
+// through the message-box seam, naming the file and the reason: once, until a
+// write to that file succeeds again, so a run of writes shows one box.
 #include <QString>
 #include <optional>
 
@@ -18,10 +23,13 @@ std::optional<QString> FindSetting(const QString& app, const QString& section, c
 // The value, or `def` when the key is missing.
 QString GetSetting(const QString& app, const QString& section, const QString& key,
                    const QString& def = QString());
-void SaveSetting(const QString& app, const QString& section, const QString& key,
+// Each returns false when the file could not be written (see above).
+bool SaveSetting(const QString& app, const QString& section, const QString& key,
                  const QString& value);
-void DeleteSetting(const QString& app, const QString& section, const QString& key);
-void DeleteSection(const QString& app, const QString& section);
+bool DeleteSetting(const QString& app, const QString& section, const QString& key);
+bool DeleteSection(const QString& app, const QString& section);
+// Why the last write failed, "" when it succeeded.
+QString LastSettingsError();
 // Path of the file holding one application's settings.
 QString SettingsFilePath(const QString& app);
 

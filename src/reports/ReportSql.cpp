@@ -65,4 +65,29 @@ QString ProductSummarySql(const QString& ccode, const QString& date1, const QStr
     return sql;
 }
 
+QString TaxSummarySql(int part, const QString& date1, const QString& date2) {
+    QString sql = QStringLiteral("SELECT t.ccode, c.compalias, c.ceoname, c.compsn");
+    sql += QStringLiteral(", COUNT(*) AS cnt, SUM(t.amount) AS sumamt, SUM(t.tax) AS sumtax");
+    sql += QStringLiteral(" FROM taxlist AS t, customer AS c");
+    sql += QStringLiteral(" WHERE t.ccode = c.code");
+    sql += QStringLiteral(" AND t.part = ") + QString::number(part);
+    sql += QStringLiteral(" AND t.issuedate BETWEEN '") + SQLEsc(date1) +
+           QStringLiteral("' AND '") + SQLEsc(date2) + QStringLiteral("'");
+    sql += QStringLiteral(" GROUP BY t.ccode, c.compalias, c.ceoname, c.compsn");
+    // Partners of one short name: by code, the same order every time.
+    sql += QStringLiteral(" ORDER BY c.compalias, t.ccode");
+    return sql;
+}
+
+QString VisitStatusSql(const QString& month) {
+    QString sql =
+        QStringLiteral("SELECT c.code, c.compalias, m.dealdate, COUNT(DISTINCT m.seq) AS cnt");
+    sql += QStringLiteral(" FROM sale_m AS m, customer AS c");
+    sql += QStringLiteral(" WHERE m.ccode = c.code");
+    sql += QStringLiteral(" AND m.dealdate LIKE '") + SQLEsc(month) + QStringLiteral("%'");
+    sql += QStringLiteral(" GROUP BY c.code, c.compalias, m.dealdate");
+    sql += QStringLiteral(" ORDER BY c.compalias, c.code");
+    return sql;
+}
+
 }  // namespace reports

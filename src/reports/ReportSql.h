@@ -19,5 +19,10 @@ QString DetailLedgerSql(SlipSide side, const QString& ccode, const QString& date
                         const QString& date2);
 // The sales to one customer summed per product name and pack size.
 QString ProductSummarySql(const QString& ccode, const QString& date1, const QString& date2);
+// The tax invoices of one kind (0 received purchase, 1 issued sales) summed per
+// partner: count, supply value, VAT.
+QString TaxSummarySql(int part, const QString& date1, const QString& date2);
+// The number of sales slips of each customer on each day of a month ("YYYY-MM").
+QString VisitStatusSql(const QString& month);
 
 }  // namespace reports

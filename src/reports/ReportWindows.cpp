@@ -4,6 +4,8 @@
 #include "reports/DailySettlement.h"
 #include "reports/ProductLedgers.h"
 #include "reports/Rankings.h"
+#include "reports/TaxSummaries.h"
+#include "reports/VisitStatus.h"
 #include "shell/WindowRegistry.h"
 
 namespace reports {
@@ -31,6 +33,9 @@ void RegisterWindows() {
     Register<FrmRpt_5_1>();
     Register<FrmRpt_5_2>();
     Register<FrmRpt_5_3>();
+    Register<FrmTax_3_1>();
+    Register<FrmTax_3_2>();
+    Register<FrmRpt_4>();
 }
 
 }  // namespace reports

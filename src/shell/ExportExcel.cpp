@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "core/MsgBoxes.h"
 #include "core/Session.h"
@@ -45,6 +47,7 @@ QString ExportToExcelFile(platform::fpSpread* spread, const QString& sheetName, 
 
     spread->SetReDraw(false);
     int headerRows = 0;
+    std::vector<std::pair<int, int>> headerSpans;  // first cells of the copied spans
     Step([&] {
         if (!bHeader) return;
         headerRows = spread->ColHeaderRows();
@@ -57,9 +60,21 @@ QString ExportToExcelFile(platform::fpSpread* spread, const QString& sheetName, 
                 spread->SetTypeHAlign(cell, platform::fpSpread::HAlignCenter);
                 spread->SetTypeVAlign(cell, platform::fpSpread::VAlignCenter);
                 spread->SetFontBold(cell, true);
+                // Header colours (weekend days of a month sheet) go out with their texts.
+                spread->SetForeColor(cell, spread->ForeColor(c, platform::kSpreadHeader + k - 1));
                 spread->SetText(c, k, GetSpreadText(spread, c, platform::kSpreadHeader + k - 1));
             }
         }
+        // Header cells spanning several columns or both header rows stay merged.
+        for (int k = 1; k <= headerRows; ++k)
+            for (int c = 1; c <= spread->MaxCols(); ++c) {
+                int c0 = 0, r0 = 0, nc = 0, nr = 0;
+                if (!spread->GetCellSpan(c, platform::kSpreadHeader + k - 1, c0, r0, nc, nr) ||
+                    c0 != c || r0 != platform::kSpreadHeader + k - 1)
+                    continue;
+                spread->AddCellSpan(c, k, nc, std::min(nr, headerRows - k + 1));
+                headerSpans.push_back({c, k});
+            }
     });
 
     QString workbook, log;
@@ -99,6 +114,7 @@ QString ExportToExcelFile(platform::fpSpread* spread, const QString& sheetName, 
     });
     Step([&] {
         if (headerRows <= 0) return;
+        for (const auto& [c, r] : headerSpans) spread->RemoveCellSpan(c, r);
         spread->DeleteRows(1, headerRows);
         spread->SetMaxRows(spread->MaxRows() - headerRows);
     });

@@ -221,10 +221,9 @@ QString ShowOpenPictureDlg(const QString& title, const QString& currentFile,
 }
 
 long ShowColorDlg(const QString& title, long currentColor) {
-    Q_UNUSED(title);  // the colour dialog of this desktop shows its own title
     const auto& choose = platform::CurrentSeams().chooseColor;
     if (!choose) return -1;
-    const std::optional<QColor> c = choose(platform::ColorFromNumber(currentColor));
+    const std::optional<QColor> c = choose(platform::ColorFromNumber(currentColor), title);
     return c ? platform::NumberFromColor(*c) : -1;
 }
 

@@ -8,10 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
-#include <QMessageAuthenticationCode>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QStyle>
 #include <QTimer>
 #include <QValidator>
@@ -21,6 +20,7 @@
 #include "core/InstallSettings.h"
 #include "core/MsgBoxes.h"
 #include "core/NumberRules.h"
+#include "core/PasswordSeal.h"
 #include "core/Session.h"
 #include "core/modMain.h"
 #include "core/muMySQL_Func.h"
@@ -29,6 +29,7 @@
 #include "platform/Seams.h"
 #include "platform/SettingsStore.h"
 #include "platform/Units.h"
+#include "shell/Controls.h"
 #include "shell/frmMain.h"
 #include "shell/muFormCtrl.h"
 
@@ -40,8 +41,6 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 
 const char* const kConfig = "Config";
 const char* const kRecentIDs = "RecentIDs";
-const char* const kPasswordKeySetting = "PasswordKey";
-const char* const kSealPrefix = "enc1:";
 
 QString App() { return core::gSession().gAppName; }
 QString Setting(const char* section, const QString& key, const QString& def = QString()) {
@@ -61,27 +60,10 @@ class UpperCaseValidator : public QValidator {
     }
 };
 
-// The installation's key for remembered passwords; made on first use. Empty when it
-// cannot be kept (the program folder is not writable): a password sealed with a key
-// that is gone at the next start would silently vanish.
-QByteArray PasswordKey() {
-    const QString name = QString::fromLatin1(kPasswordKeySetting);
-    QString key = core::GetInstallSetting(name, QString());
-    if (key.isEmpty()) {
-        QByteArray raw(32, Qt::Uninitialized);
-        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(raw.data()),
-                                              raw.size() / 4);
-        key = QString::fromLatin1(raw.toHex());
-        if (!core::SaveInstallSetting(name, key) || core::GetInstallSetting(name, QString()) != key)
-            return QByteArray();
-    }
-    return key.toUtf8();
-}
-
 // The value stored for a remembered password; "" (after telling the user, once a
 // run) when it cannot be remembered.
 QString RememberedValue(const QString& plain) {
-    const QString sealed = SealPassword(plain);
+    const QString sealed = core::SealPassword(plain);
     static bool told = false;
     if (sealed.isEmpty() && !told) {
         told = true;
@@ -92,52 +74,7 @@ QString RememberedValue(const QString& plain) {
     return sealed;
 }
 
-QByteArray Mac(const QByteArray& key, const QByteArray& data) {
-    return QMessageAuthenticationCode::hash(data, key, QCryptographicHash::Sha256);
-}
-
-// Counter-mode keystream from the keyed hash of salt and block number.
-QByteArray XorStream(const QByteArray& key, const QByteArray& salt, const QByteArray& data) {
-    QByteArray out = data;
-    QByteArray block;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        if (i % 32 == 0) {
-            QByteArray ctr = salt;
-            const quint32 n = static_cast<quint32>(i / 32);
-            ctr.append(reinterpret_cast<const char*>(&n), sizeof n);
-            block = Mac(key, "stream" + ctr);
-        }
-        out[i] = static_cast<char>(out[i] ^ block[i % 32]);
-    }
-    return out;
-}
-
 }  // namespace
-
-// --- remembered password ----------------------------------------------------
-
-QString SealPassword(const QString& plain) {
-    const QByteArray key = PasswordKey();
-    if (key.isEmpty()) return QString();
-    QByteArray salt(8, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), 2);
-    const QByteArray ct = XorStream(key, salt, plain.toUtf8());
-    const QByteArray tag = Mac(key, "tag" + salt + ct).left(16);
-    return QString::fromLatin1(kSealPrefix) + QString::fromLatin1((salt + ct + tag).toBase64());
-}
-
-std::optional<QString> OpenSealedPassword(const QString& sealed) {
-    if (!sealed.startsWith(QLatin1String(kSealPrefix))) return std::nullopt;
-    const QByteArray raw = QByteArray::fromBase64(sealed.mid(int(qstrlen(kSealPrefix))).toLatin1(),
-                                                  QByteArray::AbortOnBase64DecodingErrors);
-    if (raw.size() < 8 + 16) return std::nullopt;
-    const QByteArray key = PasswordKey();
-    const QByteArray salt = raw.left(8);
-    const QByteArray ct = raw.mid(8, raw.size() - 8 - 16);
-    const QByteArray tag = raw.right(16);
-    if (Mac(key, "tag" + salt + ct).left(16) != tag) return std::nullopt;
-    return QString::fromUtf8(XorStream(key, salt, ct));
-}
 
 std::function<void()>& LoginEndProgram() {
     static std::function<void()> end = [] {
@@ -197,8 +134,8 @@ void SaveRecentID(const QString& loginid) {
 }
 
 void GetLoginUserInfo(const QString& loginid) {
-    core::Session& s = core::gSession();
-    try {
+    core::Guarded(core::InModule("GetLoginUserInfo", "modMain"), [&] {
+        core::Session& s = core::gSession();
         s.gLoginID = loginid;
         core::RecordsetPtr rs;
         const QString sql = "SELECT u.code, u.name FROM local_user AS u WHERE loginid = '" +
@@ -209,92 +146,65 @@ void GetLoginUserInfo(const QString& loginid) {
         }
         core::CloseRS(rs);
         if (s.gUserCode.isEmpty()) s.gUserCode = "00";
-    } catch (const core::AppError& e) {
-        core::ShowErrorBox(e, "GetLoginUserInfo", "modMain");
-    } catch (const std::exception& e) {
-        core::ShowErrorBox(core::errInvalidCall, QString::fromLocal8Bit(e.what()),
-                           "GetLoginUserInfo", "modMain");
-    }
+    });
 }
 
 // --- the dialog -------------------------------------------------------------
 
 QString frmLogin::PasswordHint() { return U("엔터를 치세요"); }
 
-frmLogin::frmLogin() : Form("frmLogin") {
-    using platform::TwipsToPx;
-    auto place = [](QWidget* w, int l, int t, int wd, int h) {
-        w->setGeometry(TwipsToPx(l), TwipsToPx(t), TwipsToPx(wd), TwipsToPx(h));
-    };
+namespace {
+FormFrame LoginFrame() {
+    FormFrame fs = DialogFrame(QString(), 5340, 3450);
+    fs.place = Place::ScreenCentred;
+    fs.formStyle = false;  // the dialog keeps its own colours and picture
+    return fs;
+}
+}  // namespace
+
+frmLogin::frmLogin() : BusinessForm("frmLogin", LoginFrame()) {
     const QString field = "background-color: rgb(238, 255, 238);";
+    Controls ui(this);
 
-    txtPass = new QLineEdit(this);
-    txtPass->setObjectName("txtPass");
-    txtPass->setEchoMode(QLineEdit::Password);
-    txtPass->setStyleSheet("QLineEdit { " + field + " }");
-    place(txtPass, 1500, 1920, 1335, 315);
+    txtPass_ = ui.Add<QLineEdit>("txtPass", "", {1500, 1920, 1335, 315});
+    txtPass_->setEchoMode(QLineEdit::Password);
+    txtPass_->setStyleSheet("QLineEdit { " + field + " }");
 
-    cmbUser = new QComboBox(this);
-    cmbUser->setObjectName("cmbUser");
-    cmbUser->setEditable(true);
-    cmbUser->setInsertPolicy(QComboBox::NoInsert);
-    cmbUser->lineEdit()->setValidator(new UpperCaseValidator(cmbUser));
-    QFont uf;
-    uf.setFamilies({U("굴림"), "NanumGothic"});
-    uf.setPointSizeF(9.75);
-    uf.setBold(true);
-    cmbUser->setFont(uf);
-    cmbUser->setStyleSheet("QComboBox { " + field + " }");
-    place(cmbUser, 1500, 1500, 2070, 315);
+    cmbUser_ = ui.Add<QComboBox>("cmbUser", "", {1500, 1500, 2070, 315}, {U("굴림"), 9.75, true});
+    cmbUser_->setEditable(true);
+    cmbUser_->setInsertPolicy(QComboBox::NoInsert);
+    cmbUser_->lineEdit()->setValidator(new UpperCaseValidator(cmbUser_));
+    cmbUser_->setStyleSheet("QComboBox { " + field + " }");
 
-    chkSavePwd = new QCheckBox(U("저장"), this);
-    chkSavePwd->setObjectName("chkSavePwd");
-    chkSavePwd->setStyleSheet("QCheckBox { background-color: white; }");
-    place(chkSavePwd, 2940, 1965, 690, 225);
+    chkSavePwd_ = ui.Add<QCheckBox>("chkSavePwd", U("저장"), {2940, 1965, 690, 225});
+    chkSavePwd_->setStyleSheet("QCheckBox { background-color: white; }");
 
-    btnLogin = new QPushButton(this);
-    btnLogin->setObjectName("btnLogin");
-    btnLogin->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    btnLogin->setIconSize(QSize(32, 32));
-    btnLogin->setToolTip(U("로그인"));
-    btnLogin->setStyleSheet("QPushButton { background-color: white; }");
-    btnLogin->setAutoDefault(false);
-    place(btnLogin, 3660, 1500, 720, 735);
+    btnLogin_ = ui.Add<QPushButton>("btnLogin", "", {3660, 1500, 720, 735});
+    btnLogin_->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    btnLogin_->setIconSize(QSize(32, 32));
+    btnLogin_->setToolTip(U("로그인"));
+    btnLogin_->setStyleSheet("QPushButton { background-color: white; }");
+    btnLogin_->setAutoDefault(false);  // Enter reaches the dialog's key handler
 
-    btnAdmin = new platform::ChameleonButton(this, "btnAdmin");
-    btnAdmin->SetCaption(U("관리자 ID (ADMIN)"));
-    btnAdmin->SetBackColor(platform::RGBNum(192, 192, 255));
-    place(btnAdmin, 900, 900, 1950, 315);
+    btnAdmin_ = ui.Put(new platform::ChameleonButton(this), "btnAdmin", U("관리자 ID (ADMIN)"),
+                       {900, 900, 1950, 315});
+    btnAdmin_->SetBackColor(platform::RGBNum(192, 192, 255));
 
-    lblVer = new QLabel(this);
-    lblVer->setObjectName("lblVer");
-    lblVer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont vf;
-    vf.setFamilies({U("굴림"), "NanumGothic"});
-    vf.setPointSize(12);
-    vf.setBold(true);
-    lblVer->setFont(vf);
-    lblVer->setStyleSheet("QLabel { color: rgb(224, 224, 224); background: transparent; }");
-    place(lblVer, 4530 - 600, 1620, 1200, 300);
+    // No size: the label takes the size of its text, to the right of the button.
+    lblVer_ = ui.Add<QLabel>("lblVer", "", {4530, 1620}, {U("굴림"), 12, true});
+    lblVer_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblVer_->setStyleSheet("QLabel { color: rgb(224, 224, 224); background: transparent; }");
 
-    setTabOrder(txtPass, cmbUser);
-    setTabOrder(cmbUser, chkSavePwd);
-    setTabOrder(chkSavePwd, btnLogin);
-    setTabOrder(btnLogin, btnAdmin);
-
-    SetFixedDialogBorder(5340, 3450);
-    SetKeyPreview(true);
-
-    connect(btnLogin, &QPushButton::clicked, this, [this] { btnLogin_Click(); });
-    connect(btnAdmin, &QPushButton::clicked, this, [this] { btnAdmin_Click(); });
-    connect(chkSavePwd, &QCheckBox::toggled, this, [this] { chkSavePwd_Click(); });
-    connect(cmbUser, &QComboBox::editTextChanged, this, [this] { cmbUser_Change(); });
-    connect(cmbUser, &QComboBox::activated, this, [this] { cmbUser_Change(); });
-    connect(txtPass, &QLineEdit::textChanged, this, [this] {
+    connect(btnLogin_, &QPushButton::clicked, this, [this] { btnLogin_Click(); });
+    connect(btnAdmin_, &QPushButton::clicked, this, [this] { btnAdmin_Click(); });
+    connect(chkSavePwd_, &QCheckBox::toggled, this, [this] { chkSavePwd_Click(); });
+    connect(cmbUser_, &QComboBox::editTextChanged, this, [this] { cmbUser_Change(); });
+    connect(cmbUser_, &QComboBox::activated, this, [this] { cmbUser_Change(); });
+    connect(txtPass_, &QLineEdit::textChanged, this, [this] {
         if (isVisible()) pwdTyped_ = true;
     });
-    for (QWidget* w : {static_cast<QWidget*>(cmbUser), static_cast<QWidget*>(cmbUser->lineEdit()),
-                       static_cast<QWidget*>(txtPass)})
+    for (QWidget* w : {static_cast<QWidget*>(cmbUser_), static_cast<QWidget*>(cmbUser_->lineEdit()),
+                       static_cast<QWidget*>(txtPass_)})
         w->installEventFilter(this);
 }
 
@@ -304,7 +214,7 @@ frmLogin* frmLogin::Open() {
     return f;
 }
 
-void frmLogin::Form_Load() {
+void frmLogin::Window_Load() {
     attempts_ = 0;
     loginOK_ = false;
     pwdTyped_ = false;
@@ -312,78 +222,77 @@ void frmLogin::Form_Load() {
 
     SetCaption(core::gSession().gAppName + U(" 로그인"));
     const QStringList v = core::AppVersion().split('.');
-    lblVer->setText("V" + v.value(0, "0") + "." + v.value(1, "0"));
+    lblVer_->setText("V" + v.value(0, "0") + "." + v.value(1, "0"));
+    PlaceControl(lblVer_, {4530, 1620});
 
-    chkSavePwd->setChecked(core::Val(Setting(kConfig, "SavePWD", "0")) == 1);
+    chkSavePwd_->setChecked(core::Val(Setting(kConfig, "SavePWD", "0")) == 1);
     LoadRecentIDs();
 
     QString id = Setting(kConfig, "RecentID");
     if (id.isEmpty()) id = "ADMIN";
-    cmbUser->setEditText(id.toUpper());
+    cmbUser_->setEditText(id.toUpper());
 
     try {
-        if (IsEmptyPwd(cmbUser->currentText())) {
+        if (IsEmptyPwd(cmbUser_->currentText())) {
             ShowHint();
-        } else if (chkSavePwd->isChecked()) {
+        } else if (chkSavePwd_->isChecked()) {
             const QString stored = Setting(kConfig, "passwd");
             if (!stored.isEmpty()) {
                 // A value that is not ours to open (another key, an old form) fills nothing.
-                if (const std::optional<QString> pwd = OpenSealedPassword(stored))
-                    txtPass->setText(*pwd);
+                if (const std::optional<QString> pwd = core::OpenSealedPassword(stored))
+                    txtPass_->setText(*pwd);
             }
         }
     } catch (const core::AppError&) {
         // The database layer has told the user; the dialog opens all the same.
     }
-
-    move((platform::ScreenWidth() / platform::kTwipsPerPixel - width()) / 2,
-         (platform::ScreenHeight() / platform::kTwipsPerPixel - height()) / 2);
-    txtPass->setFocus(Qt::OtherFocusReason);
 }
 
+void frmLogin::Window_Loaded() { txtPass_->setFocus(Qt::OtherFocusReason); }
+
 void frmLogin::LoadRecentIDs() {
-    cmbUser->clear();
-    cmbUser->addItems(RecentIDs());
+    cmbUser_->clear();
+    cmbUser_->addItems(RecentIDs());
 }
 
 void frmLogin::ShowHint() {
-    txtPass->setEchoMode(QLineEdit::Normal);
-    txtPass->setText(PasswordHint());
+    txtPass_->setEchoMode(QLineEdit::Normal);
+    txtPass_->setText(PasswordHint());
 }
 
 void frmLogin::MaskOn() {
-    txtPass->setEchoMode(QLineEdit::Password);
-    txtPass->clear();
+    txtPass_->setEchoMode(QLineEdit::Password);
+    txtPass_->clear();
 }
 
 void frmLogin::cmbUser_Change() {
     if (!isVisible()) return;
-    if (txtPass->echoMode() == QLineEdit::Normal) MaskOn();
+    if (txtPass_->echoMode() == QLineEdit::Normal) MaskOn();
 }
 
 void frmLogin::chkSavePwd_Click() {
     if (!isVisible()) return;
-    const bool ticked = chkSavePwd->isChecked();
+    const bool ticked = chkSavePwd_->isChecked();
     Save(kConfig, "SavePWD", ticked ? "1" : "0");
-    const bool hint = txtPass->text() == PasswordHint();
-    Save(kConfig, "passwd", ticked && !hint ? RememberedValue(txtPass->text()) : QString());
+    const bool hint = txtPass_->text() == PasswordHint();
+    Save(kConfig, "passwd", ticked && !hint ? RememberedValue(txtPass_->text()) : QString());
 }
 
 void frmLogin::btnAdmin_Click() {
-    cmbUser->setEditText("ADMIN");
-    txtPass->setFocus(Qt::OtherFocusReason);
+    cmbUser_->setEditText("ADMIN");
+    txtPass_->setFocus(Qt::OtherFocusReason);
 }
 
 void frmLogin::btnLogin_Click() {
-    const QString id = cmbUser->currentText().trimmed();
+    const QString id = cmbUser_->currentText().trimmed();
     if (id.isEmpty()) {
         core::MyMsg(U("사용자 ID를 입력하세요."), "");
-        cmbUser->setFocus(Qt::OtherFocusReason);
+        cmbUser_->setFocus(Qt::OtherFocusReason);
         return;
     }
     ++attempts_;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString pwd = txtPass->text() == PasswordHint() ? QString() : txtPass->text();
+    const QString pwd = txtPass_->text() == PasswordHint() ? QString() : txtPass_->text();
     bool ok = false;
     try {
         ok = ChkLogin(id, pwd);
@@ -399,8 +308,8 @@ void frmLogin::btnLogin_Click() {
             Save(kConfig, "RecentID", id);
             SaveRecentID(id);
         }
-        if (chkSavePwd->isChecked() && pwdTyped_)
-            Save(kConfig, "passwd", RememberedValue(txtPass->text()));
+        if (chkSavePwd_->isChecked() && pwdTyped_)
+            Save(kConfig, "passwd", RememberedValue(txtPass_->text()));
     } else if (attempts_ >= 3) {
         platform::SysMsgBox(U("암호입력 제한 횟수를 초과하여, 프로그램이 종료됩니다."), info,
                             core::gSession().gAppName);
@@ -410,8 +319,11 @@ void frmLogin::btnLogin_Click() {
                               "암호가 잘못 입력되었습니다.\r\n\r\n"
                               "※최초 접속인 경우, 암호란을 비우고 엔터키를 치세요."),
                             info, core::gSession().gAppName);
-        txtPass->setFocus(Qt::OtherFocusReason);
-        SelAllText();
+        // The box may still hold the application's focus while it closes: select
+        // in the password box itself, not in whatever has the focus now, so that
+        // the next typing replaces the wrong password.
+        txtPass_->setFocus(Qt::OtherFocusReason);
+        txtPass_->selectAll();
     }
     if (attempts_ >= 3 || loginOK_) Unload();
 }
@@ -419,18 +331,18 @@ void frmLogin::btnLogin_Click() {
 void frmLogin::Form_KeyDown(int& keyCode, int) {
     if (keyCode == 13) {
         keyCode = 0;
-        btnLogin->click();
+        btnLogin_->click();
     } else if (keyCode == 27) {
         keyCode = 0;
         if (core::MyYesNo(U("프로그램을 종료하시겠습니까?"), "", true) == platform::vbYes) Unload();
     }
 }
 
-void frmLogin::Form_Unload(bool&) {
+void frmLogin::Window_Unload(bool&) {
     if (closing_) return;
     closing_ = true;
     if (loginOK_) {
-        GetLoginUserInfo(cmbUser->currentText());
+        GetLoginUserInfo(cmbUser_->currentText());
         frmMain::Open();
     } else {
         // Leave the handler first: the process ends once the dialog is gone.
@@ -444,15 +356,24 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Coming back from a message box or another window is no new arrival.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            QTimer::singleShot(0, this, [] { SelAllText(); });
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            QPointer<QWidget> w = qobject_cast<QWidget*>(watched);
+            // The box that got the focus, whatever has it when the timer fires.
+            QTimer::singleShot(0, this, [w] {
+                if (!w) return;
+                if (auto* le = qobject_cast<QLineEdit*>(w.data()))
+                    le->selectAll();
+                else if (auto* cb = qobject_cast<QComboBox*>(w.data()); cb && cb->lineEdit())
+                    cb->lineEdit()->selectAll();
+            });
+        }
     } else if (event->type() == QEvent::KeyPress &&
-               (watched == cmbUser || watched == cmbUser->lineEdit())) {
+               (watched == cmbUser_ || watched == cmbUser_->lineEdit())) {
         auto* ke = static_cast<QKeyEvent*>(event);
         const int code = platform::VbKeyCode(ke);
         if (code == 37 || code == 39) KeyLeftRightTab(code);
     }
-    return Form::eventFilter(watched, event);
+    return BusinessForm::eventFilter(watched, event);
 }
 
 void frmLogin::paintEvent(QPaintEvent*) {

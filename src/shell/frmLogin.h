@@ -6,9 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <optional>
 
-#include "platform/Forms.h"
+#include "shell/BusinessForm.h"
 
 class QCheckBox;
 class QComboBox;
@@ -34,19 +33,13 @@ void SaveRecentID(const QString& loginid);
 // Sets gLoginID, gUserCode ("00" when the id has no row or an empty code) and gUserName.
 void GetLoginUserInfo(const QString& loginid);
 
-// The remembered password is kept sealed with a key of the installation
-// (installation setting "PasswordKey", made on first use): never in the clear.
-// "" when that key cannot be kept (the program folder is not writable).
-QString SealPassword(const QString& plain);
-// The password of a sealed text; nothing when it is not one of ours or was
-// sealed under another key.
-std::optional<QString> OpenSealedPassword(const QString& sealed);
-
 // What ends the program when the dialog closes without a login: the
 // application's shut-down and the end of the process. Tests replace it.
 std::function<void()>& LoginEndProgram();
 
-class frmLogin : public platform::Form {
+// The dialog's controls are found by their names: txtPass, cmbUser,
+// chkSavePwd, btnLogin, btnAdmin, lblVer.
+class frmLogin : public BusinessForm {
     Q_OBJECT
   public:
     frmLogin();
@@ -54,21 +47,15 @@ class frmLogin : public platform::Form {
     // Shows the dialog modeless (start-up, direct-server mode).
     static frmLogin* Open();
 
-    QLineEdit* txtPass = nullptr;
-    QComboBox* cmbUser = nullptr;
-    QCheckBox* chkSavePwd = nullptr;
-    QPushButton* btnLogin = nullptr;
-    platform::ChameleonButton* btnAdmin = nullptr;
-    QLabel* lblVer = nullptr;
-
     // The hint that stands in the password box for an id without a password.
     static QString PasswordHint();
     bool LoginResult() const { return loginOK_; }
     int FailedAttempts() const { return attempts_; }
 
   protected:
-    void Form_Load() override;
-    void Form_Unload(bool& cancel) override;
+    void Window_Load() override;
+    void Window_Loaded() override;
+    void Window_Unload(bool& cancel) override;
     void Form_KeyDown(int& keyCode, int shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* e) override;
@@ -81,6 +68,13 @@ class frmLogin : public platform::Form {
     void cmbUser_Change();
     void ShowHint();
     void MaskOn();
+
+    QLineEdit* txtPass_ = nullptr;
+    QComboBox* cmbUser_ = nullptr;
+    QCheckBox* chkSavePwd_ = nullptr;
+    QPushButton* btnLogin_ = nullptr;
+    platform::ChameleonButton* btnAdmin_ = nullptr;
+    QLabel* lblVer_ = nullptr;
 
     qint16 attempts_ = 0;
     bool loginOK_ = false;

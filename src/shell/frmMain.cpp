@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -12,10 +13,12 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/Errors.h"
@@ -23,6 +26,7 @@
 #include "core/Session.h"
 #include "core/modMain.h"
 #include "core/muString.h"
+#include "core/muVBFunc.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
@@ -164,7 +168,8 @@ frmMain::frmMain() : Form("frmMain", Kind::MdiFrame) {
     Toolbar1->setFloatable(false);
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     Toolbar1->setIconSize(QSize(16, 16));
-    Toolbar1->setFixedHeight(platform::TwipsToPx(kToolbarHeight));
+    // At least the designed height, taller when the text under the icons needs it.
+    Toolbar1->setMinimumHeight(platform::TwipsToPx(kToolbarHeight));
     lay->addWidget(Toolbar1);
 
     pnlUserName = new platform::SSPanel(Toolbar1, "pnlUserName");
@@ -275,6 +280,15 @@ void frmMain::BuildToolbar() {
 }
 
 void frmMain::BuildStatusBar() {
+    // The widest texts the date, weekday and time panels show: those panels are
+    // at least as wide as their text (the designed widths are the floor).
+    const QLocale ko(QLocale::Korean);
+    const QStringList widest[3] = {
+        {"2088-08-28", "2000-10-10"},
+        {U("월"), U("화"), U("수"), U("목"), U("금"), U("토"), U("일")},
+        {ko.toString(QTime(0, 0, 0), "AP h:mm:ss"), ko.toString(QTime(12, 58, 58), "AP h:mm:ss"),
+         ko.toString(QTime(10, 48, 48), "AP h:mm:ss")},
+    };
     for (int i = 0; i < 8; ++i) {
         auto* l = new QLabel(StatusBar1);
         l->setObjectName(QString("StatusBar1.Panels(%1)").arg(i + 1));
@@ -286,6 +300,18 @@ void frmMain::BuildStatusBar() {
         StatusBar1->addPermanentWidget(l, i == 7 ? 1 : 0);
         statusPanel[i] = l;
     }
+    // The window stays as narrow as the designed panels let it; wider panels
+    // clip at the right instead of holding the window wide.
+    StatusBar1->setMinimumWidth(StatusBar1->minimumSizeHint().width());
+    StatusBar1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    const QFontMetrics fm(StatusBar1->font());
+    for (int i = 0; i < 3; ++i) {
+        QLabel* l = statusPanel[i];
+        int w = l->width();
+        for (const QString& t : widest[i])
+            w = std::max(w, fm.horizontalAdvance(t) + 2 * l->frameWidth() + 2 * l->margin() + 6);
+        l->setFixedWidth(w);
+    }
 }
 
 // --- load, resize, close ----------------------------------------------------
@@ -296,7 +322,8 @@ void frmMain::Form_Load() {
 
     const core::Session& s = core::gSession();
     const QDate today = platform::Now().date();
-    statusPanel[1]->setText(QLocale().dayName(today.dayOfWeek(), QLocale::ShortFormat));
+    // The interface is Korean whatever the desktop's language.
+    statusPanel[1]->setText(core::GetWeekdayName(today, true));
     statusPanel[3]->setText(s.gDBHost);
     statusPanel[4]->setText(s.gDBUser);
     statusPanel[5]->setText(s.gLoginID);

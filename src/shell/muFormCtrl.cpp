@@ -16,6 +16,7 @@
 
 #include "core/Errors.h"
 #include "core/MsgBoxes.h"
+#include "platform/DropDown.h"
 #include "platform/Units.h"
 #include "platform/VbControl.h"
 
@@ -231,6 +232,7 @@ void CmbSetSize(QComboBox* combo, int dropWidth, int dropHeight) {
                                                              : combo->fontMetrics().height() + 2);
         const int listPx = std::max(0, hPx - combo->height());
         combo->setMaxVisibleItems(std::max(1, listPx / rowPx));
+        platform::SetDropDownHeight(combo, listPx);
         combo->view()->setMinimumWidth(wPx);
         combo->setProperty("dropWidthPx", wPx);
         combo->setProperty("dropHeightPx", hPx);

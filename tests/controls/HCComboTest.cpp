@@ -134,6 +134,35 @@ TEST(HCCombo, ListSize) {
     EXPECT_GE(c.cmbMain()->view()->minimumWidth(), 126);
 }
 
+TEST(HCCombo, DroppedListTakesTheHeightGiven) {
+    Host<HCCombo> h;
+    for (int i = 0; i < 100; ++i) h.ctl->AddItem(QString("item %1").arg(i));
+    h.ctl->setListIndex(50);
+    QComboBox* box = h.ctl->cmbMain();
+    QWidget* popup = box->view()->window();
+    // Without a size the style drops the whole list, as tall as the screen lets it.
+    box->showPopup();
+    EXPECT_GT(popup->height(), 400);
+    box->hidePopup();
+
+    h.ctl->SetListSize(1900, 5000);
+    box->showPopup();
+    EXPECT_EQ(popup->height(), 333);
+    EXPECT_EQ(popup->y(), box->mapToGlobal(QPoint(0, box->height())).y());  // right below the box
+    EXPECT_GE(popup->width(), 126);
+    EXPECT_TRUE(box->view()->viewport()->rect().intersects(
+        box->view()->visualRect(box->view()->currentIndex())));  // the chosen item in sight
+    box->hidePopup();
+
+    // A short list stays as short as its items.
+    h.ctl->Clear();
+    h.ctl->AddItem("a");
+    h.ctl->AddItem("b");
+    box->showPopup();
+    EXPECT_LT(popup->height(), 333);
+    box->hidePopup();
+}
+
 // The match-mode combo of the search panels sizes its list through the
 // control's own SetListSize, as a direct call does.
 TEST(HCCombo, FindOpComboSizesTheOwnList) {

@@ -3,6 +3,7 @@
 
 #include <QThread>
 
+#include "core/InstallSettings.h"
 #include "core/Session.h"
 #include "core/cuMySQL.h"
 #include "support/DbTestFixture.h"
@@ -103,6 +104,32 @@ TEST_F(DbConnection, FailedConnectShowsItsBoxWithTheHints) {
     EXPECT_FALSE(c.real_connect(db->server().host, "u", "p", "d", 3306, "", 0, true));
     EXPECT_EQ(c.err_no(), 2002);
     EXPECT_EQ(seams.shown.size(), 1);
+}
+
+TEST_F(DbConnection, PortComesFromTheEnvironmentElseTheInstallationSetting) {
+    DBClose();
+    gSession().gAppName = "Salvenor";
+    const QString port = QString::number(db->server().port);
+    // Started directly, without the variable: the installation's setting holds the port.
+    qunsetenv("MYSQL_TCP_PORT");
+    ASSERT_TRUE(SaveInstallSetting("DBPort", port));
+    EXPECT_EQ(DBPort(), int(db->server().port));
+    EXPECT_TRUE(Connect(false));
+    EXPECT_EQ(GetRecCount("customer"), 0);
+    DBClose();
+    // The variable still wins, and the failure box names the address it tried.
+    qputenv("MYSQL_TCP_PORT", "1");
+    seams.msgAnswers << platform::vbOK;
+    EXPECT_FALSE(Connect(false));
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().contains("[" + db->server().host + ":1]"));
+    // Neither: the server's usual port; a setting that is no port counts as none.
+    qunsetenv("MYSQL_TCP_PORT");
+    for (const char* bad : {"", "0", "70000", "x"}) {
+        ASSERT_TRUE(SaveInstallSetting("DBPort", bad));
+        EXPECT_EQ(DBPort(), 3306) << bad;
+    }
+    qputenv("MYSQL_TCP_PORT", port.toLatin1());
 }
 
 TEST_F(DbConnection, MembersNothingElseCalls) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/Units.h"
+#include "platform/grid/GridView.h"
 #include "platform/grid/fpSpread.h"
 
 using platform::fpSpread;
@@ -274,4 +275,34 @@ TEST_F(GridView, TwoHeaderRowsDrawSpannedCellsAsOne) {
     // Top row: one cell over columns 2 and 3, no line between them; bottom row: two cells.
     EXPECT_EQ(img.pixelColor(border, 2), shade);
     EXPECT_NE(img.pixelColor(border, 24 + 2), shade);
+}
+
+TEST_F(GridView, HeaderCellsTakeTheirOwnTextColour) {
+    sp->SetColHeaderRows(2);
+    sp->SetShadowText(RGBNum(0, 0, 128));
+    sp->SetText(2, -1000, "sun");
+    sp->SetText(2, -999, "7");
+    sp->SetForeColor(Target(2, -1000), RGBNum(255, 0, 0));
+    sp->SetForeColor(Target(3, -999), RGBNum(0, 0, 255));
+    // One header row at a time; the other row and other cells keep the shadow text colour.
+    EXPECT_EQ(sp->ForeColor(2, -1000), RGBNum(255, 0, 0));
+    EXPECT_EQ(sp->ForeColor(2, -999), RGBNum(0, 0, 128));
+    EXPECT_EQ(sp->ForeColor(3, -999), RGBNum(0, 0, 255));
+    EXPECT_EQ(sp->headerLook(2, 0).fore, QColor(255, 0, 0));
+    EXPECT_EQ(sp->headerLook(2, 1).fore, QColor(0, 0, 128));
+    EXPECT_EQ(sp->headerLook(2, 0, false).fore, QColor(Qt::black));  // printed without colour
+    // Data cells are untouched, and the colours move with their columns.
+    EXPECT_EQ(sp->ForeColor(2, 1), 0);
+    sp->InsertCols(1, 1);
+    EXPECT_EQ(sp->ForeColor(3, -1000), RGBNum(255, 0, 0));
+    EXPECT_EQ(sp->Text(3, -1000), "sun");
+    sp->DeleteCols(1, 2);
+    EXPECT_EQ(sp->ForeColor(1, -1000), RGBNum(255, 0, 0));
+    // Row 0 is every header row; a sheet-wide colour leaves the headers alone.
+    sp->SetForeColor(Target(2, 0), RGBNum(0, 128, 0));
+    EXPECT_EQ(sp->ForeColor(2, -1000), RGBNum(0, 128, 0));
+    EXPECT_EQ(sp->ForeColor(2, -999), RGBNum(0, 128, 0));
+    sp->SetForeColor(Target::Sheet(), RGBNum(9, 9, 9));
+    EXPECT_EQ(sp->ForeColor(1, -1000), RGBNum(255, 0, 0));
+    EXPECT_EQ(sp->ForeColor(1, 1), RGBNum(9, 9, 9));
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/Cp949.h"
 #include "platform/IniFile.h"
+#include "platform/Seams.h"
 #include "platform/SettingsStore.h"
+#include "support/ScriptedSeams.h"
 
 using namespace platform;
 
@@ -65,4 +68,43 @@ TEST(IniFile, KeepsForeignLinesAndComments) {
     QFile in(f);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     EXPECT_EQ(in.readAll(), QByteArray("; comment\r\n[A]\r\nx = \"quoted\" \r\nz=2\r\n\r\n[B]\r\ny=1\r\n"));
+}
+
+TEST(SettingsStore, FailedWriteIsReportedOnceAndChangesNothing) {
+    testsupport::ScriptedSeams seams;
+    seams.strict = true;
+    const QString app = "SettingsWriteFailure";
+    const QString path = SettingsFilePath(app);
+    QFile::remove(path);
+    ASSERT_TRUE(SaveSetting(app, "Config", "kept", "1"));
+    // A folder standing where the file belongs: it can be neither read nor replaced.
+    ASSERT_TRUE(QFile::rename(path, path + ".keep"));
+    ASSERT_TRUE(QDir().mkpath(path));
+
+    seams.msgAnswers << vbOK;
+    EXPECT_FALSE(SaveSetting(app, "Config", "k", "v"));
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().startsWith(QString::fromUtf8("설정을 저장할 수 없습니다.")));
+    EXPECT_TRUE(seams.lastMsg().contains(path));
+    EXPECT_EQ(seams.shown.last().style, vbOKOnly + vbExclamation);
+    EXPECT_FALSE(LastSettingsError().isEmpty());
+    // The same file failing again tells nobody twice.
+    EXPECT_FALSE(DeleteSetting(app, "Config", "kept"));
+    EXPECT_FALSE(DeleteSection(app, "Config"));
+    EXPECT_EQ(seams.shown.size(), 1);
+
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    ASSERT_TRUE(QFile::rename(path + ".keep", path));
+    EXPECT_EQ(GetSetting(app, "Config", "kept"), "1");  // the old file is untouched
+    EXPECT_FALSE(FindSetting(app, "Config", "k").has_value());
+    EXPECT_TRUE(SaveSetting(app, "Config", "k", "v"));
+    EXPECT_TRUE(LastSettingsError().isEmpty());
+
+    // After a success a new failure is told again.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    seams.msgAnswers << vbOK;
+    EXPECT_FALSE(SaveSetting(app, "Config", "k", "w"));
+    EXPECT_EQ(seams.shown.size(), 2);
+    QDir(path).removeRecursively();
 }

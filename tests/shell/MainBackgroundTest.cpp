@@ -82,6 +82,8 @@ TEST(MainBackground, MenuCommands) {
     EXPECT_EQ(StoredBg(BgKeyColor()), QString::number(platform::RGBNum(10, 20, 30)));
     EXPECT_EQ(QColor(f.at(bg, 1, 1)), QColor(10, 20, 30));
     EXPECT_TRUE(seams.shown.isEmpty());
+    EXPECT_EQ(seams.colorTitles,
+              QStringList(2, QString::fromUtf8("배경색상 선택")));  // the dialog shows its title
 
     // Remove the logo: an empty path means no logo; asking again does nothing.
     bg.privBG_MenuCmd(4);

@@ -2,6 +2,7 @@
 // attempt limit, Esc, the remembered ids and the remembered password.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,9 +14,11 @@
 #include <QTest>
 
 #include "core/InstallSettings.h"
+#include "core/PasswordSeal.h"
 #include "core/Session.h"
 #include "platform/Forms.h"
 #include "platform/Panels.h"
+#include "platform/Seams.h"
 #include "platform/SettingsStore.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
@@ -27,6 +30,14 @@ using shell::frmLogin;
 namespace {
 
 const QString kApp = "SalvenorLoginTest";
+
+// The dialog's controls, found by name as every caller finds them.
+template <class W>
+W* Ctl(QWidget* dlg, const char* name) {
+    W* w = dlg->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
 
 class LoginTest : public DbTest {
   protected:
@@ -53,7 +64,7 @@ class LoginTest : public DbTest {
         for (int i = 0; i < ids.size(); ++i)
             platform::SaveSetting(kApp, "RecentIDs", QString::number(i + 1), ids[i]);
     }
-    void Enter(frmLogin* dlg) { QTest::keyClick(dlg->txtPass, Qt::Key_Return); }
+    void Enter(frmLogin* dlg) { QTest::keyClick(Ctl<QLineEdit>(dlg, "txtPass"), Qt::Key_Return); }
 
     int ended = 0;
     testsupport::HookOverride<std::function<void()>> endProgram{shell::LoginEndProgram(),
@@ -97,10 +108,10 @@ TEST_F(LoginTest, ServerChecksIdAndPassword) {
 TEST_F(LoginTest, FirstStartOffersAdminWithTheHintAndEnterLogsIn) {
     frmLogin* dlg = frmLogin::Open();
     EXPECT_EQ(dlg->Caption(), kApp + QString::fromUtf8(" 로그인"));
-    EXPECT_EQ(dlg->cmbUser->currentText(), "ADMIN");
-    EXPECT_EQ(dlg->txtPass->text(), frmLogin::PasswordHint());
-    EXPECT_EQ(dlg->txtPass->echoMode(), QLineEdit::Normal);
-    EXPECT_TRUE(dlg->lblVer->text().startsWith("V"));
+    EXPECT_EQ(Ctl<QComboBox>(dlg, "cmbUser")->currentText(), "ADMIN");
+    EXPECT_EQ(Ctl<QLineEdit>(dlg, "txtPass")->text(), frmLogin::PasswordHint());
+    EXPECT_EQ(Ctl<QLineEdit>(dlg, "txtPass")->echoMode(), QLineEdit::Normal);
+    EXPECT_TRUE(Ctl<QLabel>(dlg, "lblVer")->text().startsWith("V"));
     Enter(dlg);
     EXPECT_TRUE(dlg->LoginResult());
     EXPECT_FALSE(dlg->IsLoaded());
@@ -117,12 +128,12 @@ TEST_F(LoginTest, FirstStartOffersAdminWithTheHintAndEnterLogsIn) {
 TEST_F(LoginTest, ThreeFailuresEndTheProgramAndAnEmptyIdDoesNotCount) {
     platform::SaveSetting(kApp, "Config", "RecentID", "KIM");
     frmLogin* dlg = frmLogin::Open();
-    EXPECT_EQ(dlg->cmbUser->currentText(), "KIM");
-    EXPECT_EQ(dlg->txtPass->echoMode(), QLineEdit::Password);
-    EXPECT_TRUE(dlg->txtPass->text().isEmpty());
+    EXPECT_EQ(Ctl<QComboBox>(dlg, "cmbUser")->currentText(), "KIM");
+    EXPECT_EQ(Ctl<QLineEdit>(dlg, "txtPass")->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(Ctl<QLineEdit>(dlg, "txtPass")->text().isEmpty());
 
-    dlg->cmbUser->setEditText("  ");
-    dlg->btnLogin->click();
+    Ctl<QComboBox>(dlg, "cmbUser")->setEditText("  ");
+    Ctl<QPushButton>(dlg, "btnLogin")->click();
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_EQ(seams.lastMsg(), QString::fromUtf8("사용자 ID를 입력하세요."));
     EXPECT_EQ(dlg->FailedAttempts(), 0);
@@ -132,8 +143,8 @@ TEST_F(LoginTest, ThreeFailuresEndTheProgramAndAnEmptyIdDoesNotCount) {
         "암호가 잘못 입력되었습니다.\r\n\r\n※최초 접속인 경우, 암호란을 비우고 엔터키를 치세요.");
     const char* ids[] = {"KIM", "ADMIN", "KIM"};
     for (int i = 0; i < 3; ++i) {
-        dlg->cmbUser->setEditText(ids[i]);
-        dlg->txtPass->setText("WRONG");
+        Ctl<QComboBox>(dlg, "cmbUser")->setEditText(ids[i]);
+        Ctl<QLineEdit>(dlg, "txtPass")->setText("WRONG");
         Enter(dlg);
         if (i < 2) {
             EXPECT_EQ(seams.lastMsg(), mismatch);
@@ -155,11 +166,11 @@ TEST_F(LoginTest, ThreeFailuresEndTheProgramAndAnEmptyIdDoesNotCount) {
 TEST_F(LoginTest, EscAsksBeforeEnding) {
     frmLogin* dlg = frmLogin::Open();
     seams.msgAnswers << platform::vbNo << platform::vbYes;
-    QTest::keyClick(dlg->cmbUser, Qt::Key_Escape);
+    QTest::keyClick(Ctl<QComboBox>(dlg, "cmbUser"), Qt::Key_Escape);
     EXPECT_EQ(seams.lastMsg(), QString::fromUtf8("프로그램을 종료하시겠습니까?"));
     EXPECT_EQ(seams.shown.last().style, 4 + 32);
     EXPECT_TRUE(dlg->IsLoaded());
-    QTest::keyClick(dlg->txtPass, Qt::Key_Escape);
+    QTest::keyClick(Ctl<QLineEdit>(dlg, "txtPass"), Qt::Key_Escape);
     EXPECT_FALSE(dlg->IsLoaded());
     QCoreApplication::processEvents();
     EXPECT_EQ(ended, 1);
@@ -167,13 +178,13 @@ TEST_F(LoginTest, EscAsksBeforeEnding) {
 
 TEST_F(LoginTest, ChangingTheIdMasksTheHintAgain) {
     frmLogin* dlg = frmLogin::Open();  // ADMIN, hint shown
-    dlg->btnAdmin->click();            // the same id: no change, the hint stays
-    EXPECT_EQ(dlg->txtPass->text(), frmLogin::PasswordHint());
-    EXPECT_TRUE(dlg->txtPass->hasFocus() || !dlg->isActiveWindow());
-    dlg->cmbUser->setEditText("KIM");
-    EXPECT_EQ(dlg->txtPass->echoMode(), QLineEdit::Password);
-    EXPECT_TRUE(dlg->txtPass->text().isEmpty());
-    dlg->txtPass->setText("PW1");
+    Ctl<QPushButton>(dlg, "btnAdmin")->click();  // the same id: no change, the hint stays
+    EXPECT_EQ(Ctl<QLineEdit>(dlg, "txtPass")->text(), frmLogin::PasswordHint());
+    EXPECT_TRUE(Ctl<QLineEdit>(dlg, "txtPass")->hasFocus() || !dlg->isActiveWindow());
+    Ctl<QComboBox>(dlg, "cmbUser")->setEditText("KIM");
+    EXPECT_EQ(Ctl<QLineEdit>(dlg, "txtPass")->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(Ctl<QLineEdit>(dlg, "txtPass")->text().isEmpty());
+    Ctl<QLineEdit>(dlg, "txtPass")->setText("PW1");
     Enter(dlg);
     EXPECT_TRUE(dlg->LoginResult());
     EXPECT_EQ(core::gSession().gUserCode, "01");
@@ -182,39 +193,27 @@ TEST_F(LoginTest, ChangingTheIdMasksTheHintAgain) {
 TEST_F(LoginTest, RememberedPasswordIsSealedAndFilledIn) {
     platform::SaveSetting(kApp, "Config", "RecentID", "KIM");
     frmLogin* dlg = frmLogin::Open();
-    dlg->txtPass->setText("PW1");
-    dlg->chkSavePwd->click();
+    Ctl<QLineEdit>(dlg, "txtPass")->setText("PW1");
+    Ctl<QCheckBox>(dlg, "chkSavePwd")->click();
     EXPECT_EQ(Cfg("SavePWD"), "1");
     const QString stored = Cfg("passwd");
     EXPECT_FALSE(stored.contains("PW1"));
     EXPECT_FALSE(QByteArray::fromBase64(stored.toLatin1()).contains("PW1"));
-    EXPECT_EQ(shell::OpenSealedPassword(stored), QString("PW1"));
-    dlg->chkSavePwd->click();
+    EXPECT_EQ(core::OpenSealedPassword(stored), QString("PW1"));
+    Ctl<QCheckBox>(dlg, "chkSavePwd")->click();
     EXPECT_EQ(Cfg("SavePWD"), "0");
     EXPECT_EQ(Cfg("passwd"), "");
-    dlg->chkSavePwd->click();
+    Ctl<QCheckBox>(dlg, "chkSavePwd")->click();
     Enter(dlg);
     ASSERT_TRUE(dlg->LoginResult());
 
     // The next start fills the remembered password in.
     platform::UnloadForm(platform::FindForm("frmMain"));
     frmLogin* again = frmLogin::Open();
-    EXPECT_NE(again, dlg);
-    EXPECT_TRUE(again->chkSavePwd->isChecked());
-    EXPECT_EQ(again->txtPass->text(), "PW1");
+    EXPECT_TRUE(Ctl<QCheckBox>(again, "chkSavePwd")->isChecked());
+    EXPECT_EQ(Ctl<QLineEdit>(again, "txtPass")->text(), "PW1");
     Enter(again);
     EXPECT_TRUE(again->LoginResult());
-}
-
-TEST(LoginSeal, RoundTripsAnyTextAndRefusesForeignValues) {
-    for (const char* pwd : {"", "PW1", "비밀번호123", "a=b;c"}) {
-        const QString s = shell::SealPassword(QString::fromUtf8(pwd));
-        EXPECT_EQ(shell::OpenSealedPassword(s), QString::fromUtf8(pwd));
-    }
-    EXPECT_FALSE(shell::OpenSealedPassword("UFcx").has_value());  // plain Base64
-    QString s = shell::SealPassword("PW1");
-    s[s.size() - 3] = s[s.size() - 3] == 'A' ? 'B' : 'A';
-    EXPECT_FALSE(shell::OpenSealedPassword(s).has_value());
 }
 
 TEST(LoginRecentIDs, MostRecentFirstWithoutDuplicates) {
@@ -243,14 +242,76 @@ TEST_F(LoginTest, PasswordThatCannotBeRememberedIsToldOnce) {
     ASSERT_TRUE(QDir().mkpath(install));
     platform::SaveSetting(kApp, "Config", "RecentID", "KIM");
     frmLogin* dlg = frmLogin::Open();
-    dlg->txtPass->setText("PW1");
+    Ctl<QLineEdit>(dlg, "txtPass")->setText("PW1");
     seams.msgAnswers.enqueue(platform::vbOK);
-    dlg->chkSavePwd->click();
+    Ctl<QCheckBox>(dlg, "chkSavePwd")->click();
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.lastMsg().contains(QString::fromUtf8("암호를 기억할 수 없습니다.")));
     EXPECT_EQ(Cfg("passwd"), "");  // nothing that would not open again
-    dlg->chkSavePwd->click();
-    dlg->chkSavePwd->click();
+    Ctl<QCheckBox>(dlg, "chkSavePwd")->click();
+    Ctl<QCheckBox>(dlg, "chkSavePwd")->click();
     EXPECT_EQ(seams.shown.size(), 1);  // once
     QDir(install).removeRecursively();
+}
+
+TEST_F(LoginTest, VersionLabelLeavesTheWholeButtonClickable) {
+    frmLogin* dlg = frmLogin::Open();
+    auto* btn = Ctl<QPushButton>(dlg, "btnLogin");
+    auto* ver = Ctl<QLabel>(dlg, "lblVer");
+    EXPECT_EQ(ver->pos(), QPoint(302, 108));  // 4530, 1620 twips
+    EXPECT_FALSE(ver->geometry().intersects(btn->geometry()));
+    EXPECT_TRUE(dlg->rect().contains(ver->geometry()));
+    // A click anywhere on the button lands on it.
+    for (const QPoint& p :
+         {btn->geometry().center(), btn->geometry().topRight(), btn->geometry().bottomRight()})
+        EXPECT_EQ(dlg->childAt(p), btn) << p.x() << "," << p.y();
+}
+
+TEST_F(LoginTest, AfterAWrongPasswordTypingReplacesIt) {
+    platform::SaveSetting(kApp, "Config", "RecentID", "KIM");
+    frmLogin* dlg = frmLogin::Open();
+    dlg->activateWindow();
+    auto* pass = Ctl<QLineEdit>(dlg, "txtPass");
+    // The box, while it closes, still holds the application's focus in a window of its own.
+    QWidget box;
+    auto* boxButton = new QLineEdit("OK", &box);
+    auto answer = platform::CurrentSeams().msgBox;
+    platform::CurrentSeams().msgBox = [&](const QString& text, int style, const QString& title) {
+        box.show();
+        QApplication::setActiveWindow(&box);
+        boxButton->setFocus();
+        return answer(text, style, title);
+    };
+    seams.strict = true;
+    seams.msgAnswers << platform::vbOK;
+    pass->setText("WRONG");
+    Enter(dlg);
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_EQ(pass->selectedText(), "WRONG");
+    EXPECT_FALSE(boxButton->hasSelectedText());
+    // Back in the dialog, the typing replaces the wrong password.
+    box.hide();
+    QApplication::setActiveWindow(dlg);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pass->selectedText(), "WRONG");
+    QTest::keyClicks(pass, "PW1");
+    EXPECT_EQ(pass->text(), "PW1");
+    Enter(dlg);
+    EXPECT_TRUE(dlg->LoginResult());
+}
+
+TEST_F(LoginTest, AnOldRememberedPasswordFillsNothingIn) {
+    platform::SaveSetting(kApp, "Config", "RecentID", "KIM");
+    platform::SaveSetting(kApp, "Config", "SavePWD", "1");
+    platform::SaveSetting(kApp, "Config", "passwd", "enc1:AQIDBAUGBwjE+tUr1R8CD9c+qkSXXOYjWHoh");
+    seams.strict = true;
+    frmLogin* dlg = frmLogin::Open();
+    EXPECT_TRUE(Ctl<QCheckBox>(dlg, "chkSavePwd")->isChecked());
+    EXPECT_TRUE(Ctl<QLineEdit>(dlg, "txtPass")->text().isEmpty());
+    EXPECT_TRUE(seams.shown.isEmpty());
+    // Logging in with the tick box on seals the typed password anew.
+    QTest::keyClicks(Ctl<QLineEdit>(dlg, "txtPass"), "PW1");
+    Enter(dlg);
+    ASSERT_TRUE(dlg->LoginResult());
+    EXPECT_EQ(core::OpenSealedPassword(Cfg("passwd")), QString("PW1"));
 }

@@ -215,6 +215,33 @@ TEST_F(MainTest, CaptionStatusBarAndSitePanel) {
     core::gDisplay().gOfficeName.clear();
 }
 
+TEST_F(MainTest, ToolbarAndStatusPanelsShowTheirWholeText) {
+    // Monday, under an English locale: the weekday is still Korean.
+    TearDown();
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    main = frmMain::Open();
+    QLocale::setDefault(before);
+    EXPECT_EQ(main->statusPanel[1]->text(), QString::fromUtf8("월"));
+    // The toolbar is as tall as its buttons want, the designed 555 twips at least.
+    EXPECT_GE(main->Toolbar1->height(), 37);
+    for (const char* key : {"거래처", "품목등록", "매출전표", "매입전표", "종료"}) {
+        QWidget* b = main->Toolbar1->widgetForAction(main->ToolButton(QString::fromUtf8(key)));
+        ASSERT_NE(b, nullptr) << key;
+        EXPECT_GE(b->height(), b->sizeHint().height()) << key;
+        EXPECT_LE(b->geometry().bottom(), main->Toolbar1->contentsRect().bottom()) << key;
+    }
+    // The date, weekday and time panels hold their widest texts.
+    for (const char* t : {"오후 12:16:05", "오전 10:58:58", "2026-12-14"}) {
+        const QString text = QString::fromUtf8(t);
+        QLabel* panel = main->statusPanel[text.contains(':') ? 2 : 0];
+        EXPECT_GE(panel->contentsRect().width(),
+                  QFontMetrics(panel->font()).horizontalAdvance(text))
+            << t;
+    }
+    EXPECT_GE(main->statusPanel[1]->width(), 400 / 15);
+}
+
 TEST_F(MainTest, SitePanelSitsRightOfTheToolbarAtMostFourThousandWide) {
     main->SetWindowState(platform::vbNormal);
     QWidget* exitButton = main->Toolbar1->widgetForAction(main->ToolButton("종료"));

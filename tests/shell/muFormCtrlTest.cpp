@@ -1,7 +1,9 @@
 // Window placement, opening, focus and field helpers.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -251,3 +253,18 @@ TEST_F(FormCtrlTest, EnterAndArrowsMoveTheFocusAfterTheHandler) {
 }  // namespace
 
 #include "muFormCtrlTest.moc"
+
+TEST(CmbSetSize, DroppedListIsTheHeightGivenLessTheBox) {
+    QWidget host;
+    auto* box = new QComboBox(&host);
+    box->setGeometry(10, 10, 120, 22);
+    for (int i = 0; i < 100; ++i) box->addItem(QString("item %1").arg(i));
+    host.resize(300, 200);
+    host.show();
+    shell::CmbSetSize(box, 2500, 2000);
+    box->showPopup();
+    QWidget* popup = box->view()->window();
+    EXPECT_EQ(popup->height(), 2000 / 15 - box->height());
+    EXPECT_GE(popup->width(), 2500 / 15);
+    box->hidePopup();
+}

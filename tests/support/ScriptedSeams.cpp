@@ -47,7 +47,8 @@ ScriptedSeams::ScriptedSeams() {
     };
     s.openFileName = file;
     s.saveFileName = file;
-    s.chooseColor = [this](const QColor&) -> std::optional<QColor> {
+    s.chooseColor = [this](const QColor&, const QString& title) -> std::optional<QColor> {
+        colorTitles << title;
         return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();
     };
     s.runModal = [this](QWidget* w) {

@@ -53,6 +53,7 @@ class ScriptedSeams {
     // What happened.
     QList<ShownMsg> shown;
     QStringList inputPrompts;
+    QStringList colorTitles;  // title of each colour dialog
     QList<QList<platform::PopupItem>> popups;
     QStringList modalShown;      // objectName of each modal window
     QList<QStringList> started;  // program followed by its arguments

@@ -39,8 +39,14 @@ class Formats {
     explicit Formats(lxw_workbook* wb) : wb_(wb) {}
     // `numKind`: 0 none, 1 text ("@"), 2 the number format of `r`.
     lxw_format* get(int numKind, const Resolved& r) {
-        Key k{numKind, numKind == 2 ? r.decPlaces : 0, numKind == 2 && r.showSep,
-              numKind == 2 && r.negRed, r.bold, r.foreColor, r.backColor, r.hAlign};
+        Key k{numKind,
+              numKind == 2 ? r.decPlaces : 0,
+              numKind == 2 && r.showSep,
+              numKind == 2 && r.negRed,
+              r.bold,
+              r.foreColor,
+              r.backColor,
+              r.hAlign};
         for (const auto& [key, f] : cache_)
             if (key == k) return f;
         lxw_format* f = nullptr;
@@ -92,12 +98,22 @@ bool fpSpread::ExportToXlsx(const QString& path, const QString& logPath, const Q
             cols.push_back(c);
         }
 
+    // Spans among the data rows (the column headers of a two-row header, copied
+    // into the first rows for the export) become merged cells.
+    std::vector<Span> merges;
+    for (const Span& sp : s.spans) {
+        if (sp.row < 1 || sp.row > rows || sp.col < 1) continue;
+        if (sp.ncols < 2 && sp.nrows < 2) continue;
+        merges.push_back(sp);
+    }
+
     QString error;
     const QByteArray file = path.toUtf8();
     // Rows go out in order, so the workbook streams them to disk instead of
-    // holding every cell: memory stays flat however long the grid is.
+    // holding every cell: memory stays flat however long the grid is. Merged
+    // cells need the whole sheet in memory; only small header areas have them.
     lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
+    options.constant_memory = merges.empty() ? LXW_TRUE : LXW_FALSE;
     lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
     if (!wb) {
         error = QStringLiteral("cannot create the workbook");
@@ -115,6 +131,22 @@ bool fpSpread::ExportToXlsx(const QString& path, const QString& logPath, const Q
             p.res = s.resolve(c, 0);
             p.numberFmt = formats.get(p.res.cellType == CellTypeNumber ? 2 : 0, p.res);
             p.textFmt = formats.get(1, p.res);
+        }
+        for (const Span& sp : merges) {
+            // The visible columns of the span; the cell's own value is written over it below.
+            int first = -1, last = -1;
+            for (int c = sp.col; c < sp.col + sp.ncols && c <= s.maxCols(); ++c) {
+                const int x = outIndex[static_cast<size_t>(c)];
+                if (x < 0) continue;
+                if (first < 0) first = x;
+                last = x;
+            }
+            const int lastRow = std::min(sp.row + sp.nrows - 1, rows);
+            if (first < 0 || (first == last && lastRow == sp.row)) continue;
+            worksheet_merge_range(ws, static_cast<lxw_row_t>(sp.row - 1),
+                                  static_cast<lxw_col_t>(first),
+                                  static_cast<lxw_row_t>(lastRow - 1), static_cast<lxw_col_t>(last),
+                                  "", formats.get(1, s.resolve(sp.col, sp.row)));
         }
         std::string buffer;
         for (int r = 1; r <= rows && ws; ++r) {
@@ -135,20 +167,21 @@ bool fpSpread::ExportToXlsx(const QString& path, const QString& logPath, const Q
                 if (ownLook) own = s.resolve(c, r);
                 const Resolved& res = ownLook ? own : plan.res;
                 const bool typed = res.cellType == CellTypeNumber;
-                const bool noNumber = res.cellType == CellTypeCheckBox ||
-                                      res.cellType == CellTypeButton;
+                const bool noNumber =
+                    res.cellType == CellTypeCheckBox || res.cellType == CellTypeButton;
                 double num = cell.num;
-                bool isNum = !noNumber && (cell.kind == ValKind::Number ||
-                                           cell.kind == ValKind::CompNumber);
+                bool isNum =
+                    !noNumber && (cell.kind == ValKind::Number || cell.kind == ValKind::CompNumber);
                 if (!noNumber && !isNum && typed &&
-                    GridStore::parseNumber(QString::fromUtf8(cell.text.data(),
-                                                             static_cast<qsizetype>(cell.text.size())),
-                                           num))
+                    GridStore::parseNumber(
+                        QString::fromUtf8(cell.text.data(),
+                                          static_cast<qsizetype>(cell.text.size())),
+                        num))
                     isNum = true;
                 if (isNum) {
-                    worksheet_write_number(ws, xr, xc, num,
-                                           ownLook ? formats.get(typed ? 2 : 0, res)
-                                                   : plan.numberFmt);
+                    worksheet_write_number(
+                        ws, xr, xc, num,
+                        ownLook ? formats.get(typed ? 2 : 0, res) : plan.numberFmt);
                     continue;
                 }
                 // Codes and barcodes stay text, with the text format so the spreadsheet

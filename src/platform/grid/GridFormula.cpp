@@ -345,13 +345,21 @@ FormulaEngine::Val FormulaEngine::eval(const FCompiled& f, int i, int col, int r
                     r2 = std::min(r2, s_.maxRows());
                     c1 = std::max(c1, 1);
                     c2 = std::min(c2, s_.maxCols());
-                    for (int r = r1; r <= r2; ++r)
-                        for (int c = c1; c <= c2; ++c) {
-                            const CellVal cv = s_.get(c, r);
-                            if (cv.kind == ValKind::Empty || cv.kind == ValKind::CompError)
-                                continue;
-                            take(s_.numericValue(cv));
+                    // Each row's cells are read in one walk along its encoding, not
+                    // looked up one by one from its start: a row range of 31 day
+                    // columns costs 31 steps, not 31 searches.
+                    for (int r = r1; r <= r2; ++r) {
+                        const std::string& cells = s_.rows[static_cast<size_t>(r - 1)].cells;
+                        size_t at = rowcodec::find(cells, c1);
+                        for (int c = c1; c <= c2 && at != std::string::npos && at < cells.size();
+                             ++c, at = rowcodec::skip(cells, at)) {
+                            const rowcodec::RawCell cv = rowcodec::peek(cells, at);
+                            if (cv.kind == ValKind::Number || cv.kind == ValKind::CompNumber)
+                                take(cv.num);
+                            else if (cv.kind == ValKind::Text)
+                                take(s_.numericValue(rowcodec::decode(cells, at)));
                         }
+                    }
                 } else {
                     const Val v = eval(f, k, col, row);
                     plain.push_back(v);

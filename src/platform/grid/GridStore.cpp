@@ -202,8 +202,7 @@ GridStore::GridStore() {
     cols.resize(1);
     cols[0].width = 4.0;
     headers.resize(1);
-    headers[0].texts.resize(1);
-    headers[0].flags.resize(1);
+    headers[0].resize(1);
     intern(QStringLiteral("굴림"));
     formulas = std::make_unique<FormulaEngine>(*this);
 }
@@ -234,10 +233,7 @@ void GridStore::setMaxCols(int n) {
     n = std::max(0, n);
     const int old = maxCols();
     cols.resize(static_cast<size_t>(n) + 1);
-    for (auto& h : headers) {
-        h.texts.resize(static_cast<size_t>(n) + 1);
-        h.flags.resize(static_cast<size_t>(n) + 1);
-    }
+    for (auto& h : headers) h.resize(static_cast<size_t>(n) + 1);
     if (n < old) {
         for (auto& r : rows) {
             const size_t at = rowcodec::find(r.cells, n + 1);
@@ -279,10 +275,7 @@ void GridStore::insertCols(int col, int n) {
     const int max = maxCols();
     if (col < 1 || col > max + 1 || n <= 0) return;
     cols.insert(cols.begin() + col, static_cast<size_t>(n), ColData());
-    for (auto& h : headers) {
-        h.texts.insert(h.texts.begin() + col, static_cast<size_t>(n), QString());
-        h.flags.insert(h.flags.begin() + col, static_cast<size_t>(n), 0);
-    }
+    for (auto& h : headers) h.insert(static_cast<size_t>(col), static_cast<size_t>(n));
     for (auto& r : rows) {
         const size_t at = rowcodec::find(r.cells, col);
         if (at != std::string::npos)
@@ -301,10 +294,7 @@ void GridStore::deleteCols(int col, int n) {
     if (col < 1 || col > max || n <= 0) return;
     n = std::min(n, max - col + 1);
     cols.erase(cols.begin() + col, cols.begin() + col + n);
-    for (auto& h : headers) {
-        h.texts.erase(h.texts.begin() + col, h.texts.begin() + col + n);
-        h.flags.erase(h.flags.begin() + col, h.flags.begin() + col + n);
-    }
+    for (auto& h : headers) h.erase(static_cast<size_t>(col), static_cast<size_t>(n));
     for (auto& r : rows) {
         const size_t a = rowcodec::find(r.cells, col);
         if (a != std::string::npos) {

@@ -124,7 +124,25 @@ struct HeaderRowData {
     double height = 0;           // points; 0 = the default header height
     std::vector<QString> texts;  // 0..MaxCols
     std::vector<uint8_t> flags;  // kTextSet: text given (else automatic), kBoldSet/kBold
+    std::vector<long> fore;      // text colour of a cell; -1 = the header's own
     static constexpr uint8_t kTextSet = 1, kBoldSet = 2, kBold = 4;
+    // Columns 0..maxCols; new columns come with no settings.
+    void resize(size_t n) {
+        texts.resize(n);
+        flags.resize(n);
+        fore.resize(n, -1);
+    }
+    void insert(size_t at, size_t n) {
+        texts.insert(texts.begin() + static_cast<std::ptrdiff_t>(at), n, QString());
+        flags.insert(flags.begin() + static_cast<std::ptrdiff_t>(at), n, 0);
+        fore.insert(fore.begin() + static_cast<std::ptrdiff_t>(at), n, -1);
+    }
+    void erase(size_t at, size_t n) {
+        const auto a = static_cast<std::ptrdiff_t>(at), b = static_cast<std::ptrdiff_t>(at + n);
+        texts.erase(texts.begin() + a, texts.begin() + b);
+        flags.erase(flags.begin() + a, flags.begin() + b);
+        fore.erase(fore.begin() + a, fore.begin() + b);
+    }
 };
 
 struct Span {

@@ -576,7 +576,6 @@ GRID_SETTER(SetTypeButtonColor, ButtonColor, long, v)
 GRID_SETTER(SetTypeButtonTextColor, ButtonTextColor, long, v)
 GRID_SETTER(SetLock, Lock, bool, v ? 1 : 0)
 GRID_SETTER(SetBackColor, BackColor, long, v)
-GRID_SETTER(SetForeColor, ForeColor, long, v)
 GRID_SETTER(SetFontItalic, FontItalic, bool, v ? 1 : 0)
 GRID_SETTER(SetFontUnderline, FontUnderline, bool, v ? 1 : 0)
 GRID_SETTER(SetFontStrikethru, FontStrike, bool, v ? 1 : 0)
@@ -626,6 +625,28 @@ int fpSpread::TypeButtonTextPosition(int col, int row) const {
 void fpSpread::SetTypeButtonPicture(const Target& t, const QPixmap& picture) {
     PropSetter{this, *store_}(t, Prop::ButtonPicture, store_->addPicture(picture));
     view_->viewport()->update();
+}
+
+void fpSpread::SetForeColor(const Target& t, long color) {
+    // Header cells keep their colour beside their text: a header row is no data row.
+    // Row 0 is every header row (as for bold), -1000 + k the one row k.
+    ForTarget(t, MaxCols(), MaxRows(), [&](int c, int r) {
+        const int k = store_->headerRowIndex(r);
+        if (k < 0) return;
+        const int c1 = c == -1 ? 0 : c, c2 = c == -1 ? MaxCols() : c;
+        const int k1 = r == 0 ? 0 : k, k2 = r == 0 ? ColHeaderRows() - 1 : k;
+        for (int kk = k1; kk <= k2; ++kk)
+            for (int cc = std::max(0, c1); cc <= c2 && cc <= MaxCols(); ++cc)
+                store_->headers[static_cast<size_t>(kk)].fore[static_cast<size_t>(cc)] = color;
+    });
+    PropSetter{this, *store_}(t, Prop::ForeColor, color);
+    if (reDraw_) {
+        view_->viewport()->update();
+        vheader_->viewport()->update();
+        hheader_->viewport()->update();
+    } else {
+        pendingRepaint_ = true;
+    }
 }
 
 void fpSpread::SetFontBold(const Target& t, bool on) {
@@ -704,6 +725,13 @@ long fpSpread::BackColor(int col, int row) const {
 }
 
 long fpSpread::ForeColor(int col, int row) const {
+    const int k = store_->headerRowIndex(row);
+    if (k >= 0) {
+        const long c = store_->headers[static_cast<size_t>(k)]
+                           .fore[static_cast<size_t>(std::clamp(col, 0, MaxCols()))];
+        if (c != -1) return c;
+        return store_->shadowText != -1 ? store_->shadowText : 0;
+    }
     const Resolved r = store_->resolve(col, row);
     if (r.foreColor != -1) return r.foreColor;
     if (store_->oddEven && row >= 1) {
@@ -914,10 +942,7 @@ void fpSpread::SetColHeaderRows(int rows) {
     }
     const size_t n = static_cast<size_t>(MaxCols()) + 1;
     store_->headers.resize(static_cast<size_t>(rows));
-    for (auto& h : store_->headers) {
-        h.texts.resize(n);
-        h.flags.resize(n);
-    }
+    for (auto& h : store_->headers) h.resize(n);
     headerLayoutChanged();
 }
 
@@ -950,10 +975,22 @@ void fpSpread::AddCellSpan(int col, int row, int ncols, int nrows) {
 
 void fpSpread::RemoveCellSpan(int col, int row) {
     if (row == 0) row = kSpreadHeader;
+    if (row >= 1 && store_->spanAt(col, row)) view_->setSpan(row - 1, col - 1, 1, 1);
     auto& v = store_->spans;
     v.erase(std::remove_if(v.begin(), v.end(),
                            [&](const Span& s) { return s.col == col && s.row == row; }),
             v.end());
+}
+
+bool fpSpread::GetCellSpan(int col, int row, int& col0, int& row0, int& ncols, int& nrows) const {
+    if (row == 0) row = kSpreadHeader;
+    const Span* sp = store_->spanAt(col, row);
+    if (!sp) return false;
+    col0 = sp->col;
+    row0 = sp->row;
+    ncols = sp->ncols;
+    nrows = sp->nrows;
+    return true;
 }
 
 void fpSpread::SetShadowColor(long color) {
@@ -1392,7 +1429,14 @@ CellLook fpSpread::headerLook(int col, int k, bool color, bool shadows) const {
     l.back = (color && shadows) ? (store_->shadowColor != -1 ? colorOf(store_->shadowColor)
                                                              : QColor(0xF0, 0xF0, 0xF0))
                                 : QColor(Qt::white);
-    l.fore = color && store_->shadowText != -1 ? colorOf(store_->shadowText) : QColor(Qt::black);
+    const long own = store_->headers[static_cast<size_t>(std::clamp(k, 0, ColHeaderRows() - 1))]
+                         .fore[static_cast<size_t>(std::clamp(col, 0, MaxCols()))];
+    if (!color)
+        l.fore = QColor(Qt::black);
+    else if (own != -1)
+        l.fore = colorOf(own);
+    else
+        l.fore = store_->shadowText != -1 ? colorOf(store_->shadowText) : QColor(Qt::black);
     return l;
 }
 

@@ -174,6 +174,8 @@ class fpSpread : public QWidget {
     bool Protect() const { return protect_; }
     void SetBackColor(const Target& t, long color);
     long BackColor(int col, int row) const;  // the effective colour, odd/even included
+    // Also on header cells: row 0 every header row, -1000 + k header row k (a header cell
+    // without its own colour takes the shadow text colour).
     void SetForeColor(const Target& t, long color);
     long ForeColor(int col, int row) const;
     void SetFontBold(const Target& t, bool on);
@@ -211,6 +213,8 @@ class fpSpread : public QWidget {
     // Spans in the header area (rows 0 / -1000 + k, column 0 for the corner) or the data area.
     void AddCellSpan(int col, int row, int ncols, int nrows);
     void RemoveCellSpan(int col, int row);
+    // The span covering a cell: its first cell and size; false when the cell spans nothing.
+    bool GetCellSpan(int col, int row, int& col0, int& row0, int& ncols, int& nrows) const;
     void SetShadowColor(long color);
     long ShadowColor() const;
     void SetShadowText(long color);
