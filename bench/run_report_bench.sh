@@ -1,25 +1,7 @@
 #!/usr/bin/env bash
-# Builds, starts a private database server over a data folder that is kept
-# between runs (SALVENOR_BENCH_DIR, default /tmp/salvenor-bench-year), seeds the
-# year into database salvenor_year when it is not there yet (about two
-# minutes), runs the report benchmark and stops the server again.
+# The report benchmark on the seeded year (data kept in SALVENOR_BENCH_DIR,
+# default /tmp/salvenor-bench-year, database salvenor_year).
 #   bench/run_report_bench.sh [--reseed]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/build.sh >/dev/null
-BUILD_DIR=${SALVENOR_BUILD_DIR:-build}
-DATA=${SALVENOR_BENCH_DIR:-/tmp/salvenor-bench-year}
-DB=salvenor_year
-PORT=$(bash scripts/dbserver.sh freeport)
-trap 'bash scripts/dbserver.sh stop "$DATA"' EXIT
-bash scripts/dbserver.sh start "$DATA" "$PORT"
-PORT=$(cat "$DATA/port")
-seeded=$(mariadb --no-defaults -h 127.0.0.1 -P "$PORT" -u root -N -e \
-  "SELECT optvalue FROM $DB.options WHERE optname = 'bench_seed'" 2>/dev/null || true)
-if [ "${1:-}" = "--reseed" ] || [ "$seeded" != "year-2024-v1" ]; then
-  python3 bench/seed_year.py --port "$PORT" --db "$DB"
-fi
-export SALVENOR_TEST_DB_HOST=127.0.0.1 SALVENOR_TEST_DB_PORT=$PORT SALVENOR_TEST_DB_USER=root
-export SALVENOR_TEST_DB_PASSWORD= SALVENOR_BENCH_DB=$DB
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-"$BUILD_DIR/bench/bench_report_bench"
+exec bash "$(dirname "$0")/year_bench.sh" "${SALVENOR_BENCH_DIR:-/tmp/salvenor-bench-year}" \
+  salvenor_year year-2024-v1 bench_report_bench ${1:+"$1"}
