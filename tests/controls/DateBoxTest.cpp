@@ -131,6 +131,7 @@ TEST(HCDate, LeavingWithInvalidDates) {
         h.ctl->meDate->setFocus();
         Settle();
         h.ctl->meDate->SetMaskedText(c.text);
+        if (c.message) seams.ExpectBox(QString::fromUtf8(controls::kDateMsgText));
         QTest::keyClick(h.ctl->meDate, Qt::Key_Tab);
         Settle();
         const std::string what = c.text.toStdString();

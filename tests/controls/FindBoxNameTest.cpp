@@ -64,6 +64,7 @@ TEST_F(FindBoxName, ShowsTheNameOfAKnownCode) {
 
     box.setFindType(7);
     box.setText("kept");
+    seams.ExpectBox("fixme");
     box.FindName("01");
     EXPECT_EQ(seams.lastMsg(), "fixme");
     EXPECT_EQ(box.Text(), "kept");

@@ -199,6 +199,7 @@ TEST_F(FindBox, KindsCallTheirLookup) {
     lookups.calls.clear();
     events.clear();
     fb->setFocus();
+    seams.ExpectBox("fixme");
     enter();
     EXPECT_TRUE(lookups.calls.isEmpty());
     EXPECT_EQ(seams.lastMsg(), "fixme");

@@ -116,6 +116,7 @@ TEST(HCText, DecimalPlaces) {
     QTest::keyClick(Box(h.ctl), Qt::Key_Delete);  // right in front of it: nothing
     EXPECT_EQ(Box(h.ctl)->text(), "12.57");
     EXPECT_EQ(h.ctl->Text(), "12.57");
+    seams.ExpectBox("음수는 설정할 수 없습니다.");
     h.ctl->setDecPlace(-1);
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_EQ(seams.shown[0].text, "음수는 설정할 수 없습니다.");
@@ -156,6 +157,7 @@ TEST(HCText, FormattingOnLeaving) {
         h.ctl->setAcceptType(c.acceptType);
         h.ctl->txtBox()->setFocus();
         Box(h.ctl)->setText(c.text);
+        if (*c.message) seams.AcceptBoxes(1);
         h.after->setFocus();
         EXPECT_EQ(Box(h.ctl)->text(), c.left) << c.text;
         if (*c.message) {
@@ -192,6 +194,7 @@ TEST(HCText, ByteLimitWithHangul) {
         h.ctl->setMaxLength(4);
         h.ctl->txtBox()->setFocus();
         Box(h.ctl)->setText("가나다");
+        seams.AcceptBoxes(1);  // the length message
         h.after->setFocus();
         ASSERT_EQ(seams.shown.size(), 1);
         EXPECT_EQ(seams.shown[0].title, "입력길이 초과");

@@ -91,6 +91,7 @@ TEST(fuEasyDate, ShiftsMoveThePeriod) {
     dlg->activateWindow();
     (void)QTest::qWaitForWindowActive(dlg.get());
     dlg->meDate(1)->SetMaskedText("");
+    seams.ExpectBox(QString::fromUtf8(controls::kDateMsgText));
     dlg->cmdMvDate(1)->click();
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_EQ(seams.shown[0].title, "날짜입력 확인");
@@ -140,6 +141,7 @@ TEST(fuEasyDate, BoxMustHoldADateBeforeFocusLeaves) {
     (void)QTest::qWaitForWindowActive(dlg.get());
     dlg->meDate(0)->setFocus();
     dlg->meDate(0)->SetMaskedText("2024-02-3_");
+    seams.ExpectBox(QString::fromUtf8(controls::kDateMsgText));
     QTest::mouseClick(dlg->cmdTermCng(2), Qt::LeftButton);
     EXPECT_EQ(seams.shown.size(), 1);
     EXPECT_FALSE(dlg->OK());  // the preset click did nothing
@@ -198,6 +200,7 @@ TEST(HCTerm, PresetMethodsAndSetters) {
 
 TEST(HCTerm, FocusTravelAndTheDateCheck) {
     testsupport::ScriptedSeams seams;
+    seams.AnswerBox(QString::fromUtf8(controls::kDateMsgText));
     Host<HCTerm> h;
     h.ctl->setText1("2024-05-01");
     h.ctl->setText2("2024-05-31");

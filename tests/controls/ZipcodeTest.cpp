@@ -121,6 +121,7 @@ TEST_F(Zipcode, InitFormAnswers) {
     // The one row found has no postal code.
     auto wp = ziptest::OpenZipForm();
     fuZipcode& w = *wp;
+    seams.ExpectBox(U("데이터에 문제가 있어 우편번호를 찾을 수 없습니다."));
     EXPECT_EQ(w.InitForm(U("설악")), 0);
     EXPECT_EQ(w.Post(), "");
     ASSERT_EQ(seams.shown.size(), 1);
@@ -140,15 +141,18 @@ TEST_F(Zipcode, WindowSearchMessagesAndTakingRows) {
     w.Show();
     QApplication::processEvents();
 
+    seams.ExpectBox(U("검색어를 입력하세요."));
     PressEnter(txt);  // empty box
     EXPECT_EQ(seams.lastMsg(), U("검색어를 입력하세요."));
     EXPECT_EQ(seams.shown.last().style, platform::vbInformation);
 
+    seams.ExpectBox(U("리스트에서 선택하세요."));
     sel->click();  // empty grid
     EXPECT_EQ(seams.lastMsg(), U("리스트에서 선택하세요."));
     EXPECT_TRUE(w.isVisible());
 
     txt->setText("zz");
+    seams.ExpectBox(U("'zz' 를 찾을 수 없습니다."));
     PressEnter(txt);
     EXPECT_EQ(seams.lastMsg(), U("'zz' 를 찾을 수 없습니다."));
     EXPECT_EQ(QApplication::focusWidget(), txt);
@@ -173,8 +177,10 @@ TEST_F(Zipcode, DoubleClickAndRowsWithoutCode) {
     auto wp = ziptest::OpenZipForm();
     fuZipcode& w = *wp;
     w.Show();
+    seams.ExpectBox(U("데이터에 문제가 있어 우편번호를 찾을 수 없습니다."));
     EXPECT_EQ(w.InitForm(U("설")), 0);  // one row, no code
     seams.shown.clear();
+    seams.AnswerBox(U("리스트에서 선택하세요."));
     EXPECT_FALSE(w.takeRowAt(1));
     EXPECT_EQ(seams.lastMsg(), U("리스트에서 선택하세요."));
     EXPECT_FALSE(w.takeRowAt(0));  // the heading row
@@ -268,12 +274,14 @@ TEST_F(Zipcode, ThousandsOfRows) {
 TEST_F(Zipcode, MissingOrBrokenDatabase) {
     QFile::remove(PostDb::DefaultPath());
     {
+        seams.AcceptBoxes(1);  // no database file
         auto wp = ziptest::OpenZipForm();
         fuZipcode& w = *wp;
         ASSERT_EQ(seams.shown.size(), 1);
         EXPECT_EQ(seams.lastMsg(),
                   U("우편번호 DB를 찾을 수 없습니다.") + "\r\n" + PostDb::DefaultPath());
         EXPECT_EQ(seams.shown.last().style, platform::vbExclamation);
+        seams.AcceptBoxes(1);
         EXPECT_EQ(w.InitForm("110030"), 0);
         EXPECT_EQ(seams.shown.last().title, U("MDB 오류"));
         EXPECT_TRUE(seams.lastMsg().startsWith(U("Data Base MDB가 선언되지 않았습니다.") + "\r"));
@@ -290,6 +298,7 @@ TEST_F(Zipcode, MissingOrBrokenDatabase) {
         f.write(QByteArray(4096, 'x'));
     }
     {
+        seams.AcceptBoxes(1);  // not a database
         auto wp = ziptest::OpenZipForm();
         fuZipcode& w = *wp;
         ASSERT_EQ(seams.shown.size(), 1);
@@ -303,6 +312,7 @@ TEST_F(Zipcode, MissingOrBrokenDatabase) {
         auto wp = ziptest::OpenZipForm();
         fuZipcode& w = *wp;
         EXPECT_TRUE(seams.shown.isEmpty());
+        seams.AcceptBoxes(1);  // the query fails
         EXPECT_EQ(w.InitForm("110030"), 0);
         EXPECT_EQ(seams.shown.last().title, "Query");
         EXPECT_TRUE(seams.lastMsg().startsWith(U("Jet Data Base Engine의 식을 확인하세요.")));
@@ -317,12 +327,14 @@ TEST_F(Zipcode, SearchZipcodeAndFindZipAddr) {
     EXPECT_TRUE(seams.modalShown.isEmpty());
 
     // Nothing found.
+    seams.AnswerBox(U("해당 주소를 찾을 수 없습니다."));
     post = addr = "keep";
     EXPECT_FALSE(SearchZipcode(U("없는동"), post, addr));
     EXPECT_EQ(seams.lastMsg(), U("해당 주소를 찾을 수 없습니다."));
     EXPECT_EQ(post, "keep");
 
     // An empty word always shows the window; closed without choosing.
+    seams.CloseModals(1);
     EXPECT_FALSE(SearchZipcode("", post, addr));
     EXPECT_EQ(seams.modalShown, QStringList({"fuZipcode"}));
     EXPECT_EQ(post, "keep");

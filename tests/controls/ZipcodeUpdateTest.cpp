@@ -190,6 +190,7 @@ TEST_F(ZipcodeUpdate, GoodArchiveReplacesTheDatabaseInTheOpenWindow) {
     fuZipcode& w = *wp;
     EXPECT_EQ(w.InitForm("110030"), 1);
     seams.msgAnswers.enqueue(platform::vbYes);
+    seams.ExpectBox(U("우편번호 최신 업그레이드가 정상적으로 완료 되었습니다."));
     w.runUpdate();
     ASSERT_EQ(seams.shown.size(), 2);
     EXPECT_EQ(seams.shown[0].style,
@@ -325,6 +326,7 @@ TEST_F(ZipcodeUpdate, WindowSaysSoWhenTheUpdateFails) {
     auto wp = ziptest::OpenZipForm();
     fuZipcode& w = *wp;
     seams.msgAnswers.enqueue(platform::vbYes);
+    seams.AcceptBoxes(1);  // the failure
     w.runUpdate();
     ASSERT_EQ(seams.shown.size(), 2);
     EXPECT_TRUE(seams.shown[1].text.startsWith(U("우편번호 최신 업그레이드 실패하였습니다.")));
@@ -334,6 +336,7 @@ TEST_F(ZipcodeUpdate, WindowSaysSoWhenTheUpdateFails) {
     // A server that answers 404.
     useHost(server.base());
     seams.msgAnswers.enqueue(platform::vbYes);
+    seams.AcceptBoxes(1);  // the failure
     w.runUpdate();
     EXPECT_TRUE(seams.lastMsg().startsWith(U("우편번호 최신 업그레이드 실패하였습니다.")));
     EXPECT_TRUE(seams.lastMsg().contains("404"));

@@ -66,6 +66,7 @@ TEST_F(ChkDBpatchTest, VersionDecidesAtOnce) {
     for (const Case& c : cases) {
         SetVersion(c.ver);
         seams.shown.clear();
+        if (!c.msg.isEmpty()) seams.AcceptBoxes(1);
         EXPECT_EQ(ChkDBpatch(), c.ok) << c.ver;
         if (c.msg.isEmpty()) {
             EXPECT_TRUE(seams.shown.isEmpty()) << c.ver;
@@ -80,6 +81,7 @@ TEST_F(ChkDBpatchTest, VersionDecidesAtOnce) {
 
 TEST_F(ChkDBpatchTest, FailedVersionQueryEndsStartUp) {
     db->Exec("DROP TABLE " + db->name() + ".dbversion");
+    seams.AcceptBoxes(2);  // the statement's error, then the procedure's
     EXPECT_FALSE(ChkDBpatch());
     ASSERT_EQ(seams.shown.size(), 2);
     EXPECT_TRUE(seams.shown[0].text.startsWith("Error 1146 ("));

@@ -50,6 +50,7 @@ TEST_F(DbConnection, FailedReconnectShowsTheConnectBoxAndTheStatementFails) {
     const int lost = c->thread_id();
     c->setPort(1);  // nothing listens there: the reconnect is refused
     KillFromOutside(*db, lost);
+    seams.AcceptBoxes(1);  // the refused reconnect
     EXPECT_EQ(ExecSQL("UPDATE customer SET bigo = 'x'"), -1);
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.lastMsg().startsWith("Error 2002 ")) << seams.lastMsg().toStdString();
@@ -92,6 +93,7 @@ TEST_F(DbConnection, FailedConnectShowsItsBoxWithTheHints) {
     DBClose();
     gSession().gAppName = "Salvenor";
     qputenv("MYSQL_TCP_PORT", "1");
+    seams.AcceptBoxes(1);  // the connection failure
     EXPECT_FALSE(Connect(false));
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.lastMsg().startsWith("Error 2002 "));

@@ -38,6 +38,7 @@ TEST_F(DbHelpers, ExecSQLCountsRowsAndGivesMinusOneOnFailure) {
     EXPECT_EQ(ExecSQL("UPDATE customer SET bigo = 'x'"), 0);  // nothing changed
     EXPECT_TRUE(seams.shown.isEmpty());
 
+    seams.AcceptBoxes(1);
     EXPECT_EQ(ExecSQL("UPDATE nosuchtable SET a = 1"), -1);
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.lastMsg().startsWith("Error 1146 (")) << seams.lastMsg().toStdString();
@@ -52,6 +53,7 @@ TEST_F(DbHelpers, DuplicateKeyIsSilentOnlyWhenAsked) {
     EXPECT_TRUE(seams.shown.isEmpty());
     EXPECT_EQ(GetDBErrNo(), 1062);
 
+    seams.AcceptBoxes(1);
     EXPECT_EQ(ExecSQL("INSERT INTO customer (code) VALUES ('000001')", false), -1);
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.lastMsg().startsWith("Error 1062 (Duplicate entry '000001'"));
@@ -63,6 +65,7 @@ TEST_F(DbHelpers, DuplicateKeyIsSilentOnlyWhenAsked) {
 
 TEST_F(DbHelpers, ReadHelpersFailToTheirCaller) {
     RecordsetPtr rs;
+    seams.AcceptBoxes(4);  // each failed statement shows its box
     EXPECT_EQ(OpenRS(rs, "SELECT nosuch FROM customer"), -1);
     EXPECT_EQ(rs, nullptr);
     EXPECT_EQ(seams.shown.size(), 1);
@@ -122,6 +125,7 @@ TEST_F(DbHelpers, NextCodeNumbering) {
     EXPECT_TRUE(seams.shown.isEmpty());
 
     codes("local_user", {"99"});
+    seams.AcceptBoxes(1);
     EXPECT_EQ(GetNextCode("local_user", "code", 2), "");
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_EQ(seams.lastMsg(),
@@ -143,6 +147,7 @@ TEST_F(DbHelpers, DuplicateCheckAsksWithNoAsDefault) {
     EXPECT_TRUE(seams.shown.isEmpty());
 
     const QString label = QString::fromUtf8("상호");
+    seams.AcceptBoxes(1);
     EXPECT_TRUE(ChkDupValue("customer", "compname", "O'Neil", "", true, label));  // default No
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_EQ(seams.shown[0].text, QString::fromUtf8("『O'Neil』는 이미 등록된 상호입니다.\r\n\r\n"

@@ -100,6 +100,7 @@ TEST_F(DbSqlLog, WithLoggingOffNothingIsWrittenOrDeleted) {
 TEST_F(DbSqlLog, AnUnwritableLogDoesNotFailTheStatement) {
     // A folder in the log file's place cannot be opened for writing, even by root.
     ASSERT_TRUE(QDir().mkpath(LogPath("261214")));
+    seams.AcceptBoxes(1);  // the log's failure, once
     EXPECT_EQ(ExecSQL("INSERT INTO customer (code) VALUES ('000001'), ('000002')"), 2);
     EXPECT_EQ(ExecSQL("DELETE FROM customer"), 2);
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM customer"), "0");

@@ -14,13 +14,16 @@ using namespace core;
 TEST(MsgBoxes, StylesTitlesAndAnswers) {
     testsupport::ScriptedSeams seams;
     gSession().gAppName = QString::fromUtf8("살베노르");
+    seams.AcceptBoxes(4);  // Enter on each: the default button
     MyMsg("a");
     MyWarning("b", QString::fromUtf8("필수입력"));
     EXPECT_EQ(MyYesNo("c", "", false), 7);  // Enter takes the default: No
     EXPECT_EQ(MyYesNo("d"), 6);
     seams.msgAnswers.enqueue(2);
     EXPECT_EQ(MyYesNoCancel("e"), 2);
-    MyErrMSG(QString::fromUtf8("프로그램 수행도중 오류가 발생했습니다."), 91, "Object variable not set");
+    seams.AcceptBoxes(1);
+    MyErrMSG(QString::fromUtf8("프로그램 수행도중 오류가 발생했습니다."), 91,
+             "Object variable not set");
     ASSERT_EQ(seams.shown.size(), 6);
     const int styles[] = {64, 48, 292, 36, 35, 48};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(seams.shown[i].style, styles[i]) << i;

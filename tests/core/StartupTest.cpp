@@ -91,6 +91,7 @@ TEST(StartupDecision, StartRequestText) {
 TEST_F(Startup, SecondInstanceIsRefused) {
     platform::SingleInstanceLock other;
     ASSERT_TRUE(other.Acquire(kAppTitle));
+    seams.ExpectBox(U("이미 프로그램이 실행 중입니다."));
     EXPECT_EQ(Main(), StartOutcome::SecondInstance);
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_EQ(seams.shown[0].text, U("이미 프로그램이 실행 중입니다."));
@@ -126,6 +127,7 @@ TEST_F(Startup, HandOverDecodingToEmptyTextMakesTheStartRequest) {
 
 TEST_F(Startup, LauncherThatCannotBeStartedIsReported) {
     seams.startSucceeds = false;
+    seams.AcceptBoxes(1);
     EXPECT_EQ(privInitApp(), StartOutcome::ProgramStartFailed);
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.shown[0].text.contains("start.exe"));
@@ -151,6 +153,7 @@ TEST_F(Startup, MalformedHandOversEndWithANoticeAndAreGone) {
     for (const Case& c : cases) {
         seams.shown.clear();
         platform::SaveSetting(LoginManagerApp(), "Config", "MainPathParam", c.stored);
+        seams.AcceptBoxes(1);
         EXPECT_EQ(privInitApp(), c.outcome) << c.notice;
         ASSERT_EQ(seams.shown.size(), 1) << c.notice;
         EXPECT_TRUE(seams.shown[0].text.startsWith(U(c.notice))) << c.notice;
@@ -183,6 +186,7 @@ TEST_F(Startup, OfflineSwitchProbesAndStartsTheOfflineProgram) {
         platform::DeleteSetting(kAppTitle, "Config", "OfflineParam");
         platform::SaveSetting(kAppTitle, "Config", "UseOffLineDB", c.use);
         probeResult = c.probe;
+        if (*c.notice) seams.ExpectBox(U(c.notice));
         EXPECT_EQ(privInitApp(), c.outcome) << c.use << " " << c.probe;
         EXPECT_EQ(events.contains("probe:" + ProbeAddress()), QString(c.use) != "2");
         ASSERT_EQ(seams.started.size(), 1);
@@ -202,6 +206,7 @@ TEST_F(Startup, OfflineSwitchProbesAndStartsTheOfflineProgram) {
 TEST_F(Startup, DirectServerPasswordThatIsNotBase64EndsWithANotice) {
     SaveServer(U("서버Type"), "1");
     SaveServer("PWD", "pw d");
+    seams.AcceptBoxes(1);
     EXPECT_EQ(privInitApp(), StartOutcome::PasswordEncoding);
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.shown[0].text.contains("PWD"));
@@ -276,6 +281,7 @@ TEST_F(Startup, FailuresOfInitAppEndStartUpWithAMessage) {
     // A database without its version row: launcher mode runs DestroyApp.
     db.Exec("DELETE FROM dbversion");
     SaveHandOver(hand);
+    seams.AcceptBoxes(1);
     EXPECT_EQ(privInitApp(), StartOutcome::InitFailed);
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(
@@ -288,6 +294,7 @@ TEST_F(Startup, FailuresOfInitAppEndStartUpWithAMessage) {
     db.Exec("INSERT INTO dbversion (dbid, ver) VALUES ('main', 2)");
     seams.shown.clear();
     SaveHandOver(hand);
+    seams.AcceptBoxes(1);
     EXPECT_EQ(privInitApp(), StartOutcome::InitFailed);
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.shown[0].text.contains(U("프로그램을 재설치하시기 바랍니다.")));
@@ -297,6 +304,7 @@ TEST_F(Startup, FailuresOfInitAppEndStartUpWithAMessage) {
     seams.shown.clear();
     events.clear();
     SaveHandOver(hand);
+    seams.AcceptBoxes(1);  // the connection error
     EXPECT_EQ(privInitApp(), StartOutcome::InitFailed);
     ASSERT_GE(seams.shown.size(), 1);
     EXPECT_TRUE(seams.shown[0].text.contains(U("데이터베이스 서버에 접속할 수 없습니다.")));

@@ -37,6 +37,7 @@ TEST(modMainSQL, MakeFindCondShapes) {
     EXPECT_TRUE(seams.shown.isEmpty());
 
     EXPECT_EQ(MakeLikeCond("s*", "w"), " LIKE 'w%'");
+    seams.ExpectBox("fixme");
     EXPECT_EQ(MakeLikeCond("s* ", "w"), "");  // MakeLikeCond takes the mode as given
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_EQ(seams.lastMsg(), "fixme");
@@ -77,6 +78,7 @@ TEST_F(modMainSQLDb, OptionsAreStoredAndRead) {
 
 TEST_F(modMainSQLDb, OptionFailuresAreShownAndReported) {
     db->Exec("DROP TABLE options");
+    seams.AcceptBoxes(2);  // the query box, then ours
     EXPECT_EQ(GetOption("a", "def"), "def");
     ASSERT_EQ(seams.shown.size(), 2);  // the query box, then ours
     EXPECT_TRUE(seams.shown[0].text.startsWith("Error 1146 ("));
@@ -84,6 +86,7 @@ TEST_F(modMainSQLDb, OptionFailuresAreShownAndReported) {
         U("프로그램 수행도중 오류가 발생했습니다.\r\n오류번호 : 1146")))
         << seams.shown[1].text.toStdString();
     seams.shown.clear();
+    seams.AcceptBoxes(2);
     EXPECT_FALSE(SetOption("a", "b"));
     EXPECT_EQ(seams.shown.size(), 2);
 
@@ -95,6 +98,7 @@ TEST_F(modMainSQLDb, OptionFailuresAreShownAndReported) {
         "CREATE TRIGGER options_refuse BEFORE INSERT ON options FOR EACH ROW "
         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'");
     seams.shown.clear();
+    seams.AcceptBoxes(1);
     EXPECT_FALSE(SetOption("a", "b"));
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.lastMsg().contains("refused"));
@@ -119,9 +123,11 @@ TEST_F(modMainSQLDb, NameLookups) {
     EXPECT_TRUE(seams.shown.isEmpty());
 
     db->Exec("DROP TABLE products");
+    seams.AcceptBoxes(1);
     EXPECT_EQ(GetName_Prod("P00001"), "");  // only the query box
     EXPECT_EQ(seams.shown.size(), 1);
     db->Exec("DROP TABLE local_user");
+    seams.AcceptBoxes(1);
     EXPECT_THROW(GetName_LUser("01"), AppError);
 }
 
@@ -153,6 +159,7 @@ TEST_F(modMainSQLDb, CodeInUse) {
             << c.table << c.value.toString().toStdString();
     EXPECT_TRUE(seams.shown.isEmpty());
 
+    seams.AcceptBoxes(1);
     EXPECT_TRUE(IsCodeInUse("customer", "code", "000001", true, U("매출전표"), true));
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_EQ(seams.lastMsg(),

@@ -197,6 +197,7 @@ TEST_F(CustAdmin, DeleteStopsAtTheFirstCustomerInUse) {
     f->spList->SetActiveCell(1, 2);
     f->spList->SetRowsSelected(2, 4, true);
     seams.msgAnswers.enqueue(platform::vbYes);
+    seams.AcceptBoxes(1);  // the refusal
     QTest::keyClick(f->spList->view(), Qt::Key_F4);
     EXPECT_EQ(seams.shown[0].text, U("선택된 자료를 정말로 삭제 하시겠습니까?"));
     EXPECT_EQ(seams.lastMsg(),
@@ -210,6 +211,7 @@ TEST_F(CustAdmin, DeleteStopsAtTheFirstCustomerInUse) {
     f->spList->ClearSelection();
     f->spList->SetActiveCell(1, 4);
     seams.msgAnswers.enqueue(platform::vbYes);
+    seams.AcceptBoxes(1);  // the refusal
     f->DeleteRecs();
     EXPECT_EQ(seams.lastMsg(),
               U("해당 데이터가 「세금계산서」에서 사용중이기 때문에 삭제할 수 없습니다."));
@@ -225,6 +227,7 @@ TEST_F(CustAdmin, DeleteStopsAtTheFirstCustomerInUse) {
     // Deleted by another client meanwhile: the warning, the run ends.
     db->Exec("DELETE FROM customer WHERE code = '000006'");
     seams.msgAnswers.enqueue(platform::vbYes);
+    seams.AcceptBoxes(1);  // the warning
     f->spList->ClearSelection();
     f->spList->SetActiveCell(1, 3);
     f->DeleteRecs();
@@ -244,11 +247,14 @@ TEST_F(CustAdmin, PrintPreviewsAndExportWritesASpreadsheet) {
     auto* f = Open();
     // The print request puts the list's title, site and tab onto the grid's print
     // header, landscape while nothing is stored for the window.
+    seams.AnswerBox(U("사용 프로그램이 설정되지 않았습니다."));
+    seams.CloseModals(1);  // the preview
     QTest::keyClick(f->spList->view(), Qt::Key_F7);
     EXPECT_EQ(f->spList->Print().orientation, 2);
     const QString header = f->spList->Print().header;
     EXPECT_TRUE(header.contains(U("거래처 리스트"))) << header.toStdString();
     EXPECT_TRUE(header.contains(U("( 【 매출처 】 :  총 3 건 )"))) << header.toStdString();
+    seams.msgAnswers << platform::vbYes;  // export?
     QTest::keyClick(f->spList->view(), Qt::Key_F8);
     const QString dir = qEnvironmentVariable("SALVENOR_HOME") + "/ExpExcel";
     EXPECT_FALSE(QDir(dir).entryList({"*.xlsx"}, QDir::Files).isEmpty());

@@ -94,6 +94,7 @@ TEST_F(CustSave, TypedPrefixIsCompletedOnLeavingTheCodeBox) {
     // An existing full code keeps the focus in the box.
     dlg->htField[0]->setFocus();
     dlg->htField[0]->setText("A00003");
+    seams.ExpectBox(U("『A00003』는 이미 존재하는 코드입니다."));
     dlg->htField[1]->setFocus();
     mdtest::Settle();
     EXPECT_EQ(seams.lastMsg(), U("『A00003』는 이미 존재하는 코드입니다."));
@@ -259,6 +260,7 @@ TEST_F(CustSave, UnchangedEditFailsAndCallsNobody) {
     EXPECT_FALSE(dlg->chkAutoCode->isEnabled());
     EXPECT_EQ(dlg->cmbField->ListIndex(), 1);
     EXPECT_EQ(dlg->cmbPriceType->currentIndex(), 0);
+    seams.ExpectBox(U("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
     EXPECT_FALSE(dlg->SaveCurrent());
     EXPECT_EQ(seams.lastMsg(), U("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
     EXPECT_TRUE(dlg->isVisible());
@@ -280,6 +282,7 @@ TEST_F(CustSave, UnchangedEditFailsAndCallsNobody) {
 TEST_F(CustSave, ContinueAddCallsBackWithOneAndKeepsKindAndPriceType) {
     Opener opener;
     auto* dlg = Open(1, 0, &opener, QString());
+    seams.CloseModals(1);
     masterdata::OpenRecordDialog(dlg, nullptr, nullptr, true, true, false);  // closed by the script
     ShowActive(dlg);
     EXPECT_EQ(dlg->windowTitle(), U("거래처 - 『신규입력』"));
@@ -318,6 +321,7 @@ TEST_F(CustSave, EditModeCodeBoxRefusesTyping) {
     auto* dlg = Open(2, 0, nullptr, "000001");
     ShowActive(dlg);
     dlg->htField[0]->setFocus();
+    seams.ExpectBox(U("코드는 수정할 수 없습니다."));
     QTest::keyClick(dlg->htField[0]->txtBox(), Qt::Key_Backspace);
     EXPECT_EQ(seams.lastMsg(), U("코드는 수정할 수 없습니다."));
     EXPECT_EQ(dlg->htField[0]->Text(), "000001");

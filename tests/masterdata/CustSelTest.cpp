@@ -236,11 +236,14 @@ TEST_F(CustSel, EnterWithoutHitsSaysSo) {
     f->FindRecords("", "1");
     f->Show();
     f->txtinput->setText(U("없는말"));
+    seams.ExpectBox(U("검색된 자료가 없습니다."));
     QTest::keyClick(f->txtinput, Qt::Key_Return);
     EXPECT_EQ(seams.lastMsg(), U("검색된 자료가 없습니다."));
     EXPECT_EQ(f->spList->MaxRows(), 0);
+    seams.ExpectBox(U("리스트에서 자료를 선택하세요."));
     f->btnSel->click();
     EXPECT_EQ(seams.lastMsg(), U("리스트에서 자료를 선택하세요."));
+    seams.ExpectBox(U("먼저 그리드에서 수정할 자료를 선택하세요."));
     f->btnRecEdit->click();
     EXPECT_EQ(seams.lastMsg(), U("먼저 그리드에서 수정할 자료를 선택하세요."));
     f->btnClose->click();

@@ -95,12 +95,14 @@ TEST_F(FindSelCust, SeveralHitsShowTheList) {
 }
 
 TEST_F(FindSelCust, NothingFoundWithoutRegistration) {
+    seams.ExpectBox(U("검색한 매출거래처이(가) 등록되어 있지 않습니다."));
     EXPECT_EQ(Find(U("없음"), "1", false), "");
     EXPECT_EQ(code, "");
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_EQ(seams.shown[0].text, U("검색한 매출거래처이(가) 등록되어 있지 않습니다."));
     EXPECT_EQ(seams.shown[0].title, U("매출거래처 검색"));
     db->Exec("DELETE FROM customer WHERE part = 0");
+    seams.ExpectBox(U("등록된 매입거래처이(가) 없습니다."));
     EXPECT_EQ(Find("", "0", false), "");
     EXPECT_EQ(seams.shown[1].text, U("등록된 매입거래처이(가) 없습니다."));
 }
@@ -137,6 +139,7 @@ TEST_F(FindSelCust, NothingFoundOffersRegistration) {
     // An empty word asks with "등록된"; the dialog closed without saving gives nothing.
     db->Exec("DELETE FROM customer WHERE part = 0");
     seams.msgAnswers.enqueue(platform::vbYes);
+    seams.CloseModals(1);  // closed without saving
     EXPECT_EQ(Find("", "0", true), "");
     EXPECT_EQ(code, "");
     EXPECT_EQ(seams.shown.last().text, U("등록된 매입거래처가 없습니다.\r\n신규 등록하겠습니까?"));

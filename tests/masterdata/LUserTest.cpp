@@ -618,6 +618,7 @@ TEST_F(LUserAdmin, AddsInARowPrintsExportsAndKeepsItsLayout) {
     // Print: the grid print request with the list's title, portrait while nothing is stored.
     core::gDisplay().gOfficeName = U("본점");
     printing::CreateFpPreview(mdtest::kApp);
+    seams.CloseModals(1);  // the preview
     QTest::keyClick(f->spList->view(), Qt::Key_F7);
     EXPECT_EQ(f->spList->Print().orientation, 1);
     EXPECT_TRUE(f->spList->Print().header.contains(U("사용자 리스트")));

@@ -27,10 +27,13 @@ class MasterTest : public DbTest {
         QFile::remove(platform::SettingsFilePath(kApp));
     }
     void TearDown() override {
-        QList<platform::Form*> all = platform::Forms();
-        std::reverse(all.begin(), all.end());
-        for (platform::Form* f : all) platform::ReleaseForm(f);
-        QCoreApplication::processEvents();
+        {
+            testsupport::ScopedYesToAll yes;  // the main frame's exit question
+            QList<platform::Form*> all = platform::Forms();
+            std::reverse(all.begin(), all.end());
+            for (platform::Form* f : all) platform::ReleaseForm(f);
+            QCoreApplication::processEvents();
+        }
         DbTest::TearDown();
     }
 

@@ -99,6 +99,7 @@ TEST_F(OfficeSave, NoOfficeRowSavesNothingAndStaysOpen) {
         EXPECT_EQ(d->htField[1]->Text(), "");
         d->htField[1]->setText(U("본점"));
         seams.shown.clear();
+        seams.ExpectBox(U("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
         d->btnSave->click();
         ASSERT_FALSE(seams.shown.isEmpty());
         EXPECT_EQ(seams.lastMsg(), U("수정된 내용이 없거나, 자료저장을 실패하였습니다."));

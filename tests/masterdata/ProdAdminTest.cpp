@@ -118,7 +118,8 @@ TEST_F(ProdAdmin, DeleteStopsAtAProductASlipLineUses) {
     f->QueryList("");
     ASSERT_EQ(Codes(f), QStringList({"000002", "000001", "000003", "000004"}));
     f->spPList->SetRowsSelected(1, 3, true);
-    Answer({platform::vbYes});
+    Answer({platform::vbYes,
+            testsupport::ScriptedSeams::kDefaultButton});  // the question, the refusal
     f->DeleteSelected();
     EXPECT_EQ(seams.shown[0].text, U("선택된 자료를 정말로 삭제 하시겠습니까?"));
     EXPECT_EQ(seams.lastMsg(),

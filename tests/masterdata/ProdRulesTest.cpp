@@ -219,6 +219,7 @@ TEST_F(ProdDb, DeleteIsRefusedWhileASlipLineNamesTheProduct) {
 
     EXPECT_TRUE(DelProdRec("000001"));
     EXPECT_TRUE(seams.shown.isEmpty());
+    seams.AcceptBoxes(3);  // the two refusals and the warning
     EXPECT_FALSE(DelProdRec("000002"));
     EXPECT_EQ(
         seams.lastMsg(),
@@ -285,6 +286,7 @@ TEST_F(ProdDb, LookupTakesOnlyASingleExactBarcodeHit) {
     EXPECT_EQ(code, "000002");
     EXPECT_TRUE(rest.endsWith(sep + "1" + sep));
     // Found (the collation ignores case) but not an exact hit; two hits; a name hit.
+    seams.CloseModal("FrmProd_sel");  // the pick list, closed without a pick
     for (const char* word : {"bx1", "TWIN", "Milk"}) {
         rest = FindSel_Prod(word, code, nullptr, 2, true, "", nullptr);
         EXPECT_TRUE(code.isEmpty()) << word;

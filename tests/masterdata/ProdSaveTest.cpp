@@ -103,6 +103,7 @@ TEST_F(ProdSave, TypedPrefixIsCompletedAndExistingCodesRefused) {
     EXPECT_EQ(Cfg("NewProd_AutoCode0"), "0");
     dlg->htField[pfCode]->setFocus();
     dlg->htField[pfCode]->setText("AB");
+    seams.AnswerBox(U("『AB0007』는 이미 존재하는 코드입니다."));
     seams.msgAnswers.enqueue(platform::vbYes);
     dlg->htField[pfBarcodeBx]->setFocus();
     mdtest::Settle();
@@ -152,6 +153,7 @@ TEST_F(ProdSave, DuplicateQuestionsAndTheUnchangedEdit) {
     EXPECT_TRUE(dlg->htField[pfCode]->Locked());
     EXPECT_FALSE(dlg->chkAutoCode0->isEnabled());
     seams.shown.clear();
+    seams.ExpectBox(U("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
     EXPECT_FALSE(dlg->SaveCurrent());
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_EQ(seams.lastMsg(), U("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
@@ -249,16 +251,19 @@ TEST_F(ProdSave, KeepDataContinueAddAndTheHiddenPurchasePrice) {
 
 TEST_F(ProdSave, RequiredFieldsAndATypedSupplierWithoutEnter) {
     auto* dlg = Open(rmNew, "", nullptr, "");
+    seams.ExpectBox(U("[상품명]은(는) 필수 입력 사항입니다."));
     EXPECT_FALSE(dlg->SaveCurrent());
     EXPECT_EQ(seams.lastMsg(), U("[상품명]은(는) 필수 입력 사항입니다."));
     dlg->htField[pfName]->setText("n");
     dlg->fbCust->setText(U("아무개"));
+    seams.AcceptBoxes(1);  // the supplier typed without Enter
     EXPECT_FALSE(dlg->SaveCurrent());
     EXPECT_EQ(seams.lastMsg(), U("주매입처 입력후 엔터를 치지 않아 코드를 알수 없습니다.\r\n"
                                  "주매입처에서 엔터를 치세요."));
     // A code that no longer exists leaves the edit dialog empty: the save stops.
     dlg = Open(rmEdit, "", nullptr, "ZZZZZZ");
     dlg->htField[pfName]->setText("n");
+    seams.ExpectBox(U("[코드]은(는) 필수 입력 사항입니다."));
     EXPECT_FALSE(dlg->SaveCurrent());
     EXPECT_EQ(seams.lastMsg(), U("[코드]은(는) 필수 입력 사항입니다."));
     EXPECT_EQ(db->Rows("SELECT COUNT(*) FROM products")[0][0], "0");

@@ -82,6 +82,7 @@ TEST_F(ProdSel, ExactBarcodeHitIsTakenWithItsFlag) {
     EXPECT_EQ(code, "000001");
     EXPECT_TRUE(rest.endsWith(QString(z) + z + "1"));
     EXPECT_TRUE(seams.modalShown.isEmpty());
+    seams.CloseModals(1);  // the list, closed without a pick
     rest = FindSel_Prod("TWIN", code, nullptr, 2, true, "", nullptr);
     EXPECT_EQ(code, "");
     EXPECT_EQ(seams.modalShown, QStringList({"FrmProd_sel"}));
@@ -124,6 +125,7 @@ TEST_F(ProdSel, NothingFoundAsksToRegisterWithNoAsDefault) {
     // An empty word always shows the list, also with no product at all.
     seams.modalShown.clear();
     db->Exec("DELETE FROM products");
+    seams.CloseModals(1);
     EXPECT_EQ(FindSel_Prod("", code, nullptr, 2, true, "", nullptr), "");
     EXPECT_EQ(seams.modalShown, QStringList({"FrmProd_sel"}));
 }

@@ -87,6 +87,7 @@ TEST(GridPrintJob, NoPrinterGivesAMessageAndNoFile) {
     TestPrinters tp({});
     fpSpread sp;
     FillReport(sp);
+    seams.ExpectBox(U("설치된 프린터가 없습니다."));
     EXPECT_FALSE(sp.PrintSheet());
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_EQ(seams.lastMsg(), U("설치된 프린터가 없습니다."));

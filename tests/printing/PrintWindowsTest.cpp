@@ -374,11 +374,13 @@ TEST_F(Designer, ReaderQuirksAndWrittenForms) {
         EXPECT_EQ(g->Text(c.col, c.line), c.text) << c.codes.toStdString();
     }
     EXPECT_TRUE(seams.shown.isEmpty());
+    seams.ExpectBox("Error parsing FONT NAME");
     d->GetHeaderDetail("/lok/fn\"never closed");
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_EQ(seams.shown[0].text, "Error parsing FONT NAME");
     EXPECT_EQ(seams.shown[0].title, "GetHeaderDetail");
     EXPECT_EQ(g->Text(1, 1), "ok");
+    seams.ExpectBox("Error parsing FONT SIZE");
     d->GetHeaderDetail("/fz\"12");
     EXPECT_EQ(seams.lastMsg(), "Error parsing FONT SIZE");
 

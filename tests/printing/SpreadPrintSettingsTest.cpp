@@ -36,6 +36,7 @@ struct PrintSettingsTest : ::testing::Test {
 }  // namespace
 
 TEST_F(PrintSettingsTest, FirstPrintUsesTheRequestDefaults) {
+    seams.CloseModal("fuSPPrint_Preview");
     CreateFpPreview(kApp);
     gFpPreview->SpreadPreview(&sp, "FrmA", QString::fromUtf8("거래처 리스트"),
                               QString::fromUtf8("(주)살베노르"), QString::fromUtf8("( 매출처 )"), 2,
@@ -62,6 +63,7 @@ TEST_F(PrintSettingsTest, FirstPrintUsesTheRequestDefaults) {
 }
 
 TEST_F(PrintSettingsTest, StoredSettingsWinAndWindowsKeepTheirOwn) {
+    seams.CloseModal("fuSPPrint_Preview");
     Store("PrintMarginTop", "0.5");
     Store("PrintMarginBottom", "0.3");
     Store("PrintMarginLeft", "1");
@@ -106,6 +108,8 @@ TEST_F(PrintSettingsTest, StoredSettingsWinAndWindowsKeepTheirOwn) {
 TEST_F(PrintSettingsTest, MissingAppNameIsReportedAndTheRequestGoesOn) {
     gPrintAppName.clear();
     platform::DeleteSection("_PritSetUp", "FrmA");
+    seams.ExpectBox(QString::fromUtf8("사용 프로그램이 설정되지 않았습니다."));
+    seams.CloseModal("fuSPPrint_Preview");
     SpreadPreview(&sp, "FrmA", QStringLiteral("A/cB"), "", "");
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_EQ(seams.shown[0].text, QString::fromUtf8("사용 프로그램이 설정되지 않았습니다."));

@@ -79,6 +79,7 @@ TEST_F(ReportTest, DateWindowQueriesOnEnterAndCalendar) {
     EXPECT_EQ(f->spList->MaxRows(), 0);
 
     printing::CreateFpPreview("SalvenorTest");
+    seams.CloseModals(1);  // the preview
     Key(f->spList, Qt::Key_F7);
     EXPECT_TRUE(f->spList->Print().header.contains("/c( 2024-05-15 )/n"));
     printing::ReleaseFpPreview();

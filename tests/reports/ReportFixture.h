@@ -67,7 +67,10 @@ class ReportTest : public DbTest {
         shell::MainShutdown() = {[] {}, [] {}};
     }
     void TearDown() override {
-        shell::UnloadAllForms(QString());
+        {
+            testsupport::ScopedYesToAll yes;  // the main frame's exit question
+            shell::UnloadAllForms(QString());
+        }
         shell::MainShutdown() = savedShutdown_;
         DbTest::TearDown();
     }

@@ -120,6 +120,7 @@ TEST_F(ReportTest, FilterChangesEmptyTheGridAndTheLookupRunsTheQuery) {
 TEST_F(ReportTest, QueryWithoutCustomerAsksForOne) {
     auto* f = Open<FrmRpt_1_2>();
     SetPeriod(f, "2024-05-01", "2024-05-31");
+    seams.ExpectBox(U("거래처가 선택되지 않았습니다."));
     Key(f->hmDate->meDate(0), Qt::Key_F5);
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_EQ(seams.lastMsg(), U("거래처가 선택되지 않았습니다."));
@@ -133,6 +134,7 @@ TEST_F(ReportTest, FailingQueryLeavesTheGridEmptyAndTheNextOneWorks) {
     Key(f->spList, Qt::Key_F5);
     ASSERT_EQ(f->spList->MaxRows(), 7);
     db->Exec("RENAME TABLE sale_d TO sale_d_away");
+    seams.AcceptBoxes(1);  // the failed statement
     Key(f->spList, Qt::Key_F5);
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.lastMsg().startsWith("Error 1146")) << seams.lastMsg().toStdString();
@@ -185,6 +187,7 @@ TEST_F(ReportTest, ExportWritesTheGridWithItsHeaderAndTotal) {
     auto* f = Open<FrmRpt_1_1>();
     SetPeriod(f, "2024-05-01", "2024-05-31");
     Choose(f, "000001", U("행복마트"));
+    seams.AcceptBoxes(1);
     Key(f->spList, Qt::Key_F8);  // empty grid: nothing to export
     EXPECT_TRUE(seams.lastMsg().startsWith(U("엑셀로 보낼 데이터가 없습니다.")));
     Key(f->spList, Qt::Key_F5);
@@ -262,6 +265,7 @@ TEST_F(ReportTest, MenuEntriesOpenTheReportsAsChildWindows) {
 }
 
 TEST_F(ReportTest, PrintRequestCarriesTitleHeadersOrientationAndMargins) {
+    seams.CloseModal("fuSPPrint_Preview");
     printing::CreateFpPreview("SalvenorTest");
     core::gDisplay().gOfficeName = U("본점");
     struct Case {

@@ -296,6 +296,7 @@ TEST_F(SettlementTest, FailingRankingLeavesTheGridEmpty) {
 }
 
 TEST_F(SettlementTest, PrintRequestAndExport) {
+    seams.CloseModal("fuSPPrint_Preview");
     printing::CreateFpPreview("SalvenorTest");
     core::gDisplay().gOfficeName = U("본점");
     struct Case {

@@ -152,6 +152,7 @@ TEST_F(TaxSummaryTest, StatementAsWrittenAndEscaped) {
 }
 
 TEST_F(TaxSummaryTest, PrintNamesThePeriodOnly) {
+    seams.CloseModal("fuSPPrint_Preview");
     printing::CreateFpPreview("SalvenorTest");
     for (const char* name : {"FrmTax_3_1", "FrmTax_3_2"}) {
         SCOPED_TRACE(name);

@@ -56,6 +56,7 @@ QString ExportFolder() { return platform::ProgramFolder() + "/ExpExcel"; }
 TEST(ExportExcel, WorkbookWithHeaderRowsNumbersAndTotal) {
     testsupport::ScriptedSeams seams;
     Report r;
+    seams.msgAnswers << platform::vbYes;  // export?
     const QString path = ExportToExcelFile(r.sp, "Sheet1", true, false, false, true, true);
     EXPECT_EQ(path, ExportFolder() + "/Exp261214_103000.xlsx");
     EXPECT_TRUE(QFileInfo::exists(ExportFolder() + "/Exp261214_103000LOG.TXT"));
@@ -99,6 +100,7 @@ TEST(ExportExcel, NothingWrittenWithoutDataOrConsent) {
     auto* empty = new fpSpread(&frm);
     empty->SetMaxCols(3);
     empty->SetMaxRows(5);  // rows, but none holds data
+    seams.AcceptBoxes(1);  // nothing to send
     EXPECT_EQ(ExportToExcelFile(empty), "");
     EXPECT_EQ(seams.lastMsg(),
               QString::fromUtf8("엑셀로 보낼 데이터가 없습니다.\r\n자료 검색후 엑셀로 보내세요."));
@@ -120,6 +122,7 @@ TEST(ExportExcel, UnwritableFolderReportsFailureAndRestoresTheGrid) {
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
     Report r;
+    seams.AcceptBoxes(1);  // the failure
     EXPECT_EQ(ExportToExcelFile(r.sp, "Sheet1", true, true, false, true, true), "");
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.lastMsg().startsWith(QString::fromUtf8("엑셀로 내보내기에 실패했습니다.")));

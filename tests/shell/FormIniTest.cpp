@@ -173,6 +173,7 @@ TEST(FormIni, UnwritableFolderWarnsOnceAndWindowGoesOn) {
     QWidget w;
     w.setObjectName("FrmTax_1");
     w.show();
+    seams.AcceptBoxes(1);  // the warning, once
     SaveFormIni(&w);
     SaveFormIni(&w);
     EXPECT_EQ(seams.shown.size(), 1);

@@ -210,6 +210,7 @@ TEST(GridHelpers, ContextMenuResetDeletesTheLayoutFile) {
     ASSERT_TRUE(QFileInfo::exists(FormIniPath("FrmTax_2")));
     w.sp->SetRowHeight(-1, 40);
     seams.popupAnswers << 3;
+    seams.AcceptBoxes(2);  // the question (Yes), the notice
     ShowGridPopupMenu(&w.frm, w.sp);
     EXPECT_FALSE(QFileInfo::exists(FormIniPath("FrmTax_2")));
     EXPECT_EQ(w.sp->RowHeight(-1), 16);

@@ -94,6 +94,7 @@ TEST(MainBackground, MenuCommands) {
 
     // Back to tiled; the default colour then shows the tiled-logo notice.
     bg.privBG_MenuCmd(1);
+    seams.AcceptBoxes(1);  // no colour while tiled
     bg.privBG_MenuCmd(7);
     EXPECT_EQ(StoredBg(BgKeyColor()), "15856113");
     ASSERT_EQ(seams.shown.size(), 1);
@@ -111,6 +112,7 @@ TEST(MainBackground, MenuCommands) {
     seams.fileAnswers << "" << bad;
     bg.privBG_MenuCmd(3);  // cancelled
     EXPECT_EQ(StoredBg(BgKeyLogoPath()), "");
+    seams.AcceptBoxes(1);  // not a picture
     bg.privBG_MenuCmd(3);
     EXPECT_EQ(StoredBg(BgKeyLogoPath()), bad);
     EXPECT_FALSE(bg.LogoLoaded());

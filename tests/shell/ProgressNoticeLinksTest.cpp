@@ -110,7 +110,8 @@ TEST(WebLinks, AskThenOpenConfiguredAddress) {
     EXPECT_EQ(seams.opened, QStringList{kDefaultHomePageUrl});
 
     core::SaveInstallSetting(kRemoteSupportUrlKey, "https://help.example/");
-    RunRemoteSupport();  // unanswered: Yes is the default
+    seams.AcceptBoxes(1);  // Enter: Yes is the default
+    RunRemoteSupport();
     ConfirmOpenURL("https://x.example/", "q", true);
     EXPECT_EQ(seams.shown.size(), 3);
     EXPECT_EQ(seams.opened,

@@ -133,6 +133,7 @@ TEST_F(LoginTest, ThreeFailuresEndTheProgramAndAnEmptyIdDoesNotCount) {
     EXPECT_TRUE(Ctl<QLineEdit>(dlg, "txtPass")->text().isEmpty());
 
     Ctl<QComboBox>(dlg, "cmbUser")->setEditText("  ");
+    seams.ExpectBox(QString::fromUtf8("사용자 ID를 입력하세요."));
     Ctl<QPushButton>(dlg, "btnLogin")->click();
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_EQ(seams.lastMsg(), QString::fromUtf8("사용자 ID를 입력하세요."));
@@ -145,6 +146,9 @@ TEST_F(LoginTest, ThreeFailuresEndTheProgramAndAnEmptyIdDoesNotCount) {
     for (int i = 0; i < 3; ++i) {
         Ctl<QComboBox>(dlg, "cmbUser")->setEditText(ids[i]);
         Ctl<QLineEdit>(dlg, "txtPass")->setText("WRONG");
+        seams.ExpectBox(
+            i < 2 ? mismatch
+                  : QString::fromUtf8("암호입력 제한 횟수를 초과하여, 프로그램이 종료됩니다."));
         Enter(dlg);
         if (i < 2) {
             EXPECT_EQ(seams.lastMsg(), mismatch);
@@ -177,7 +181,7 @@ TEST_F(LoginTest, EscAsksBeforeEnding) {
 }
 
 TEST_F(LoginTest, ChangingTheIdMasksTheHintAgain) {
-    frmLogin* dlg = frmLogin::Open();  // ADMIN, hint shown
+    frmLogin* dlg = frmLogin::Open();            // ADMIN, hint shown
     Ctl<QPushButton>(dlg, "btnAdmin")->click();  // the same id: no change, the hint stays
     EXPECT_EQ(Ctl<QLineEdit>(dlg, "txtPass")->text(), frmLogin::PasswordHint());
     EXPECT_TRUE(Ctl<QLineEdit>(dlg, "txtPass")->hasFocus() || !dlg->isActiveWindow());
@@ -208,6 +212,7 @@ TEST_F(LoginTest, RememberedPasswordIsSealedAndFilledIn) {
     ASSERT_TRUE(dlg->LoginResult());
 
     // The next start fills the remembered password in.
+    seams.ExpectBox(QString::fromUtf8("프로그램을 종료하시겠습니까?"), platform::vbYes);
     platform::UnloadForm(platform::FindForm("frmMain"));
     frmLogin* again = frmLogin::Open();
     EXPECT_TRUE(Ctl<QCheckBox>(again, "chkSavePwd")->isChecked());

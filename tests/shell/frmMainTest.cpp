@@ -318,6 +318,7 @@ TEST_F(MainTest, CalculatorFromThePathOrTheWarning) {
     const QByteArray oldPath = qgetenv("PATH");
     QTemporaryDir dir;
     qputenv("PATH", dir.path().toUtf8());
+    seams.ExpectBox(QString::fromUtf8("계산기 파일을 찾을 수 없습니다."));
     M("mnuTool_Calc")->trigger();
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_EQ(seams.shown[0].text, QString::fromUtf8("계산기 파일을 찾을 수 없습니다."));

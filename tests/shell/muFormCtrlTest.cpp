@@ -181,6 +181,7 @@ TEST_F(FormCtrlTest, CheckRequiredTellsAndFocuses) {
     for (const Case& c : cases) {
         seams.shown.clear();
         box.setText(c.text);
+        if (c.missing) seams.ExpectBox(c.msg);
         EXPECT_EQ(shell::CheckRequired(&box, c.field, c.zeroIsEmpty), c.missing)
             << c.text.toStdString();
         if (c.missing) {
@@ -208,6 +209,7 @@ TEST_F(FormCtrlTest, OptionArraysAndControlArrays) {
     EXPECT_FALSE(shell::IsCtrlArray(&host));
     // A gap in the array is the procedure's own failure: error box, result 0.
     platform::SetCtrlIndex(opts[0], "optDel", 7);
+    seams.AcceptBoxes(1);  // the error box
     EXPECT_EQ(shell::GetSelOptionIdx(opts), 0);
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.lastMsg().endsWith("in procedure GetSelOptionIdx of Module modOptionBtn"));

@@ -68,9 +68,12 @@ class ClearData : public DbTest {
         EXPECT_NE(f, nullptr);
         return f;
     }
-    // Clicks the start button answering the question with `answer` (6 Yes, 7 No).
-    void Run(FrmClearData* f, int answer) {
+    // Clicks the start button answering the question with `answer` (6 Yes, 7 No);
+    // `errors` error boxes of failing statements are expected on the way.
+    void Run(FrmClearData* f, int answer, int errors = 0) {
         seams.msgAnswers.enqueue(answer);
+        seams.AcceptBoxes(errors);
+        if (answer == 6) seams.AnswerBox(U("삭제가 완료되었습니다."));
         f->btnDel0->click();
     }
 };
@@ -154,6 +157,7 @@ TEST_F(ClearData, NoDeletesNothingAndKeepsTheList) {
     Seed({"2020-01-01"});
     // No is the default button: an unanswered question deletes nothing.
     seams.shown.clear();
+    seams.AcceptBoxes(1);  // Enter: No is the default
     f->btnDel0->click();
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_EQ(seams.shown[0].answer, 7);
@@ -169,6 +173,7 @@ TEST_F(ClearData, IncompleteDateShowsTheDateMessageAndDeletesNothing) {
         SCOPED_TRACE(typed);
         f->hdField->meDate->setText(QString::fromLatin1(typed));
         seams.shown.clear();
+        seams.AcceptBoxes(1);
         f->btnDel0->click();
         ASSERT_EQ(seams.shown.size(), 1);
         EXPECT_EQ(seams.shown[0].text, QString::fromUtf8(controls::kDateMsgText));
@@ -185,7 +190,7 @@ TEST_F(ClearData, FailingStatementListsMinusOneWhileTheOthersRun) {
     ASSERT_NE(f, nullptr);
     f->hdField->setText("2020-01-01");
     seams.shown.clear();
-    Run(f, 6);
+    Run(f, 6, 1);
     EXPECT_EQ(Lines(f), Listed(1, -1, 1));
     ASSERT_EQ(seams.shown.size(), 3);
     EXPECT_TRUE(seams.shown[1].text.startsWith("Error 1146")) << seams.shown[1].text.toStdString();

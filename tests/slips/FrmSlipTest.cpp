@@ -189,6 +189,7 @@ TEST_F(SlipWindow, AWholeSlipByKeyboardAndScanner) {
     EXPECT_EQ(Focus(), w->htSaleNo->txtBox());
     EXPECT_FALSE(w->htBarCode->Enabled());
     EXPECT_TRUE(w->btnSave->isEnabled());
+    seams.ExpectBox(U("존재하지 않는 거래번호 입니다."));
     w->htSaleNo->setText("9");
     Press(w->htSaleNo->txtBox(), Qt::Key_Return);
     EXPECT_EQ(seams.lastMsg(), U("존재하지 않는 거래번호 입니다."));
@@ -259,6 +260,7 @@ TEST_F(SlipWindow, QuantityTypedIntoTheBarcodeBox) {
         SCOPED_TRACE(c.typed);
         w->spList->SetActiveCell(c.col, c.row);
         const int shown = seams.shown.size();
+        if (!c.taken) seams.ExpectBox(U("수량을 변경을 할 수 없습니다."));
         Scan(c.typed);
         EXPECT_EQ(w->htBarCode->Text(), "");
         EXPECT_EQ(Focus(), w->htBarCode->txtBox());
@@ -372,6 +374,7 @@ TEST_F(SlipWindow, EscapeAndClosingAskBeforeLosingChanges) {
     Press(Focus(), Qt::Key_F4);
     EXPECT_EQ(w->spList->MaxRows(), 1);
     const int before = seams.shown.size();
+    seams.ExpectBox(U("입력된 상품이 없기 때문에 저장 할 수 없습니다."));
     Press(w->htBarCode->txtBox(), Qt::Key_Escape);
     EXPECT_EQ(seams.shown.size(), before + 1);
     EXPECT_EQ(seams.lastMsg(), U("입력된 상품이 없기 때문에 저장 할 수 없습니다."));
@@ -412,6 +415,7 @@ TEST_F(SlipWindow, DeleteChoiceDialogTable) {
                                               Focus()->window()->objectName().toStdString()
                                         : "none");
     // A line with the cursor on the entry row.
+    seams.ExpectBox(U("삭제 할 상품을 먼저 선택하세요."));
     w->spList->SetActiveCell(slips::colQntBx, 3);
     choose(0);
     Press(box, Qt::Key_F4);
@@ -446,6 +450,7 @@ TEST_F(SlipWindow, DeleteChoiceDialogTable) {
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "1");
     // Nothing to delete on an empty grid.
     ChooseCustomer(w, U("도매"));
+    seams.ExpectBox(U("삭제 할 자료가 없습니다."));
     Press(w->htBarCode->txtBox(), Qt::Key_F4);
     EXPECT_EQ(seams.lastMsg(), U("삭제 할 자료가 없습니다."));
 }
@@ -501,6 +506,7 @@ TEST_F(SlipWindow, AFailedPriceTypeReadReturnsToTheEmptyState) {
     FrmSlip_sale* w = Open(1);
     ASSERT_TRUE(w);
     db->Exec("ALTER TABLE customer CHANGE pricetype pt TINYINT NOT NULL DEFAULT 0");
+    seams.AcceptBoxes(1);  // the failed statement
     ChooseCustomer(w, U("도매"));
     EXPECT_TRUE(seams.lastMsg().startsWith("Error 1054")) << seams.lastMsg().toStdString();
     EXPECT_TRUE(w->IsLoaded());

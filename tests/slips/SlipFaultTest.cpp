@@ -99,6 +99,7 @@ TEST(SlipWorker, SaveFiftySlips) {
     ASSERT_TRUE(testsupport::TestServerAvailable(&srv));
     qputenv("MYSQL_TCP_PORT", QByteArray::number(srv.port));
     testsupport::ScriptedSeams seams;
+    seams.AllowUnscripted("a worker process: the parent counts failed saves from its output");
     core::gSession().gUserCode = "01";
     ASSERT_TRUE(core::DBInit(srv.host, srv.user, srv.password, dbName));
     platform::fpSpread grid;

@@ -382,6 +382,7 @@ TEST_F(StatementPrint, TheCommandAsksSavesSilentlyAndClears) {
     EXPECT_EQ(TextAt(words, 25, 132), "abc");
 
     // The settings button opens the offset dialog of the statement.
+    seams.CloseModals(1);
     w->btnPrintOption->click();
     EXPECT_EQ(seams.modalShown.value(0), "FrmSlip_sale_prnoption");
 }

@@ -85,6 +85,7 @@ TEST_F(SlipStorageTest, NothingToSaveTellsAndSucceeds) {
     // Unchanged slip with lines.
     AddLine("P00001", U("새우깡"), 20, 11000, 1000, 1, 0);
     s.bSlipChanged = false;
+    seams.ExpectBox(U("수정된 내용이 없습니다."));
     EXPECT_TRUE(s.SaveData(false));
     EXPECT_EQ(seams.lastMsg(), U("수정된 내용이 없습니다."));
     EXPECT_EQ(seams.shown.last().title, U("저장"));
@@ -94,6 +95,7 @@ TEST_F(SlipStorageTest, NothingToSaveTellsAndSucceeds) {
     const int before = seams.shown.size();
     EXPECT_TRUE(s.SaveData(true));
     EXPECT_EQ(seams.shown.size(), before);  // silent
+    seams.ExpectBox(U("입력된 상품이 없기 때문에 저장 할 수 없습니다."));
     EXPECT_TRUE(s.SaveData(false));
     EXPECT_EQ(seams.lastMsg(), U("입력된 상품이 없기 때문에 저장 할 수 없습니다."));
     EXPECT_TRUE(statements.isEmpty());
@@ -106,6 +108,7 @@ TEST_F(SlipStorageTest, ThreeTakenNumbersInARowFailWithTheDuplicateMessage) {
         "SIGNAL SQLSTATE '23000' SET MYSQL_ERRNO = 1062, MESSAGE_TEXT = 'Duplicate entry'");
     SlipStorage& s = Store(slips::busiSales, "C00001");
     AddLine("P00001", U("새우깡"), 20, 11000, 1000, 1, 0);
+    seams.ExpectBox(U("자료 저장중 Master에서 키값중복이 발생했습니다."));
     EXPECT_FALSE(s.SaveData(false));
     EXPECT_EQ(seams.shown.size(), 1);  // the duplicates themselves stay silent
     EXPECT_EQ(seams.lastMsg(), U("자료 저장중 Master에서 키값중복이 발생했습니다."));
@@ -138,6 +141,7 @@ TEST_F(SlipStorageTest, AFailedLineLeavesADetailStateThatAReSaveFinishes) {
     AddLine("P00001", U("새우깡"), 20, 11000, 1000, 1, 0);
     AddLine("P00002", U("초코파이"), 12, 26000, 2200, 1, 0);
     AddLine("P00003", U("라면"), 40, 32000, 800, 1, 0);
+    seams.AcceptBoxes(2);  // the statement's error, then the step's
     EXPECT_FALSE(s.SaveData(false));
     EXPECT_EQ(progressEnds, 1);
     ASSERT_GE(seams.shown.size(), 2);
@@ -173,6 +177,7 @@ TEST_F(SlipStorageTest, ALineStoredByALostAttemptIsUpdatedOnTheReSave) {
     SlipStorage& s = Store(slips::busiSales, "C00001");
     AddLine("P00001", U("새우깡"), 20, 11000, 1000, 1, 0);
     AddLine("P00002", U("초코파이"), 12, 26000, 2200, 1, 0);
+    seams.AcceptBoxes(2);  // the statement's error, then the step's
     ASSERT_FALSE(s.SaveData(false));
     db->Exec("DROP TRIGGER badline");
     db->Exec("INSERT INTO sale_d (idx1, idx2, pcode, pname, qnt_bx) VALUES (" + s.lblCode +
@@ -215,6 +220,7 @@ TEST_F(SlipStorageTest, LoadShowsLinesInOrderWithZeroQuantitiesEmpty) {
     EXPECT_EQ(cell(slips::colDirty, 1), "");
 
     s.saleNo = "9";
+    seams.ExpectBox(U("존재하지 않는 거래번호 입니다."));
     EXPECT_FALSE(s.LoadSlip());
     EXPECT_EQ(seams.lastMsg(), U("존재하지 않는 거래번호 입니다."));
     EXPECT_EQ(grid->MaxRows(), 0);
@@ -282,6 +288,7 @@ TEST_F(LoadedSlip, RemovingEveryLineDeletesTheMasterRowOnly) {
 TEST_F(LoadedSlip, FailedDeletionsStopTheSaveWithTheirPoint) {
     db->Exec("CREATE TRIGGER nodel BEFORE DELETE ON sale_d FOR EACH ROW SIGNAL SQLSTATE '45000'");
     store->RemoveLine(2);
+    seams.AcceptBoxes(2);  // the statement's error, then the step's
     EXPECT_FALSE(store->SaveData(false));
     EXPECT_EQ(seams.lastMsg(), U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:2)"));
     EXPECT_EQ(store->sDeletedIdx2, ";2");
@@ -290,8 +297,10 @@ TEST_F(LoadedSlip, FailedDeletionsStopTheSaveWithTheirPoint) {
     db->Exec("CREATE TRIGGER nodelm BEFORE DELETE ON sale_m FOR EACH ROW SIGNAL SQLSTATE '45000'");
     store->RemoveLine(1);
     store->RemoveLine(1);
+    seams.AcceptBoxes(2);
     EXPECT_FALSE(store->SaveData(false));
     EXPECT_EQ(seams.lastMsg(), U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"));
+    seams.AcceptBoxes(1);
     EXPECT_EQ(store->DeleteSlipMaster(), -1);
 }
 

@@ -23,15 +23,14 @@ namespace testsupport {
 // on the way (the exit question of the main frame) are answered Yes and not
 // recorded; a form that still refuses is reported.
 inline void UnloadAllFormsForTest() {
-    platform::Seams& s = platform::CurrentSeams();
-    auto old = s.msgBox;
-    s.msgBox = [](const QString&, int, const QString&) { return int(platform::vbYes); };
-    QList<platform::Form*> all = platform::Forms();
-    std::reverse(all.begin(), all.end());
-    for (platform::Form* f : all)
-        if (f->IsLoaded()) platform::UnloadForm(f, platform::vbFormCode);
-    QCoreApplication::processEvents();
-    s.msgBox = old;
+    {
+        ScopedYesToAll yes;
+        QList<platform::Form*> all = platform::Forms();
+        std::reverse(all.begin(), all.end());
+        for (platform::Form* f : all)
+            if (f->IsLoaded()) platform::UnloadForm(f, platform::vbFormCode);
+        QCoreApplication::processEvents();
+    }
     for (platform::Form* f : platform::Forms())
         ADD_FAILURE() << "form still loaded after tear-down: " << qPrintable(f->Name());
 }

@@ -10,14 +10,18 @@ namespace {
 int DefaultAnswer(int style) {
     const int def = (style >> 8) & 0x3;
     switch (style & 0x7) {
-        case platform::vbOKCancel: return def == 1 ? platform::vbCancel : platform::vbOK;
+        case platform::vbOKCancel:
+            return def == 1 ? platform::vbCancel : platform::vbOK;
         case platform::vbYesNoCancel:
             return def == 0 ? platform::vbYes : def == 1 ? platform::vbNo : platform::vbCancel;
-        case platform::vbYesNo: return def == 1 ? platform::vbNo : platform::vbYes;
-        case platform::vbRetryCancel: return def == 1 ? platform::vbCancel : platform::vbRetry;
+        case platform::vbYesNo:
+            return def == 1 ? platform::vbNo : platform::vbYes;
+        case platform::vbRetryCancel:
+            return def == 1 ? platform::vbCancel : platform::vbRetry;
         case platform::vbAbortRetryIgnore:
             return def == 0 ? platform::vbAbort : def == 1 ? platform::vbRetry : platform::vbIgnore;
-        default: return platform::vbOK;
+        default:
+            return platform::vbOK;
     }
 }
 
@@ -26,15 +30,28 @@ int DefaultAnswer(int style) {
 ScriptedSeams::ScriptedSeams() {
     platform::Seams& s = platform::CurrentSeams();
     s.msgBox = [this](const QString& text, int style, const QString& title) {
-        if (msgAnswers.isEmpty() && strict)
-            ADD_FAILURE() << "unscripted message box: " << qPrintable(title) << ": "
-                          << qPrintable(text);
-        int a = msgAnswers.isEmpty() ? kDefaultButton : msgAnswers.dequeue();
+        int a = kDefaultButton;
+        const auto standing = standingBoxes_.find(text);
+        if (standing != standingBoxes_.end()) ++standing->used;
+        if (!msgAnswers.isEmpty()) {
+            a = msgAnswers.dequeue();
+        } else if (standing != standingBoxes_.end()) {
+            a = standing->answer;
+        } else {
+            Unscripted("message box",
+                       QString("%1 (style %2): %3").arg(title, QString::number(style), text));
+        }
+        const int number = boxCount_++;
+        if (expectedTexts_.contains(number)) {
+            EXPECT_EQ(text.toStdString(), expectedTexts_.take(number).toStdString())
+                << "message box " << number + 1;
+        }
         if (a == kDefaultButton) a = DefaultAnswer(style);
         shown.append({text, style, title, a});
         return a;
     };
     s.inputBox = [this](const QString& prompt, const QString&, const QString&) {
+        if (inputAnswers.isEmpty()) Unscripted("input box", prompt);
         inputPrompts << prompt;
         return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
     };
@@ -42,20 +59,28 @@ ScriptedSeams::ScriptedSeams() {
         popups << items;
         return popupAnswers.isEmpty() ? 0 : popupAnswers.dequeue();
     };
-    auto file = [this](const QString&, const QString&, const QString&) {
+    auto file = [this](const QString& title, const QString&, const QString&) {
+        if (fileAnswers.isEmpty()) Unscripted("file dialog", title);
         return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
     };
     s.openFileName = file;
     s.saveFileName = file;
     s.chooseColor = [this](const QColor&, const QString& title) -> std::optional<QColor> {
+        if (colorAnswers.isEmpty()) Unscripted("colour dialog", title);
         colorTitles << title;
         return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();
     };
     s.runModal = [this](QWidget* w) {
         modalShown << w->objectName();
         w->show();
-        if (!modalHandlers.isEmpty()) modalHandlers.dequeue()(w);
-        else w->close();
+        const auto standing = standingModals_.find(w->objectName());
+        if (standing != standingModals_.end()) ++standing->used;
+        if (!modalHandlers.isEmpty()) {
+            modalHandlers.dequeue()(w);
+        } else {
+            if (standing == standingModals_.end()) Unscripted("modal window", w->objectName());
+            w->close();
+        }
         if (w->isVisible()) w->hide();
     };
     s.now = [this] { return clock; };
@@ -69,6 +94,7 @@ ScriptedSeams::ScriptedSeams() {
         return true;
     };
     s.chooseFont = [this](const platform::FontChoice&) -> std::optional<platform::FontChoice> {
+        if (fontAnswers.isEmpty()) Unscripted("font dialog", QString());
         return fontAnswers.isEmpty() ? std::nullopt : fontAnswers.dequeue();
     };
     s.printerDialog = [this] { ++printerDialogs; };
@@ -78,6 +104,42 @@ void ScriptedSeams::AcceptBoxes(int n) {
     for (int i = 0; i < n; ++i) msgAnswers.enqueue(kDefaultButton);
 }
 
-ScriptedSeams::~ScriptedSeams() { platform::ResetSeams(); }
+void ScriptedSeams::ExpectBox(const QString& text, int answer) {
+    expectedTexts_.insert(boxCount_ + static_cast<int>(msgAnswers.size()), text);
+    msgAnswers.enqueue(answer);
+}
+
+void ScriptedSeams::CloseModals(int n) {
+    for (int i = 0; i < n; ++i) modalHandlers.enqueue([](QWidget* w) { w->close(); });
+}
+
+void ScriptedSeams::Unscripted(const char* kind, const QString& what) const {
+    if (strict) ADD_FAILURE() << "unscripted " << kind << ": " << qPrintable(what);
+}
+
+void ScriptedSeams::AnswerBox(const QString& text, int answer) {
+    standingBoxes_.insert(text, {answer, 0});
+}
+
+void ScriptedSeams::CloseModal(const QString& name) { standingModals_.insert(name, {0, 0}); }
+
+ScriptedSeams::~ScriptedSeams() {
+    platform::ResetSeams();
+    for (const QString& text : std::as_const(expectedTexts_))
+        ADD_FAILURE() << "expected box never shown: " << qPrintable(text);
+    for (auto it = standingBoxes_.cbegin(); it != standingBoxes_.cend(); ++it)
+        if (it->used == 0) ADD_FAILURE() << "scripted box never shown: " << qPrintable(it.key());
+    for (auto it = standingModals_.cbegin(); it != standingModals_.cend(); ++it)
+        if (it->used == 0)
+            ADD_FAILURE() << "scripted modal window never shown: " << qPrintable(it.key());
+}
+
+ScopedYesToAll::ScopedYesToAll() : saved_(platform::CurrentSeams().msgBox) {
+    platform::CurrentSeams().msgBox = [](const QString&, int, const QString&) {
+        return int(platform::vbYes);
+    };
+}
+
+ScopedYesToAll::~ScopedYesToAll() { platform::CurrentSeams().msgBox = saved_; }
 
 }  // namespace testsupport

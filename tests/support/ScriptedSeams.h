@@ -3,10 +3,17 @@
 // answered from queues, what was shown or started is recorded, the clock is
 // fixed. The destructor restores the real seams.
 //
-// Every message box must be scripted: one shown with no queued answer fails
-// the test (it still takes its default button and is recorded, so the test
-// goes on). Queue kDefaultButton to answer with the box's default button.
+// Every message box and dialog must be scripted: one shown with no queued
+// answer fails the test (it still takes its default, is recorded, and the
+// test goes on). Queue kDefaultButton (or AcceptBoxes) to take a box's
+// default button on purpose, ExpectBox to check its text too, CloseModals to
+// close modal windows unanswered; "" / nothing in the input, file, colour
+// and font queues means Cancel. AnswerBox and CloseModal give a standing
+// answer to a box or window known by its text or name, whenever it comes
+// (it must come at least once). A test that truly does not care calls
+// AllowUnscripted with its reason.
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QQueue>
 #include <QString>
@@ -28,16 +35,34 @@ struct ShownMsg {
 class ScriptedSeams {
   public:
     ScriptedSeams();
+    ScriptedSeams(const ScriptedSeams&) = delete;
+    ScriptedSeams& operator=(const ScriptedSeams&) = delete;
     ~ScriptedSeams();
 
-    // While the suite's tests are moved over: a box with no queued answer
-    // fails the test only when strict is on.
-    bool strict = false;
+    // An unscripted box or dialog fails the test.
+    bool strict = true;
+    // Lets boxes and dialogs take their defaults unscripted; `why` says why the
+    // test does not care.
+    void AllowUnscripted(const char* why) {
+        (void)why;
+        strict = false;
+    }
 
     // Answers the message box with its default button (as if Enter was pressed).
     static constexpr int kDefaultButton = 0;
     // Queues `n` answers of the default button.
     void AcceptBoxes(int n = 1);
+    // Queues the answer of the next box not yet answered and checks that it
+    // shows `text` (exactly).
+    void ExpectBox(const QString& text, int answer = kDefaultButton);
+    // Queues `n` modal windows closed without an answer.
+    void CloseModals(int n = 1);
+    // A box showing exactly `text` that finds no queued answer is answered
+    // `answer`, as often as it comes; the test fails if it never comes.
+    void AnswerBox(const QString& text, int answer = kDefaultButton);
+    // A modal window named `name` that finds no queued handler is closed, as
+    // often as it comes; the test fails if it never comes.
+    void CloseModal(const QString& name);
 
     // Queued answers, taken first in first out.
     QQueue<int> msgAnswers;
@@ -66,6 +91,31 @@ class ScriptedSeams {
 
     // The text of the last message box, or "".
     QString lastMsg() const { return shown.isEmpty() ? QString() : shown.last().text; }
+
+  private:
+    void Unscripted(const char* kind, const QString& what) const;
+    int boxCount_ = 0;                   // boxes shown so far (`shown` may be cleared)
+    QHash<int, QString> expectedTexts_;  // box number (0-based) -> text
+    struct Standing {
+        int answer = 0;
+        int used = 0;
+    };
+    QHash<QString, Standing> standingBoxes_;   // text -> answer
+    QHash<QString, Standing> standingModals_;  // window name
+};
+
+// While it lives, every message box is answered Yes without being recorded:
+// for tear-downs, where the exit question of the main frame is no business of
+// the test.
+class ScopedYesToAll {
+  public:
+    ScopedYesToAll();
+    ~ScopedYesToAll();
+    ScopedYesToAll(const ScopedYesToAll&) = delete;
+    ScopedYesToAll& operator=(const ScopedYesToAll&) = delete;
+
+  private:
+    std::function<int(const QString&, int, const QString&)> saved_;
 };
 
 }  // namespace testsupport
