@@ -44,7 +44,8 @@ void SupplierFilter::InitSheet() {
 void SupplierFilter::Refresh_SheetC() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     core::RecordsetPtr rs;
-    Fill(core::OpenRS(rs, SupplierListSql()), rs.get());
+    const int n = core::OpenRS(rs, SupplierListSql());
+    Fill(n, rs.get());
     core::CloseRS(rs);
     QApplication::restoreOverrideCursor();
 }
