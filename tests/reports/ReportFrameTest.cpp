@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
 
 #include "controls/FindSelLookups.h"
+#include "core/NumberRules.h"
 #include "core/Session.h"
 #include "platform/IniFile.h"
 #include "platform/Places.h"
@@ -362,6 +364,33 @@ TEST_F(ReportTest, FrameServicesStandWithoutTheQuerySkeleton) {
     const QString ini = shell::FormIniPath("FrmPanelsOnly");
     EXPECT_EQ(platform::ReadIni(ini, "FormPosition", "Width", ""), "4635");
     QFile::remove(ini);
+}
+
+// The bulk fill writes computed numbers as texts: each must read back as the
+// very value computed (sign of a zero included), and a result's cell must read
+// as core::Val reads it.
+TEST(ReportNumbers, ComputedTextsReadBackExactly) {
+    platform::fpSpread grid;
+    grid.SetMaxCols(1);
+    grid.SetMaxRows(1);
+    shell::SetCellTypeNum(&grid, 1, 2);
+    for (double v : {0.1, -0.0, 1.0 / 3, -2500.75, 123456789012.5, 1e-7, 1e20}) {
+        std::string text;
+        AppendNumber(text, v);
+        grid.SetText(1, 1, QString::fromStdString(text));
+        EXPECT_EQ(grid.Value(1, 1), v) << text;
+        EXPECT_EQ(std::signbit(grid.Value(1, 1)), std::signbit(v)) << text;
+    }
+
+    core::Recordset rs;
+    rs.AppendField("v");
+    const QStringList cells = {"12000", "-0.50", "1e5", "", "12abc", "0.1", "-0"};
+    for (const QString& c : cells) rs.AppendCell(c);
+    rs.FinishBuild();
+    for (int i = 0; i < cells.size(); ++i) {
+        EXPECT_EQ(NumberAt(rs, i, 0), core::Val(cells[i])) << cells[i].toStdString();
+        EXPECT_EQ(std::signbit(NumberAt(rs, i, 0)), std::signbit(core::Val(cells[i])));
+    }
 }
 
 #include "ReportFrameTest.moc"
