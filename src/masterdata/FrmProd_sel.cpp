@@ -315,9 +315,8 @@ void FrmProd_sel::FillProducts(int n, const core::Recordset* rs) {
     spPList->SetReDraw(false);
     spPList->SetMaxRows(0);
     if (n > 0 && rs) {
-        std::vector<shell::SpreadField> fields;
-        for (int c = colCode; c <= colCount; ++c) fields.emplace_back(c, kColumns[c - 1].field);
-        spPList->SetMaxRows(shell::FillSpreadFromRS(spPList, rs, fields));
+        spPList->SetMaxRows(n);
+        FillProdRows(spPList, *rs, kColumns);
         spPList->SetActiveCell(colCode, 1);
     }
     spPList->SetReDraw(true);
