@@ -7,64 +7,29 @@
 //  - EXPLAIN of the three delete checks (the slip headers' and the tax
 //    invoices' customer indexes, no full scan).
 //
-// Server address: SALVENOR_TEST_DB_HOST, _PORT, _USER, _PASSWORD (run through
-// scripts/with-testdb.sh, see run_cust_bench.sh). A scratch database is
-// created and dropped again.
+// Server address: bench::ServerAddress (run through scripts/with-testdb.sh, see
+// run_cust_bench.sh). A scratch database is created and dropped again.
 #include <mysql.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
 #include "masterdata/FrmCust_admin.h"
 #include "masterdata/FrmCust_sel.h"
-#include "platform/Cp949.h"
-#include "platform/Seams.h"
 #include "platform/grid/fpSpread.h"
 
 namespace {
 
 const int kCustomers = 20000;
 const int kRounds = 9;
-
-void Die(MYSQL* c, const char* what) {
-    std::fprintf(stderr, "%s: %s\n", what, c ? mysql_error(c) : "");
-    std::exit(1);
-}
-
-void Run(MYSQL* c, const QString& sql) {
-    const QByteArray b = platform::ToCp949(sql);
-    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-        Die(c, "statement failed");
-    do {
-        if (MYSQL_RES* r = mysql_store_result(c)) mysql_free_result(r);
-    } while (mysql_next_result(c) == 0);
-}
-
-QList<QStringList> Rows(MYSQL* c, const QString& sql) {
-    const QByteArray b = platform::ToCp949(sql);
-    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-        Die(c, "query failed");
-    QList<QStringList> out;
-    MYSQL_RES* r = mysql_store_result(c);
-    const unsigned n = mysql_num_fields(r);
-    while (MYSQL_ROW row = mysql_fetch_row(r)) {
-        unsigned long* len = mysql_fetch_lengths(r);
-        QStringList l;
-        for (unsigned i = 0; i < n; ++i)
-            l << (row[i] ? platform::FromCp949(row[i], len[i]) : QString("NULL"));
-        out << l;
-    }
-    mysql_free_result(r);
-    return out;
-}
 
 void Fill(MYSQL* c) {
     const QStringList first = {"가", "나", "다", "라", "마", "바", "사", "아", "자", "차"};
@@ -101,7 +66,7 @@ void Fill(MYSQL* c) {
                    .arg(i % 10 ? QString() : QString("메모 %1").arg(i))
                    .arg(i % 50 == 0 ? 1 : 0)
                    .arg(i % 2);
-        if (i % 1000 == 999) Run(c, sql);
+        if (i % 1000 == 999) bench::Run(c, sql);
     }
     // Slips and tax invoices naming a part of the customers.
     for (const char* table : {"sale_m", "buy_m"}) {
@@ -114,7 +79,7 @@ void Fill(MYSQL* c) {
                            .arg(i % 28 + 1, 2, 10, QChar('0'))
                            .arg((i * 13) % kCustomers + 1, 6, 10, QChar('0'))
                            .arg(i / 336 + 1);
-            Run(c, sql);
+            bench::Run(c, sql);
         }
     }
     sql = "INSERT INTO taxlist (part, ccode, issuedate, amount, tax) VALUES ";
@@ -124,79 +89,40 @@ void Fill(MYSQL* c) {
                    .arg(i % 2)
                    .arg((i * 7) % kCustomers + 1, 6, 10, QChar('0'))
                    .arg(i % 12 + 1, 2, 10, QChar('0'));
-    Run(c, sql);
-    Run(c, "ANALYZE TABLE customer, sale_m, buy_m, taxlist");
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-bool ExplainUses(MYSQL* c, const QString& sql, const QString& key) {
-    const QList<QStringList> rows = Rows(c, "EXPLAIN " + sql);
-    QString used;
-    bool fullScan = false;
-    for (const QStringList& r : rows) {
-        used += r.value(5) + " (" + r.value(3) + ") ";
-        fullScan = fullScan || r.value(3) == "ALL";
-    }
-    const bool ok = used.contains(key) && !fullScan;
-    std::printf("EXPLAIN %s\n  -> %s %s\n", sql.toUtf8().constData(), used.toUtf8().constData(),
-                ok ? "OK" : "MISSING INDEX");
-    return ok;
+    bench::Run(c, sql);
+    bench::Run(c, "ANALYZE TABLE customer, sale_m, buy_m, taxlist");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::UseOffscreen();
     QApplication app(argc, argv);
-    const QString host = qEnvironmentVariable("SALVENOR_TEST_DB_HOST", "127.0.0.1");
-    const unsigned port = qEnvironmentVariable("SALVENOR_TEST_DB_PORT", "3306").toUInt();
-    const QString user = qEnvironmentVariable("SALVENOR_TEST_DB_USER", "root");
-    const QString password = qEnvironmentVariable("SALVENOR_TEST_DB_PASSWORD");
-    const QString dbName = QString("bench_cust_%1").arg(getpid());
+    bench::Scratch db("bench_cust", true);
+    MYSQL* admin = db.conn;
     if (qEnvironmentVariableIsEmpty("SALVENOR_HOME"))
-        qputenv("SALVENOR_HOME", QString("/tmp/%1").arg(dbName).toUtf8());
+        qputenv("SALVENOR_HOME", QString("/tmp/%1").arg(db.name).toUtf8());
     if (qEnvironmentVariableIsEmpty("SALVENOR_CONFIG_DIR"))
-        qputenv("SALVENOR_CONFIG_DIR", QString("/tmp/%1/config").arg(dbName).toUtf8());
+        qputenv("SALVENOR_CONFIG_DIR", QString("/tmp/%1/config").arg(db.name).toUtf8());
     core::gSession().gAppName = "SalvenorBench";
+    bench::NoModalWaits();
 
-    platform::CurrentSeams().msgBox = [](const QString& text, int, const QString&) {
-        std::fprintf(stderr, "box: %s\n", text.toLocal8Bit().constData());
-        return 1;
-    };
-    // No window may wait for a user here.
-    platform::CurrentSeams().runModal = [](QWidget* w) { w->hide(); };
-
-    MYSQL* admin = mysql_init(nullptr);
-    mysql_options(admin, MYSQL_SET_CHARSET_NAME, "euckr");
-    if (!mysql_real_connect(admin, host.toUtf8(), user.toUtf8(), password.toUtf8(), nullptr, port,
-                            nullptr, CLIENT_MULTI_STATEMENTS))
-        Die(admin, "connect");
-    Run(admin, "CREATE DATABASE " + dbName + " DEFAULT CHARACTER SET euckr");
-    Run(admin, "USE " + dbName);
-    QFile schema(SALVENOR_SCHEMA_SQL);
-    if (!schema.open(QIODevice::ReadOnly)) Die(nullptr, "db/schema.sql");
-    Run(admin, QString::fromUtf8(schema.readAll()));
     QElapsedTimer fillTimer;
     fillTimer.start();
     Fill(admin);
     std::printf("%d customers, 40,000 slips, 5,000 tax invoices filled in %.2f s\n", kCustomers,
                 fillTimer.elapsed() / 1000.0);
 
-    qputenv("MYSQL_TCP_PORT", QByteArray::number(port));
-    if (!core::DBInit(host, user, password, dbName)) Die(nullptr, "DBInit");
+    db.OpenSession();
     bool ok = true;
 
     // The delete checks.
     for (auto [table, key] :
          {std::pair{"sale_m", "ix_sale_m_cust_date"}, std::pair{"buy_m", "ix_buy_m_cust_date"},
           std::pair{"taxlist", "ix_taxlist_cust_date"}})
-        ok &= ExplainUses(
-            admin, QString("SELECT COUNT(*) FROM %1 WHERE ccode = '000013'").arg(table), key);
+        ok &= bench::ExplainUses(
+            admin, QString("SELECT COUNT(*) FROM %1 WHERE ccode = '000013'").arg(table), {key},
+            true);
 
     // The list window: the sales-customer tab, everything visible.
     auto* list = platform::Load<masterdata::FrmCust_admin>();
@@ -206,16 +132,9 @@ int main(int argc, char** argv) {
     int shown = 0;
     for (int round = 0; round < kRounds; ++round) {
         {
-            QElapsedTimer t;
-            t.start();
-            const QByteArray b = platform::ToCp949(listSql);
-            if (mysql_real_query(admin, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-                Die(admin, "bare query");
-            MYSQL_RES* res = mysql_store_result(admin);
-            unsigned long long rows = 0;
-            while (MYSQL_ROW row = mysql_fetch_row(res)) rows += row[0] != nullptr;
-            mysql_free_result(res);
-            bare.push_back(t.nsecsElapsed() / 1e6);
+            double ms = 0;
+            bench::BareFetch(admin, listSql, &ms);
+            bare.push_back(ms);
         }
         {
             QElapsedTimer t;
@@ -260,7 +179,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    const double b = Median(bare), l = Median(load);
+    const double b = bench::Median(bare), l = bench::Median(load);
     std::printf(
         "customer list, sales tab (%d rows): bare fetch %.1f ms, full load (query + grid + "
         "counts) %.1f ms, ratio %.2f (goal <= 1.30)\n",
@@ -278,16 +197,14 @@ int main(int argc, char** argv) {
         hits = pick->FindRecords(words[k % words.size()], "1");
         picks.push_back(t.nsecsElapsed() / 1e6);
     }
-    const double p = Median(picks);
+    const double p = bench::Median(picks);
     std::printf("pick list, two-letter word: median %.1f ms, max %.1f ms, %d hits (goal <= 50)\n",
                 p, *std::max_element(picks.begin(), picks.end()), hits);
     ok &= p <= 50;
 
     platform::ReleaseForm(pick);
     platform::ReleaseForm(list);
-    core::DBClose();
-    Run(admin, "DROP DATABASE " + dbName);
-    mysql_close(admin);
+    db.Drop();
     std::printf("%s\n", ok ? "GOALS MET" : "GOALS MISSED");
     return ok ? 0 : 2;
 }

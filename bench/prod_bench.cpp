@@ -6,30 +6,27 @@
 //  - EXPLAIN of the barcode search (the barcode indexes) and of the delete
 //    check (the pcode index).
 //
-// Server address: SALVENOR_TEST_DB_HOST, _PORT, _USER, _PASSWORD (run through
-// scripts/with-testdb.sh, see run_prod_bench.sh). A scratch database is
-// created and dropped again.
+// Server address: bench::ServerAddress (run through scripts/with-testdb.sh, see
+// run_prod_bench.sh). A scratch database is created and dropped again.
 #include <mysql.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "core/modMainSQL.h"
 #include "core/muMySQL_Func.h"
 #include "masterdata/FindSelProd.h"
 #include "masterdata/FrmProd_admin.h"
 #include "masterdata/FrmProd_sel.h"
 #include "masterdata/ProdRules.h"
-#include "platform/Cp949.h"
 #include "platform/Forms.h"
-#include "platform/Seams.h"
 #include "platform/grid/fpSpread.h"
 
 namespace {
@@ -38,38 +35,6 @@ const int kProducts = 20000;
 const int kSuppliers = 2000;
 const int kLookups = 2000;
 const int kListRounds = 9;
-
-void Die(MYSQL* c, const char* what) {
-    std::fprintf(stderr, "%s: %s\n", what, c ? mysql_error(c) : "");
-    std::exit(1);
-}
-
-void Run(MYSQL* c, const QString& sql) {
-    const QByteArray b = platform::ToCp949(sql);
-    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-        Die(c, "statement failed");
-    do {
-        if (MYSQL_RES* r = mysql_store_result(c)) mysql_free_result(r);
-    } while (mysql_next_result(c) == 0);
-}
-
-QList<QStringList> Rows(MYSQL* c, const QString& sql) {
-    const QByteArray b = platform::ToCp949(sql);
-    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-        Die(c, "query failed");
-    QList<QStringList> out;
-    MYSQL_RES* r = mysql_store_result(c);
-    const unsigned n = mysql_num_fields(r);
-    while (MYSQL_ROW row = mysql_fetch_row(r)) {
-        unsigned long* len = mysql_fetch_lengths(r);
-        QStringList l;
-        for (unsigned i = 0; i < n; ++i)
-            l << (row[i] ? platform::FromCp949(row[i], len[i]) : QString("NULL"));
-        out << l;
-    }
-    mysql_free_result(r);
-    return out;
-}
 
 QString BoxBarcode(int i) { return QString("880%1").arg(1000000 + i * 7, 10, 10, QChar('0')); }
 QString PieceBarcode(int i) { return QString("890%1").arg(2000000 + i * 11, 10, 10, QChar('0')); }
@@ -92,7 +57,7 @@ void Fill(MYSQL* c) {
                    .arg(i, 5, 10, QChar('0'))
                    .arg((i * 37) % kSuppliers, 4, 10, QChar('0'))
                    .arg(i % 50 == 0 ? 1 : 0);
-        if (i % 1000 == 999) Run(c, sql);
+        if (i % 1000 == 999) bench::Run(c, sql);
     }
     for (int i = 0; i < kProducts; ++i) {
         if (i % 1000 == 0)
@@ -124,7 +89,7 @@ void Fill(MYSQL* c) {
                 .arg(ea + 20)
                 .arg(QString("K%1").arg(i))
                 .arg(words[(i + 3) % words.size()]);
-        if (i % 1000 == 999) Run(c, sql);
+        if (i % 1000 == 999) bench::Run(c, sql);
     }
     for (int i = 0; i < 5000; ++i) {
         if (i % 1000 == 0)
@@ -133,62 +98,26 @@ void Fill(MYSQL* c) {
             sql += ",";
         sql +=
             QString("(%1,1,'%2','x')").arg(i + 1).arg((i * 3) % kProducts + 1, 6, 10, QChar('0'));
-        if (i % 1000 == 999) Run(c, sql);
+        if (i % 1000 == 999) bench::Run(c, sql);
     }
-    Run(c, "ANALYZE TABLE products, customer, sale_d, buy_d");
-}
-
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
-}
-
-bool ExplainUses(MYSQL* c, const QString& sql, const QStringList& keys) {
-    const QList<QStringList> rows = Rows(c, "EXPLAIN " + sql);
-    bool ok = true;
-    QString used;
-    for (const QStringList& r : rows) used += r.value(5) + " (" + r.value(3) + ") ";
-    for (const QString& k : keys) ok = ok && used.contains(k);
-    std::printf("EXPLAIN %s\n  -> %s %s\n", sql.left(160).toUtf8().constData(),
-                used.toUtf8().constData(), ok ? "OK" : "MISSING INDEX");
-    return ok;
+    bench::Run(c, "ANALYZE TABLE products, customer, sale_d, buy_d");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::UseOffscreen();
     QApplication app(argc, argv);
-    const QString host = qEnvironmentVariable("SALVENOR_TEST_DB_HOST", "127.0.0.1");
-    const unsigned port = qEnvironmentVariable("SALVENOR_TEST_DB_PORT", "3306").toUInt();
-    const QString user = qEnvironmentVariable("SALVENOR_TEST_DB_USER", "root");
-    const QString password = qEnvironmentVariable("SALVENOR_TEST_DB_PASSWORD");
-    const QString dbName = QString("bench_prod_%1").arg(getpid());
+    bench::Scratch db("bench_prod", true);
+    MYSQL* conn = db.conn;
 
-    platform::CurrentSeams().msgBox = [](const QString& text, int, const QString&) {
-        std::fprintf(stderr, "box: %s\n", text.toLocal8Bit().constData());
-        return 1;
-    };
-
-    MYSQL* conn = mysql_init(nullptr);
-    mysql_options(conn, MYSQL_SET_CHARSET_NAME, "euckr");
-    if (!mysql_real_connect(conn, host.toUtf8(), user.toUtf8(), password.toUtf8(), nullptr, port,
-                            nullptr, CLIENT_MULTI_STATEMENTS))
-        Die(conn, "connect");
-    Run(conn, "CREATE DATABASE " + dbName + " DEFAULT CHARACTER SET euckr");
-    Run(conn, "USE " + dbName);
-    QFile schema(SALVENOR_SCHEMA_SQL);
-    if (!schema.open(QIODevice::ReadOnly)) Die(nullptr, "db/schema.sql");
-    Run(conn, QString::fromUtf8(schema.readAll()));
     QElapsedTimer fillTimer;
     fillTimer.start();
     Fill(conn);
     std::printf("%d products, %d suppliers filled in %.2f s\n", kProducts, kSuppliers,
                 fillTimer.elapsed() / 1000.0);
 
-    qputenv("MYSQL_TCP_PORT", QByteArray::number(port));
-    if (!core::DBInit(host, user, password, dbName)) Die(nullptr, "DBInit");
+    db.OpenSession();
     masterdata::RegisterProdLookup();
     bool ok = true;
 
@@ -199,16 +128,17 @@ int main(int argc, char** argv) {
                              core::MakeFindCond("p.keyword2", word, "=") + " OR " +
                              core::MakeFindCond("barcode_bx1", word, "=") + " OR " +
                              core::MakeFindCond("barcode_ea1", word, "=");
-    ok &= ExplainUses(conn, masterdata::ProdPickListSql("", wordCond, "", ""),
-                      {"ix_products_barcode_bx1", "ix_products_barcode_ea1"});
-    ok &= ExplainUses(conn,
-                      masterdata::ProdPickListSql(
-                          "", "", core::MakeFindCond("p.barcode_ea1,p.barcode_bx1", word, "="), ""),
-                      {"ix_products_barcode_bx1", "ix_products_barcode_ea1"});
-    ok &= ExplainUses(conn, "SELECT COUNT(*) FROM sale_d WHERE pcode = '000001'",
-                      {"ix_sale_d_pcode"});
-    ok &=
-        ExplainUses(conn, "SELECT COUNT(*) FROM buy_d WHERE pcode = '000001'", {"ix_buy_d_pcode"});
+    ok &= bench::ExplainUses(conn, masterdata::ProdPickListSql("", wordCond, "", ""),
+                             {"ix_products_barcode_bx1", "ix_products_barcode_ea1"});
+    ok &= bench::ExplainUses(
+        conn,
+        masterdata::ProdPickListSql(
+            "", "", core::MakeFindCond("p.barcode_ea1,p.barcode_bx1", word, "="), ""),
+        {"ix_products_barcode_bx1", "ix_products_barcode_ea1"});
+    ok &= bench::ExplainUses(conn, "SELECT COUNT(*) FROM sale_d WHERE pcode = '000001'",
+                             {"ix_sale_d_pcode"});
+    ok &= bench::ExplainUses(conn, "SELECT COUNT(*) FROM buy_d WHERE pcode = '000001'",
+                             {"ix_buy_d_pcode"});
 
     // Exact barcode lookups, box and piece barcodes of visible products.
     std::vector<double> lookups;
@@ -226,7 +156,7 @@ int main(int argc, char** argv) {
         hits += code == QString("%1").arg(i + 1, 6, 10, QChar('0')) &&
                 rest.endsWith(k % 2 ? QString(QChar(0)) + "1" : "1" + QString(QChar(0)));
     }
-    const double p95 = Percentile(lookups, 0.95);
+    const double p95 = bench::Percentile(lookups, 0.95);
     {
         // Where a lookup's time goes.
         std::vector<double> tl, tf, tu;
@@ -243,12 +173,13 @@ int main(int argc, char** argv) {
             tu.push_back(t.nsecsElapsed() / 1e6);
         }
         std::printf("  of which: load %.2f ms, FindRecords %.2f ms, unload %.2f ms (medians)\n",
-                    Percentile(tl, 0.5), Percentile(tf, 0.5), Percentile(tu, 0.5));
+                    bench::Percentile(tl, 0.5), bench::Percentile(tf, 0.5),
+                    bench::Percentile(tu, 0.5));
     }
     std::printf(
         "exact barcode lookup: %d lookups, %d correct hits, median %.2f ms, p95 %.2f ms "
         "(goal <= 10)\n",
-        kLookups, hits, Percentile(lookups, 0.5), p95);
+        kLookups, hits, bench::Percentile(lookups, 0.5), p95);
     ok &= p95 <= 10 && hits == kLookups;
 
     // The list of all suppliers' products: bare fetch against the list load.
@@ -259,26 +190,20 @@ int main(int argc, char** argv) {
     std::vector<double> bare, load;
     for (int round = 0; round < kListRounds; ++round) {
         {
-            QElapsedTimer t;
-            t.start();
-            const QByteArray b = platform::ToCp949(listSql);
-            if (mysql_real_query(conn, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-                Die(conn, "bare query");
-            MYSQL_RES* res = mysql_store_result(conn);
-            unsigned long long rows = 0;
-            while (MYSQL_ROW row = mysql_fetch_row(res)) rows += row[0] != nullptr;
-            mysql_free_result(res);
-            bare.push_back(t.nsecsElapsed() / 1e6);
+            double ms = 0;
+            bench::BareFetch(conn, listSql, &ms);
+            bare.push_back(ms);
         }
         {
             QElapsedTimer t;
             t.start();
             listWin->QueryList(QString());
             load.push_back(t.nsecsElapsed() / 1e6);
-            if (listWin->spPList->MaxRows() < kProducts * 9 / 10) Die(nullptr, "list row count");
+            if (listWin->spPList->MaxRows() < kProducts * 9 / 10)
+                bench::Die(nullptr, "list row count");
         }
     }
-    const double b = Percentile(bare, 0.5), l = Percentile(load, 0.5);
+    const double b = bench::Percentile(bare, 0.5), l = bench::Percentile(load, 0.5);
     std::printf(
         "list \"[매입처 전체]\": bare fetch %.1f ms, list load %.1f ms, ratio %.2f (goal <= "
         "1.30)\n",
@@ -286,9 +211,7 @@ int main(int argc, char** argv) {
     ok &= l / b <= 1.3;
 
     platform::ReleaseForm(listWin);
-    core::DBClose();
-    Run(conn, "DROP DATABASE " + dbName);
-    mysql_close(conn);
+    db.Drop();
     std::printf("%s\n", ok ? "GOALS MET" : "GOALS MISSED");
     return ok ? 0 : 2;
 }

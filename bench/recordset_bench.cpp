@@ -20,9 +20,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "core/muMySQL_Func.h"
 #include "platform/Cp949.h"
-#include "platform/Seams.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/muSpread60.h"
 
@@ -30,18 +30,6 @@ namespace {
 
 const int kRows = 100000;
 const int kRounds = 9;
-
-void Die(MYSQL* c, const char* what) {
-    std::fprintf(stderr, "%s: %s\n", what, c ? mysql_error(c) : "");
-    std::exit(1);
-}
-
-void Run(MYSQL* c, const QString& sql) {
-    const QByteArray b = platform::ToCp949(sql);
-    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-        Die(c, "statement failed");
-    if (MYSQL_RES* r = mysql_store_result(c)) mysql_free_result(r);
-}
 
 const char* kCustomerTable =
     "CREATE TABLE customer ("
@@ -97,91 +85,46 @@ void Fill(MYSQL* c) {
                        .arg(i % 2 + 1)
                        .arg(i % 10 ? QString() : QString::fromUtf8("  비고 있음  "));
         }
-        Run(c, sql);
+        bench::Run(c, sql);
     }
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace
 
 // The bare client library's fetch of a statement, in ms.
-double BareFetch(MYSQL* c, const QString& sql, unsigned long long expectRows) {
-    QElapsedTimer t;
-    t.start();
-    const QByteArray b = platform::ToCp949(sql);
-    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-        Die(c, "bare query");
-    MYSQL_RES* res = mysql_store_result(c);
-    unsigned long long rows = 0;
-    while (MYSQL_ROW row = mysql_fetch_row(res)) rows += row[0] != nullptr;
-    mysql_free_result(res);
-    const double ms = t.nsecsElapsed() / 1e6;
-    if (rows != expectRows) Die(nullptr, "bare row count");
+double BareFetch(MYSQL* c, const QString& sql, int expectRows) {
+    double ms = 0;
+    if (bench::BareFetch(c, sql, &ms) != expectRows) bench::Die(nullptr, "bare row count");
     return ms;
 }
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreen();
     QApplication app(argc, argv);
-    const QString host =
-        argc > 1 ? argv[1] : qEnvironmentVariable("SALVENOR_TEST_DB_HOST", "127.0.0.1");
-    const unsigned port =
-        (argc > 2 ? QString(argv[2]) : qEnvironmentVariable("SALVENOR_TEST_DB_PORT", "3306"))
-            .toUInt();
-    const QString user = argc > 3 ? argv[3] : qEnvironmentVariable("SALVENOR_TEST_DB_USER", "root");
-    const QString password = argc > 4 ? argv[4] : qEnvironmentVariable("SALVENOR_TEST_DB_PASSWORD");
-    const QString dbName = QString("bench_recordset_%1").arg(getpid());
+    bench::Scratch db("bench_recordset", false, bench::ServerAddress(argc, argv));
+    MYSQL* admin = db.conn;
 
-    // Boxes go to the terminal: there is nobody to click them.
-    platform::CurrentSeams().msgBox = [](const QString& text, int, const QString&) {
-        std::fprintf(stderr, "box: %s\n", text.toLocal8Bit().constData());
-        return 1;
-    };
-
-    MYSQL* admin = mysql_init(nullptr);
-    mysql_options(admin, MYSQL_SET_CHARSET_NAME, "euckr");
-    if (!mysql_real_connect(admin, host.toUtf8(), user.toUtf8(), password.toUtf8(), nullptr, port,
-                            nullptr, 0))
-        Die(admin, "connect");
-    Run(admin, "CREATE DATABASE " + dbName + " DEFAULT CHARACTER SET euckr");
-    Run(admin, "USE " + dbName);
-    Run(admin, kCustomerTable);
+    bench::Run(admin, kCustomerTable);
     QElapsedTimer fillTimer;
     fillTimer.start();
     Fill(admin);
     std::printf("inserted %d customer rows in %.2f s\n", kRows, fillTimer.elapsed() / 1000.0);
 
-    qputenv("MYSQL_TCP_PORT", QByteArray::number(port));
-    if (!core::DBInit(host, user, password, dbName)) Die(nullptr, "DBInit");
+    db.OpenSession();
     const QString sql = "SELECT * FROM customer";
 
     std::vector<double> bare, recordset, copyOnly;
     size_t overhead = 0, text = 0, cells = 0;
     for (int round = 0; round < kRounds; ++round) {
-        {
-            QElapsedTimer t;
-            t.start();
-            const QByteArray b = platform::ToCp949(sql);
-            if (mysql_real_query(admin, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-                Die(admin, "bare query");
-            MYSQL_RES* res = mysql_store_result(admin);
-            unsigned long long rows = 0;
-            while (MYSQL_ROW row = mysql_fetch_row(res)) rows += row[0] != nullptr;
-            mysql_free_result(res);
-            bare.push_back(t.nsecsElapsed() / 1e6);
-            if (rows != kRows) Die(nullptr, "bare row count");
-        }
+        bare.push_back(BareFetch(admin, sql, kRows));
         {
             QElapsedTimer t;
             t.start();
             core::RecordsetPtr rs;
             const int n = core::OpenRS(rs, sql);
             recordset.push_back(t.nsecsElapsed() / 1e6);
-            if (n != kRows || !rs || rs->RecordCount() != kRows) Die(nullptr, "OpenRS row count");
+            if (n != kRows || !rs || rs->RecordCount() != kRows)
+                bench::Die(nullptr, "OpenRS row count");
             overhead = rs->OverheadBytes();
             text = rs->TextBytes();
             cells = static_cast<size_t>(rs->TotalRows()) * static_cast<size_t>(rs->FieldCount());
@@ -191,7 +134,7 @@ int main(int argc, char** argv) {
             // The copy alone, from a result already stored.
             const QByteArray b = platform::ToCp949(sql);
             if (mysql_real_query(admin, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-                Die(admin, "copy query");
+                bench::Die(admin, "copy query");
             MYSQL_RES* res = mysql_store_result(admin);
             QElapsedTimer t;
             t.start();
@@ -238,7 +181,7 @@ int main(int argc, char** argv) {
         grid.SetReDraw(true);
         grid.repaint();
         gridLoad.push_back(t.nsecsElapsed() / 1e6);
-        if (n != kRows || grid.MaxRows() != kRows) Die(nullptr, "grid row count");
+        if (n != kRows || grid.MaxRows() != kRows) bench::Die(nullptr, "grid row count");
         if (qEnvironmentVariableIsSet("RS_BENCH_DETAIL")) {
             rusage u0, u1;
             getrusage(RUSAGE_SELF, &u0);
@@ -252,29 +195,29 @@ int main(int argc, char** argv) {
                             (u1.ru_stime.tv_usec - u0.ru_stime.tv_usec) / 1e3);
         }
     }
-    if (grid.Value(9, 2) != 2 || grid.Text(1, kRows) != "100000") Die(nullptr, "grid content");
+    if (grid.Value(9, 2) != 2 || grid.Text(1, kRows) != "100000")
+        bench::Die(nullptr, "grid content");
 
-    core::DBClose();
-    Run(admin, "DROP DATABASE " + dbName);
-    mysql_close(admin);
+    db.Drop();
 
-    const double b = Median(bare), r = Median(recordset);
+    const double b = bench::Median(bare), r = bench::Median(recordset);
     std::printf("rows %d, columns %zu, cells %zu, rounds %d (median)\n", kRows, cells / kRows,
                 cells, kRounds);
     std::printf("bare store_result + fetch_row: %8.1f ms\n", b);
     std::printf("OpenRS into a Recordset:       %8.1f ms\n", r);
-    std::printf("  of which the copy alone:     %8.1f ms\n", Median(copyOnly));
+    std::printf("  of which the copy alone:     %8.1f ms\n", bench::Median(copyOnly));
     std::printf("ratio Recordset / bare:        %8.2f   (goal <= 1.30)\n", r / b);
     std::printf(
         "cell text: %.1f bytes/cell; Recordset beyond the text: %.1f bytes/cell   (goal "
         "<= 40)\n",
         static_cast<double>(text) / cells, static_cast<double>(overhead) / cells);
-    const double bl = Median(bareList), gl = Median(gridLoad);
+    const double bl = bench::Median(bareList), gl = bench::Median(gridLoad);
     std::printf("10 columns into a painted grid (FillSpreadFromRS):\n");
     std::printf("bare store_result + fetch_row:  %8.1f ms\n", bl);
     std::printf("OpenRS + fill + paint:          %8.1f ms\n", gl);
-    std::printf("  emptying the grid before:     %8.1f ms (not counted)\n", Median(clearOnly));
-    std::printf("  of which the fill:            %8.1f ms\n", Median(fillOnly));
+    std::printf("  emptying the grid before:     %8.1f ms (not counted)\n",
+                bench::Median(clearOnly));
+    std::printf("  of which the fill:            %8.1f ms\n", bench::Median(fillOnly));
     std::printf("ratio grid load / bare:         %8.2f   (goal <= 1.30)\n", gl / bl);
     const bool ok = r / b <= 1.3 && static_cast<double>(overhead) / cells <= 40 && gl / bl <= 1.3;
     std::printf("%s\n", ok ? "GOALS MET" : "GOALS MISSED");

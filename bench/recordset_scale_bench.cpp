@@ -17,23 +17,11 @@
 #include <ctime>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "core/muMySQL_Func.h"
 #include "platform/Cp949.h"
-#include "platform/Seams.h"
 
 namespace {
-
-void Die(MYSQL* c, const char* what) {
-    std::fprintf(stderr, "%s: %s\n", what, c ? mysql_error(c) : "");
-    std::exit(1);
-}
-
-void Run(MYSQL* c, const QString& sql) {
-    const QByteArray b = platform::ToCp949(sql);
-    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-        Die(c, "statement failed");
-    if (MYSQL_RES* r = mysql_store_result(c)) mysql_free_result(r);
-}
 
 double CpuMs() {
     timespec ts{};
@@ -50,14 +38,16 @@ double PeakMb() {
     QFile f("/proc/self/status");
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
     return 0;
 }
 double RssMb() {
     QFile f("/proc/self/status");
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
     return 0;
 }
 
@@ -95,26 +85,13 @@ int main(int argc, char** argv) {
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty()) sizes = {100000, 1000000};
-    const QString host = qEnvironmentVariable("SALVENOR_TEST_DB_HOST", "127.0.0.1");
-    const unsigned port = qEnvironmentVariable("SALVENOR_TEST_DB_PORT", "3306").toUInt();
-    const QString user = qEnvironmentVariable("SALVENOR_TEST_DB_USER", "root");
-    const QString password = qEnvironmentVariable("SALVENOR_TEST_DB_PASSWORD");
-    const QString dbName = QString("bench_rsscale_%1").arg(getpid());
-    platform::CurrentSeams().msgBox = [](const QString& text, int, const QString&) {
-        std::fprintf(stderr, "box: %s\n", text.toLocal8Bit().constData());
-        return 1;
-    };
+    bench::Scratch db("bench_rsscale", false);
+    MYSQL* admin = db.conn;
 
-    MYSQL* admin = mysql_init(nullptr);
-    mysql_options(admin, MYSQL_SET_CHARSET_NAME, "euckr");
-    if (!mysql_real_connect(admin, host.toUtf8(), user.toUtf8(), password.toUtf8(), nullptr, port,
-                            nullptr, 0))
-        Die(admin, "connect");
-    Run(admin, "CREATE DATABASE " + dbName + " DEFAULT CHARACTER SET euckr");
-    Run(admin, "USE " + dbName);
     const int most = *std::max_element(sizes.begin(), sizes.end());
     // 19 columns shaped like the customer table, Hangul in the names and addresses.
-    Run(admin,
+    bench::Run(
+        admin,
         "CREATE TABLE t (code VARCHAR(8) NOT NULL PRIMARY KEY, compname VARCHAR(100),"
         " compalias VARCHAR(100), ceoname VARCHAR(50), compsn VARCHAR(20), telno1 VARCHAR(20),"
         " telno2 VARCHAR(20), fax VARCHAR(20), hpno VARCHAR(20), zipcode VARCHAR(7),"
@@ -123,23 +100,24 @@ int main(int argc, char** argv) {
         " ENGINE=InnoDB DEFAULT CHARSET=euckr");
     QElapsedTimer fill;
     fill.start();
-    Run(admin, QString::fromUtf8(
-                   "INSERT INTO t SELECT LPAD(seq, 7, '0'), CONCAT('대한상사 ', seq),"
-                   " CONCAT('대한', seq % 97), ELT(1 + seq % 4, '김철수', '이영희', '박민수', '최지은'),"
-                   " CONCAT(100 + seq % 900, '-', 10 + seq % 90, '-', 10000 + seq % 90000),"
-                   " CONCAT('02-', 1000 + seq % 9000, '-', 1000 + seq * 7 % 9000), '', '',"
-                   " CONCAT('010-', 1000 + seq % 9000, '-', 1000 + seq % 8999),"
-                   " CONCAT(100 + seq % 900, '-', 100 + seq % 900),"
-                   " ELT(1 + seq % 3, '서울특별시 중구 세종대로', '부산광역시 해운대구 우동',"
-                   " '경기도 수원시 팔달구 인계동'), IF(seq % 3, '', CONCAT(seq % 20 + 1, '층')),"
-                   " '도소매', '식품', CONCAT('2026-', LPAD(1 + seq % 12, 2, '0'), '-',"
-                   " LPAD(1 + seq % 28, 2, '0')), 1 + seq % 2, IF(seq % 10, '', '비고 있음'),"
-                   " 0, seq % 2 FROM seq_1_to_%1")
-                   .arg(most));
+    bench::Run(
+        admin,
+        QString::fromUtf8(
+            "INSERT INTO t SELECT LPAD(seq, 7, '0'), CONCAT('대한상사 ', seq),"
+            " CONCAT('대한', seq % 97), ELT(1 + seq % 4, '김철수', '이영희', '박민수', '최지은'),"
+            " CONCAT(100 + seq % 900, '-', 10 + seq % 90, '-', 10000 + seq % 90000),"
+            " CONCAT('02-', 1000 + seq % 9000, '-', 1000 + seq * 7 % 9000), '', '',"
+            " CONCAT('010-', 1000 + seq % 9000, '-', 1000 + seq % 8999),"
+            " CONCAT(100 + seq % 900, '-', 100 + seq % 900),"
+            " ELT(1 + seq % 3, '서울특별시 중구 세종대로', '부산광역시 해운대구 우동',"
+            " '경기도 수원시 팔달구 인계동'), IF(seq % 3, '', CONCAT(seq % 20 + 1, '층')),"
+            " '도소매', '식품', CONCAT('2026-', LPAD(1 + seq % 12, 2, '0'), '-',"
+            " LPAD(1 + seq % 28, 2, '0')), 1 + seq % 2, IF(seq % 10, '', '비고 있음'),"
+            " 0, seq % 2 FROM seq_1_to_%1")
+            .arg(most));
     std::printf("inserted %d rows in %.1f s\n", most, fill.elapsed() / 1000.0);
 
-    qputenv("MYSQL_TCP_PORT", QByteArray::number(port));
-    if (!core::DBInit(host, user, password, dbName)) Die(nullptr, "DBInit");
+    db.OpenSession();
 
     std::printf("%9s | %22s | %22s | %22s | %10s %10s\n", "rows", "use_result ms/cpu/MB",
                 "store_result ms/cpu/MB", "OpenRS ms/cpu/MB", "wall/store", "cpu/store");
@@ -152,37 +130,38 @@ int main(int argc, char** argv) {
         for (int round = 0; round < rounds; ++round) {
             use.push_back(Measure([&] {
                 if (mysql_real_query(admin, q.constData(), static_cast<unsigned long>(q.size())))
-                    Die(admin, "use query");
+                    bench::Die(admin, "use query");
                 MYSQL_RES* res = mysql_use_result(admin);
                 unsigned long long sum = 0;
-                while (MYSQL_ROW row = mysql_fetch_row(res)) sum += mysql_fetch_lengths(res)[0] + (row[0] != nullptr);
+                while (MYSQL_ROW row = mysql_fetch_row(res))
+                    sum += mysql_fetch_lengths(res)[0] + (row[0] != nullptr);
                 mysql_free_result(res);
-                if (sum == 0) Die(nullptr, "no rows");
+                if (sum == 0) bench::Die(nullptr, "no rows");
             }));
             store.push_back(Measure([&] {
                 if (mysql_real_query(admin, q.constData(), static_cast<unsigned long>(q.size())))
-                    Die(admin, "store query");
+                    bench::Die(admin, "store query");
                 MYSQL_RES* res = mysql_store_result(admin);
                 unsigned long long sum = 0;
-                while (MYSQL_ROW row = mysql_fetch_row(res)) sum += mysql_fetch_lengths(res)[0] + (row[0] != nullptr);
+                while (MYSQL_ROW row = mysql_fetch_row(res))
+                    sum += mysql_fetch_lengths(res)[0] + (row[0] != nullptr);
                 mysql_free_result(res);
-                if (sum == 0) Die(nullptr, "no rows");
+                if (sum == 0) bench::Die(nullptr, "no rows");
             }));
             rs.push_back(Measure([&] {
                 core::RecordsetPtr r;
-                if (core::OpenRS(r, sql) != n) Die(nullptr, "OpenRS row count");
+                if (core::OpenRS(r, sql) != n) bench::Die(nullptr, "OpenRS row count");
                 core::CloseRS(r);
             }));
         }
         const Sample u = Median(use), s = Median(store), r = Median(rs);
-        std::printf("%9d | %8.0f %6.0f %6.0f | %8.0f %6.0f %6.0f | %8.0f %6.0f %6.0f | %10.2f %10.2f\n", n,
-                    u.wall, u.cpu, u.peak, s.wall, s.cpu, s.peak, r.wall, r.cpu, r.peak,
-                    r.wall / s.wall, r.cpu / s.cpu);
+        std::printf(
+            "%9d | %8.0f %6.0f %6.0f | %8.0f %6.0f %6.0f | %8.0f %6.0f %6.0f | %10.2f %10.2f\n", n,
+            u.wall, u.cpu, u.peak, s.wall, s.cpu, s.peak, r.wall, r.cpu, r.peak, r.wall / s.wall,
+            r.cpu / s.cpu);
         ok = ok && r.wall / s.wall <= 1.3;
     }
-    core::DBClose();
-    Run(admin, "DROP DATABASE " + dbName);
-    mysql_close(admin);
+    db.Drop();
     std::printf("%s (goal: OpenRS wall <= 1.3 x store_result at every size)\n",
                 ok ? "GOALS MET" : "GOALS MISSED");
     return ok ? 0 : 2;

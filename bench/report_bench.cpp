@@ -15,19 +15,17 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <type_traits>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "controls/HCDate.h"
 #include "controls/HCTerm.h"
 #include "controls/ucFindBox.h"
 #include "core/muMySQL_Func.h"
-#include "platform/Cp949.h"
-#include "platform/Seams.h"
 #include "reports/DailyLedgers.h"
 #include "reports/DailySettlement.h"
 #include "reports/ProductLedgers.h"
@@ -42,40 +40,6 @@ using namespace reports;
 namespace {
 
 constexpr int kRounds = 9;
-
-[[noreturn]] void Die(MYSQL* c, const char* what) {
-    std::fprintf(stderr, "%s: %s\n", what, c ? mysql_error(c) : "");
-    std::exit(1);
-}
-
-// The best of the rounds: other work on the machine only ever adds time.
-double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
-// The bare statement: the rows it gives and the time.
-int Bare(MYSQL* c, const QString& sql, double* ms) {
-    QElapsedTimer t;
-    t.start();
-    const QByteArray b = platform::ToCp949(sql);
-    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-        Die(c, "bare query");
-    MYSQL_RES* res = mysql_store_result(c);
-    int rows = 0;
-    while (MYSQL_ROW row = mysql_fetch_row(res)) rows += row[0] != nullptr;
-    mysql_free_result(res);
-    *ms = t.nsecsElapsed() / 1e6;
-    return rows;
-}
-
-QString First(MYSQL* c, const QString& sql) {
-    const QByteArray b = platform::ToCp949(sql);
-    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-        Die(c, "lookup");
-    MYSQL_RES* res = mysql_store_result(c);
-    MYSQL_ROW row = mysql_fetch_row(res);
-    const QString v = row && row[0] ? platform::FromCp949(QByteArray(row[0])) : QString();
-    mysql_free_result(res);
-    return v;
-}
 
 struct Line {
     QString window, range;
@@ -106,16 +70,9 @@ Line Measure(MYSQL* bare, const char* range, const QString& d1, const QString& d
     int rows = 0, gridRows = 0;
     for (int round = 0; round <= kRounds; ++round) {
         double ms = 0;
-        rows = Bare(bare, statement, &ms);
-        QElapsedTimer t;
-        t.start();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
-        QApplication::sendEvent(f->spList, &press);
-        QApplication::sendEvent(f->spList, &release);
-        const double filled = t.nsecsElapsed() / 1e6;
-        f->spList->repaint();
-        const double w = t.nsecsElapsed() / 1e6;
+        rows = bench::BareFetch(bare, statement, &ms);
+        double filled = 0;
+        const double w = bench::TimedF5(f->spList, &filled);
         gridRows = f->spList->MaxRows();
         // The query helper alone, for the split of the window's time.
         QElapsedTimer tr;
@@ -134,50 +91,40 @@ Line Measure(MYSQL* bare, const char* range, const QString& d1, const QString& d
     const bool packed = std::is_same_v<F, FrmRpt_4>;
     if (packed ? (gridRows > 0) != (rows > 0) || gridRows > rows + 1
                : gridRows != (rows ? rows + 1 : 0))
-        Die(nullptr, "grid rows differ from the statement's");
+        bench::Die(nullptr, "grid rows differ from the statement's");
     platform::UnloadForm(f);
-    return {f->Name(),   QString::fromLatin1(range), rows, Best(win), Best(raw), Best(rsTimes),
-            Best(paints)};
+    return {f->Name(),          QString::fromLatin1(range), rows,
+            bench::Best(win),   bench::Best(raw),           bench::Best(rsTimes),
+            bench::Best(paints)};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QString host = qEnvironmentVariable("SALVENOR_TEST_DB_HOST", "127.0.0.1");
-    const unsigned port = qEnvironmentVariable("SALVENOR_TEST_DB_PORT", "3306").toUInt();
-    const QString user = qEnvironmentVariable("SALVENOR_TEST_DB_USER", "root");
-    const QString password = qEnvironmentVariable("SALVENOR_TEST_DB_PASSWORD");
+    const bench::Server server = bench::ServerAddress();
     const QString dbName = qEnvironmentVariable("SALVENOR_BENCH_DB", "salvenor_year");
-
-    platform::CurrentSeams().msgBox = [](const QString& text, int, const QString&) {
-        std::fprintf(stderr, "box: %s\n", text.toLocal8Bit().constData());
-        return 1;
-    };
-
-    MYSQL* bare = mysql_init(nullptr);
-    mysql_options(bare, MYSQL_SET_CHARSET_NAME, "euckr");
-    if (!mysql_real_connect(bare, host.toUtf8(), user.toUtf8(), password.toUtf8(), dbName.toUtf8(),
-                            port, nullptr, 0))
-        Die(bare, "connect");
-    qputenv("MYSQL_TCP_PORT", QByteArray::number(port));
-    if (!core::DBInit(host, user, password, dbName)) Die(nullptr, "DBInit");
+    bench::BoxesToTerminal();
+    MYSQL* bare = bench::Connect(server, dbName);
+    bench::OpenSession(server, dbName);
 
     // The busiest sales customer and supplier of the year.
-    const QString cust = First(bare,
-                               "SELECT m.ccode FROM sale_m m JOIN customer c ON c.code = m.ccode"
-                               " WHERE c.part = 1 GROUP BY m.ccode ORDER BY COUNT(*) DESC LIMIT 1");
-    const QString sup = First(bare,
-                              "SELECT m.ccode FROM buy_m m JOIN customer c ON c.code = m.ccode"
-                              " WHERE c.part = 0 GROUP BY m.ccode ORDER BY COUNT(*) DESC LIMIT 1");
+    const QString cust =
+        bench::First(bare,
+                     "SELECT m.ccode FROM sale_m m JOIN customer c ON c.code = m.ccode"
+                     " WHERE c.part = 1 GROUP BY m.ccode ORDER BY COUNT(*) DESC LIMIT 1");
+    const QString sup =
+        bench::First(bare,
+                     "SELECT m.ccode FROM buy_m m JOIN customer c ON c.code = m.ccode"
+                     " WHERE c.part = 0 GROUP BY m.ccode ORDER BY COUNT(*) DESC LIMIT 1");
     std::printf(
         "busiest sales customer %s (%s slips), busiest supplier %s (%s slips)\n",
         cust.toUtf8().constData(),
-        First(bare, "SELECT COUNT(*) FROM sale_m WHERE ccode = '" + core::SQLEsc(cust) + "'")
+        bench::First(bare, "SELECT COUNT(*) FROM sale_m WHERE ccode = '" + core::SQLEsc(cust) + "'")
             .toUtf8()
             .constData(),
         sup.toUtf8().constData(),
-        First(bare, "SELECT COUNT(*) FROM buy_m WHERE ccode = '" + core::SQLEsc(sup) + "'")
+        bench::First(bare, "SELECT COUNT(*) FROM buy_m WHERE ccode = '" + core::SQLEsc(sup) + "'")
             .toUtf8()
             .constData());
 

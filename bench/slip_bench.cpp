@@ -5,28 +5,25 @@
 //   reopen — loading that slip again by its number; goal <= 100 ms.
 // Prints median and p95 of each.
 //
-// Server address: SALVENOR_TEST_DB_HOST, SALVENOR_TEST_DB_PORT,
-// SALVENOR_TEST_DB_USER, SALVENOR_TEST_DB_PASSWORD (run through
-// bench/run_slip_bench.sh). A scratch database is created and dropped again.
+// Server address: bench::ServerAddress (run through bench/run_slip_bench.sh).
+// A scratch database is created and dropped again.
 #include <mysql.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "controls/HCText.h"
 #include "controls/ucFindBox.h"
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
 #include "masterdata/FindSelProd.h"
-#include "platform/Cp949.h"
-#include "platform/Seams.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/muSpread60.h"
 #include "slips/FrmSlip_sale.h"
@@ -37,33 +34,11 @@ namespace {
 
 const int kProducts = 20000;
 
-void Die(MYSQL* c, const char* what) {
-    std::fprintf(stderr, "%s: %s\n", what, c ? mysql_error(c) : "");
-    std::exit(1);
-}
-
-void Run(MYSQL* c, const QString& sql) {
-    const QByteArray b = platform::ToCp949(sql);
-    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-        Die(c, "statement failed");
-    if (MYSQL_RES* r = mysql_store_result(c)) mysql_free_result(r);
-}
-
-void LoadSchema(MYSQL* c) {
-    QFile f(QStringLiteral(SALVENOR_SOURCE_DIR "/db/schema.sql"));
-    if (!f.open(QIODevice::ReadOnly)) Die(nullptr, "db/schema.sql not found");
-    QString text = QString::fromUtf8(f.readAll());
-    QStringList lines;
-    for (const QString& l : text.split('\n'))
-        if (!l.trimmed().startsWith("--")) lines << l;
-    for (const QString& st : lines.join('\n').split(';'))
-        if (!st.trimmed().isEmpty()) Run(c, st);
-}
-
 QString Barcode(int i) { return QString("88%1").arg(i, 11, 10, QChar('0')); }
 
 void Fill(MYSQL* c) {
-    Run(c, QString::fromUtf8("INSERT INTO customer (code, compname, compalias, part, pricetype) "
+    bench::Run(
+        c, QString::fromUtf8("INSERT INTO customer (code, compname, compalias, part, pricetype) "
                              "VALUES ('C00001','도매상회','도매',1,0)"));
     for (int start = 0; start < kProducts; start += 1000) {
         QStringList rows;
@@ -74,11 +49,11 @@ void Fill(MYSQL* c) {
                         .arg(Barcode(2 * i + 1))
                         .arg(QString::fromUtf8("상품"))
                         .arg(i);
-        Run(c,
-            "INSERT INTO products (code, barcode_bx1, barcode_ea1, name, packqnt, "
-            "buyprice_bx1, buyprice_ea1, saleprice_bx1, saleprice_ea1, saleprice_bx2, "
-            "saleprice_ea2) VALUES " +
-                rows.join(','));
+        bench::Run(c,
+                   "INSERT INTO products (code, barcode_bx1, barcode_ea1, name, packqnt, "
+                   "buyprice_bx1, buyprice_ea1, saleprice_bx1, saleprice_ea1, saleprice_bx2, "
+                   "saleprice_ea2) VALUES " +
+                       rows.join(','));
     }
 }
 
@@ -108,28 +83,16 @@ void Type(QWidget* w, const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreen();
     QApplication app(argc, argv);
-    const QString host = qEnvironmentVariable("SALVENOR_TEST_DB_HOST", "127.0.0.1");
-    const unsigned port = qEnvironmentVariable("SALVENOR_TEST_DB_PORT", "3306").toUInt();
-    const QString user = qEnvironmentVariable("SALVENOR_TEST_DB_USER", "root");
-    const QString pass = qEnvironmentVariable("SALVENOR_TEST_DB_PASSWORD");
-    const QString dbName = QString("slipbench_%1").arg(getpid());
+    bench::Scratch db("slipbench", true);
+    MYSQL* c = db.conn;
 
-    MYSQL* c = mysql_init(nullptr);
-    mysql_options(c, MYSQL_SET_CHARSET_NAME, "euckr");
-    if (!mysql_real_connect(c, host.toLatin1(), user.toLatin1(), pass.toLatin1(), nullptr, port,
-                            nullptr, 0))
-        Die(c, "connect");
-    Run(c, "CREATE DATABASE " + dbName + " DEFAULT CHARACTER SET euckr");
-    Run(c, "USE " + dbName);
-    LoadSchema(c);
     Fill(c);
 
-    qputenv("MYSQL_TCP_PORT", QByteArray::number(port));
     core::gSession().gAppName = "Salvenor";
     core::gSession().gUserCode = "01";
-    if (!core::DBInit(host, user, pass, dbName)) Die(nullptr, "DBInit");
+    db.OpenSession();
     masterdata::RegisterProdLookup();
 
     // --- scan: the real window, a barcode typed into its box -------------------------
@@ -181,18 +144,16 @@ int main(int argc, char** argv) {
         s.bSlipChanged = true;
         QElapsedTimer t;
         t.start();
-        if (!s.SaveData(true)) Die(nullptr, "save failed");
+        if (!s.SaveData(true)) bench::Die(nullptr, "save failed");
         saves.push_back(t.nsecsElapsed() / 1e6);
 
         t.restart();
-        if (!s.LoadSlip()) Die(nullptr, "reopen failed");
+        if (!s.LoadSlip()) bench::Die(nullptr, "reopen failed");
         slips::CalcTotals(&grid);
         reopens.push_back(t.nsecsElapsed() / 1e6);
-        if (grid.MaxRows() != 100) Die(nullptr, "reopened slip lost lines");
+        if (grid.MaxRows() != 100) bench::Die(nullptr, "reopened slip lost lines");
     }
-    core::DBClose();
-    Run(c, "DROP DATABASE " + dbName);
-    mysql_close(c);
+    db.Drop();
 
     const Stats sc = Measure(scans), sv = Measure(saves), ro = Measure(reopens);
     std::printf(

@@ -12,16 +12,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "controls/HCDate.h"
 #include "core/muMySQL_Func.h"
-#include "platform/Cp949.h"
 #include "platform/Forms.h"
-#include "platform/Seams.h"
 #include "platform/grid/fpSpread.h"
 #include "slips/FrmTax_1.h"
 #include "slips/FrmTax_2.h"
@@ -33,26 +31,14 @@ namespace {
 
 constexpr int kRounds = 9;
 
-[[noreturn]] void Die(MYSQL* c, const char* what) {
-    std::fprintf(stderr, "%s: %s\n", what, c ? mysql_error(c) : "");
-    std::exit(1);
-}
-
-double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
 // The bare statements: rows of each, time of all.
 double Bare(MYSQL* c, const QStringList& statements, int* firstRows) {
     QElapsedTimer t;
     t.start();
     bool first = true;
     for (const QString& sql : statements) {
-        const QByteArray b = platform::ToCp949(sql);
-        if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-            Die(c, "bare query");
-        MYSQL_RES* res = mysql_store_result(c);
-        int rows = 0;
-        while (MYSQL_ROW row = mysql_fetch_row(res)) rows += row[0] != nullptr;
-        mysql_free_result(res);
+        double ms = 0;
+        const int rows = bench::BareFetch(c, sql, &ms);
         if (first) *firstRows = rows;
         first = false;
     }
@@ -75,47 +61,27 @@ Line Measure(TaxRegister* f, MYSQL* bare, const char* window, const QString& dat
     int gridRows = 0, firstRows = 0;
     for (int round = 0; round <= kRounds; ++round) {
         const double b = Bare(bare, statements, &firstRows);
-        QElapsedTimer t;
-        t.start();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
-        QApplication::sendEvent(f->spList, &press);
-        QApplication::sendEvent(f->spList, &release);
-        const double filled = t.nsecsElapsed() / 1e6;
-        f->spList->repaint();
-        const double w = t.nsecsElapsed() / 1e6;
+        double filled = 0;
+        const double w = bench::TimedF5(f->spList, &filled);
         gridRows = f->spList->MaxRows();
         if (round == 0) continue;  // warming the server's caches
         raw.push_back(b);
         win.push_back(w);
         paints.push_back(w - filled);
     }
-    if (gridRows == 0) Die(nullptr, "the register stayed empty");
-    return {window, range, gridRows, Best(win), Best(raw), Best(paints)};
+    if (gridRows == 0) bench::Die(nullptr, "the register stayed empty");
+    return {window, range, gridRows, bench::Best(win), bench::Best(raw), bench::Best(paints)};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QString host = qEnvironmentVariable("SALVENOR_TEST_DB_HOST", "127.0.0.1");
-    const unsigned port = qEnvironmentVariable("SALVENOR_TEST_DB_PORT", "3306").toUInt();
-    const QString user = qEnvironmentVariable("SALVENOR_TEST_DB_USER", "root");
-    const QString password = qEnvironmentVariable("SALVENOR_TEST_DB_PASSWORD");
+    const bench::Server server = bench::ServerAddress();
     const QString dbName = qEnvironmentVariable("SALVENOR_BENCH_DB", "salvenor_tax");
-
-    platform::CurrentSeams().msgBox = [](const QString& text, int, const QString&) {
-        std::fprintf(stderr, "box: %s\n", text.toLocal8Bit().constData());
-        return 1;
-    };
-
-    MYSQL* bare = mysql_init(nullptr);
-    mysql_options(bare, MYSQL_SET_CHARSET_NAME, "euckr");
-    if (!mysql_real_connect(bare, host.toUtf8(), user.toUtf8(), password.toUtf8(), dbName.toUtf8(),
-                            port, nullptr, 0))
-        Die(bare, "connect");
-    qputenv("MYSQL_TCP_PORT", QByteArray::number(port));
-    if (!core::DBInit(host, user, password, dbName)) Die(nullptr, "DBInit");
+    bench::BoxesToTerminal();
+    MYSQL* bare = bench::Connect(server, dbName);
+    bench::OpenSession(server, dbName);
 
     std::vector<Line> sales, purchases;
     auto* f2 = platform::Load<FrmTax_2>();

@@ -1,6 +1,7 @@
 #include "core/Errors.h"
 
 #include "core/Session.h"
+#include "platform/PrinterAccess.h"
 #include "platform/Seams.h"
 
 namespace core {
@@ -19,6 +20,8 @@ void ShowErrorBox(int number, const QString& description, const ErrorSite& site)
 void ShowErrorBox(const std::exception& e, const ErrorSite& site) {
     if (const auto* app = dynamic_cast<const AppError*>(&e))
         ShowErrorBox(app->number(), app->description(), site);
+    else if (const auto* printer = dynamic_cast<const platform::PrinterError*>(&e))
+        ShowErrorBox(printer->number(), printer->description(), site);
     else
         ShowErrorBox(errInvalidCall, QString::fromUtf8(e.what()), site);
 }

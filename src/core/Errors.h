@@ -14,23 +14,25 @@
 namespace core {
 
 class AppError : public std::runtime_error {
-public:
+  public:
     AppError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+        : std::runtime_error(description.toStdString()),
+          number_(number),
+          description_(description) {}
     int number() const { return number_; }
     const QString& description() const { return description_; }
 
-private:
+  private:
     int number_;
     QString description_;
 };
 
 // Common failure numbers.
 enum : int {
-    errInvalidCall = 5,        // invalid procedure call or argument
+    errInvalidCall = 5,  // invalid procedure call or argument
     errTypeMismatch = 13,
     errObjectNotSet = 91,
-    errNotSupported = 438,     // object does not support the property or method
+    errNotSupported = 438,  // object does not support the property or method
 };
 
 // Where a guarded procedure lives: its name, the kind of its module ("Module",
@@ -54,8 +56,9 @@ inline ErrorSite InUserControl(const QString& procedure, const QString& control)
 // "Error <n> (<desc>) in procedure <proc> of <kind> <module>".
 QString ErrorBoxText(int number, const QString& description, const ErrorSite& site);
 void ShowErrorBox(int number, const QString& description, const ErrorSite& site);
-// The box for a failure caught as an exception: an AppError gives its number
-// and description, any other failure number 5 and its message.
+// The box for a failure caught as an exception: an AppError or a printer
+// failure (platform::PrinterError) gives its number and description, any other
+// failure number 5 and its message.
 void ShowErrorBox(const std::exception& e, const ErrorSite& site);
 
 void ShowErrorBox(int number, const QString& description, const QString& procedure,

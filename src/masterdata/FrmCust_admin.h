@@ -11,26 +11,21 @@
 // 11 addr2, 12 status, 13 item, 14 bigo, 15 telno2.
 #include <QString>
 
+#include "masterdata/ListWindow.h"
 #include "masterdata/RecordContract.h"
-#include "shell/FormIni.h"
 
 class QCheckBox;
 class QLabel;
 class QTabWidget;
 
-namespace controls {
-class HCCombo;
-class HCText;
-}  // namespace controls
 namespace platform {
 class ChameleonButton;
-class SSPanel;
 class fpSpread;
 }  // namespace platform
 
 namespace masterdata {
 
-class FrmCust_admin : public platform::Form, public CustSyncTarget {
+class FrmCust_admin : public ListWindow, public CustSyncTarget {
     Q_OBJECT
   public:
     FrmCust_admin();
@@ -47,54 +42,33 @@ class FrmCust_admin : public platform::Form, public CustSyncTarget {
     int SelectedTab() const;
     void SelectTab(int index);
     // The runs of the buttons, for keys and tests.
-    void QueryList();
-    void DispRecordCount();
-    void AddRec();
-    void EditRec();
-    void DeleteRecs();
-    void PrintList();
-    void ExportList();
+    void QueryList() override;
+    void DispRecordCount() override;
+    void AddRec() override;
+    void EditRec() override;
+    void DeleteRecs() override;
 
-    platform::SSPanel* pnlTop;
-    platform::SSPanel* pnlRecCount;
-    QLabel* lblRC;
-    QLabel* lblRecCount;
-    QCheckBox* chkViewCName;
-    QCheckBox* chkShowHidden;
-    platform::ChameleonButton* btnPrint;
-    platform::ChameleonButton* btnExcel;
-    platform::ChameleonButton* btnClose;
-    platform::SSPanel* pnlBottom;
-    QCheckBox* chkAll;
-    QLabel* Label1_0;
-    controls::HCCombo* cmbFindKey;
-    controls::HCCombo* cmbFindOP;
-    controls::HCText* htName;
-    platform::ChameleonButton* btnQuery;
-    platform::ChameleonButton* btnRecAdd;
-    platform::ChameleonButton* btnRecEdit;
-    platform::ChameleonButton* btnRecDel;
-    platform::SSPanel* pnlList;
-    QTabWidget* TabStrip1;
-    platform::fpSpread* spList;
+    QLabel* lblRC = nullptr;
+    QLabel* lblRecCount = nullptr;
+    QCheckBox* chkViewCName = nullptr;
+    QLabel* Label1_0 = nullptr;
+    platform::ChameleonButton* btnQuery = nullptr;
+    platform::ChameleonButton* btnRecDel = nullptr;
+    QTabWidget* TabStrip1 = nullptr;
+    platform::fpSpread* spList = nullptr;
 
   protected:
-    void Form_Load() override;
-    void Form_Resize() override;
-    void Form_Unload(bool& cancel) override;
-    void Form_KeyDown(int& keyCode, int shift) override;
+    void Window_Load() override;
+    void Window_Loaded() override;
+    void LayoutList() override;
+    QString PrintHeadCenter() const override;
 
   private:
     void InitSheet();
     void InitFindKey();
-    QString GetRowCode(int row) const;
     bool DelCustRec(const QString& code);
     void OnTabChanged();
-    void OnViewCNameClicked();
-    void OnAllClicked();
     void WriteRowFromDialog(int row, FrmCust_save* Frm);
-
-    shell::FormGeometry noted_;
 };
 
 // Registers the customer list window for the main window's entry

@@ -21,16 +21,13 @@
 #include "platform/Panels.h"
 #include "platform/Seams.h"
 #include "platform/SettingsStore.h"
-#include "platform/Units.h"
 #include "platform/VbControl.h"
-#include "shell/FormStyle.h"
+#include "shell/Controls.h"
 #include "shell/muFormCtrl.h"
 
 namespace masterdata {
 
 namespace {
-
-using platform::TwipsToPx;
 
 const QString kConfig = QStringLiteral("Config");
 const QString kAutoCodeKey = QStringLiteral("NewCust_AutoCode");
@@ -41,110 +38,64 @@ constexpr int kAliasChars = 100;
 
 QString App() { return core::gSession().gAppName; }
 QString Q(const QString& text) { return core::SQLQuote(text); }
-
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
-}
+QString U(const char16_t* s) { return QString::fromUtf16(s); }
 
 }  // namespace
 
 FrmCust_save::FrmCust_save()
     : RecordDialog(QStringLiteral("FrmCust_save"),
                    shell::DialogFrame(QString::fromUtf16(u"거래처 추가, 수정"), 9945, 6210), true) {
-    QFont font(QStringLiteral("굴림"));
-    font.setPointSize(12);
-    setFont(font);
+    shell::Controls form(this);
+    pnlMain = form.Add<platform::SSPanel>("pnlMain", "", {0, 0, 9945, 6210});
 
-    pnlMain = new platform::SSPanel(this, QStringLiteral("pnlMain"));
-    Place(pnlMain, 0, 0, 9945, 6210);
+    // Two columns of caption and box, a row every 450 twips.
+    shell::Controls ui(pnlMain);
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(3)", U(u"*거래구분"), {120, 150, 1290, 360}));
+    cmbField = ui.Add<controls::HCCombo>("cmbField", "", {1440, 150, 3300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(0)", U(u"*코    드"), {4980, 150, 1290, 360}));
+    htField[0] = ui.Add<controls::HCText>("htField(0)", "", {6300, 150, 1800, 360});
+    chkAutoCode = ui.Add<QCheckBox>("chkAutoCode", U(u"자동(&A)"), {8200, 150, 1300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(1)", U(u"*상 호 명"), {120, 600, 1290, 360}));
+    htField[1] = ui.Add<controls::HCText>("htField(1)", "", {1440, 600, 3300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(8)", U(u" 사업자번호"), {4980, 600, 1290, 360}));
+    htField[6] = ui.Add<controls::HCText>("htField(6)", "", {6300, 600, 3480, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(20)", U(u"*약    칭"), {120, 1050, 1290, 360}));
+    htField[16] = ui.Add<controls::HCText>("htField(16)", "", {1440, 1050, 3300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(5)", U(u" 전화번호1"), {4980, 1050, 1290, 360}));
+    htField[3] = ui.Add<controls::HCText>("htField(3)", "", {6300, 1050, 3480, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(4)", U(u" 성    명"), {120, 1500, 1290, 360}));
+    htField[2] = ui.Add<controls::HCText>("htField(2)", "", {1440, 1500, 3300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(2)", U(u" 전화번호2"), {4980, 1500, 1290, 360}));
+    htField[9] = ui.Add<controls::HCText>("htField(9)", "", {6300, 1500, 3480, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(9)", U(u" 업    태"), {120, 1950, 1290, 360}));
+    htField[7] = ui.Add<controls::HCText>("htField(7)", "", {1440, 1950, 3300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(6)", U(u" 팩스번호"), {4980, 1950, 1290, 360}));
+    htField[4] = ui.Add<controls::HCText>("htField(4)", "", {6300, 1950, 3480, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(11)", U(u" 종    목"), {120, 2400, 1290, 360}));
+    htField[8] = ui.Add<controls::HCText>("htField(8)", "", {1440, 2400, 3300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(7)", U(u" 휴대폰"), {4980, 2400, 1290, 360}));
+    htField[5] = ui.Add<controls::HCText>("htField(5)", "", {6300, 2400, 3480, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(12)", U(u" 우편번호"), {120, 2850, 1290, 360}));
+    htField[10] = ui.Add<controls::HCText>("htField(10)", "", {1440, 2850, 1500, 360});
+    btnZipcode = ui.Add<platform::ChameleonButton>("btnZipcode", "...", {3000, 2850, 420, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(10)", U(u" 단가구분"), {4980, 2850, 1290, 360}));
+    cmbPriceType = ui.Add<QComboBox>("cmbPriceType", "", {6300, 2850, 3480, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(13)", U(u" 주    소"), {120, 3300, 1290, 360}));
+    htField[11] = ui.Add<controls::HCText>("htField(11)", "", {1440, 3300, 8340, 360});
+    htField[12] = ui.Add<controls::HCText>("htField(12)", "", {1440, 3750, 8340, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(14)", U(u" 메    모"), {120, 4200, 1290, 360}));
+    htField[13] = ui.Add<controls::HCText>("htField(13)", "", {1440, 4200, 8340, 360});
+    chkContinueAdd =
+        ui.Add<QCheckBox>("chkContinueAdd", U(u"계속 등록하기(&N)"), {120, 4770, 2200, 360});
+    chkHidden =
+        HiddenBox(ui.Add<QCheckBox>("chkHidden", U(u"관리안함(숨김)"), {2520, 4770, 2200, 360}));
+    btnSave = ui.Add<platform::ChameleonButton>("btnSave", U(u"저장 F2"), {6980, 4710, 1380, 480});
+    btnClose =
+        ui.Add<platform::ChameleonButton>("btnClose", U(u"닫기 &C"), {8400, 4710, 1380, 480});
 
-    // Rows of label and box, two columns.
-    constexpr int kTop = 150, kStep = 450, kH = 360;
-    constexpr int kL1 = 120, kB1 = 1440, kW1 = 3300;
-    constexpr int kL2 = 4980, kB2 = 6300, kW2 = 3480;
-    constexpr int kLabelW = 1290;
-    auto label = [&](int idx, const char16_t* caption, int left, int row) {
-        auto* p = new platform::SSPanel(pnlMain);
-        platform::SetCtrlIndex(p, QStringLiteral("pnlLabel"), idx);
-        p->SetCaption(QString::fromUtf16(caption));
-        p->SetBackColor(shell::kPanelMarkerColor);
-        p->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        Place(p, left, kTop + row * kStep, kLabelW, kH);
-    };
-    auto box = [&](int idx, int left, int row, int width) {
-        auto* t = new controls::HCText(pnlMain);
-        platform::SetCtrlIndex(t, QStringLiteral("htField"), idx);
-        Place(t, left, kTop + row * kStep, width, kH);
-        htField[idx] = t;
-        return t;
-    };
-
-    label(3, u"*거래구분", kL1, 0);
-    cmbField = new controls::HCCombo(pnlMain);
-    cmbField->setObjectName(QStringLiteral("cmbField"));
     cmbField->setBackColor(0x0080FFFFL);
-    Place(cmbField, kB1, kTop, kW1, kH);
-    label(0, u"*코    드", kL2, 0);
-    box(0, kB2, 0, 1800);
-    chkAutoCode = new QCheckBox(QString::fromUtf16(u"자동(&A)"), pnlMain);
-    chkAutoCode->setObjectName(QStringLiteral("chkAutoCode"));
-    Place(chkAutoCode, kB2 + 1900, kTop, 1300, kH);
-
-    label(1, u"*상 호 명", kL1, 1);
-    box(1, kB1, 1, kW1);
-    label(8, u" 사업자번호", kL2, 1);
-    box(6, kB2, 1, kW2);
-    label(20, u"*약    칭", kL1, 2);
-    box(16, kB1, 2, kW1);
-    label(5, u" 전화번호1", kL2, 2);
-    box(3, kB2, 2, kW2);
-    label(4, u" 성    명", kL1, 3);
-    box(2, kB1, 3, kW1);
-    label(2, u" 전화번호2", kL2, 3);
-    box(9, kB2, 3, kW2);
-    label(9, u" 업    태", kL1, 4);
-    box(7, kB1, 4, kW1);
-    label(6, u" 팩스번호", kL2, 4);
-    box(4, kB2, 4, kW2);
-    label(11, u" 종    목", kL1, 5);
-    box(8, kB1, 5, kW1);
-    label(7, u" 휴대폰", kL2, 5);
-    box(5, kB2, 5, kW2);
-    label(12, u" 우편번호", kL1, 6);
-    box(10, kB1, 6, 1500);
-    btnZipcode = new platform::ChameleonButton(pnlMain, QStringLiteral("btnZipcode"));
-    btnZipcode->SetCaption(QStringLiteral("..."));
-    Place(btnZipcode, kB1 + 1560, kTop + 6 * kStep, 420, kH);
-    label(10, u" 단가구분", kL2, 6);
-    cmbPriceType = new QComboBox(pnlMain);
-    cmbPriceType->setObjectName(QStringLiteral("cmbPriceType"));
-    cmbPriceType->addItems({QString::fromUtf16(u"도매가"), QString::fromUtf16(u"소매가")});
+    cmbPriceType->addItems({U(u"도매가"), U(u"소매가")});
     cmbPriceType->setCurrentIndex(-1);
-    Place(cmbPriceType, kB2, kTop + 6 * kStep, kW2, kH);
-    label(13, u" 주    소", kL1, 7);
-    box(11, kB1, 7, kB2 + kW2 - kB1);
-    box(12, kB1, 8, kB2 + kW2 - kB1);
-    label(14, u" 메    모", kL1, 9);
-    box(13, kB1, 9, kB2 + kW2 - kB1);
-
-    const int bottom = kTop + 10 * kStep + 120;
-    chkContinueAdd = new QCheckBox(QString::fromUtf16(u"계속 등록하기(&N)"), pnlMain);
-    chkContinueAdd->setObjectName(QStringLiteral("chkContinueAdd"));
-    chkContinueAdd->setVisible(false);
-    Place(chkContinueAdd, kL1, bottom, 2200, kH);
-    chkHidden = new QCheckBox(QString::fromUtf16(u"관리안함(숨김)"), pnlMain);
-    chkHidden->setObjectName(QStringLiteral("chkHidden"));
-    chkHidden->setStyleSheet(QStringLiteral("QCheckBox { color: red; font-weight: bold; }"));
-    Place(chkHidden, kL1 + 2400, bottom, 2200, kH);
-    btnSave = new platform::ChameleonButton(pnlMain, QStringLiteral("btnSave"));
-    btnSave->SetCaption(QString::fromUtf16(u"저장 F2"));
-    Place(btnSave, kB2 + kW2 - 2800, bottom - 60, 1380, 480);
-    btnClose = new platform::ChameleonButton(pnlMain, QStringLiteral("btnClose"));
-    btnClose->SetCaption(QString::fromUtf16(u"닫기 &C"));
-    Place(btnClose, kB2 + kW2 - 1380, bottom - 60, 1380, 480);
-    // Leaving a box for the close button runs no leave check.
-    platform::SetCausesValidation(btnClose, false);
-
     // Design input settings.
     htField[0]->setConvertCase(1);
     htField[0]->setIMEMode(8);
@@ -153,11 +104,11 @@ FrmCust_save::FrmCust_save()
     for (int i : {3, 9, 4, 5}) htField[i]->setAcceptType(3);
 
     // Focus order: the fields top to bottom, left column first.
-    QWidget* order[] = {cmbField,    htField[0],  htField[1],  htField[16],  htField[2],
-                        htField[7],  htField[8],  htField[10], htField[6],   htField[3],
-                        htField[9],  htField[4],  htField[5],  cmbPriceType, htField[11],
-                        htField[12], htField[13], chkHidden,   btnSave,      btnClose};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    FinishControls({cmbField,    htField[0],  htField[1],  htField[16],  htField[2],
+                    htField[7],  htField[8],  htField[10], htField[6],   htField[3],
+                    htField[9],  htField[4],  htField[5],  cmbPriceType, htField[11],
+                    htField[12], htField[13], chkHidden,   btnSave,      btnClose});
+    CallsBack(&CustSyncTarget::SyncUpdateCust);
 
     SetupAutoCode(chkAutoCode, htField[0], kAutoCodeKey);
     connect(htField[1], &controls::HCText::Validate, this, &FrmCust_save::OnCompNameValidate);
@@ -169,8 +120,6 @@ FrmCust_save::FrmCust_save()
     connect(htField[10], &controls::HCText::Change, this,
             [this] { htField[11]->setText(QString()); });
     connect(btnZipcode, &QPushButton::clicked, this, &FrmCust_save::OnZipcodeClick);
-    connect(btnSave, &QPushButton::clicked, this, [this] { SaveCurrent(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
 void FrmCust_save::Window_Load() {
@@ -180,10 +129,8 @@ void FrmCust_save::Window_Load() {
     for (const QString& item : core::CustPartItems(false)) cmbField->AddItem(item);
     cmbField->setListIndex(0);
     cmbField->setEnabled(false);
-    const std::pair<int, long> lengths[] = {{0, 6},   {1, 40},  {2, 20}, {6, 15}, {3, 14},
-                                            {9, 14},  {4, 14},  {5, 14}, {7, 40}, {8, 40},
-                                            {11, 60}, {12, 40}, {13, 50}};
-    for (auto [i, n] : lengths) htField[i]->setMaxLength(n);
+    htField[0]->setMaxLength(kCodeWidth);
+    SetMaxLengths(htField, kCompanyFields);
     ClearRec();
 }
 
@@ -205,8 +152,7 @@ void FrmCust_save::SetFormMode(int Mode, int custtype, platform::Form* Frm, cons
 }
 
 void FrmCust_save::ClearRec() {
-    for (controls::HCText* t : htField)
-        if (t) t->setText(t->AcceptType() == 1 ? QStringLiteral("0") : QString());
+    ClearFields(htField);
     chkHidden->setChecked(false);
     if (isVisible()) {
         if (htField[0]->Locked())
@@ -218,34 +164,16 @@ void FrmCust_save::ClearRec() {
 
 void FrmCust_save::DispRec(const QString& code) {
     core::RecordsetPtr rs;
-    try {
-        if (core::OpenRS(rs, "SELECT * FROM customer WHERE code = " + Q(code)) <= 0) {
-            core::CloseRS(rs);
-            return;
-        }
+    core::GuardStep(core::InForm(QStringLiteral("DispRec"), Name()), [&] {
+        if (core::OpenRS(rs, "SELECT * FROM customer WHERE code = " + Q(code)) <= 0) return;
         cmbField->setListIndex(static_cast<int>(core::Val(rs->Value("part"))));
         htField[0]->setText(rs->Value("code"));
-        htField[1]->setText(rs->Value("compname"));
-        htField[2]->setText(rs->Value("ceoname"));
-        htField[3]->setText(rs->Value("telno1"));
-        htField[9]->setText(rs->Value("telno2"));
-        htField[4]->setText(rs->Value("fax"));
-        htField[5]->setText(rs->Value("hpno"));
-        htField[6]->setText(rs->Value("compsn"));
-        htField[7]->setText(rs->Value("status"));
-        htField[8]->setText(rs->Value("item"));
-        htField[10]->setText(rs->Value("zipcode"));
-        htField[11]->setText(rs->Value("addr1"));
-        htField[12]->setText(rs->Value("addr2"));
-        htField[13]->setText(rs->Value("bigo"));
-        chkHidden->setChecked(core::Val(rs->Value("hidden")) == 1);
+        ShowColumns(htField, *rs, kCompanyFields);
         htField[16]->setText(rs->Value("compalias"));
+        chkHidden->setChecked(core::Val(rs->Value("hidden")) == 1);
         const int price = static_cast<int>(core::Val(rs->Value("pricetype")));
         cmbPriceType->setCurrentIndex(price >= 0 && price < cmbPriceType->count() ? price : -1);
-    } catch (const core::AppError& e) {
-        core::ShowErrorBox(e, QStringLiteral("DispRec"), QStringLiteral("FrmCust_save"),
-                           QStringLiteral("Form"));
-    }
+    });
     core::CloseRS(rs);
 }
 
@@ -420,11 +348,6 @@ bool FrmCust_save::SaveRec() {
     if (core::ExecSQL(sql, false) > 0) return true;
     core::MyMsg(QString::fromUtf16(u"수정된 내용이 없거나, 자료저장을 실패하였습니다."));
     return false;
-}
-
-void FrmCust_save::CallOpener(platform::Form* opener, int& eUpdateMode) {
-    if (auto* target = dynamic_cast<CustSyncTarget*>(opener))
-        target->SyncUpdateCust(this, eUpdateMode);
 }
 
 }  // namespace masterdata

@@ -12,18 +12,6 @@
 
 #include "masterdata/RecordContract.h"
 
-class QCheckBox;
-class QComboBox;
-
-namespace controls {
-class HCCombo;
-class HCText;
-}  // namespace controls
-namespace platform {
-class ChameleonButton;
-class SSPanel;
-}  // namespace platform
-
 namespace masterdata {
 
 class FrmCust_save : public RecordDialog {
@@ -47,8 +35,6 @@ class FrmCust_save : public RecordDialog {
     QCheckBox* chkAutoCode;
     QCheckBox* chkHidden;
     platform::ChameleonButton* btnZipcode;
-    platform::ChameleonButton* btnSave;
-    platform::ChameleonButton* btnClose;
 
     // The statements SaveRec runs (texts escaped here).
     struct Values {
@@ -63,7 +49,6 @@ class FrmCust_save : public RecordDialog {
 
   protected:
     void Window_Load() override;
-    void CallOpener(platform::Form* opener, int& eUpdateMode) override;
     void ClearRec() override;
 
   private:

@@ -11,6 +11,7 @@
 #include "core/NumberRules.h"
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
+#include "masterdata/CustGrid.h"
 #include "masterdata/FrmCust_save.h"
 #include "masterdata/PickRec.h"
 #include "masterdata/frmFindFldList.h"
@@ -221,17 +222,7 @@ void FrmCust_sel::ChooseRow() {
 }
 
 void FrmCust_sel::OnViewCNameChanged() {
-    spList->SetReDraw(false);
-    if (chkViewCName->isChecked()) {
-        spList->SetColWidth(colName, spList->ColWidth(colAlias));
-        spList->SetColHidden(colName, false);
-        spList->SetColHidden(colAlias, true);
-    } else {
-        spList->SetColWidth(colAlias, spList->ColWidth(colName));
-        spList->SetColHidden(colAlias, false);
-        spList->SetColHidden(colName, true);
-    }
-    spList->SetReDraw(true);
+    ShowCompanyName(spList, colName, colAlias, chkViewCName->isChecked());
     if (isVisible())
         platform::SaveSetting(
             App(), kConfig, kViewNameKey,

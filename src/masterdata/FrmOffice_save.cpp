@@ -16,7 +16,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Units.h"
 #include "platform/VbControl.h"
-#include "shell/FormStyle.h"
+#include "shell/Controls.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmMain.h"
 #include "shell/muFormCtrl.h"
@@ -25,15 +25,11 @@ namespace masterdata {
 
 namespace {
 
-using platform::TwipsToPx;
-
 const QString kAutoCodeKey = QStringLiteral("FrmOffice_save_AutoCode");
 
 using core::SQLQuote;
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
-}
+QString U(const char16_t* s) { return QString::fromUtf16(s); }
 
 }  // namespace
 
@@ -41,77 +37,45 @@ FrmOffice_save::FrmOffice_save()
     : RecordDialog(QStringLiteral("FrmOffice_save"),
                    shell::DialogFrame(QString::fromUtf16(u"사업장(지점) 추가, 수정"), 9780, 4950),
                    false) {
-    QFont font(QStringLiteral("굴림"));
-    font.setPointSize(12);
-    setFont(font);
+    shell::Controls form(this);
+    pnlMain = form.Add<platform::SSPanel>("pnlMain", "", {0, 0, 9780, 4950});
 
-    pnlMain = new platform::SSPanel(this, QStringLiteral("pnlMain"));
-    Place(pnlMain, 0, 0, 9780, 4950);
-
-    constexpr int kTop = 150, kStep = 450, kH = 360;
-    constexpr int kL1 = 120, kB1 = 1440, kW1 = 3300;
-    constexpr int kL2 = 4980, kB2 = 6300, kW2 = 3300;
-    constexpr int kLabelW = 1290;
-    auto label = [&](int idx, const char16_t* caption, int left, int row) {
-        auto* p = new platform::SSPanel(pnlMain);
-        platform::SetCtrlIndex(p, QStringLiteral("pnlLabel"), idx);
-        p->SetCaption(QString::fromUtf16(caption));
-        p->SetBackColor(shell::kPanelMarkerColor);
-        p->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        Place(p, left, kTop + row * kStep, kLabelW, kH);
-    };
-    auto box = [&](int idx, int left, int row, int width) {
-        auto* t = new controls::HCText(pnlMain);
-        platform::SetCtrlIndex(t, QStringLiteral("htField"), idx);
-        Place(t, left, kTop + row * kStep, width, kH);
-        htField[idx] = t;
-    };
-
-    label(0, u"*코    드", kL1, 0);
-    box(0, kB1, 0, 1500);
-    chkAutoCode = new QCheckBox(QString::fromUtf16(u"자동(&A)"), pnlMain);
-    chkAutoCode->setObjectName(QStringLiteral("chkAutoCode"));
-    Place(chkAutoCode, kB1 + 1600, kTop, 1300, kH);
-    label(1, u"*상    호", kL2, 0);
-    box(1, kB2, 0, kW2);
-    label(2, u" 대표자명", kL1, 1);
-    box(2, kB1, 1, kW1);
-    label(3, u" 사업자No", kL2, 1);
-    box(6, kB2, 1, kW2);
-    label(5, u" 전화번호", kL1, 2);
-    box(3, kB1, 2, kW1);
-    label(6, u" 팩스번호", kL2, 2);
-    box(4, kB2, 2, kW2);
-    box(9, kB1, 3, kW1);
-    label(7, u" 휴대폰No", kL2, 3);
-    box(5, kB2, 3, kW2);
-    label(4, u" 업    태", kL1, 4);
-    box(7, kB1, 4, kW1);
-    label(8, u" 종    목", kL2, 4);
-    box(8, kB2, 4, kW2);
-    label(12, u" 우편번호", kL1, 5);
-    box(10, kB1, 5, 1500);
-    btnZipcode = new platform::ChameleonButton(pnlMain, QStringLiteral("btnZipcode"));
-    btnZipcode->SetCaption(QStringLiteral("..."));
-    Place(btnZipcode, kB1 + 1560, kTop + 5 * kStep, 420, kH);
-    label(13, u" 주    소", kL1, 6);
-    box(11, kB1, 6, kW1);
-    box(12, kB2 - 1320, 6, kW2 + 1320);
-    label(14, u" 메    모", kL1, 7);
-    box(13, kB1, 7, kB2 + kW2 - kB1);
-
-    const int bottom = kTop + 8 * kStep + 120;
-    chkContinueAdd = new QCheckBox(QString::fromUtf16(u"계속 등록하기(&N)"), pnlMain);
-    chkContinueAdd->setObjectName(QStringLiteral("chkContinueAdd"));
-    chkContinueAdd->setVisible(false);
-    Place(chkContinueAdd, kL1, bottom, 2200, kH);
-    btnSave = new platform::ChameleonButton(pnlMain, QStringLiteral("btnSave"));
-    btnSave->SetCaption(QString::fromUtf16(u"저장 F2  "));
-    Place(btnSave, kB2 + kW2 - 2800, bottom - 60, 1380, 480);
-    btnClose = new platform::ChameleonButton(pnlMain, QStringLiteral("btnClose"));
-    btnClose->SetCaption(QString::fromUtf16(u"닫기 &C   "));
-    Place(btnClose, kB2 + kW2 - 1380, bottom - 60, 1380, 480);
-    platform::SetCausesValidation(btnClose, false);
+    // Two columns of caption and box, a row every 450 twips.
+    shell::Controls ui(pnlMain);
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(0)", U(u"*코    드"), {120, 150, 1290, 360}));
+    htField[0] = ui.Add<controls::HCText>("htField(0)", "", {1440, 150, 1500, 360});
+    chkAutoCode = ui.Add<QCheckBox>("chkAutoCode", U(u"자동(&A)"), {3040, 150, 1300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(1)", U(u"*상    호"), {4980, 150, 1290, 360}));
+    htField[1] = ui.Add<controls::HCText>("htField(1)", "", {6300, 150, 3300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(2)", U(u" 대표자명"), {120, 600, 1290, 360}));
+    htField[2] = ui.Add<controls::HCText>("htField(2)", "", {1440, 600, 3300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(3)", U(u" 사업자No"), {4980, 600, 1290, 360}));
+    htField[6] = ui.Add<controls::HCText>("htField(6)", "", {6300, 600, 3300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(5)", U(u" 전화번호"), {120, 1050, 1290, 360}));
+    htField[3] = ui.Add<controls::HCText>("htField(3)", "", {1440, 1050, 3300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(6)", U(u" 팩스번호"), {4980, 1050, 1290, 360}));
+    htField[4] = ui.Add<controls::HCText>("htField(4)", "", {6300, 1050, 3300, 360});
+    htField[9] = ui.Add<controls::HCText>("htField(9)", "", {1440, 1500, 3300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(7)", U(u" 휴대폰No"), {4980, 1500, 1290, 360}));
+    htField[5] = ui.Add<controls::HCText>("htField(5)", "", {6300, 1500, 3300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(4)", U(u" 업    태"), {120, 1950, 1290, 360}));
+    htField[7] = ui.Add<controls::HCText>("htField(7)", "", {1440, 1950, 3300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(8)", U(u" 종    목"), {4980, 1950, 1290, 360}));
+    htField[8] = ui.Add<controls::HCText>("htField(8)", "", {6300, 1950, 3300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(12)", U(u" 우편번호"), {120, 2400, 1290, 360}));
+    htField[10] = ui.Add<controls::HCText>("htField(10)", "", {1440, 2400, 1500, 360});
+    btnZipcode = ui.Add<platform::ChameleonButton>("btnZipcode", "...", {3000, 2400, 420, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(13)", U(u" 주    소"), {120, 2850, 1290, 360}));
+    htField[11] = ui.Add<controls::HCText>("htField(11)", "", {1440, 2850, 3300, 360});
+    htField[12] = ui.Add<controls::HCText>("htField(12)", "", {4980, 2850, 4620, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(14)", U(u" 메    모"), {120, 3300, 1290, 360}));
+    htField[13] = ui.Add<controls::HCText>("htField(13)", "", {1440, 3300, 8160, 360});
+    chkContinueAdd =
+        ui.Add<QCheckBox>("chkContinueAdd", U(u"계속 등록하기(&N)"), {120, 3870, 2200, 360});
+    btnSave =
+        ui.Add<platform::ChameleonButton>("btnSave", U(u"저장 F2  "), {6800, 3810, 1380, 480});
+    btnClose =
+        ui.Add<platform::ChameleonButton>("btnClose", U(u"닫기 &C   "), {8220, 3810, 1380, 480});
 
     htField[0]->setAcceptType(1);
     htField[0]->setIMEMode(8);
@@ -120,10 +84,14 @@ FrmOffice_save::FrmOffice_save()
     for (int i : {1, 2, 6, 7, 8, 10, 11, 12, 13}) htField[i]->setIMEMode(10);
     for (int i : {3, 9, 4, 5}) htField[i]->setAcceptType(3);
 
-    QWidget* order[] = {htField[0],  htField[1],  htField[2], htField[6], htField[3],  htField[9],
-                        htField[4],  htField[5],  htField[7], htField[8], htField[10], htField[11],
-                        htField[12], htField[13], btnSave,    btnClose};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    FinishControls({htField[0], htField[1], htField[2], htField[6], htField[3], htField[9],
+                    htField[4], htField[5], htField[7], htField[8], htField[10], htField[11],
+                    htField[12], htField[13], btnSave, btnClose});
+    // Called by name: an opener that passes itself provides SyncUpdateBPlace.
+    CallsBack([this](platform::Form* opener, int& eUpdateMode) {
+        QMetaObject::invokeMethod(opener, "SyncUpdateBPlace", Qt::DirectConnection,
+                                  Q_ARG(QWidget*, this), Q_ARG(int, eUpdateMode));
+    });
 
     SetupAutoCode(chkAutoCode, htField[0], kAutoCodeKey);
     connect(htField[0], &controls::HCText::Validate, this, &FrmOffice_save::OnCodeValidate);
@@ -133,17 +101,13 @@ FrmOffice_save::FrmOffice_save()
             [this] { htField[11]->setText(QString()); });
     connect(btnZipcode, &QPushButton::clicked, this,
             [this] { controls::FindZipAddr(htField[10], htField[11], htField[12]); });
-    connect(btnSave, &QPushButton::clicked, this, [this] { SaveCurrent(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
 void FrmOffice_save::Window_Load() {
     ResetContract();
     LoadAutoCode();
-    const std::pair<int, long> lengths[] = {{0, 4},   {1, 40},  {2, 20}, {6, 15}, {3, 14},
-                                            {9, 14},  {4, 14},  {5, 14}, {7, 40}, {8, 40},
-                                            {11, 60}, {12, 40}, {13, 50}};
-    for (auto [i, n] : lengths) htField[i]->setMaxLength(n);
+    htField[0]->setMaxLength(4);
+    SetMaxLengths(htField, kCompanyFields);
     ClearRec();
 }
 
@@ -161,8 +125,7 @@ void FrmOffice_save::SetFormMode(int Mode, QWidget* Frm, const QString& param) {
 }
 
 void FrmOffice_save::ClearRec() {
-    for (controls::HCText* t : htField)
-        if (t) t->setText(t->AcceptType() == 1 ? QStringLiteral("0") : QString());
+    ClearFields(htField);
     if (isVisible()) {
         if (htField[0]->Locked())
             htField[1]->setFocus();
@@ -173,20 +136,12 @@ void FrmOffice_save::ClearRec() {
 
 void FrmOffice_save::DispRec(int code) {
     core::RecordsetPtr rs;
-    try {
-        if (core::OpenRS(rs, "SELECT * FROM office WHERE code = " + QString::number(code)) <= 0) {
-            core::CloseRS(rs);
+    core::GuardStep(core::InForm(QStringLiteral("DispRec"), Name()), [&] {
+        if (core::OpenRS(rs, "SELECT * FROM office WHERE code = " + QString::number(code)) <= 0)
             return;
-        }
-        const std::pair<int, const char*> cols[] = {
-            {0, "code"},     {1, "compname"}, {2, "ceoname"}, {6, "compsn"}, {3, "telno1"},
-            {9, "telno2"},   {4, "fax"},      {5, "hpno"},    {7, "status"}, {8, "item"},
-            {10, "zipcode"}, {11, "addr1"},   {12, "addr2"},  {13, "bigo"}};
-        for (auto [i, col] : cols) htField[i]->setText(rs->Value(QString::fromLatin1(col)));
-    } catch (const core::AppError& e) {
-        core::ShowErrorBox(e, QStringLiteral("DispRec"), QStringLiteral("FrmOffice_save"),
-                           QStringLiteral("Form"));
-    }
+        htField[0]->setText(rs->Value("code"));
+        ShowColumns(htField, *rs, kCompanyFields);
+    });
     core::CloseRS(rs);
 }
 
@@ -281,12 +236,6 @@ bool FrmOffice_save::SaveRec() {
     if (core::ExecSQL(sql, false) > 0) return true;
     core::MyMsg(QString::fromUtf16(u"수정된 내용이 없거나, 자료저장을 실패하였습니다."));
     return false;
-}
-
-void FrmOffice_save::CallOpener(platform::Form* opener, int& eUpdateMode) {
-    // Called by name: an opener that passes itself provides SyncUpdateBPlace.
-    QMetaObject::invokeMethod(opener, "SyncUpdateBPlace", Qt::DirectConnection,
-                              Q_ARG(QWidget*, this), Q_ARG(int, eUpdateMode));
 }
 
 }  // namespace masterdata

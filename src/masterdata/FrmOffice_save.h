@@ -12,16 +12,6 @@
 #include "masterdata/RecordContract.h"
 #include "shell/WindowRegistry.h"
 
-class QCheckBox;
-
-namespace controls {
-class HCText;
-}
-namespace platform {
-class ChameleonButton;
-class SSPanel;
-}  // namespace platform
-
 namespace masterdata {
 
 class FrmOffice_save : public RecordDialog, public shell::FormModeEntry {
@@ -41,12 +31,9 @@ class FrmOffice_save : public RecordDialog, public shell::FormModeEntry {
     platform::SSPanel* pnlMain;
     QCheckBox* chkAutoCode;
     platform::ChameleonButton* btnZipcode;
-    platform::ChameleonButton* btnSave;
-    platform::ChameleonButton* btnClose;
 
   protected:
     void Window_Load() override;
-    void CallOpener(platform::Form* opener, int& eUpdateMode) override;
     void ClearRec() override;
 
   private:

@@ -10,27 +10,24 @@
 // 10 saleprice_bx2, 11 saleprice_ea2, 12 barcode_bx1, 13 barcode_ea1, 14 bigo.
 #include <QString>
 
+#include "masterdata/ListWindow.h"
 #include "masterdata/RecordContract.h"
 #include "masterdata/SupplierFilter.h"
-#include "shell/FormIni.h"
 
 class QCheckBox;
 class QLabel;
 
 namespace controls {
-class HCCombo;
 class HCLimit;
-class HCText;
 }  // namespace controls
 namespace platform {
 class ChameleonButton;
-class SSPanel;
 class fpSpread;
 }  // namespace platform
 
 namespace masterdata {
 
-class FrmProd_admin : public platform::Form, public ProdSyncTarget {
+class FrmProd_admin : public ListWindow, public ProdSyncTarget {
     Q_OBJECT
   public:
     FrmProd_admin();
@@ -41,57 +38,44 @@ class FrmProd_admin : public platform::Form, public ProdSyncTarget {
     }
     void SyncUpdateProd(FrmProd_save* Frm, int& eUpdateMode, bool bProdSet);
 
+    // Reloads the product grid for the active supplier row.
+    void QueryList() override;
     // Reloads the product grid for a supplier filter code ("" all, " " none).
     void QueryList(const QString& ccode);
-    // Deletes the selected products (F4, "삭제 F4").
-    void DeleteSelected();
-    void AddRec();
+    // The listed rows and the total of products.
+    void DispRecordCount() override { DispRecordCount(true); }
+    // Deletes the selected products (F4 in the product grid, "삭제 F4").
+    void DeleteRecs() override;
+    void DeleteSelected() { DeleteRecs(); }
+    void AddRec() override;
+    void EditRec() override { ProcRecEditOrCopy(rmEdit); }
+    void CopyRec() override { ProcRecEditOrCopy(rmCopy); }
     void ProcRecEditOrCopy(int mode);
-    void PrintList();
-    void ExportList();
 
-    platform::SSPanel* pnlTop;
-    controls::HCLimit* hclimit;
-    platform::SSPanel* pnlRecCount;
-    QLabel* lblRC[2];
-    QLabel* lblRecCount[2];
-    QCheckBox* chkHidePrice;
-    QCheckBox* chkShowHidden;
-    platform::ChameleonButton* btnPrint;
-    platform::ChameleonButton* btnExcel;
-    platform::ChameleonButton* btnClose;
-    platform::SSPanel* pnlBottom;
-    controls::HCCombo* cmbFindKey;
-    controls::HCCombo* cmbFindOP;
-    controls::HCText* htName;
-    QCheckBox* chkAll;
-    platform::ChameleonButton* btnPQuery;
-    platform::ChameleonButton* btnRecCopy;
-    platform::ChameleonButton* btnRecAdd;
-    platform::ChameleonButton* btnRecEdit;
-    platform::ChameleonButton* btnProdDel;
-    platform::SSPanel* pnlList;
-    platform::fpSpread* spCList;
-    platform::fpSpread* spPList;
+    controls::HCLimit* hclimit = nullptr;
+    QLabel* lblRC[2] = {};
+    QLabel* lblRecCount[2] = {};
+    QCheckBox* chkHidePrice = nullptr;
+    platform::ChameleonButton* btnPQuery = nullptr;
+    platform::ChameleonButton* btnRecCopy = nullptr;
+    platform::ChameleonButton* btnProdDel = nullptr;
+    platform::fpSpread* spCList = nullptr;
+    platform::fpSpread* spPList = nullptr;
 
   protected:
-    void Form_Load() override;
-    void Form_Resize() override;
-    void Form_Unload(bool& cancel) override;
-    void Form_KeyDown(int& keyCode, int shift) override;
+    void Window_Load() override;
+    void Window_Loaded() override;
+    void LayoutList() override;
+    void OnSearchEnter() override;
+    QString PrintHeadCenter() const override;
 
   private:
     void InitSheet();
     void InitOptions();
-    void InitFindKey();
     void DispRecordCount(bool bAll);
-    QString GetRowCode(int row) const;
     void OnHidePriceClick();
-    void OnSearchEnter();
-    void OnSelectAll();
 
     SupplierFilter filter_;
-    shell::FormGeometry noted_{};
 };
 
 // Registers the product list window for the main window's entry

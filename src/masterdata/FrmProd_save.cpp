@@ -14,16 +14,13 @@
 #include "platform/Panels.h"
 #include "platform/Seams.h"
 #include "platform/SettingsStore.h"
-#include "platform/Units.h"
 #include "platform/VbControl.h"
-#include "shell/FormStyle.h"
+#include "shell/Controls.h"
 #include "shell/muFormCtrl.h"
 
 namespace masterdata {
 
 namespace {
-
-using platform::TwipsToPx;
 
 const QString kConfig = QStringLiteral("Config");
 const QString kConfigForm = QStringLiteral("Config_Form");
@@ -38,9 +35,26 @@ constexpr long kBlue = 0xFF0000L;
 QString App() { return core::gSession().gAppName; }
 QString U(const char16_t* s) { return QString::fromUtf16(s); }
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
+// A row label of the price block in its colour.
+void Coloured(QLabel* label, const char* color) {
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(QLatin1String(color)));
 }
+
+// The boxes, their columns in the order DispRec fills them, and their lengths.
+constexpr FieldColumn kProdFields[] = {{pfCode, "code", kCodeWidth},
+                                       {pfBarcodeBx, "barcode_bx1", 30},
+                                       {pfBarcodeEa, "barcode_ea1", 30},
+                                       {pfName, "name", 100},
+                                       {pfKeyword1, "keyword1", 100},
+                                       {pfKeyword2, "keyword2", 100},
+                                       {pfBuyEa, "buyprice_ea1"},
+                                       {pfSaleEa1, "saleprice_ea1"},
+                                       {pfSaleEa2, "saleprice_ea2"},
+                                       {pfBuyBx, "buyprice_bx1"},
+                                       {pfSaleBx1, "saleprice_bx1"},
+                                       {pfSaleBx2, "saleprice_bx2"},
+                                       {pfBigo, "bigo", 255},
+                                       {pfPackQnt, "packqnt"}};
 
 bool IsPriceBox(int i) {
     return i == pfBuyBx || i == pfBuyEa || i == pfSaleBx1 || i == pfSaleEa1 || i == pfSaleBx2 ||
@@ -61,101 +75,55 @@ void SaveHideBuyPriceSetting(bool hidden) {
 FrmProd_save::FrmProd_save()
     : RecordDialog(QStringLiteral("FrmProd_save"), shell::DialogFrame(U(u"품목"), 10710, 5280),
                    true) {
-    QFont font(QStringLiteral("굴림"));
-    font.setPointSize(12);
-    setFont(font);
+    shell::Controls form(this);
+    pnlTop1 = form.Add<platform::SSPanel>("pnlTop1", "", {0, 0, 10710, 480});
+    shell::Controls top(pnlTop1);
+    chkHidePrice = top.Add<QCheckBox>("chkHidePrice", U(u"매입가 숨김(&B)"), {5400, 90, 2300, 300});
+    chkKeepData =
+        top.Add<QCheckBox>("chkKeepData", U(u"저장후 입력내용 유지(&K)"), {7800, 90, 2800, 300});
 
-    pnlTop1 = new platform::SSPanel(this, QStringLiteral("pnlTop1"));
-    Place(pnlTop1, 0, 0, 10710, 480);
-    chkHidePrice = new QCheckBox(U(u"매입가 숨김(&B)"), pnlTop1);
-    chkHidePrice->setObjectName(QStringLiteral("chkHidePrice"));
-    Place(chkHidePrice, 5400, 90, 2300, 300);
-    chkKeepData = new QCheckBox(U(u"저장후 입력내용 유지(&K)"), pnlTop1);
-    chkKeepData->setObjectName(QStringLiteral("chkKeepData"));
-    Place(chkKeepData, 7800, 90, 2800, 300);
-
-    constexpr int kTop = 600, kStep = 450, kH = 360, kLabelW = 1290;
-    constexpr int kL1 = 120, kB1 = 1440, kW1 = 3600;
-    constexpr int kL2 = 5280, kB2 = 6600, kW2 = 3900;
-    auto label = [&](int idx, const char16_t* caption, int left, int row) {
-        auto* p = new platform::SSPanel(this);
-        platform::SetCtrlIndex(p, QStringLiteral("pnlLabel"), idx);
-        p->SetCaption(U(caption));
-        p->SetBackColor(shell::kPanelMarkerColor);
-        p->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        Place(p, left, kTop + row * kStep, kLabelW, kH);
-    };
-    auto box = [&](int idx, int left, int top, int width) {
-        auto* t = new controls::HCText(this);
-        platform::SetCtrlIndex(t, QStringLiteral("htField"), idx);
-        Place(t, left, top, width, kH);
-        htField[idx] = t;
-        return t;
-    };
-    auto rowTop = [&](int row) { return kTop + row * kStep; };
-
-    label(0, u"*코    드", kL1, 0);
-    box(pfCode, kB1, rowTop(0), 1800);
-    chkAutoCode0 = new QCheckBox(U(u"자동"), this);
-    platform::SetCtrlIndex(chkAutoCode0, QStringLiteral("chkAutoCode"), 0);
-    Place(chkAutoCode0, kB1 + 1900, rowTop(0), 1000, kH);
-    label(3, u" 박스 바코드", kL1, 1);
-    box(pfBarcodeBx, kB1, rowTop(1), kW1);
-    label(1, u" 낱개 바코드", kL1, 2);
-    box(pfBarcodeEa, kB1, rowTop(2), kW1);
-    label(2, u"*상 품 명", kL1, 3);
-    box(pfName, kB1, rowTop(3), kW1);
-    label(7, u" 검 색 1", kL1, 4);
-    box(pfKeyword1, kB1, rowTop(4), kW1);
-    label(8, u" 검 색 2", kL1, 5);
-    box(pfKeyword2, kB1, rowTop(5), kW1);
-    label(10, u" 입    수", kL1, 6);
-    box(pfPackQnt, kB1, rowTop(6), 1500);
-    label(9, u" 비    고", kL1, 7);
-    box(pfBigo, kB1, rowTop(7), kW1);
-
-    label(14, u" 매 입 처", kL2, 0);
-    fbCust = new controls::ucFindBox(this);
-    fbCust->setObjectName(QStringLiteral("fbCust"));
-    Place(fbCust, kB2, rowTop(0), kW2, kH);
-    chkHidden = new QCheckBox(U(u"관리안함(숨김)"), this);
-    chkHidden->setObjectName(QStringLiteral("chkHidden"));
-    chkHidden->setStyleSheet(QStringLiteral("QCheckBox { color: red; font-weight: bold; }"));
-    Place(chkHidden, kB2, rowTop(1), 2400, kH);
-
-    // The price block: a row per kind, a column for the box and the piece price.
-    auto plain = [&](const char16_t* text, int left, int top, int width, const char* color) {
-        auto* l = new QLabel(U(text), this);
-        if (color) l->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(color));
-        Place(l, left, top, width, kH);
-    };
-    constexpr int kPriceW = 1900;
-    const int colBox = kB2, colPiece = kB2 + kPriceW + 100;
-    plain(u"박스 단가", colBox, rowTop(2), kPriceW, nullptr);
-    plain(u"낱개 단가", colPiece, rowTop(2), kPriceW, nullptr);
-    plain(u"매입가:", kL2, rowTop(3), kLabelW, "red");
-    box(pfBuyBx, colBox, rowTop(3), kPriceW);
-    box(pfBuyEa, colPiece, rowTop(3), kPriceW);
-    plain(u"도매가:", kL2, rowTop(4), kLabelW, "blue");
-    box(pfSaleBx1, colBox, rowTop(4), kPriceW);
-    box(pfSaleEa1, colPiece, rowTop(4), kPriceW);
-    plain(u"소매가:", kL2, rowTop(5), kLabelW, nullptr);
-    box(pfSaleBx2, colBox, rowTop(5), kPriceW);
-    box(pfSaleEa2, colPiece, rowTop(5), kPriceW);
-
-    const int bottom = rowTop(8) + 150;
-    chkContinueAdd = new QCheckBox(U(u"계속 등록하기(&N)"), this);
-    chkContinueAdd->setObjectName(QStringLiteral("chkContinueAdd"));
-    chkContinueAdd->setVisible(false);
-    Place(chkContinueAdd, kL1, bottom, 2400, kH);
-    btnSave = new platform::ChameleonButton(this, QStringLiteral("btnSave"));
-    btnSave->SetCaption(U(u"저장 F2"));
-    Place(btnSave, kB2 + kW2 - 2800, bottom - 60, 1380, 480);
-    btnClose = new platform::ChameleonButton(this, QStringLiteral("btnClose"));
-    btnClose->SetCaption(U(u"닫기 &C"));
-    Place(btnClose, kB2 + kW2 - 1380, bottom - 60, 1380, 480);
-    // Leaving a box for the close button runs no leave check.
-    platform::SetCausesValidation(btnClose, false);
+    // Left column the product, right column the supplier and the price block
+    // (a row per kind, a column for the box and for the piece price).
+    shell::Controls ui(this);
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(0)", U(u"*코    드"), {120, 600, 1290, 360}));
+    htField[0] = ui.Add<controls::HCText>("htField(0)", "", {1440, 600, 1800, 360});
+    chkAutoCode0 = ui.Add<QCheckBox>("chkAutoCode(0)", U(u"자동"), {3340, 600, 1000, 360});
+    FieldLabel(
+        ui.Add<platform::SSPanel>("pnlLabel(3)", U(u" 박스 바코드"), {120, 1050, 1290, 360}));
+    htField[3] = ui.Add<controls::HCText>("htField(3)", "", {1440, 1050, 3600, 360});
+    FieldLabel(
+        ui.Add<platform::SSPanel>("pnlLabel(1)", U(u" 낱개 바코드"), {120, 1500, 1290, 360}));
+    htField[1] = ui.Add<controls::HCText>("htField(1)", "", {1440, 1500, 3600, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(2)", U(u"*상 품 명"), {120, 1950, 1290, 360}));
+    htField[2] = ui.Add<controls::HCText>("htField(2)", "", {1440, 1950, 3600, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(7)", U(u" 검 색 1"), {120, 2400, 1290, 360}));
+    htField[7] = ui.Add<controls::HCText>("htField(7)", "", {1440, 2400, 3600, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(8)", U(u" 검 색 2"), {120, 2850, 1290, 360}));
+    htField[8] = ui.Add<controls::HCText>("htField(8)", "", {1440, 2850, 3600, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(10)", U(u" 입    수"), {120, 3300, 1290, 360}));
+    htField[10] = ui.Add<controls::HCText>("htField(10)", "", {1440, 3300, 1500, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(9)", U(u" 비    고"), {120, 3750, 1290, 360}));
+    htField[9] = ui.Add<controls::HCText>("htField(9)", "", {1440, 3750, 3600, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(14)", U(u" 매 입 처"), {5280, 600, 1290, 360}));
+    fbCust = ui.Add<controls::ucFindBox>("fbCust", "", {6600, 600, 3900, 360});
+    chkHidden =
+        HiddenBox(ui.Add<QCheckBox>("chkHidden", U(u"관리안함(숨김)"), {6600, 1050, 2400, 360}));
+    ui.Add<QLabel>("", U(u"박스 단가"), {6600, 1500, 1900, 360});
+    ui.Add<QLabel>("", U(u"낱개 단가"), {8600, 1500, 1900, 360});
+    Coloured(ui.Add<QLabel>("", U(u"매입가:"), {5280, 1950, 1290, 360}), "red");
+    htField[11] = ui.Add<controls::HCText>("htField(11)", "", {6600, 1950, 1900, 360});
+    htField[4] = ui.Add<controls::HCText>("htField(4)", "", {8600, 1950, 1900, 360});
+    Coloured(ui.Add<QLabel>("", U(u"도매가:"), {5280, 2400, 1290, 360}), "blue");
+    htField[12] = ui.Add<controls::HCText>("htField(12)", "", {6600, 2400, 1900, 360});
+    htField[5] = ui.Add<controls::HCText>("htField(5)", "", {8600, 2400, 1900, 360});
+    ui.Add<QLabel>("", U(u"소매가:"), {5280, 2850, 1290, 360});
+    htField[13] = ui.Add<controls::HCText>("htField(13)", "", {6600, 2850, 1900, 360});
+    htField[6] = ui.Add<controls::HCText>("htField(6)", "", {8600, 2850, 1900, 360});
+    chkContinueAdd =
+        ui.Add<QCheckBox>("chkContinueAdd", U(u"계속 등록하기(&N)"), {120, 4350, 2400, 360});
+    btnSave = ui.Add<platform::ChameleonButton>("btnSave", U(u"저장 F2"), {7700, 4290, 1380, 480});
+    btnClose =
+        ui.Add<platform::ChameleonButton>("btnClose", U(u"닫기 &C"), {9120, 4290, 1380, 480});
 
     // Design input settings.
     htField[pfCode]->setConvertCase(1);
@@ -174,25 +142,12 @@ FrmProd_save::FrmProd_save()
     fbCust->setIMEMode(10);
     chkAutoCode0->setChecked(true);
 
-    QWidget* order[] = {htField[pfCode],
-                        htField[pfBarcodeBx],
-                        htField[pfBarcodeEa],
-                        htField[pfName],
-                        htField[pfKeyword1],
-                        htField[pfKeyword2],
-                        htField[pfPackQnt],
-                        htField[pfBigo],
-                        fbCust,
-                        htField[pfBuyBx],
-                        htField[pfBuyEa],
-                        htField[pfSaleBx1],
-                        htField[pfSaleEa1],
-                        htField[pfSaleBx2],
-                        htField[pfSaleEa2],
-                        chkHidden,
-                        btnSave,
-                        btnClose};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    FinishControls({htField[pfCode], htField[pfBarcodeBx], htField[pfBarcodeEa], htField[pfName],
+                    htField[pfKeyword1], htField[pfKeyword2], htField[pfPackQnt], htField[pfBigo],
+                    fbCust, htField[pfBuyBx], htField[pfBuyEa], htField[pfSaleBx1],
+                    htField[pfSaleEa1], htField[pfSaleBx2], htField[pfSaleEa2], chkHidden, btnSave,
+                    btnClose});
+    CallsBack(&ProdSyncTarget::SyncUpdateProd);
 
     connect(chkAutoCode0, &QCheckBox::toggled, this, &FrmProd_save::OnAutoCodeClick);
     connect(chkHidePrice, &QCheckBox::toggled, this, &FrmProd_save::OnHidePriceClick);
@@ -203,8 +158,6 @@ FrmProd_save::FrmProd_save()
         if (IsPriceBox(i))
             connect(htField[i], &controls::HCText::KeyPress, this,
                     [this, i](int& keyAscii) { OnPriceKeyPress(i, keyAscii); });
-    connect(btnSave, &QPushButton::clicked, this, [this] { SaveCurrent(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
 void FrmProd_save::Window_Load() {
@@ -218,12 +171,8 @@ void FrmProd_save::Window_Load() {
     chkKeepData->setChecked(
         platform::GetSetting(App(), kConfigForm, kKeepDataKey, QStringLiteral("0")) == u"1");
     chkHidePrice->setChecked(HideBuyPriceSetting() == u"1");
-    htField[pfCode]->setMaxLength(kCodeWidth);
-    // The other boxes take what their column holds, so no paste makes the
-    // statement fail.
-    const std::pair<int, long> lengths[] = {{pfBarcodeBx, 30}, {pfBarcodeEa, 30}, {pfName, 100},
-                                            {pfKeyword1, 100}, {pfKeyword2, 100}, {pfBigo, 255}};
-    for (auto [i, n] : lengths) htField[i]->setMaxLength(n);
+    // The boxes take what their column holds, so no paste makes the statement fail.
+    SetMaxLengths(htField, kProdFields);
     ClearRec();
 }
 
@@ -270,36 +219,19 @@ void FrmProd_save::DispRec(const QString& code) {
         core::CloseRS(rs);
         return;
     }
-    const std::pair<int, const char*> columns[] = {
-        {pfCode, "code"},          {pfBarcodeBx, "barcode_bx1"}, {pfBarcodeEa, "barcode_ea1"},
-        {pfName, "name"},          {pfKeyword1, "keyword1"},     {pfKeyword2, "keyword2"},
-        {pfBuyEa, "buyprice_ea1"}, {pfSaleEa1, "saleprice_ea1"}, {pfSaleEa2, "saleprice_ea2"},
-        {pfBuyBx, "buyprice_bx1"}, {pfSaleBx1, "saleprice_bx1"}, {pfSaleBx2, "saleprice_bx2"},
-        {pfBigo, "bigo"},          {pfPackQnt, "packqnt"}};
-    for (auto [i, column] : columns) {
-        try {
-            htField[i]->setText(rs->Value(QString::fromLatin1(column)));
-        } catch (const core::AppError& e) {
-            core::ShowErrorBox(e, QStringLiteral("DispRec"), QStringLiteral("FrmProd_save"),
-                               QStringLiteral("Form"));
-        }
-    }
-    try {
+    // Each value on its own: a failure is shown and the next one still loads.
+    const core::ErrorSite site = core::InForm(QStringLiteral("DispRec"), Name());
+    for (const FieldColumn& f : kProdFields)
+        core::GuardStep(site, [&] { ShowColumns(htField, *rs, {&f, 1}); });
+    core::GuardStep(site, [&] {
         const QString ccode = rs->Value(QStringLiteral("ccode"));
         if (!ccode.isEmpty())
             fbCust->FindName(ccode);
         else
             fbCust->setText(QString());
-    } catch (const core::AppError& e) {
-        core::ShowErrorBox(e, QStringLiteral("DispRec"), QStringLiteral("FrmProd_save"),
-                           QStringLiteral("Form"));
-    }
-    try {
-        chkHidden->setChecked(core::Val(rs->Value(QStringLiteral("hidden"))) == 1);
-    } catch (const core::AppError& e) {
-        core::ShowErrorBox(e, QStringLiteral("DispRec"), QStringLiteral("FrmProd_save"),
-                           QStringLiteral("Form"));
-    }
+    });
+    core::GuardStep(
+        site, [&] { chkHidden->setChecked(core::Val(rs->Value(QStringLiteral("hidden"))) == 1); });
     loadedName_ = htField[pfName]->Text();
     core::CloseRS(rs);
 }
@@ -430,11 +362,6 @@ bool FrmProd_save::SaveRec() {
     }
     core::MyMsg(U(u"수정된 내용이 없거나, 자료저장을 실패하였습니다."));
     return false;
-}
-
-void FrmProd_save::CallOpener(platform::Form* opener, int& eUpdateMode) {
-    if (auto* target = dynamic_cast<ProdSyncTarget*>(opener))
-        target->SyncUpdateProd(this, eUpdateMode);
 }
 
 }  // namespace masterdata

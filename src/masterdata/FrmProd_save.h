@@ -14,18 +14,6 @@
 #include "masterdata/ProdRules.h"
 #include "masterdata/RecordContract.h"
 
-class QCheckBox;
-class QLabel;
-
-namespace controls {
-class HCText;
-class ucFindBox;
-}  // namespace controls
-namespace platform {
-class ChameleonButton;
-class SSPanel;
-}  // namespace platform
-
 namespace masterdata {
 
 // The purchase-price switch the three product windows share ("1" hidden).
@@ -53,15 +41,12 @@ class FrmProd_save : public RecordDialog {
     QCheckBox* chkAutoCode0;  // chkAutoCode(0)
     QCheckBox* chkHidePrice;
     QCheckBox* chkKeepData;
-    platform::ChameleonButton* btnSave;
-    platform::ChameleonButton* btnClose;
 
     // The name DispRec loaded ("" after ClearRec).
     QString LoadedName() const { return loadedName_; }
 
   protected:
     void Window_Load() override;
-    void CallOpener(platform::Form* opener, int& eUpdateMode) override;
     void ClearRec() override;
 
   private:

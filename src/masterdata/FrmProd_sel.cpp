@@ -14,6 +14,7 @@
 #include "core/muMySQL_Func.h"
 #include "masterdata/FrmProd_save.h"
 #include "masterdata/PickRec.h"
+#include "masterdata/ProdGrid.h"
 #include "masterdata/ProdRules.h"
 #include "masterdata/frmFindFldList.h"
 #include "platform/Panels.h"
@@ -53,15 +54,21 @@ enum Col {
     colCount = colBarEa
 };
 
-// Fields of `products` in grid column order.
-const char* const kColumns[colCount] = {"code",          "name",          "packqnt",
-                                        "buyprice_bx1",  "buyprice_ea1",  "saleprice_bx1",
-                                        "saleprice_ea1", "saleprice_bx2", "saleprice_ea2",
-                                        "bigo",          "barcode_bx1",   "barcode_ea1"};
-// The dialog box that fills each grid column when a saved product comes back.
-constexpr int kDialogField[colCount] = {pfCode,    pfName,    pfPackQnt,   pfBuyBx,
-                                        pfBuyEa,   pfSaleBx1, pfSaleEa1,   pfSaleBx2,
-                                        pfSaleEa2, pfBigo,    pfBarcodeBx, pfBarcodeEa};
+// The product grid's columns in order.
+const ProdColumns kColumns = {
+    {"code", pfCode, u"코드", u""},
+    {"name", pfName, u"상품명", u""},
+    {"packqnt", pfPackQnt, u"입수", u""},
+    {"buyprice_bx1", pfBuyBx, u"매입가", u"박스가"},
+    {"buyprice_ea1", pfBuyEa, u"", u"낱개가"},
+    {"saleprice_bx1", pfSaleBx1, u"도매가", u"박스가"},
+    {"saleprice_ea1", pfSaleEa1, u"", u"낱개가"},
+    {"saleprice_bx2", pfSaleBx2, u"소매가", u"박스가"},
+    {"saleprice_ea2", pfSaleEa2, u"", u"낱개가"},
+    {"bigo", pfBigo, u"비고", u""},
+    {"barcode_bx1", pfBarcodeBx, u"바코드", u"박스"},
+    {"barcode_ea1", pfBarcodeEa, u"", u"낱개"},
+};
 
 constexpr long kFocusSelColor = 0xFEFEBAL;
 constexpr long kBlurSelColor = 0xE0FFE0L;
@@ -138,21 +145,7 @@ FrmProd_sel::FrmProd_sel() : PickList(QStringLiteral("FrmProd_sel"), FrmProd_sel
     Place(spPList, 2040, 60, 11790, 6570);
 
     // The grids' design: columns, headers, widths.
-    spPList->SetMaxCols(colCount);
-    spPList->SetColHeaderRows(2);
-    const char16_t* top[colCount] = {u"코드", u"상품명", u"입수", u"매입가", u"",       u"도매가",
-                                     u"",     u"소매가", u"",     u"비고",   u"바코드", u""};
-    const char16_t* bottom[colCount] = {u"",       u"",       u"",       u"박스가",
-                                        u"낱개가", u"박스가", u"낱개가", u"박스가",
-                                        u"낱개가", u"",       u"박스",   u"낱개"};
-    for (int c = 1; c <= colCount; ++c) {
-        spPList->SetText(c, platform::kSpreadHeader, U(top[c - 1]));
-        spPList->SetText(c, platform::kSpreadHeader + 1, U(bottom[c - 1]));
-    }
-    for (int c : {colCode, colName, colPack, colBigo})
-        spPList->AddCellSpan(c, platform::kSpreadHeader, 1, 2);
-    for (int c : {colBuyBx, colSaleBx1, colSaleBx2, colBarBx})
-        spPList->AddCellSpan(c, platform::kSpreadHeader, 2, 1);
+    SetProdHeaders(spPList, kColumns);
     spPList->SetColWidth(colName, 33.6);
     spPList->SetColWidth(colPack, 5);
     for (int c = colBuyBx; c <= colSaleEa2; ++c) spPList->SetColWidth(c, 10);
@@ -230,7 +223,7 @@ void FrmProd_sel::Window_Load() {
     for (qint16 i : {1, 2, 3, 4, 5}) fld->SelDefFItem(i);
     fld->ReadSetting();
 
-    InitFindKey();
+    InitProdFindKey(cmbFindKey);
     shell::SetFindOpCombo(cmbFindOP, 0);
 }
 
@@ -241,16 +234,6 @@ void FrmProd_sel::InitSheet() {
     shell::SetCellTypeNum(spPList, colPack, 0, true, -1, true);
     for (int c = colBuyBx; c <= colSaleEa2; ++c)
         shell::SetCellTypeNum(spPList, c, core::gDisplay().gDecPrice, true, -1, true);
-}
-
-void FrmProd_sel::InitFindKey() {
-    cmbFindKey->Clear();
-    cmbFindKey->AddItem(U(u"코드"), -1, QStringLiteral("p.code"));
-    cmbFindKey->AddItem(U(u"바코드"), -1, QStringLiteral("p.barcode_ea1,p.barcode_bx1"));
-    cmbFindKey->AddItem(U(u"상품명"), -1, QStringLiteral("p.name"));
-    cmbFindKey->AddItem(U(u"비고"), -1, QStringLiteral("bigo"));
-    cmbFindKey->setListIndex(2);
-    cmbFindKey->SetListSize(1900, 5000);
 }
 
 void FrmProd_sel::Refresh_SheetP(const QString& classcode) {
@@ -272,7 +255,7 @@ void FrmProd_sel::Refresh_SheetP(const QString& classcode) {
     if (n > 0 && rs) {
         spPList->SetMaxRows(n);
         int fields[colCount];
-        for (int c = 0; c < colCount; ++c) fields[c] = rs->FieldIndex(kColumns[c]);
+        for (int c = 0; c < colCount; ++c) fields[c] = rs->FieldIndex(kColumns[c].field);
         for (int r = 1; !rs->Eof(); ++r, rs->MoveNext())
             for (int c = 0; c < colCount; ++c) spPList->SetText(c + 1, r, rs->Value(fields[c]));
         spPList->SetActiveCell(colCode, 1);
@@ -351,26 +334,14 @@ void FrmProd_sel::SyncUpdateProd(FrmProd_save* Frm, int& eUpdateMode) {
         spPList->SetMaxRows(row);
     }
     if (row < 1) return;
-    for (int c = 0; c < colCount; ++c)
-        spPList->SetText(c + 1, row, Frm->htField[kDialogField[c]]->Text());
+    WriteProdRow(spPList, row, Frm, kColumns);
     spPList->SetActiveCell(qMax(1, spPList->ActiveCol()), row);
 }
 
 void FrmProd_sel::OnHidePriceClick() {
     const bool ticked = chkHidePrice->isChecked();
     if (isVisible()) SaveHideBuyPriceSetting(ticked);
-    spPList->SetReDraw(false);
-    const double w4 = spPList->ColWidth(colBuyBx), w5 = spPList->ColWidth(colBuyEa);
-    if (ticked) {
-        spPList->SetColWidth(colName, spPList->ColWidth(colName) + w4 + w5);
-        spPList->SetColHidden(colBuyBx, true);
-        spPList->SetColHidden(colBuyEa, true);
-    } else {
-        spPList->SetColHidden(colBuyBx, false);
-        spPList->SetColHidden(colBuyEa, false);
-        spPList->SetColWidth(colName, spPList->ColWidth(colName) - w4 - w5);
-    }
-    spPList->SetReDraw(true);
+    HideBuyPriceColumns(spPList, colName, colBuyBx, colBuyEa, ticked);
 }
 
 bool FrmProd_sel::eventFilter(QObject* watched, QEvent* event) {

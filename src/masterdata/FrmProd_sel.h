@@ -75,7 +75,6 @@ class FrmProd_sel : public PickList, public ProdSyncTarget {
 
   private:
     void InitSheet();
-    void InitFindKey();
     QString GetSelCode() const;
     void ChooseRow() override;
     void AddRec() override;

@@ -4,12 +4,16 @@
 
 #include "controls/HCText.h"
 #include "core/MsgBoxes.h"
+#include "core/Recordset.h"
 #include "core/Session.h"
 #include "masterdata/frmFindFldList.h"
+#include "platform/Panels.h"
 #include "platform/SettingsStore.h"
 #include "platform/VbControl.h"
 #include "platform/grid/fpSpread.h"
+#include "shell/Controls.h"
 #include "shell/FloatMsg.h"
+#include "shell/FormStyle.h"
 #include "shell/muFormCtrl.h"
 
 namespace masterdata {
@@ -18,7 +22,49 @@ namespace masterdata {
 
 RecordDialog::RecordDialog(const QString& name, const shell::FormFrame& frame,
                            bool hideWhileVisible)
-    : BusinessForm(name, frame), hideWhileVisible_(hideWhileVisible) {}
+    : BusinessForm(name, frame), hideWhileVisible_(hideWhileVisible) {
+    setFont(shell::MakeFont({QStringLiteral("굴림"), 12}));
+}
+
+platform::SSPanel* RecordDialog::FieldLabel(platform::SSPanel* label) {
+    label->SetBackColor(shell::kPanelMarkerColor);
+    label->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+QCheckBox* RecordDialog::HiddenBox(QCheckBox* box) {
+    box->setStyleSheet(QStringLiteral("QCheckBox { color: red; font-weight: bold; }"));
+    return box;
+}
+
+void RecordDialog::FinishControls(std::initializer_list<QWidget*> tabOrder) {
+    chkContinueAdd->setVisible(false);
+    platform::SetCausesValidation(btnClose, false);
+    connect(btnSave, &QPushButton::clicked, this, [this] { SaveCurrent(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
+    QWidget* previous = nullptr;
+    for (QWidget* w : tabOrder) {
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void RecordDialog::ClearFields(std::span<controls::HCText* const> fields) {
+    for (controls::HCText* t : fields)
+        if (t) t->setText(t->AcceptType() == 1 ? QStringLiteral("0") : QString());
+}
+
+void RecordDialog::SetMaxLengths(std::span<controls::HCText* const> fields,
+                                 std::span<const FieldColumn> table) {
+    for (const FieldColumn& f : table)
+        if (f.maxLength > 0) fields[f.index]->setMaxLength(f.maxLength);
+}
+
+void RecordDialog::ShowColumns(std::span<controls::HCText* const> fields, const core::Recordset& rs,
+                               std::span<const FieldColumn> table) {
+    for (const FieldColumn& f : table)
+        fields[f.index]->setText(rs.Value(QString::fromLatin1(f.column)));
+}
 
 void RecordDialog::ResetContract() {
     addedRec_.clear();
@@ -32,9 +78,9 @@ void RecordDialog::SetContract(int Mode, platform::Form* Frm) {
 
 void RecordDialog::FinishSave(const QString& savedRec) {
     if (mode_ == rmNew) addedRec_ = savedRec;
-    if (frm_) {
+    if (frm_ && callBack_) {
         int eUpdateMode = mode_;
-        CallOpener(frm_, eUpdateMode);
+        callBack_(frm_, eUpdateMode);
     }
     shell::FloatMsg(QString::fromUtf16(u"자료가 저장되었습니다."), 500);
     if (chkContinueAdd && chkContinueAdd->isChecked())

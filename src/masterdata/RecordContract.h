@@ -27,15 +27,27 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <initializer_list>
+#include <span>
+#include <utility>
 
 #include "shell/BusinessForm.h"
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
 
 namespace controls {
+class HCCombo;
 class HCText;
+class ucFindBox;
+}  // namespace controls
+namespace core {
+class Recordset;
 }
 namespace platform {
+class ChameleonButton;
+class SSPanel;
 class VbLineEdit;
 class fpSpread;
 }  // namespace platform
@@ -76,6 +88,21 @@ class LUserSyncTarget {
 
 // --- record dialog ---------------------------------------------------------
 
+// A field box htField(index) of a record dialog: the column it shows and its
+// MaxLength in bytes (0: none set).
+struct FieldColumn {
+    int index;
+    const char* column;
+    long maxLength = 0;
+};
+// The company block the customer and the business-site dialogs share, in the
+// order the boxes are filled (the postal code before the address it empties).
+inline constexpr FieldColumn kCompanyFields[] = {
+    {1, "compname", 40}, {2, "ceoname", 20}, {6, "compsn", 15}, {3, "telno1", 14},
+    {9, "telno2", 14},   {4, "fax", 14},     {5, "hpno", 14},   {7, "status", 40},
+    {8, "item", 40},     {10, "zipcode", 0}, {11, "addr1", 60}, {12, "addr2", 40},
+    {13, "bigo", 50}};
+
 class RecordDialog : public shell::BusinessForm {
     Q_OBJECT
   public:
@@ -100,18 +127,50 @@ class RecordDialog : public shell::BusinessForm {
     // "계속 등록하기(&N)": hidden and unticked as designed; the openers of a new
     // record show it (and the list windows tick it). Made by each dialog.
     QCheckBox* chkContinueAdd = nullptr;
+    // The save and close buttons (F2 and Alt+C do the same). Made by each dialog.
+    platform::ChameleonButton* btnSave = nullptr;
+    platform::ChameleonButton* btnClose = nullptr;
 
   protected:
+    // The dialog's own font is 굴림 12 points; the control tables of the
+    // constructors build on it with shell::Controls and these steps.
+    // A caption panel pnlLabel(i) of the field table: marker colour, text on the left.
+    static platform::SSPanel* FieldLabel(platform::SSPanel* label);
+    // The box "관리안함(숨김)": red and bold.
+    static QCheckBox* HiddenBox(QCheckBox* box);
+    // Last step of a constructor: chkContinueAdd hidden, btnSave saves
+    // (SaveCurrent), btnClose unloads and runs no leave check on the way, and
+    // the focus order as given.
+    void FinishControls(std::initializer_list<QWidget*> tabOrder);
+    // The call-back of the dialog's kind: after each save, an opener that
+    // implements Target gets (Target::*sync)(this dialog, eUpdateMode).
+    template <class Target, class Dialog>
+    void CallsBack(void (Target::*sync)(Dialog*, int&)) {
+        callBack_ = [this, sync](platform::Form* opener, int& eUpdateMode) {
+            if (auto* target = dynamic_cast<Target*>(opener))
+                (target->*sync)(static_cast<Dialog*>(this), eUpdateMode);
+        };
+    }
+    void CallsBack(std::function<void(platform::Form*, int&)> call) { callBack_ = std::move(call); }
+
+    // The field boxes htField(i) (null where the array has no member):
+    // every box "0" when it is a number box (AcceptType 1), else empty.
+    static void ClearFields(std::span<controls::HCText* const> fields);
+    // The MaxLength of each box the table names (those with one).
+    static void SetMaxLengths(std::span<controls::HCText* const> fields,
+                              std::span<const FieldColumn> table);
+    // The columns of the current row into the boxes, in the table's order.
+    static void ShowColumns(std::span<controls::HCText* const> fields, const core::Recordset& rs,
+                            std::span<const FieldColumn> table);
+
     // Load step common to every dialog: no mode, nothing added.
     void ResetContract();
     // SetFormMode step 1: the mode, and the opener when Frm is a window.
     void SetContract(int Mode, platform::Form* Frm);
     // Save steps after the record is written: AddedRec in new mode, the
-    // opener's call-back, the notice "자료가 저장되었습니다.", then either a
+    // opener's call-back (CallsBack), the notice "자료가 저장되었습니다.", then either a
     // cleared dialog for the next record (continue ticked) or the unload.
     void FinishSave(const QString& savedRec);
-    // Calls the opener's member of this dialog's kind.
-    virtual void CallOpener(platform::Form* opener, int& eUpdateMode) = 0;
     // Clears the fields for the next record.
     virtual void ClearRec() = 0;
 
@@ -143,6 +202,7 @@ class RecordDialog : public shell::BusinessForm {
     void OnAutoCodeChanged();
 
     QPointer<platform::Form> frm_;
+    std::function<void(platform::Form*, int&)> callBack_;
     bool hideWhileVisible_;
     QCheckBox* autoCode_ = nullptr;
     controls::HCText* codeBox_ = nullptr;

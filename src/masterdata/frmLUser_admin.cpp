@@ -15,18 +15,13 @@
 #include "platform/Seams.h"
 #include "platform/Units.h"
 #include "platform/grid/fpSpread.h"
-#include "printing/cuFpPreview.h"
 #include "shell/Controls.h"
-#include "shell/ExportExcel.h"
 #include "shell/FloatMsg.h"
 #include "shell/muSpread60.h"
 
 namespace masterdata {
 
 namespace {
-
-using platform::PxToTwips;
-using platform::TwipsToPx;
 
 const QString kForm = QStringLiteral("frmLUser_admin");
 const QString kAdmin = QStringLiteral("00");
@@ -37,59 +32,36 @@ QString U(const char16_t* s) { return QString::fromUtf16(s); }
 }  // namespace
 
 frmLUser_admin::frmLUser_admin()
-    : BusinessForm(kForm, shell::ChildWindowFrame(U(u"사용자 관리"), 10455, 9075)) {
-    setFont(shell::MakeFont({QStringLiteral("굴림"), 12}));
-    shell::Controls form(this);
-    pnlTop = form.Add<platform::SSPanel>("pnlTop", "", {0, 0, 10335, 600});
-    pnlBottom = form.Add<platform::SSPanel>("pnlBottom", "", {0, 600, 10335, 600});
-    pnlList = form.Add<platform::SSPanel>("pnlList", "", {0, 1200, 10335, 7400});
+    : ListWindow(kForm, {.caption = U(u"사용자 관리"),
+                         .width = 10455,
+                         .height = 9075,
+                         .printTitle = U(u"사용자 리스트"),
+                         .printOrientation = 1}) {
+    BuildBands(10335);
 
     shell::Controls top(pnlTop);
-    pnlRecCount = top.Add<platform::SSPanel>("pnlRecCount", "", {60, 60, 1965, 480});
-    shell::Controls count(pnlRecCount);
-    lblRC = count.Add<QLabel>("lblRC", U(u"자료수:"), {60, 90, 900, 300});
-    lblRecCount = count.Add<QLabel>("lblRecCount", "0", {960, 90, 900, 300});
-    lblRecCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto button = [](shell::Controls& ui, const char* name, const char16_t* caption, int left) {
-        return ui.Put(new platform::ChameleonButton, QString::fromLatin1(name), U(caption),
-                      {left, 60, 1380, 480});
-    };
-    btnPrint = button(top, "btnPrint", u"인쇄 F7  ", 6120);
-    btnExcel = button(top, "btnExcel", u"엑셀 F8  ", 7500);
-    btnClose = button(top, "btnClose", u"닫기 &C   ", 8880);
+    AddRecCount(top, lblRC, lblRecCount);
+    btnPrint = AddButton(top, "btnPrint", U(u"인쇄 F7  "), {6120, 60, 1380, 480});
+    btnExcel = AddButton(top, "btnExcel", U(u"엑셀 F8  "), {7500, 60, 1380, 480});
+    btnClose = AddButton(top, "btnClose", U(u"닫기 &C   "), {8880, 60, 1380, 480});
 
     shell::Controls bottom(pnlBottom);
-    chkShowHidden =
-        bottom.Add<QCheckBox>("chkShowHidden", U(u"숨긴 직원 보기"), {150, 180, 2400, 300});
-    btnQuery = button(bottom, "btnQuery", u"조회 F5  ", 4740);
-    btnRecAdd = button(bottom, "btnRecAdd", u"추가 F2  ", 6120);
-    btnRecEdit = button(bottom, "btnRecEdit", u"수정 &E   ", 7500);
-    btnRecDel = button(bottom, "btnRecDel", u"삭제 F4  ", 8880);
+    chkShowHidden = AddCheck(bottom, "chkShowHidden", U(u"숨긴 직원 보기"), {150, 180, 2400, 300});
+    btnQuery = AddButton(bottom, "btnQuery", U(u"조회 F5  "), {4740, 60, 1380, 480});
+    btnRecAdd = AddButton(bottom, "btnRecAdd", U(u"추가 F2  "), {6120, 60, 1380, 480});
+    btnRecEdit = AddButton(bottom, "btnRecEdit", U(u"수정 &E   "), {7500, 60, 1380, 480});
+    btnRecDel = AddButton(bottom, "btnRecDel", U(u"삭제 F4  "), {8880, 60, 1380, 480});
     btnRecDel->SetForeColor(kRed);
 
     shell::Controls list(pnlList);
     spList = list.Add<platform::fpSpread>("spList", "", {45, 45, 10245, 7310});
 
-    auto queryAndFocus = [this] {
-        QueryList();
-        if (spList->MaxRows() > 0) spList->setFocus();
-    };
-    connect(btnQuery, &QPushButton::clicked, this, queryAndFocus);
-    connect(chkShowHidden, &QCheckBox::clicked, this, queryAndFocus);
-    connect(btnRecAdd, &QPushButton::clicked, this, &frmLUser_admin::AddRec);
-    connect(btnRecEdit, &QPushButton::clicked, this, &frmLUser_admin::EditRec);
-    connect(btnRecDel, &QPushButton::clicked, this, &frmLUser_admin::DeleteRec);
-    connect(btnPrint, &QPushButton::clicked, this, &frmLUser_admin::PrintList);
-    connect(btnExcel, &QPushButton::clicked, this, &frmLUser_admin::ExportList);
-    connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(spList, &platform::fpSpread::DblClick, this, [this](int, int row) {
-        if (row > 0) EditRec();
-    });
-    connect(spList, &platform::fpSpread::KeyPress, this, [this](int& keyAscii) {
-        if (keyAscii != 13) return;
-        keyAscii = 0;
-        EditRec();
-    });
+    Wire(spList, btnRecDel, btnQuery);
+}
+
+void frmLUser_admin::OnQueryButton() {
+    QueryList();
+    if (spList->MaxRows() > 0) spList->setFocus();
 }
 
 void frmLUser_admin::Window_Load() {
@@ -150,11 +122,6 @@ void frmLUser_admin::DispRecordCount() {
     } catch (const core::AppError&) {
         // the failed statement has been shown; the count stays as it was
     }
-}
-
-QString frmLUser_admin::GetRowCode(int row) const {
-    if (spList->MaxRows() < 1) return QString();
-    return shell::GetSpreadText(spList, luCode, row);
 }
 
 void frmLUser_admin::AddRec() {
@@ -227,49 +194,10 @@ void frmLUser_admin::SyncUpdateLUser(frmLUser_save* Frm, int& eUpdateMode) {
     if (eUpdateMode == eUpdateAppend) DispRecordCount();
 }
 
-void frmLUser_admin::PrintList() {
-    printing::SpreadPreview(spList, kForm, U(u"사용자 리스트"), core::gDisplay().gOfficeName,
-                            QString(), 1, 0.5, 0.5, 0.5, 0.5, true, 1, QString());
-}
-
-void frmLUser_admin::ExportList() {
-    shell::ExportToExcelFile(spList, QStringLiteral("Sheet1"), true, false, false, true, true);
-}
-
-void frmLUser_admin::Form_KeyDown(int& keyCode, int shift) {
-    Q_UNUSED(shift);
-    switch (keyCode) {
-        case 113:  // F2
-            AddRec();
-            break;
-        case 115:  // F4
-            DeleteRec();
-            break;
-        case 116:  // F5
-            QueryList();
-            break;
-        case 118:  // F7
-            PrintList();
-            break;
-        case 119:  // F8
-            ExportList();
-            break;
-        default:
-            break;
-    }
-}
-
-void frmLUser_admin::Window_Resize() {
-    const int w = ScaleWidth(), h = ScaleHeight();
-    auto left = [](QWidget* c) { return PxToTwips(c->x()); };
-    auto top = [](QWidget* c) { return PxToTwips(c->y()); };
-    for (QWidget* p : {static_cast<QWidget*>(pnlTop), static_cast<QWidget*>(pnlBottom),
-                       static_cast<QWidget*>(pnlList)})
-        p->resize(TwipsToPx(w), p->height());
-    pnlList->resize(pnlList->width(), TwipsToPx(std::max(0, h - top(pnlList))));
-    const int listW = PxToTwips(pnlList->width()), listH = PxToTwips(pnlList->height());
-    spList->resize(TwipsToPx(std::max(0, listW - 2 * left(spList))),
-                   TwipsToPx(std::max(0, listH - 2 * top(spList))));
+void frmLUser_admin::LayoutList() {
+    // The grid fills pnlList, its left and top offsets kept as margins.
+    spList->resize(std::max(0, pnlList->width() - 2 * spList->x()),
+                   std::max(0, pnlList->height() - 2 * spList->y()));
 }
 
 }  // namespace masterdata

@@ -9,21 +9,19 @@
 // Grid columns: 1 code, 2 name, 3 telno (hpno when empty), 4 bigo.
 #include <QString>
 
+#include "masterdata/ListWindow.h"
 #include "masterdata/RecordContract.h"
-#include "shell/BusinessForm.h"
 
-class QCheckBox;
 class QLabel;
 
 namespace platform {
 class ChameleonButton;
-class SSPanel;
 class fpSpread;
 }  // namespace platform
 
 namespace masterdata {
 
-class frmLUser_admin : public shell::BusinessForm, public LUserSyncTarget {
+class frmLUser_admin : public ListWindow, public LUserSyncTarget {
     Q_OBJECT
   public:
     frmLUser_admin();
@@ -34,40 +32,27 @@ class frmLUser_admin : public shell::BusinessForm, public LUserSyncTarget {
     static QString ListSQL(bool showHidden, const QString& userCode);
 
     // The runs of the buttons and keys, for tests.
-    void QueryList();
-    void DispRecordCount();
-    void AddRec();
-    void EditRec();
+    void QueryList() override;
+    void DispRecordCount() override;
+    void AddRec() override;
+    void EditRec() override;
+    void DeleteRecs() override { DeleteRec(); }
     void DeleteRec();
     // True when the user was deleted; otherwise the reason has been shown.
     bool DelUserRec(const QString& code);
-    void PrintList();
-    void ExportList();
 
-    platform::SSPanel* pnlTop = nullptr;
-    platform::SSPanel* pnlRecCount = nullptr;
     QLabel* lblRC = nullptr;
     QLabel* lblRecCount = nullptr;
-    platform::ChameleonButton* btnPrint = nullptr;
-    platform::ChameleonButton* btnExcel = nullptr;
-    platform::ChameleonButton* btnClose = nullptr;
-    platform::SSPanel* pnlBottom = nullptr;
-    QCheckBox* chkShowHidden = nullptr;
     platform::ChameleonButton* btnQuery = nullptr;
-    platform::ChameleonButton* btnRecAdd = nullptr;
-    platform::ChameleonButton* btnRecEdit = nullptr;
     platform::ChameleonButton* btnRecDel = nullptr;
-    platform::SSPanel* pnlList = nullptr;
     platform::fpSpread* spList = nullptr;
 
   protected:
     void Window_Load() override;
     void Window_Loaded() override;
-    void Window_Resize() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
-
-  private:
-    QString GetRowCode(int row) const;
+    void LayoutList() override;
+    void OnQueryButton() override;
+    void OnShowHidden() override { OnQueryButton(); }
 };
 
 }  // namespace masterdata

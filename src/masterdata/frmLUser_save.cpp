@@ -12,7 +12,6 @@
 #include "platform/Panels.h"
 #include "platform/VbControl.h"
 #include "shell/Controls.h"
-#include "shell/FormStyle.h"
 #include "shell/muFormCtrl.h"
 
 namespace masterdata {
@@ -23,6 +22,10 @@ using core::SQLQuote;
 
 const QString kAdmin = QStringLiteral("00");
 
+constexpr FieldColumn kUserFields[] = {{0, "code", 2},  {1, "loginid", 10}, {7, "loginpwd", 10},
+                                       {2, "name", 20}, {3, "telno", 14},   {5, "hpno", 14},
+                                       {13, "bigo", 50}};
+
 QString U(const char16_t* s) { return QString::fromUtf16(s); }
 
 bool IsAdmin() { return core::gSession().gUserCode == kAdmin; }
@@ -32,46 +35,31 @@ bool IsAdmin() { return core::gSession().gUserCode == kAdmin; }
 frmLUser_save::frmLUser_save()
     : RecordDialog(QStringLiteral("frmLUser_save"),
                    shell::DialogFrame(U(u"사용자 추가, 수정"), 7380, 3180), false) {
-    setFont(shell::MakeFont({QStringLiteral("굴림"), 12}));
-
     shell::Controls form(this);
     pnlMain = form.Add<platform::SSPanel>("pnlMain", "", {0, 0, 7380, 3180});
     shell::Controls ui(pnlMain);
-    auto label = [&](int idx, const char16_t* caption, shell::Twips r) {
-        auto* p = ui.Add<platform::SSPanel>(QStringLiteral("pnlLabel(%1)").arg(idx), U(caption), r);
-        p->SetBackColor(shell::kPanelMarkerColor);
-        p->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    };
-    auto box = [&](int idx, shell::Twips r) {
-        htField[idx] = ui.Add<controls::HCText>(QStringLiteral("htField(%1)").arg(idx), "", r);
-    };
-
-    label(0, u"*코    드", {120, 150, 1500, 360});
-    box(0, {1680, 150, 900, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(0)", U(u"*코    드"), {120, 150, 1500, 360}));
+    htField[0] = ui.Add<controls::HCText>("htField(0)", "", {1680, 150, 900, 360});
     chkAutoCode = ui.Add<QCheckBox>("chkAutoCode", U(u"자동(&A)"), {2700, 150, 1300, 360});
-    label(1, u"*아이디/암호", {120, 600, 1500, 360});
-    box(1, {1680, 600, 2000, 360});
-    box(7, {3780, 600, 2000, 360});
-    label(2, u"*성    명", {120, 1050, 1500, 360});
-    box(2, {1680, 1050, 2800, 360});
-    label(3, u" 전화번호", {120, 1500, 1500, 360});
-    box(3, {1680, 1500, 2000, 360});
-    label(5, u" 휴대폰No", {3780, 1500, 1300, 360});
-    box(5, {5160, 1500, 2000, 360});
-    label(13, u" 메    모", {120, 1950, 1500, 360});
-    box(13, {1680, 1950, 5480, 360});
-
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(1)", U(u"*아이디/암호"), {120, 600, 1500, 360}));
+    htField[1] = ui.Add<controls::HCText>("htField(1)", "", {1680, 600, 2000, 360});
+    htField[7] = ui.Add<controls::HCText>("htField(7)", "", {3780, 600, 2000, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(2)", U(u"*성    명"), {120, 1050, 1500, 360}));
+    htField[2] = ui.Add<controls::HCText>("htField(2)", "", {1680, 1050, 2800, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(3)", U(u" 전화번호"), {120, 1500, 1500, 360}));
+    htField[3] = ui.Add<controls::HCText>("htField(3)", "", {1680, 1500, 2000, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(5)", U(u" 휴대폰No"), {3780, 1500, 1300, 360}));
+    htField[5] = ui.Add<controls::HCText>("htField(5)", "", {5160, 1500, 2000, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(13)", U(u" 메    모"), {120, 1950, 1500, 360}));
+    htField[13] = ui.Add<controls::HCText>("htField(13)", "", {1680, 1950, 5480, 360});
     chkContinueAdd =
         ui.Add<QCheckBox>("chkContinueAdd", U(u"계속 등록하기(&N)"), {120, 2520, 2100, 360});
-    chkContinueAdd->setVisible(false);
-    chkHidden = ui.Add<QCheckBox>("chkHidden", U(u"관리안함(숨김)"), {2280, 2520, 1950, 360});
-    chkHidden->setStyleSheet(QStringLiteral("QCheckBox { color: red; font-weight: bold; }"));
+    chkHidden =
+        HiddenBox(ui.Add<QCheckBox>("chkHidden", U(u"관리안함(숨김)"), {2280, 2520, 1950, 360}));
     btnSave =
-        ui.Put(new platform::ChameleonButton, "btnSave", U(u"저장 F2  "), {4320, 2460, 1380, 480});
-    btnClose = ui.Put(new platform::ChameleonButton, "btnClose", U(u"닫기 &C   "),
-                      {5760, 2460, 1380, 480});
-    // Leaving a box for the close button runs no leave check.
-    platform::SetCausesValidation(btnClose, false);
+        ui.Add<platform::ChameleonButton>("btnSave", U(u"저장 F2  "), {4320, 2460, 1380, 480});
+    btnClose =
+        ui.Add<platform::ChameleonButton>("btnClose", U(u"닫기 &C   "), {5760, 2460, 1380, 480});
 
     // Design input settings.
     htField[0]->setConvertCase(1);
@@ -88,23 +76,19 @@ frmLUser_save::frmLUser_save()
     htField[3]->setAcceptType(3);
     htField[5]->setAcceptType(3);
 
-    QWidget* order[] = {htField[0], chkAutoCode, htField[1],     htField[7], htField[2], htField[3],
-                        htField[5], htField[13], chkContinueAdd, chkHidden,  btnSave,    btnClose};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    FinishControls({htField[0], chkAutoCode, htField[1], htField[7], htField[2], htField[3],
+                    htField[5], htField[13], chkContinueAdd, chkHidden, btnSave, btnClose});
+    CallsBack(&LUserSyncTarget::SyncUpdateLUser);
 
     SetupAutoCode(chkAutoCode, htField[0], QStringLiteral("frmLUser_save_AutoCode"));
     connect(htField[0], &controls::HCText::Validate, this, &frmLUser_save::OnCodeValidate);
-    connect(btnSave, &QPushButton::clicked, this, [this] { SaveCurrent(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
 void frmLUser_save::Window_Load() {
     ResetContract();
     LoadAutoCode();
     if (!IsAdmin()) LockUserFields();
-    const std::pair<int, long> lengths[] = {{0, 2},  {1, 10}, {7, 10}, {2, 20},
-                                            {3, 14}, {5, 14}, {13, 50}};
-    for (auto [i, n] : lengths) htField[i]->setMaxLength(n);
+    SetMaxLengths(htField, kUserFields);
     ClearRec();
 }
 
@@ -121,8 +105,7 @@ void frmLUser_save::SetFormMode(int Mode, platform::Form* Frm, const QString& pa
 }
 
 void frmLUser_save::ClearRec() {
-    for (controls::HCText* t : htField)
-        if (t) t->setText(t->AcceptType() == 1 ? QStringLiteral("0") : QString());
+    ClearFields(htField);
     loadedPwd_.clear();
     chkHidden->setChecked(false);
     if (!isVisible()) return;
@@ -136,21 +119,13 @@ void frmLUser_save::ClearRec() {
 
 void frmLUser_save::DispRec(const QString& code) {
     core::RecordsetPtr rs;
-    try {
-        if (core::OpenRS(rs, "SELECT * FROM local_user WHERE code = " + SQLQuote(code)) <= 0) {
-            core::CloseRS(rs);
+    core::GuardStep(core::InForm(QStringLiteral("DispRec"), Name()), [&] {
+        if (core::OpenRS(rs, "SELECT * FROM local_user WHERE code = " + SQLQuote(code)) <= 0)
             return;
-        }
-        const std::pair<int, const char*> cols[] = {{0, "code"}, {1, "loginid"}, {7, "loginpwd"},
-                                                    {2, "name"}, {3, "telno"},   {5, "hpno"},
-                                                    {13, "bigo"}};
-        for (auto [i, col] : cols) htField[i]->setText(rs->Value(QString::fromLatin1(col)));
+        ShowColumns(htField, *rs, kUserFields);
         loadedPwd_ = rs->Value(QStringLiteral("loginpwd"));
         chkHidden->setChecked(core::Val(rs->Value(QStringLiteral("hidden"))) == 1);
-    } catch (const core::AppError& e) {
-        core::ShowErrorBox(e, QStringLiteral("DispRec"), QStringLiteral("frmLUser_save"),
-                           QStringLiteral("Form"));
-    }
+    });
     core::CloseRS(rs);
     if (htField[0]->Text() == kAdmin) LockUserFields();
 }
@@ -263,11 +238,6 @@ bool frmLUser_save::SaveRec() {
     if (core::ExecSQL(sql, false) > 0) return true;
     core::MyMsg(U(u"수정된 내용이 없거나, 자료저장을 실패하였습니다."));
     return false;
-}
-
-void frmLUser_save::CallOpener(platform::Form* opener, int& eUpdateMode) {
-    if (auto* target = dynamic_cast<LUserSyncTarget*>(opener))
-        target->SyncUpdateLUser(this, eUpdateMode);
 }
 
 }  // namespace masterdata

@@ -16,16 +16,6 @@
 
 #include "masterdata/RecordContract.h"
 
-class QCheckBox;
-
-namespace controls {
-class HCText;
-}
-namespace platform {
-class ChameleonButton;
-class SSPanel;
-}  // namespace platform
-
 namespace masterdata {
 
 class frmLUser_save : public RecordDialog {
@@ -54,12 +44,9 @@ class frmLUser_save : public RecordDialog {
     platform::SSPanel* pnlMain = nullptr;
     QCheckBox* chkAutoCode = nullptr;
     QCheckBox* chkHidden = nullptr;
-    platform::ChameleonButton* btnSave = nullptr;
-    platform::ChameleonButton* btnClose = nullptr;
 
   protected:
     void Window_Load() override;
-    void CallOpener(platform::Form* opener, int& eUpdateMode) override;
     void ClearRec() override;
 
   private:

@@ -43,12 +43,8 @@ FrmPrn_selPRT::FrmPrn_selPRT() : BusinessForm("FrmPrn_selPRT", SelPrtFrame()) {
 }
 
 void FrmPrn_selPRT::Window_Load() {
-    QString current;
-    try {
-        current = platform::CurrentPrinter().DeviceName();
-    } catch (const platform::PrinterError& e) {
-        core::ShowErrorBox(e.number(), e.description(), "Form_Load", "FrmPrn_selPRT", "Form");
-    }
+    const QString current = core::Guarded(core::InForm("Form_Load", Name()),
+                                          [] { return platform::CurrentPrinter().DeviceName(); });
     for (const QString& name : platform::InstalledPrinters()) {
         List1->addItem(name);
         if (!current.isEmpty() && name == current) List1->setCurrentRow(List1->count() - 1);

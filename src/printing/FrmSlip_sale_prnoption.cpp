@@ -113,7 +113,7 @@ void FrmSlip_sale_prnoption::InitForm(int16_t PrnKind) {
 
 void FrmSlip_sale_prnoption::DispDestPrinter() {
     QString name;
-    try {
+    core::GuardStep(core::InForm("DispDestPrinter", Name()), [&] {
         name = platform::GetSetting(core::gSession().gAppName, "Config", kindName_ + "_Printer",
                                     QString())
                    .trimmed();
@@ -122,10 +122,7 @@ void FrmSlip_sale_prnoption::DispDestPrinter() {
         if (platform::HasPrinters() &&
             (name.isEmpty() || !platform::InstalledPrinters().contains(name)))
             name = platform::CurrentPrinter().DeviceName();
-    } catch (const platform::PrinterError& e) {
-        core::ShowErrorBox(e.number(), e.description(), "DispDestPrinter", "FrmSlip_sale_prnoption",
-                           "Form");
-    }
+    });
     lblPrinter->setText(U("프린터: ") + name);
 }
 

@@ -101,7 +101,9 @@ void BusinessForm::RestoreLayout() {
             break;
         }
     }
-    for (platform::fpSpread* g : grids) ConnectGridLayout(this, g);
+    for (platform::fpSpread* g : grids)
+        if (frame_.layoutGrids.isEmpty() || frame_.layoutGrids.contains(g->objectName()))
+            ConnectGridLayout(this, g);
 }
 
 void BusinessForm::Form_Load() {

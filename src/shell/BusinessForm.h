@@ -21,6 +21,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "platform/Forms.h"
 #include "shell/FormIni.h"
@@ -69,6 +70,9 @@ struct FormFrame {
     int minWidth = -1;
     int minHeight = -1;
     QString iniSuffix;  // layout file name = window name + suffix
+    // With a layout file: the grids (objectName) wired with ConnectGridLayout
+    // (right-click menu, column widths stored); empty: every grid.
+    QStringList layoutGrids;
 };
 
 // The frame settings the families start from.

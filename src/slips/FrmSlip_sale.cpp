@@ -242,11 +242,9 @@ void FrmSlip_sale::InitForm(int busimode) {
 }
 
 void FrmSlip_sale::Window_Resize() {
-    const int w = ScaleWidth(), h = ScaleHeight();
-    auto px = [](int twips) { return platform::TwipsToPx(twips); };
-    pnlTop1->resize(px(w), pnlTop1->height());
+    pnlTop1->resize(width(), pnlTop1->height());
     pnlTop2->resize(pnlTop1->width(), pnlTop2->height());
-    pnlList->resize(pnlTop2->width(), std::max(0, px(h) - pnlList->y() - pnlBottom->height()));
+    pnlList->resize(pnlTop2->width(), std::max(0, height() - pnlList->y() - pnlBottom->height()));
     spList->resize(std::max(0, pnlList->width() - 2 * spList->x()),
                    std::max(0, pnlList->height() - 2 * spList->y()));
     pnlBottom->move(pnlBottom->x(), pnlList->y() + pnlList->height());
@@ -553,12 +551,9 @@ bool FrmSlip_sale::FindProdByBarCode(const QString& word) {
         AddRow(spList);
         row = spList->MaxRows() - 1;
     }
-    int col = 0;
-    try {
-        col = DispProd(spList, code, record, row, reuse, busimode_, priceType_);
-    } catch (const core::AppError& e) {
-        core::ShowErrorBox(e, "DispProd", kForm, "Form");
-    }
+    const int col = core::Guarded(core::InForm("DispProd", kForm), [&] {
+        return DispProd(spList, code, record, row, reuse, busimode_, priceType_);
+    });
     if (col > 0) {
         spList->SetActiveCell(col, row);
         spList->ShowCell(col, row);
@@ -589,7 +584,7 @@ void FrmSlip_sale::spList_EditMode(int col, int row, int mode, bool changeMade) 
 void FrmSlip_sale::spList_EditLeft(int col, int row, bool changeMade, bool enterKey,
                                    QString oldText) {
     if (row < 1 || row > spList->MaxRows()) return;
-    try {
+    core::GuardStep(core::InForm("spList_EditMode", kForm), [&] {
         const QString text = shell::GetSpreadText(spList, col, row);
         if (!changeMade && !(text.isEmpty() && enterKey)) return;
         if (text.isEmpty()) {
@@ -609,9 +604,7 @@ void FrmSlip_sale::spList_EditLeft(int col, int row, bool changeMade, bool enter
             spList->SetActiveCell(colPName, row);
             spList->SetText(colPName, row, oldText);
         }
-    } catch (const core::AppError& e) {
-        core::ShowErrorBox(e, "spList_EditMode", kForm, "Form");
-    }
+    });
 }
 
 void FrmSlip_sale::spList_Change(int col, int row) {

@@ -33,11 +33,9 @@ void RunPaperJob(int16_t kind, QPaintDevice* target, const QString& procedure,
     const printing::PrnSettings s = printing::ReadPrnSettings(kind);
     printing::PrnInit(target, s.printer, s.marginL, s.marginT, 1);
     draw();
-    try {
+    core::GuardStep(core::InForm(procedure, module), [] {
         if (platform::HasPrinters()) platform::CurrentPrinter().EndDoc();
-    } catch (const platform::PrinterError& e) {
-        core::ShowErrorBox(e.number(), e.description(), procedure, module, QStringLiteral("Form"));
-    }
+    });
     printing::PrnEnd();
 }
 

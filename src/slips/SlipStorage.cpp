@@ -152,7 +152,7 @@ bool SlipStorage::AdoptLostMasterInsert() {
 }
 
 bool SlipStorage::SaveDataSub_M() {
-    try {
+    return core::Guarded(core::InForm("SaveDataSub_M", kModule), [&]() -> bool {
         // A row left by a lost attempt is taken over and updated like a saved one
         // (the remarks may have changed since).
         if (lblCode.isEmpty()) AdoptLostMasterInsert();
@@ -192,14 +192,7 @@ bool SlipStorage::SaveDataSub_M() {
                 return false;
             }
         }
-    } catch (const core::AppError& e) {
-        core::ShowErrorBox(e, "SaveDataSub_M", kModule, "Form");
-        return false;
-    } catch (const std::exception& e) {
-        core::ShowErrorBox(core::errInvalidCall, QString::fromUtf8(e.what()), "SaveDataSub_M",
-                           kModule, "Form");
-        return false;
-    }
+    });
 }
 
 QString SlipStorage::DetailValuesUpdate(int row, long idx2, double margin) const {
@@ -284,15 +277,12 @@ bool SlipStorage::SaveDataSub_D(int row) {
 }
 
 long SlipStorage::GetMaxSaleNo(const QString& date, const QString& code) {
-    try {
+    return core::Guarded(core::InForm("GetMaxSaleNo", kModule), [&] {
         const QString v =
             Value("SELECT MAX(seq) FROM " + tableM_ + " WHERE dealdate = " + Quoted(date) +
                   " AND ccode = " + Quoted(code));
         return static_cast<long>(WholeOf(core::Val(v)));
-    } catch (const core::AppError& e) {
-        core::ShowErrorBox(e, "GetMaxSaleNo", kModule, "Form");
-        return 0;
-    }
+    });
 }
 
 bool SlipStorage::LoadSlip() {

@@ -4,6 +4,7 @@
 
 #include "core/Errors.h"
 #include "core/Session.h"
+#include "platform/PrinterAccess.h"
 #include "support/ScriptedSeams.h"
 
 using namespace core;
@@ -34,6 +35,10 @@ TEST_F(GuardTest, BoxTextsNameProcedureAndKind) {
          "Error 13 (Type mismatch) in procedure DispRec of Form FrmCust_save"},
         {InUserControl("SetListSize", "HCCombo"), [] { throw AppError(380, "잘못된 값"); },
          "Error 380 (잘못된 값) in procedure SetListSize of User Control HCCombo"},
+        // A printer failure keeps its own number and description.
+        {InForm("Form_Load", "FrmPrn_selPRT"),
+         [] { throw platform::PrinterError(482, "Printer error"); },
+         "Error 482 (Printer error) in procedure Form_Load of Form FrmPrn_selPRT"},
         // A failure that is not one of the system's own numbered errors is number 5.
         {InModule("FormFocus", "modFrmCtrl"), [] { throw std::runtime_error("bad index"); },
          "Error 5 (bad index) in procedure FormFocus of Module modFrmCtrl"},
@@ -46,7 +51,7 @@ TEST_F(GuardTest, BoxTextsNameProcedureAndKind) {
         EXPECT_EQ(seams.shown.last().style, 0);  // OK only, no icon
         EXPECT_EQ(seams.shown.last().title, QString::fromUtf8("살베노르"));
     }
-    EXPECT_EQ(seams.shown.size(), 4);
+    EXPECT_EQ(seams.shown.size(), 5);
 }
 
 // Report and go on: each failing step shows its own box and the next step runs.

@@ -1,0 +1,175 @@
+#include "BenchSupport.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/cuMySQL.h"
+#include "core/muMySQL_Func.h"
+#include "platform/Cp949.h"
+#include "platform/Seams.h"
+
+namespace bench {
+
+Server ServerAddress(int argc, char** argv, int first) {
+    auto arg = [&](int i, const char* env, const char* def) {
+        return argc > first + i ? QString::fromLocal8Bit(argv[first + i])
+                                : qEnvironmentVariable(env, def);
+    };
+    Server s;
+    s.host = arg(0, "SALVENOR_TEST_DB_HOST", "127.0.0.1");
+    s.port = arg(1, "SALVENOR_TEST_DB_PORT", "3306").toUInt();
+    s.user = arg(2, "SALVENOR_TEST_DB_USER", "root");
+    s.password = arg(3, "SALVENOR_TEST_DB_PASSWORD", "");
+    return s;
+}
+
+void UseOffscreen() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void BoxesToTerminal() {
+    platform::CurrentSeams().msgBox = [](const QString& text, int, const QString&) {
+        std::fprintf(stderr, "box: %s\n", text.toLocal8Bit().constData());
+        return 1;
+    };
+}
+
+void NoModalWaits() {
+    platform::CurrentSeams().runModal = [](QWidget* w) { w->hide(); };
+}
+
+void Die(MYSQL* c, const char* what) {
+    std::fprintf(stderr, "%s: %s\n", what, c ? mysql_error(c) : "");
+    std::exit(1);
+}
+
+MYSQL* Connect(const Server& s, const QString& db) {
+    MYSQL* c = mysql_init(nullptr);
+    mysql_options(c, MYSQL_SET_CHARSET_NAME, "euckr");
+    const QByteArray database = db.toUtf8();
+    if (!mysql_real_connect(c, s.host.toUtf8(), s.user.toUtf8(), s.password.toUtf8(),
+                            db.isEmpty() ? nullptr : database.constData(), s.port, nullptr, 0))
+        Die(c, "connect");
+    return c;
+}
+
+void Run(MYSQL* c, const QString& sql) {
+    const QByteArray b = platform::ToCp949(sql);
+    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
+        Die(c, "statement failed");
+    do {
+        if (MYSQL_RES* r = mysql_store_result(c)) mysql_free_result(r);
+    } while (mysql_next_result(c) == 0);
+}
+
+QList<QStringList> Rows(MYSQL* c, const QString& sql) {
+    const QByteArray b = platform::ToCp949(sql);
+    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
+        Die(c, "query failed");
+    MYSQL_RES* res = mysql_store_result(c);
+    QList<QStringList> out;
+    if (!res) return out;
+    const core::RecordsetPtr rs = core::RecordsetFromResult(res);
+    mysql_free_result(res);
+    for (int r = 0; r < rs->TotalRows(); ++r) {
+        QStringList& line = out.emplace_back();
+        for (int f = 0; f < rs->FieldCount(); ++f) line << rs->Cell(r, f);
+    }
+    return out;
+}
+
+QString First(MYSQL* c, const QString& sql) {
+    const QList<QStringList> rows = Rows(c, sql);
+    return rows.isEmpty() || rows[0].isEmpty() ? QString() : rows[0][0];
+}
+
+int BareFetch(MYSQL* c, const QString& sql, double* ms) {
+    QElapsedTimer t;
+    t.start();
+    const QByteArray b = platform::ToCp949(sql);
+    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
+        Die(c, "bare query");
+    MYSQL_RES* res = mysql_store_result(c);
+    int rows = 0;
+    while (MYSQL_ROW row = mysql_fetch_row(res)) rows += row[0] != nullptr;
+    mysql_free_result(res);
+    *ms = t.nsecsElapsed() / 1e6;
+    return rows;
+}
+
+Scratch::Scratch(const QString& prefix, bool schema, const Server& address)
+    : server(address), name(QString("%1_%2").arg(prefix).arg(getpid())) {
+    BoxesToTerminal();
+    conn = Connect(server);
+    Run(conn, "CREATE DATABASE " + name + " DEFAULT CHARACTER SET euckr");
+    Run(conn, "USE " + name);
+    if (!schema) return;
+    QFile f(QStringLiteral(SALVENOR_SOURCE_DIR "/db/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly)) Die(nullptr, "db/schema.sql");
+    mysql_set_server_option(conn, MYSQL_OPTION_MULTI_STATEMENTS_ON);
+    Run(conn, QString::fromUtf8(f.readAll()));
+    mysql_set_server_option(conn, MYSQL_OPTION_MULTI_STATEMENTS_OFF);
+}
+
+void Scratch::OpenSession() const { bench::OpenSession(server, name); }
+
+void Scratch::Drop() {
+    core::DBClose();
+    Run(conn, "DROP DATABASE " + name);
+    mysql_close(conn);
+    conn = nullptr;
+}
+
+void OpenSession(const Server& s, const QString& db) {
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(s.port));
+    if (!core::DBInit(s.host, s.user, s.password, db)) Die(nullptr, "DBInit");
+}
+
+bool ExplainUses(MYSQL* c, const QString& sql, const QStringList& keys, bool noFullScan) {
+    QString used;
+    bool fullScan = false;
+    for (const QStringList& r : Rows(c, "EXPLAIN " + sql)) {
+        used +=
+            (r.value(5).isEmpty() ? QStringLiteral("NULL") : r.value(5)) + " (" + r.value(3) + ") ";
+        fullScan = fullScan || r.value(3) == "ALL";
+    }
+    bool ok = !(noFullScan && fullScan);
+    for (const QString& k : keys) ok = ok && used.contains(k);
+    std::printf("EXPLAIN %s\n  -> %s %s\n", sql.left(160).toUtf8().constData(),
+                used.toUtf8().constData(), ok ? "OK" : "MISSING INDEX");
+    return ok;
+}
+
+double TimedF5(QWidget* grid, double* filledMs) {
+    QElapsedTimer t;
+    t.start();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(grid, &press);
+    QApplication::sendEvent(grid, &release);
+    *filledMs = t.nsecsElapsed() / 1e6;
+    grid->repaint();
+    return t.nsecsElapsed() / 1e6;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
+}
+
+double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+}  // namespace bench

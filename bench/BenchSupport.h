@@ -1,0 +1,77 @@
+// What every benchmark needs around its measurement: the server address, a
+// connection of the bare client library, a scratch database with the schema,
+// the program's own connection, boxes that nobody clicks, and the statistics.
+#pragma once
+
+#include <mysql.h>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QWidget;
+
+namespace bench {
+
+// SALVENOR_TEST_DB_HOST, _PORT, _USER, _PASSWORD (scripts/with-testdb.sh sets
+// them); arguments HOST PORT USER [PASSWORD] from argv[first] on win over them.
+struct Server {
+    QString host;
+    unsigned port = 3306;
+    QString user;
+    QString password;
+};
+Server ServerAddress(int argc = 0, char** argv = nullptr, int first = 1);
+
+// Windows are drawn offscreen unless QT_QPA_PLATFORM says otherwise; call
+// before the QApplication is made.
+void UseOffscreen();
+// Message boxes go to the terminal and are answered OK; modal windows are
+// hidden at once: there is nobody to click them.
+void BoxesToTerminal();
+void NoModalWaits();
+
+[[noreturn]] void Die(MYSQL* c, const char* what);
+// A bare client-library connection on the euckr character set (to `db` when given).
+MYSQL* Connect(const Server& s, const QString& db = QString());
+// Runs a statement, every result read and dropped.
+void Run(MYSQL* c, const QString& sql);
+// Every row of a statement as texts ("" for a null).
+QList<QStringList> Rows(MYSQL* c, const QString& sql);
+// The first field of the first row, or "".
+QString First(MYSQL* c, const QString& sql);
+// The bare client library's fetch of a statement (mysql_real_query +
+// mysql_store_result + every row): its rows; the time in ms into *ms.
+int BareFetch(MYSQL* c, const QString& sql, double* ms);
+
+// The scratch database of one run, `<prefix>_<process id>`: made and entered
+// on a bare connection (db/schema.sql loaded when `schema`), message boxes to
+// the terminal. OpenSession() gives the program its own connection to it;
+// Drop() closes both and removes the database.
+struct Scratch {
+    Scratch(const QString& prefix, bool schema, const Server& address = ServerAddress());
+    void OpenSession() const;
+    void Drop();
+    Server server;
+    QString name;
+    MYSQL* conn = nullptr;
+};
+// The program's own connection (core::DBInit) to `db` on the server.
+void OpenSession(const Server& s, const QString& db);
+
+// EXPLAIN of a statement: true when it names every key of `keys` (and, with
+// `noFullScan`, reads no table whole). Prints the plan.
+bool ExplainUses(MYSQL* c, const QString& sql, const QStringList& keys, bool noFullScan = false);
+
+// F5 sent to a window's grid, timed from the key to the painted grid: the
+// whole time in ms; the part before the paint into *filledMs.
+double TimedF5(QWidget* grid, double* filledMs);
+
+double Median(std::vector<double> v);
+// The p-quantile (0..1), nearest rank.
+double Percentile(std::vector<double> v, double p);
+// The best of the rounds: other work on the machine only ever adds time.
+double Best(const std::vector<double>& v);
+
+}  // namespace bench

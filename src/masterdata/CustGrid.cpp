@@ -1,0 +1,17 @@
+#include "masterdata/CustGrid.h"
+
+#include "platform/grid/fpSpread.h"
+
+namespace masterdata {
+
+void ShowCompanyName(platform::fpSpread* grid, int nameCol, int aliasCol, bool show) {
+    const int shown = show ? nameCol : aliasCol;
+    const int hidden = show ? aliasCol : nameCol;
+    grid->SetReDraw(false);
+    grid->SetColWidth(shown, grid->ColWidth(hidden));
+    grid->SetColHidden(shown, false);
+    grid->SetColHidden(hidden, true);
+    grid->SetReDraw(true);
+}
+
+}  // namespace masterdata

@@ -1,0 +1,43 @@
+#pragma once
+// What the product lists (the pick list and the list window) share of their
+// product grid: the columns as a table (field of `products`, the record
+// dialog's field that fills it after a save, the two header texts), the
+// headers, the search keys, the purchase-price switch and a saved product
+// written into a row.
+#include <QString>
+#include <vector>
+
+namespace controls {
+class HCCombo;
+}
+namespace platform {
+class fpSpread;
+}
+
+namespace masterdata {
+
+class FrmProd_save;
+
+struct ProdColumn {
+    const char* field;       // column of `products`
+    int dialogField;         // htField index of the product record dialog
+    const char16_t* top;     // header row 0
+    const char16_t* bottom;  // header row 1 ("" for a column with one header cell)
+};
+using ProdColumns = std::vector<ProdColumn>;
+
+// Columns 1.. with two header rows: a column without a lower text has one
+// header cell over both rows; the upper text of a pair (purchase, wholesale,
+// retail prices, barcodes) spans the pair's two columns.
+void SetProdHeaders(platform::fpSpread* grid, const ProdColumns& cols);
+// The search keys of cmbFindKey: "코드", "바코드" (either barcode), "상품명"
+// (selected), "비고"; the drop-down 1900 x 5000 twips.
+void InitProdFindKey(controls::HCCombo* cmbFindKey);
+// Hides the two purchase-price columns, the name column taking their room,
+// or shows them again and gives the room back. The grid is not redrawn meanwhile.
+void HideBuyPriceColumns(platform::fpSpread* grid, int nameCol, int boxCol, int pieceCol,
+                         bool hide);
+// A product just saved in the record dialog into grid row `row`.
+void WriteProdRow(platform::fpSpread* grid, int row, FrmProd_save* Frm, const ProdColumns& cols);
+
+}  // namespace masterdata
