@@ -493,7 +493,7 @@ static double roundHalfAway(double v, int places) {
     return r / p;
 }
 
-QString GridStore::formatNumber(double v, const Resolved& r) const {
+QString GridStore::formatNumber(double v, const Resolved& r) {
     const int places = std::clamp(r.decPlaces, 0, 14);
     double rv = roundHalfAway(v, places);
     if (rv == 0) rv = 0;  // no "-0"

@@ -186,7 +186,7 @@ class GridStore {
     const QPixmap& picture(int id) const { return pictures_[static_cast<size_t>(id)]; }
 
     // texts
-    QString formatNumber(double v, const Resolved& r) const;
+    static QString formatNumber(double v, const Resolved& r);
     QString readText(int col, int row, const Resolved& r, const CellVal& v) const;  // GetText
     QString displayText(int col, int row, const Resolved& r, const CellVal& v) const;
     static bool parseNumber(const QString& s, double& out);

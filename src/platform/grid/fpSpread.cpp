@@ -423,6 +423,16 @@ QString fpSpread::Text(int col, int row) const {
     return t;
 }
 
+QString fpSpread::NumberCellText(const QString& text, int decPlaces) {
+    double d = 0;
+    if (text.isEmpty() || !GridStore::parseNumber(text, d)) return QString();
+    Resolved r;
+    r.cellType = CellTypeNumber;
+    r.decPlaces = decPlaces;
+    r.showSep = false;
+    return GridStore::formatNumber(d, r);
+}
+
 double fpSpread::Value(int col, int row) const {
     catchUp(col, row);
     return store_->numericValue(store_->get(col, row));
