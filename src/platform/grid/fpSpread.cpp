@@ -327,7 +327,7 @@ void fpSpread::LoadBlock(int row1, int count, const std::vector<int>& cols,
     if (last > MaxRows()) SetMaxRows(last);
 
     std::vector<std::string_view> cells(cols.size());
-    std::string buf, utf8;
+    std::string buf;
     for (int k = 0; k < count; ++k) {
         const int row = row1 + k;
         source.ReadRow(k, cells.data());
@@ -349,13 +349,10 @@ void fpSpread::LoadBlock(int row1, int count, const std::vector<int>& cols,
                 const bool number = s.col >= 1 && typeOf(s) == CellTypeNumber;
                 if (number && !ParseNumberBytes(t, d)) continue;
                 for (; next < s.col; ++next) rowcodec::appendEmpty(buf);
-                if (number) {
+                if (number)
                     rowcodec::appendNumber(buf, d);
-                } else {
-                    utf8.clear();
-                    AppendCp949AsUtf8(utf8, t.data(), t.size());
-                    rowcodec::appendText(buf, utf8);
-                }
+                else
+                    rowcodec::appendCp949Text(buf, t);
                 next = s.col + 1;
             }
             rd.cells.assign(buf);
