@@ -187,10 +187,11 @@ void FrmCust_admin::QueryList() {
     // A failed query (-1, already shown) leaves the list empty.
     const int rows = n > 0 && rs ? n : 0;
     spList->SetMaxRows(rows);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = colCode; c <= colCount; ++c)
-            spList->SetText(c, r + 1, rs->Cell(r, kGridToQuery[c - 1]));
-        if (rs->CellBytes(r, kHiddenField) == "1") spList->SetForeColor(Target::Row(r + 1), kRed);
+    if (rows > 0) {
+        std::vector<shell::SpreadField> fields;
+        for (int c = colCode; c <= colCount; ++c) fields.emplace_back(c, kGridToQuery[c - 1]);
+        shell::FillSpreadFromRS(spList, rs.get(), fields);
+        PaintHiddenRows(spList, *rs, kHiddenField);
     }
     if (lastRow >= 1 && lastRow <= rows)
         spList->SetActiveCell(colName, lastRow);

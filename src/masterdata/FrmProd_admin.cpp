@@ -188,14 +188,8 @@ void FrmProd_admin::QueryList(const QString& ccode) {
         rs, ProdAdminListSql(ccode, chkShowHidden->isChecked(), findCond, hclimit->GetSQL()));
     if (n > 0 && rs) {
         spPList->SetMaxRows(n);
-        int fields[colCount];
-        for (int c = 0; c < colCount; ++c) fields[c] = rs->FieldIndex(kColumns[c].field);
-        const int hiddenField = rs->FieldIndex(QStringLiteral("hidden"));
-        for (int r = 1; !rs->Eof(); ++r, rs->MoveNext()) {
-            for (int c = 0; c < colCount; ++c) spPList->SetText(c + 1, r, rs->Value(fields[c]));
-            if (rs->Value(hiddenField) == u"1")
-                spPList->SetForeColor(platform::Target::Row(r), kRed);
-        }
+        FillProdRows(spPList, *rs, kColumns);
+        PaintHiddenRows(spPList, *rs, rs->FieldIndex(QStringLiteral("hidden")));
         spPList->SetActiveCell(colName, 1);
     }
     core::CloseRS(rs);

@@ -254,10 +254,7 @@ void FrmProd_sel::Refresh_SheetP(const QString& classcode) {
         core::OpenRS(rs, ProdPickListSql(classcode, wordCond, targetCond, hclimit->GetSQL()));
     if (n > 0 && rs) {
         spPList->SetMaxRows(n);
-        int fields[colCount];
-        for (int c = 0; c < colCount; ++c) fields[c] = rs->FieldIndex(kColumns[c].field);
-        for (int r = 1; !rs->Eof(); ++r, rs->MoveNext())
-            for (int c = 0; c < colCount; ++c) spPList->SetText(c + 1, r, rs->Value(fields[c]));
+        FillProdRows(spPList, *rs, kColumns);
         spPList->SetActiveCell(colCode, 1);
     }
     core::CloseRS(rs);

@@ -6,6 +6,7 @@
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
 #include "core/MsgBoxes.h"
+#include "core/Recordset.h"
 #include "core/Session.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
@@ -143,6 +144,14 @@ int ListWindow::SyncTargetRow(int eUpdateMode) {
     const int row = list_->MaxRows() + 1;
     list_->SetMaxRows(row);
     return row;
+}
+
+void ListWindow::PaintHiddenRows(platform::fpSpread* grid, const core::Recordset& rs,
+                                 int hiddenField) {
+    if (hiddenField < 0) return;
+    for (int r = 0; r < rs.TotalRows(); ++r)
+        if (rs.CellView(r, hiddenField) == "1")
+            grid->SetForeColor(platform::Target::Row(r + 1), platform::RGBNum(255, 0, 0));
 }
 
 void ListWindow::SelectAll() {

@@ -32,6 +32,9 @@
 class QCheckBox;
 class QLabel;
 
+namespace core {
+class Recordset;
+}
 namespace controls {
 class HCCombo;
 class HCText;
@@ -142,6 +145,11 @@ class ListWindow : public shell::BusinessForm {
     // when the run ended before the question was answered Yes.
     bool DeleteSelectedRows(const std::function<bool(const QString&)>& delOne,
                             const QString& progressCaption = QString());
+
+    // Red text (RGB 255, 0, 0) over the whole grid row r + 1 of every result
+    // row r whose field `hiddenField` is 1 (the list filled from rs from row 1).
+    static void PaintHiddenRows(platform::fpSpread* grid, const core::Recordset& rs,
+                                int hiddenField);
 
     void Window_Resize() override;
     void Form_KeyDown(int& keyCode, int shift) override;

@@ -4,6 +4,7 @@
 #include "controls/HCText.h"
 #include "masterdata/FrmProd_save.h"
 #include "platform/grid/fpSpread.h"
+#include "shell/muSpread60.h"
 
 namespace masterdata {
 
@@ -53,6 +54,14 @@ void HideBuyPriceColumns(platform::fpSpread* grid, int nameCol, int boxCol, int 
         grid->SetColWidth(nameCol, grid->ColWidth(nameCol) - room);
     }
     grid->SetReDraw(true);
+}
+
+void FillProdRows(platform::fpSpread* grid, const core::Recordset& rs, const ProdColumns& cols) {
+    std::vector<shell::SpreadField> fields;
+    fields.reserve(cols.size());
+    for (size_t c = 0; c < cols.size(); ++c)
+        fields.emplace_back(static_cast<int>(c) + 1, cols[c].field);
+    shell::FillSpreadFromRS(grid, &rs, fields);
 }
 
 void WriteProdRow(platform::fpSpread* grid, int row, FrmProd_save* Frm, const ProdColumns& cols) {

@@ -7,6 +7,9 @@
 #include <QString>
 #include <vector>
 
+namespace core {
+class Recordset;
+}
 namespace controls {
 class HCCombo;
 }
@@ -37,6 +40,9 @@ void InitProdFindKey(controls::HCCombo* cmbFindKey);
 // or shows them again and gives the room back. The grid is not redrawn meanwhile.
 void HideBuyPriceColumns(platform::fpSpread* grid, int nameCol, int boxCol, int pieceCol,
                          bool hide);
+// Rows 1.. of the grid from every row of a list query over `products` (the
+// columns by field name).
+void FillProdRows(platform::fpSpread* grid, const core::Recordset& rs, const ProdColumns& cols);
 // A product just saved in the record dialog into grid row `row`.
 void WriteProdRow(platform::fpSpread* grid, int row, FrmProd_save* Frm, const ProdColumns& cols);
 

@@ -2,7 +2,6 @@
 
 #include "controls/HCTerm.h"
 #include "controls/ucFindBox.h"
-#include "core/NumberRules.h"
 #include "core/Session.h"
 #include "shell/muSpread60.h"
 
@@ -38,21 +37,16 @@ QString DailyLedger::QuerySql() {
     return DailyLedgerSql(side_, &code, hmDate->Text1(), hmDate->Text2());
 }
 
-void DailyLedger::FillRows(core::Recordset& rs) {
-    const int fDate = rs.FieldIndex(QStringLiteral("dealdate"));
+void DailyLedger::FillRows(const core::Recordset& rs) {
     const int fGross = rs.FieldIndex(side_ == SlipSide::Sale ? QStringLiteral("sumsale")
                                                              : QStringLiteral("sumbuy"));
     const int fNet = rs.FieldIndex(QStringLiteral("sumtot"));
-    int row = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        ++row;
-        const double gross = core::Val(rs.Value(fGross));
-        const double net = core::Val(rs.Value(fNet));
-        spList->SetText(1, row, rs.Value(fDate));
-        spList->SetValue(2, row, gross);
-        spList->SetValue(3, row, gross - net);
-        spList->SetValue(4, row, net);
-    }
+    // Returns: what the gross amount holds beyond the net one.
+    auto returns = [&rs, fGross, fNet](int i, std::string& out) {
+        AppendNumber(out, NumberAt(rs, i, fGross) - NumberAt(rs, i, fNet));
+    };
+    FillColumns(
+        rs, {{1, rs.FieldIndex(QStringLiteral("dealdate"))}, {2, fGross}, {3, returns}, {4, fNet}});
 }
 
 FrmRpt_1_1::FrmRpt_1_1()

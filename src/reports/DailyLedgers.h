@@ -13,7 +13,7 @@ class DailyLedger : public RptFrame {
     DailyLedger(const RptDesign& design, SlipSide side);
     void InitColumns() override;
     QString QuerySql() override;
-    void FillRows(core::Recordset& rs) override;
+    void FillRows(const core::Recordset& rs) override;
     QList<int> SumCols() const override { return {2, 3, 4}; }
 
   private:

@@ -2,7 +2,6 @@
 
 #include "controls/HCDate.h"
 #include "controls/HCTerm.h"
-#include "core/NumberRules.h"
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
 #include "shell/muSpread60.h"
@@ -46,21 +45,10 @@ void NumberColumns(platform::fpSpread* grid) {
     shell::SetCellTypeNum(grid, 4, core::gDisplay().gDecAmt, false, -1, true);
 }
 
-// Code, short name, count, net amount of a result row into grid row `row`.
-struct Fields {
-    int code, alias, cnt, tot;
-    explicit Fields(const core::Recordset& rs)
-        : code(rs.FieldIndex(QStringLiteral("code"))),
-          alias(rs.FieldIndex(QStringLiteral("compalias"))),
-          cnt(rs.FieldIndex(QStringLiteral("cnt"))),
-          tot(rs.FieldIndex(QStringLiteral("sumtot"))) {}
-    void Put(platform::fpSpread* grid, const core::Recordset& rs, int row) const {
-        grid->SetText(1, row, rs.Value(code));
-        grid->SetText(2, row, rs.Value(alias));
-        grid->SetValue(3, row, core::Val(rs.Value(cnt)));
-        grid->SetValue(4, row, core::Val(rs.Value(tot)));
-    }
-};
+// Code, short name, count and net amount: the fields the three show first.
+std::vector<shell::SpreadField> SharedFields() {
+    return {{1, "code"}, {2, "compalias"}, {3, "cnt"}, {4, "sumtot"}};
+}
 
 }  // namespace
 
@@ -115,14 +103,10 @@ void FrmRpt_2::InitColumns() {
 
 QString FrmRpt_2::QuerySql() { return SettlementSql(hdDate->Text()); }
 
-void FrmRpt_2::FillRows(core::Recordset& rs) {
-    const Fields f(rs);
-    const int margin = rs.FieldIndex(QStringLiteral("summagin"));
-    int row = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        f.Put(spList, rs, ++row);
-        spList->SetValue(5, row, core::Val(rs.Value(margin)));
-    }
+void FrmRpt_2::FillRows(const core::Recordset& rs) {
+    std::vector<shell::SpreadField> fields = SharedFields();
+    fields.emplace_back(5, "summagin");
+    shell::FillSpreadFromRS(spList, &rs, fields);
 }
 
 // ---- the purchase reports --------------------------------------------------
@@ -133,10 +117,8 @@ PurchaseReport::PurchaseReport(const RptDesign& design) : RptFrame(design) {
 
 void PurchaseReport::InitColumns() { NumberColumns(spList); }
 
-void PurchaseReport::FillRows(core::Recordset& rs) {
-    const Fields f(rs);
-    int row = 0;
-    for (; !rs.Eof(); rs.MoveNext()) f.Put(spList, rs, ++row);
+void PurchaseReport::FillRows(const core::Recordset& rs) {
+    shell::FillSpreadFromRS(spList, &rs, SharedFields());
 }
 
 FrmRpt_7_1::FrmRpt_7_1()

@@ -22,7 +22,7 @@ class FrmRpt_2 : public RptFrame {
   protected:
     void InitColumns() override;
     QString QuerySql() override;
-    void FillRows(core::Recordset& rs) override;
+    void FillRows(const core::Recordset& rs) override;
     // The margin is summed too, so that the total's percentage is the true one.
     QList<int> SumCols() const override { return {4, 5}; }
 };
@@ -33,7 +33,7 @@ class PurchaseReport : public RptFrame {
   protected:
     explicit PurchaseReport(const RptDesign& design);
     void InitColumns() override;
-    void FillRows(core::Recordset& rs) override;
+    void FillRows(const core::Recordset& rs) override;
     QList<int> SumCols() const override { return {4}; }
 };
 

@@ -2,7 +2,6 @@
 
 #include "controls/HCTerm.h"
 #include "controls/ucFindBox.h"
-#include "core/NumberRules.h"
 #include "core/Session.h"
 #include "shell/muSpread60.h"
 
@@ -29,9 +28,12 @@ void DesignColumns(platform::fpSpread* grid, std::initializer_list<Column> cols)
     }
 }
 
-// Numbers of a result: the server writes them plainly, so the leading number
-// is the value.
-double Num(const core::Recordset& rs, int field) { return core::Val(rs.Value(field)); }
+// A quantity's cell, and the price beside it, stay empty when the quantity is 0.
+std::function<void(int, std::string&)> WhenQuantity(const core::Recordset& rs, int qty, int field) {
+    return [&rs, qty, field](int i, std::string& out) {
+        if (NumberAt(rs, i, qty) != 0) out.append(rs.CellView(i, field));
+    };
+}
 
 }  // namespace
 
@@ -63,49 +65,41 @@ QString DetailLedger::QuerySql() {
     return DetailLedgerSql(side_, fbCust->CODE(), hmDate->Text1(), hmDate->Text2());
 }
 
-void DetailLedger::FillRows(core::Recordset& rs) {
+void DetailLedger::FillRows(const core::Recordset& rs) {
     const int fDate = rs.FieldIndex(QStringLiteral("dealdate"));
     const int fSeq = rs.FieldIndex(QStringLiteral("seq"));
-    const int fName = rs.FieldIndex(QStringLiteral("pname"));
     const int fQtyBx = rs.FieldIndex(QStringLiteral("qnt_bx"));
     const int fQtyEa = rs.FieldIndex(QStringLiteral("qnt_ea"));
-    const int fPriceBx = rs.FieldIndex(QStringLiteral("price_bx"));
-    const int fPriceEa = rs.FieldIndex(QStringLiteral("price_ea"));
     const int fTotal = rs.FieldIndex(QStringLiteral("total"));
 
-    // The slip being filled: its key (date and slip number) and its total so
-    // far, written beside its last line once the next slip begins.
-    QString slipKey;
-    double slipTotal = 0;
-    int row = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        ++row;
-        const QString date = rs.Value(fDate);
-        const QString seq = rs.Value(fSeq);
-        const QString key = date + seq;
-        if (key != slipKey) {
-            if (row > 1) {
-                spList->SetValue(9, row - 1, slipTotal);
-                slipTotal = 0;
-            }
-            slipKey = key;
+    // A slip's total stands beside its last line: the lines of one date and
+    // slip number summed until the next slip begins.
+    const int n = rs.TotalRows();
+    std::vector<double> slipTotal(static_cast<size_t>(n), 0);
+    std::vector<bool> lastLine(static_cast<size_t>(n), false);
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        sum += NumberAt(rs, i, fTotal);
+        const bool last = i + 1 == n || rs.CellView(i + 1, fDate) != rs.CellView(i, fDate) ||
+                          rs.CellView(i + 1, fSeq) != rs.CellView(i, fSeq);
+        if (last) {
+            slipTotal[static_cast<size_t>(i)] = sum;
+            lastLine[static_cast<size_t>(i)] = true;
+            sum = 0;
         }
-        spList->SetText(1, row, date);
-        spList->SetValue(2, row, core::Val(seq));
-        spList->SetText(3, row, rs.Value(fName));
-        if (const double qtyBx = Num(rs, fQtyBx); qtyBx != 0) {
-            spList->SetValue(4, row, qtyBx);
-            spList->SetValue(6, row, Num(rs, fPriceBx));
-        }
-        if (const double qtyEa = Num(rs, fQtyEa); qtyEa != 0) {
-            spList->SetValue(5, row, qtyEa);
-            spList->SetValue(7, row, Num(rs, fPriceEa));
-        }
-        const double total = Num(rs, fTotal);
-        spList->SetValue(8, row, total);
-        slipTotal += total;
     }
-    if (row > 0) spList->SetValue(9, row, slipTotal);
+    auto total = [&slipTotal, &lastLine](int i, std::string& out) {
+        if (lastLine[static_cast<size_t>(i)]) AppendNumber(out, slipTotal[static_cast<size_t>(i)]);
+    };
+    FillColumns(rs, {{1, fDate},
+                     {2, fSeq},
+                     {3, rs.FieldIndex(QStringLiteral("pname"))},
+                     {4, WhenQuantity(rs, fQtyBx, fQtyBx)},
+                     {5, WhenQuantity(rs, fQtyEa, fQtyEa)},
+                     {6, WhenQuantity(rs, fQtyBx, rs.FieldIndex(QStringLiteral("price_bx")))},
+                     {7, WhenQuantity(rs, fQtyEa, rs.FieldIndex(QStringLiteral("price_ea")))},
+                     {8, fTotal},
+                     {9, total}});
 }
 
 FrmRpt_1_2::FrmRpt_1_2()
@@ -147,21 +141,14 @@ QString FrmRpt_1_3::QuerySql() {
     return ProductSummarySql(fbCust->CODE(), hmDate->Text1(), hmDate->Text2());
 }
 
-void FrmRpt_1_3::FillRows(core::Recordset& rs) {
-    const int fName = rs.FieldIndex(QStringLiteral("pname"));
-    const int fPack = rs.FieldIndex(QStringLiteral("packqnt"));
+void FrmRpt_1_3::FillRows(const core::Recordset& rs) {
     const int fBx = rs.FieldIndex(QStringLiteral("sumqntbx"));
     const int fEa = rs.FieldIndex(QStringLiteral("sumqntea"));
-    const int fTot = rs.FieldIndex(QStringLiteral("sumtot"));
-    int row = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        ++row;
-        spList->SetText(1, row, rs.Value(fName));
-        spList->SetValue(2, row, Num(rs, fPack));
-        if (const double bx = Num(rs, fBx); bx != 0) spList->SetValue(3, row, bx);
-        if (const double ea = Num(rs, fEa); ea != 0) spList->SetValue(4, row, ea);
-        spList->SetValue(7, row, Num(rs, fTot));
-    }
+    FillColumns(rs, {{1, rs.FieldIndex(QStringLiteral("pname"))},
+                     {2, rs.FieldIndex(QStringLiteral("packqnt"))},
+                     {3, WhenQuantity(rs, fBx, fBx)},
+                     {4, WhenQuantity(rs, fEa, fEa)},
+                     {7, rs.FieldIndex(QStringLiteral("sumtot"))}});
 }
 
 }  // namespace reports

@@ -13,7 +13,7 @@ class DetailLedger : public RptFrame {
     DetailLedger(const RptDesign& design, SlipSide side);
     void InitColumns() override;
     QString QuerySql() override;
-    void FillRows(core::Recordset& rs) override;
+    void FillRows(const core::Recordset& rs) override;
     QList<int> SumCols() const override { return {4, 5, 8}; }
 
   private:
@@ -40,7 +40,7 @@ class FrmRpt_1_3 : public RptFrame {
   protected:
     void InitColumns() override;
     QString QuerySql() override;
-    void FillRows(core::Recordset& rs) override;
+    void FillRows(const core::Recordset& rs) override;
     QList<int> SumCols() const override { return {3, 4, 7}; }
 };
 

@@ -86,23 +86,19 @@ void Ranking::InitColumns() {
 
 QString Ranking::QuerySql() { return RankingSql(by_, hmDate->Text1(), hmDate->Text2()); }
 
-void Ranking::FillRows(core::Recordset& rs) {
-    const int fCode = rs.FieldIndex(QStringLiteral("code"));
-    const int fAlias = rs.FieldIndex(QStringLiteral("compalias"));
-    const int fTot = rs.FieldIndex(QStringLiteral("sumtot"));
+void Ranking::FillRows(const core::Recordset& rs) {
     const int fBanp = rs.FieldIndex(QStringLiteral("sumbanp"));
-    const int fMagin = rs.FieldIndex(QStringLiteral("summagin"));
-    int row = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        ++row;
-        spList->SetValue(1, row, row);
-        spList->SetText(2, row, rs.Value(fCode));
-        spList->SetText(3, row, rs.Value(fAlias));
-        spList->SetValue(4, row, core::Val(rs.Value(fTot)));
-        // Returns shown as a positive amount.
-        spList->SetValue(5, row, -core::Val(rs.Value(fBanp)));
-        spList->SetValue(7, row, core::Val(rs.Value(fMagin)));
-    }
+    auto rank = [](int i, std::string& out) { AppendNumber(out, i + 1); };
+    // Returns shown as a positive amount.
+    auto returns = [&rs, fBanp](int i, std::string& out) {
+        AppendNumber(out, -NumberAt(rs, i, fBanp));
+    };
+    FillColumns(rs, {{1, rank},
+                     {2, rs.FieldIndex(QStringLiteral("code"))},
+                     {3, rs.FieldIndex(QStringLiteral("compalias"))},
+                     {4, rs.FieldIndex(QStringLiteral("sumtot"))},
+                     {5, returns},
+                     {7, rs.FieldIndex(QStringLiteral("summagin"))}});
 }
 
 FrmRpt_5_1::FrmRpt_5_1()

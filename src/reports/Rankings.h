@@ -20,7 +20,7 @@ class Ranking : public RptFrame {
     Ranking(const RptDesign& design, RankBy by);
     void InitColumns() override;
     QString QuerySql() override;
-    void FillRows(core::Recordset& rs) override;
+    void FillRows(const core::Recordset& rs) override;
     int TotalLabelCol() const override { return 2; }
     // The margin is summed too, so that the total's percentage is the true one.
     QList<int> SumCols() const override { return {4, 5, 7}; }

@@ -4,11 +4,13 @@
 #include <QCursor>
 #include <QDate>
 #include <QLabel>
+#include <charconv>
 
 #include "controls/HCDate.h"
 #include "controls/HCTerm.h"
 #include "controls/ucFindBox.h"
 #include "core/MsgBoxes.h"
+#include "core/NumberRules.h"
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
 #include "platform/Panels.h"
@@ -31,7 +33,57 @@ constexpr int kKeyF5 = 116;
 constexpr int kKeyF7 = 118;
 constexpr int kKeyF8 = 119;
 
+// The columns of a fill as the grid's bulk load reads them.
+class ColumnBlock : public platform::fpSpread::BlockSource {
+  public:
+    ColumnBlock(const core::Recordset& rs, const std::vector<RptColumn>& cols)
+        : rs_(rs), cols_(cols), texts_(cols.size()) {}
+    void ReadRow(int index, std::string_view* cells) const override {
+        for (size_t i = 0; i < cols_.size(); ++i) {
+            const RptColumn& c = cols_[i];
+            if (c.text) {
+                texts_[i].clear();
+                c.text(index, texts_[i]);
+                cells[i] = texts_[i];
+            } else {
+                cells[i] = rs_.CellView(index, c.field);
+            }
+        }
+    }
+
+  private:
+    const core::Recordset& rs_;
+    const std::vector<RptColumn>& cols_;
+    mutable std::vector<std::string> texts_;  // the computed texts of the row being read
+};
+
 }  // namespace
+
+void AppendNumber(std::string& out, double value) {
+    // Fixed notation: the grid reads plain decimals without a detour.
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    out.append(buf, r.ptr);
+}
+
+double NumberAt(const core::Recordset& rs, int row, int field) {
+    const std::string_view t = rs.CellView(row, field);
+    // The server writes plain decimals; anything else goes the long way.
+    size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+    const size_t start = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    bool plain = i > start;
+    if (plain && i < t.size() && t[i] == '.') {
+        const size_t frac = ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        plain = i > frac;
+    }
+    double v = 0;
+    if (plain && i == t.size() &&
+        std::from_chars(t.data(), t.data() + t.size(), v).ec == std::errc())
+        return v;
+    return core::Val(rs.Cell(row, field));
+}
 
 void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
     shell::PlaceControl(w, {left, top, width, height});
@@ -224,6 +276,16 @@ QString RptFrame::FilterText() const {
     return QStringLiteral("( ") + box + QStringLiteral(" )");
 }
 
+void RptFrame::FillColumns(const core::Recordset& rs, const std::vector<RptColumn>& cols) {
+    std::vector<int> gridCols;
+    for (const RptColumn& c : cols) {
+        // A field the result lacks fails as reading it would, before anything is written.
+        if (!c.text && (c.field < 0 || c.field >= rs.FieldCount())) rs.Fields(c.field);
+        gridCols.push_back(c.col);
+    }
+    if (rs.TotalRows() > 0) spList->LoadBlock(1, rs.TotalRows(), gridCols, ColumnBlock(rs, cols));
+}
+
 void RptFrame::InitList() {
     shell::CommonSpreadDesign(spList, true, true, false, true, true);
     InitColumns();
@@ -245,7 +307,6 @@ void RptFrame::DispList() {
     // empty; there is no result to read.
     if (n > 0) {
         spList->SetMaxRows(n);
-        rs->MoveFirst();
         FillRows(*rs);
         if (spList->MaxRows() > 0) spList->SetActiveCell(1, 1);
         shell::AddTotalRow(spList, TotalLabelCol(), true, shell::TotalRowCaption());

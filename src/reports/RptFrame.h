@@ -19,7 +19,9 @@
 //     protected:
 //       void InitColumns() override;             // number cells, merges
 //       QString QuerySql() override;             // the statement from the filter
-//       void FillRows(core::Recordset& rs) override;
+//       void FillRows(const core::Recordset& rs) override {
+//           FillColumns(rs, {{1, rs.FieldIndex("dealdate")}, {2, ...}});
+//       }
 //       QList<int> SumCols() const override { return {2, 3, 4}; }
 //   };
 //
@@ -27,6 +29,9 @@
 // tax-invoice registers) stand on ReportWindow (ReportPanels.h) instead.
 #include <QList>
 #include <QString>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "core/Recordset.h"
 #include "platform/grid/fpSpread.h"
@@ -52,6 +57,25 @@ namespace reports {
 enum class RptFilter { Period, Date, Month };
 // The customer box: none, sales customers ("1") or suppliers ("0").
 enum class RptCustomer { None, Sales, Suppliers };
+
+// One grid column of a report's fill: each record's field `field` as the
+// server gave it, or the text `text` makes of record `index` (code page 949
+// bytes; nothing written leaves the cell empty). Number columns read the text
+// as SetText would (AppendNumber writes a computed value exactly).
+struct RptColumn {
+    RptColumn(int col, int field) : col(col), field(field) {}
+    RptColumn(int col, std::function<void(int index, std::string& out)> text)
+        : col(col), text(std::move(text)) {}
+    int col;
+    int field = -1;
+    std::function<void(int index, std::string& out)> text;
+};
+
+// A computed number as the shortest text that reads back as the same value.
+void AppendNumber(std::string& out, double value);
+// The number in a result's cell (0 for a text that is no number), as
+// core::Val reads it.
+double NumberAt(const core::Recordset& rs, int row, int field);
 
 struct RptDesign {
     QString name;     // window name, also its objectName and print settings key
@@ -96,9 +120,10 @@ class RptFrame : public ReportWindow {
     virtual void InitColumns() {}
     // The statement from the filter controls.
     virtual QString QuerySql() = 0;
-    // Fills rows 1.. from the result (MaxRows already holds its row count); a
-    // report that packs several records into one row sets MaxRows itself.
-    virtual void FillRows(core::Recordset& rs) = 0;
+    // Fills rows 1.. from the result (MaxRows already holds its row count),
+    // usually through FillColumns; a report that packs several records into
+    // one row sets MaxRows itself.
+    virtual void FillRows(const core::Recordset& rs) = 0;
     // Label column of the total row and the columns it sums.
     virtual int TotalLabelCol() const { return 1; }
     virtual QList<int> SumCols() const = 0;
@@ -109,6 +134,10 @@ class RptFrame : public ReportWindow {
     virtual bool BeforeQuery() { return true; }
     // After the total row of a query with rows (merges, colours of the total row).
     virtual void AfterFill() {}
+
+    // Record i of the result into row i + 1, every column at once (no work per
+    // cell; the grid's redraw is off during DispList).
+    void FillColumns(const core::Recordset& rs, const std::vector<RptColumn>& cols);
 
     // ---- the frame's procedures ----
     void InitList();

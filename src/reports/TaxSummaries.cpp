@@ -3,7 +3,6 @@
 #include <QDate>
 
 #include "controls/HCTerm.h"
-#include "core/NumberRules.h"
 #include "core/Session.h"
 #include "platform/Seams.h"
 #include "reports/ReportSql.h"
@@ -56,15 +55,16 @@ void TaxSummary::InitColumns() {
 
 QString TaxSummary::QuerySql() { return TaxSummarySql(part_, hmDate->Text1(), hmDate->Text2()); }
 
-void TaxSummary::FillRows(core::Recordset& rs) {
-    int f[7];
-    const char* names[7] = {"ccode", "compalias", "ceoname", "compsn", "cnt", "sumamt", "sumtax"};
-    for (int i = 0; i < 7; ++i) f[i] = rs.FieldIndex(QString::fromLatin1(names[i]));
-    // The counts and sums are plain numbers from the server: written as numbers.
-    for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row) {
-        for (int i = 0; i < 4; ++i) spList->SetText(i + 1, row, rs.Value(f[i]));
-        for (int i = 4; i < 7; ++i) spList->SetValue(i + 1, row, core::Val(rs.Value(f[i])));
-    }
+void TaxSummary::FillRows(const core::Recordset& rs) {
+    // The number cells of columns 5 to 7 read the counts and sums as numbers.
+    shell::FillSpreadFromRS(spList, &rs,
+                            {{1, "ccode"},
+                             {2, "compalias"},
+                             {3, "ceoname"},
+                             {4, "compsn"},
+                             {5, "cnt"},
+                             {6, "sumamt"},
+                             {7, "sumtax"}});
 }
 
 FrmTax_3_1::FrmTax_3_1()

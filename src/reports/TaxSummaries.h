@@ -15,7 +15,7 @@ class TaxSummary : public RptFrame {
     void SetDefaultFilter() override;
     void InitColumns() override;
     QString QuerySql() override;
-    void FillRows(core::Recordset& rs) override;
+    void FillRows(const core::Recordset& rs) override;
     QList<int> SumCols() const override { return {5, 6, 7}; }
 
   private:

@@ -1,9 +1,11 @@
 #include "reports/VisitStatus.h"
 
 #include <QDate>
+#include <array>
+#include <string_view>
+#include <vector>
 
 #include "controls/HCDate.h"
-#include "core/NumberRules.h"
 #include "core/muVBFunc.h"
 #include "platform/Units.h"
 #include "reports/ReportSql.h"
@@ -91,26 +93,66 @@ bool FrmRpt_4::BeforeQuery() {
 
 QString FrmRpt_4::QuerySql() { return VisitStatusSql(hdMonth->Text()); }
 
-void FrmRpt_4::FillRows(core::Recordset& rs) {
-    const int fCode = rs.FieldIndex(QStringLiteral("code"));
-    const int fAlias = rs.FieldIndex(QStringLiteral("compalias"));
-    const int fDate = rs.FieldIndex(QStringLiteral("dealdate"));
-    const int fCnt = rs.FieldIndex(QStringLiteral("cnt"));
-    int row = 0;
-    QString prev;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString code = rs.Value(fCode);
-        if (row == 0 || code != prev) {
-            prev = code;
-            ++row;
-            spList->SetText(1, row, code);
-            spList->SetText(2, row, rs.Value(fAlias));
+namespace {
+
+// The customer-day records packed into one grid row per customer: the
+// customer's first record names it, each day's record gives that day's count.
+class CustomerDays : public platform::fpSpread::BlockSource {
+  public:
+    explicit CustomerDays(const core::Recordset& rs)
+        : rs_(rs),
+          code_(Field(rs, "code")),
+          alias_(Field(rs, "compalias")),
+          cnt_(Field(rs, "cnt")) {
+        const int date = Field(rs, "dealdate");
+        for (int i = 0; i < rs.TotalRows(); ++i) {
+            if (rows_.empty() || rs.CellView(i, code_) != rs.CellView(rows_.back().first, code_)) {
+                rows_.push_back({i, {}});
+                rows_.back().day.fill(-1);
+            }
+            const std::string_view d = rs.CellView(i, date);
+            const int day = QString::fromLatin1(d.substr(d.size() < 2 ? 0 : d.size() - 2)).toInt();
+            // A later record of the same day takes the cell, as writing it again would.
+            if (day >= 1 && day <= 31) rows_.back().day[static_cast<size_t>(day - 1)] = i;
         }
-        const int day = rs.Value(fDate).right(2).toInt();
-        if (day >= 1 && day <= 31) spList->SetValue(day + 2, row, core::Val(rs.Value(fCnt)));
     }
+    int Rows() const { return static_cast<int>(rows_.size()); }
+    // The grid columns the load writes: code, short name, the 31 days.
+    static std::vector<int> Columns() {
+        std::vector<int> cols = {1, 2};
+        for (int col = kFirstDayCol; col <= kLastDayCol; ++col) cols.push_back(col);
+        return cols;
+    }
+    void ReadRow(int index, std::string_view* cells) const override {
+        const Row& r = rows_[static_cast<size_t>(index)];
+        cells[0] = rs_.CellView(r.first, code_);
+        cells[1] = rs_.CellView(r.first, alias_);
+        for (size_t d = 0; d < r.day.size(); ++d)
+            cells[2 + d] = r.day[d] < 0 ? std::string_view() : rs_.CellView(r.day[d], cnt_);
+    }
+
+  private:
+    static int Field(const core::Recordset& rs, const char* name) {
+        const int f = rs.FieldIndex(QString::fromLatin1(name));
+        if (f < 0) rs.Fields(f);  // fails as reading the missing field would
+        return f;
+    }
+    struct Row {
+        int first;                // the customer's first record
+        std::array<int, 31> day;  // the record of each day, -1 for none
+    };
+    const core::Recordset& rs_;
+    const int code_, alias_, cnt_;
+    std::vector<Row> rows_;
+};
+
+}  // namespace
+
+void FrmRpt_4::FillRows(const core::Recordset& rs) {
+    const CustomerDays days(rs);
+    if (days.Rows() > 0) spList->LoadBlock(1, days.Rows(), CustomerDays::Columns(), days);
     // One row per customer: the rows the customer-day records left over go.
-    spList->SetMaxRows(row);
+    spList->SetMaxRows(days.Rows());
 }
 
 QList<int> FrmRpt_4::SumCols() const {

@@ -19,7 +19,7 @@ class FrmRpt_4 : public RptFrame {
     void InitColumns() override;
     bool BeforeQuery() override;
     QString QuerySql() override;
-    void FillRows(core::Recordset& rs) override;
+    void FillRows(const core::Recordset& rs) override;
     QList<int> SumCols() const override;
 
   private:

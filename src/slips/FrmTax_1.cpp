@@ -1,8 +1,6 @@
 #include "slips/FrmTax_1.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QCursor>
 #include <QDate>
 #include <QHash>
 #include <QLabel>
@@ -30,9 +28,6 @@ namespace {
 constexpr long kEntryColour = 0xC0FFC0;  // light green: the column a user types into
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-
-// Codes match as the recordset's search matches them: Latin letters without case.
-QString CodeKey(const QString& code) { return code.toUpper(); }
 
 }  // namespace
 
@@ -119,9 +114,10 @@ QString FrmTax_1::NewIssueDate(int row) const {
 }
 
 void FrmTax_1::DispList() {
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    spList->SetReDraw(false);
-    spList->SetMaxRows(0);
+    QueryGrid([this] { return Fill(); });
+}
+
+bool FrmTax_1::Fill() {
     const QString date = GridDate();
     const QString day = date.right(2);
     const QString month = date.left(7);
@@ -134,91 +130,76 @@ void FrmTax_1::DispList() {
         failed = core::OpenRS(buy, MonthBuySql(month)) < 0 ||
                  core::OpenRS(tax, InvoiceSql(month, GridTaxType())) < 0;
     }
-    if (!failed) {
-        if (nSup == 0 && isVisible()) shell::FloatMsg(U("검색된 결과가 없습니다."), 500);
-        // Month purchases by supplier (the first row of a code counts), the
-        // invoices of each supplier in issue-date order.
-        QHash<QString, int> buyRow;
-        if (buy) {
-            const int c = buy->FieldIndex(QStringLiteral("ccode"));
-            for (int r = buy->TotalRows() - 1; r >= 0; --r)
-                buyRow.insert(CodeKey(buy->Cell(r, c)), r);
-        }
-        QHash<QString, std::vector<int>> invoices;
-        if (tax) {
-            const int c = tax->FieldIndex(QStringLiteral("ccode"));
-            for (int r = 0; r < tax->TotalRows(); ++r)
-                invoices[CodeKey(tax->Cell(r, c))].push_back(r);
-        }
-        const int fIdx = tax ? tax->FieldIndex(QStringLiteral("idx")) : -1;
-        const int fAmount = tax ? tax->FieldIndex(QStringLiteral("amount")) : -1;
-        const int fTax = tax ? tax->FieldIndex(QStringLiteral("tax")) : -1;
-        const int fDate = tax ? tax->FieldIndex(QStringLiteral("issuedate")) : -1;
-        const int fSum = buy ? buy->FieldIndex(QStringLiteral("sumbuy")) : -1;
+    if (failed) return false;
+    if (nSup == 0 && isVisible()) shell::FloatMsg(U("검색된 결과가 없습니다."), 500);
+    // Month purchases by supplier (the first row of a code counts), the
+    // invoices of each supplier in issue-date order.
+    QHash<QString, int> buyRow;
+    if (buy) {
+        const int c = buy->FieldIndex(QStringLiteral("ccode"));
+        for (int r = buy->TotalRows() - 1; r >= 0; --r) buyRow.insert(CodeKey(buy->Cell(r, c)), r);
+    }
+    const QHash<QString, std::vector<int>> invoices = RowsByCode(tax.get());
+    const int fIdx = tax ? tax->FieldIndex(QStringLiteral("idx")) : -1;
+    const int fAmount = tax ? tax->FieldIndex(QStringLiteral("amount")) : -1;
+    const int fTax = tax ? tax->FieldIndex(QStringLiteral("tax")) : -1;
+    const int fDate = tax ? tax->FieldIndex(QStringLiteral("issuedate")) : -1;
+    const int fSum = buy ? buy->FieldIndex(QStringLiteral("sumbuy")) : -1;
 
-        // The rows of every block first, so the grid is sized once.
-        int rows = 0;
-        for (int s = 0; s < nSup; ++s) {
-            const auto it = invoices.constFind(CodeKey(sup->Cell(s, 0)));
-            bool dayTaken = false;
-            if (it != invoices.constEnd()) {
-                rows += static_cast<int>(it->size());
-                for (int r : *it) dayTaken = dayTaken || tax->Cell(r, fDate).right(2) == day;
-            }
-            if (!dayTaken) ++rows;
+    // The rows of every block first, so the grid is sized once.
+    int rows = 0;
+    for (int s = 0; s < nSup; ++s) {
+        const auto it = invoices.constFind(CodeKey(sup->Cell(s, 0)));
+        bool dayTaken = false;
+        if (it != invoices.constEnd()) {
+            rows += static_cast<int>(it->size());
+            for (int r : *it) dayTaken = dayTaken || tax->Cell(r, fDate).right(2) == day;
         }
-        spList->SetMaxRows(rows);
+        if (!dayTaken) ++rows;
+    }
+    spList->SetMaxRows(rows);
 
-        int r = 0;
-        for (int s = 0; s < nSup; ++s) {
-            const QString code = sup->Cell(s, 0), name = sup->Cell(s, 1);
-            const QString key = CodeKey(code);
-            ++r;
-            spList->SetText(colCode, r, code);
-            spList->SetText(colName, r, name);
-            const auto b = buyRow.constFind(key);
-            spList->SetValue(colMonthBuy, r,
-                             b == buyRow.constEnd() ? 0.0 : core::Val(buy->Cell(*b, fSum)));
-            const auto it = invoices.constFind(key);
-            bool dayTaken = false;
-            if (it != invoices.constEnd()) {
-                bool first = true;
-                for (int t : *it) {
-                    if (!first) {
-                        ++r;
-                        spList->SetText(colCode, r, code);
-                        spList->SetText(colName, r, name);
-                    }
-                    first = false;
-                    const double amount = core::Val(tax->Cell(t, fAmount));
-                    const double vat = core::Val(tax->Cell(t, fTax));
-                    const QString tday = tax->Cell(t, fDate).right(2);
-                    spList->SetValue(colTotal, r, amount + vat);
-                    spList->SetValue(colSupply, r, amount);
-                    spList->SetValue(colVat, r, vat);
-                    spList->SetText(colDay, r, tday);
-                    spList->SetText(colKey, r, tax->Cell(t, fIdx));
-                    dayTaken = dayTaken || tday == day;
-                }
-                if (!dayTaken) {
+    int r = 0;
+    for (int s = 0; s < nSup; ++s) {
+        const QString code = sup->Cell(s, 0), name = sup->Cell(s, 1);
+        const QString key = CodeKey(code);
+        ++r;
+        spList->SetText(colCode, r, code);
+        spList->SetText(colName, r, name);
+        const auto b = buyRow.constFind(key);
+        spList->SetValue(colMonthBuy, r,
+                         b == buyRow.constEnd() ? 0.0 : core::Val(buy->Cell(*b, fSum)));
+        const auto it = invoices.constFind(key);
+        bool dayTaken = false;
+        if (it != invoices.constEnd()) {
+            bool first = true;
+            for (int t : *it) {
+                if (!first) {
                     ++r;
                     spList->SetText(colCode, r, code);
                     spList->SetText(colName, r, name);
                 }
+                first = false;
+                const double amount = core::Val(tax->Cell(t, fAmount));
+                const double vat = core::Val(tax->Cell(t, fTax));
+                const QString tday = tax->Cell(t, fDate).right(2);
+                spList->SetValue(colTotal, r, amount + vat);
+                spList->SetValue(colSupply, r, amount);
+                spList->SetValue(colVat, r, vat);
+                spList->SetText(colDay, r, tday);
+                spList->SetText(colKey, r, tax->Cell(t, fIdx));
+                dayTaken = dayTaken || tday == day;
             }
-            if (!dayTaken) spList->SetText(colDay, r, day);
+            if (!dayTaken) {
+                ++r;
+                spList->SetText(colCode, r, code);
+                spList->SetText(colName, r, name);
+            }
         }
-        if (spList->MaxRows() > 0) spList->SetActiveCell(colTotal, 1);
+        if (!dayTaken) spList->SetText(colDay, r, day);
     }
-    core::CloseRS(sup);
-    core::CloseRS(buy);
-    core::CloseRS(tax);
-    if (!failed) {
-        shell::AddTotalRow(spList, colCode, true, shell::TotalRowCaption());
-        for (int c : {colTotal, colSupply, colVat}) shell::SetSumFormula(spList, c);
-    }
-    spList->SetReDraw(true);
-    QApplication::restoreOverrideCursor();
+    if (spList->MaxRows() > 0) spList->SetActiveCell(colTotal, 1);
+    return true;
 }
 
 }  // namespace slips

@@ -40,6 +40,8 @@ class FrmTax_1 : public TaxRegister {
     void DateChanged() override;
 
   private:
+    // The statements and rows of DispList; false when a statement failed.
+    bool Fill();
     void InitList();
 };
 

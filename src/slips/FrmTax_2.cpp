@@ -1,9 +1,7 @@
 #include "slips/FrmTax_2.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCursor>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,18 +37,6 @@ constexpr int kKeyF9 = 120;
 constexpr int kYes = 6;
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-
-// Codes match as the recordset's search matches them: Latin letters without case.
-QString CodeKey(const QString& code) { return code.toUpper(); }
-
-// The rows of each code, in the result's order.
-QHash<QString, std::vector<int>> RowsByCode(const core::Recordset* rs) {
-    QHash<QString, std::vector<int>> out;
-    if (!rs) return out;
-    const int c = rs->FieldIndex(QStringLiteral("ccode"));
-    for (int r = 0; r < rs->TotalRows(); ++r) out[CodeKey(rs->Cell(r, c))].push_back(r);
-    return out;
-}
 
 }  // namespace
 
@@ -160,9 +146,10 @@ QString FrmTax_2::InvoiceSql(const QString& from, const QString& to, int taxtype
 }
 
 void FrmTax_2::DispList() {
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    spList->SetReDraw(false);
-    spList->SetMaxRows(0);
+    QueryGrid([this] { return Fill(); });
+}
+
+bool FrmTax_2::Fill() {
     chkAll->setChecked(false);
     QString from, to;
     int firstMonth = 1;
@@ -176,7 +163,8 @@ void FrmTax_2::DispList() {
         failed = core::OpenRS(sales, MonthSaleSql(from, to)) < 0 ||
                  core::OpenRS(tax, InvoiceSql(from, to, GridTaxType())) < 0;
     }
-    if (!failed && nCust > 0) {
+    if (failed) return false;
+    if (nCust > 0) {
         spList->SetMaxRows(3 * nCust);
         const auto salesOf = RowsByCode(sales.get());
         const auto invoicesOf = RowsByCode(tax.get());
@@ -220,15 +208,7 @@ void FrmTax_2::DispList() {
         }
         spList->SetActiveCell(colTotal, 1);
     }
-    core::CloseRS(cust);
-    core::CloseRS(sales);
-    core::CloseRS(tax);
-    if (!failed) {
-        shell::AddTotalRow(spList, colCode, true, shell::TotalRowCaption());
-        for (int c : {colTotal, colSupply, colVat}) shell::SetSumFormula(spList, c);
-    }
-    spList->SetReDraw(true);
-    QApplication::restoreOverrideCursor();
+    return true;
 }
 
 QString FrmTax_2::NewIssueDate(int row) const {

@@ -66,6 +66,8 @@ class FrmTax_2 : public TaxRegister {
     bool RegisterKey(int keyCode) override;
 
   private:
+    // The statements and rows of DispList; false when a statement failed.
+    bool Fill();
     void InitList();
     void OnKeyDown(int& keyCode, int shift);
     void MoveDown();

@@ -3,6 +3,7 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDate>
 #include <QLineEdit>
 #include <QTableView>
@@ -12,6 +13,7 @@
 #include "controls/HCDate.h"
 #include "core/MsgBoxes.h"
 #include "core/NumberRules.h"
+#include "core/Recordset.h"
 #include "core/muMySQL_Func.h"
 #include "platform/Panels.h"
 #include "platform/VbControl.h"
@@ -37,6 +39,28 @@ constexpr int kKeyEsc = 27;
 constexpr int kKeyF5 = 116;
 
 }  // namespace
+
+QString CodeKey(const QString& code) { return code.toUpper(); }
+
+QHash<QString, std::vector<int>> RowsByCode(const core::Recordset* rs) {
+    QHash<QString, std::vector<int>> out;
+    if (!rs) return out;
+    const int c = rs->FieldIndex(QStringLiteral("ccode"));
+    for (int r = 0; r < rs->TotalRows(); ++r) out[CodeKey(rs->Cell(r, c))].push_back(r);
+    return out;
+}
+
+void TaxRegister::QueryGrid(const std::function<bool()>& fill) {
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    spList->SetReDraw(false);
+    spList->SetMaxRows(0);
+    if (fill()) {
+        shell::AddTotalRow(spList, cols_.code, true, shell::TotalRowCaption());
+        for (int c : {cols_.total, cols_.supply, cols_.vat}) shell::SetSumFormula(spList, c);
+    }
+    spList->SetReDraw(true);
+    QApplication::restoreOverrideCursor();
+}
 
 void TaxRegister::SetStatementObserver(std::function<void(const QString&)> f) {
     Observer() = std::move(f);

@@ -12,8 +12,10 @@
 // A typed total is never lost: every command (the buttons, F5, Enter in the
 // date box, a date or tax-type change, closing) first ends an edit of the grid
 // with commit, so its save runs before anything else.
+#include <QHash>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "shell/ReportPanels.h"
 #include "slips/TaxInvoices.h"
@@ -31,6 +33,10 @@ namespace controls {
 class HCDate;
 }
 
+namespace core {
+class Recordset;
+}
+
 namespace slips {
 
 // Where a register keeps the parts of an invoice in its grid.
@@ -42,6 +48,13 @@ struct TaxCols {
     int vat = 0;     // taxlist.tax
     int key = 0;     // taxlist.idx of the row's stored invoice, "" when none
 };
+
+// Partner codes match as the recordset's search matches them: Latin letters
+// without case.
+QString CodeKey(const QString& code);
+// The rows of each partner code (field ccode), in the result's order; empty
+// without a result.
+QHash<QString, std::vector<int>> RowsByCode(const core::Recordset* rs);
 
 class TaxRegister : public shell::ReportWindow {
     Q_OBJECT
@@ -88,6 +101,12 @@ class TaxRegister : public shell::ReportWindow {
 
     // The register's query and fill; a failed statement leaves the grid empty.
     virtual void DispList() = 0;
+    // The query both registers run around their fill: the hourglass, the
+    // grid's redraw off and no rows; `fill` runs the register's statements
+    // and writes the rows, false when one failed (it has been shown; the grid
+    // then gets no total row); then the total row under the code column with
+    // the sums of the total, supply and VAT columns, and the redraw on.
+    void QueryGrid(const std::function<bool()>& fill);
     // The issue date of a new invoice of `row`.
     virtual QString NewIssueDate(int row) const = 0;
     // After an insert stored `idx` under `issuedate` in `row`.

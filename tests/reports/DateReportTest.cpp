@@ -31,12 +31,7 @@ class FrmRptDayTest : public RptFrame {
         return "SELECT ccode, COUNT(*) AS cnt FROM sale_m WHERE dealdate LIKE '" +
                core::SQLEsc(day) + "%' GROUP BY ccode ORDER BY ccode";
     }
-    void FillRows(core::Recordset& rs) override {
-        for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row) {
-            spList->SetText(1, row, rs.Value(0));
-            spList->SetText(2, row, rs.Value(1));
-        }
-    }
+    void FillRows(const core::Recordset& rs) override { FillColumns(rs, {{1, 0}, {2, 1}}); }
     QList<int> SumCols() const override { return {2}; }
 };
 

@@ -67,10 +67,7 @@ TEST_F(ReportTest, DailyLedgersRowsAndTotals) {
 }
 
 TEST_F(ReportTest, DetailLedgerSlipTotalsOnLastLines) {
-    auto* f = Open<FrmRpt_1_2>();
-    SetPeriod(f, "2024-05-01", "2024-05-31");
-    Choose(f, "000001", QString::fromUtf8("행복마트"));
-    Key(f->spList, Qt::Key_F5);
+    auto* f = Query<FrmRpt_1_2>("2024-05-01", "2024-05-31", "000001", "행복마트");
     const Table expected = {
         L({"2024-05-01", "1", "사과주스 1L", "2", "", "5000", "", "10000", ""}),
         L({"2024-05-01", "1", "생수 2L", "", "10", "", "500", "5000", ""}),
@@ -93,10 +90,7 @@ TEST_F(ReportTest, DetailLedgerSlipTotalsOnLastLines) {
     EXPECT_TRUE(f->spList->joinsAbove(2, 8));
 
     // The purchase twin reads the purchase slips of the supplier.
-    auto* g = Open<FrmRpt_6_2>();
-    SetPeriod(g, "2024-05-01", "2024-05-31");
-    Choose(g, "S00001", QString::fromUtf8("해돋이식품"));
-    Key(g->spList, Qt::Key_F5);
+    auto* g = Query<FrmRpt_6_2>("2024-05-01", "2024-05-31", "S00001", "해돋이식품");
     const Table purchases = {
         L({"2024-05-01", "1", "생수 2L", "2", "", "10000", "", "20000", ""}),
         L({"2024-05-01", "1", "녹차 500ml", "-1", "", "5000", "", "-5000", "15000"}),
@@ -107,10 +101,7 @@ TEST_F(ReportTest, DetailLedgerSlipTotalsOnLastLines) {
 }
 
 TEST_F(ReportTest, ProductSummaryOneRowPerNameAndPack) {
-    auto* f = Open<FrmRpt_1_3>();
-    SetPeriod(f, "2024-05-01", "2024-05-31");
-    Choose(f, "000001", QString::fromUtf8("행복마트"));
-    Key(f->spList, Qt::Key_F5);
+    auto* f = Query<FrmRpt_1_3>("2024-05-01", "2024-05-31", "000001", "행복마트");
     const Table expected = {
         L({"녹차 500ml", "20", "", "", "", "", "0"}),
         L({"사과주스 1L", "12", "3", "", "", "", "17000"}),

@@ -3,6 +3,7 @@
 // returns, a day of returns only, a day of zero amounts, both ends of the
 // period, a slip without lines, lines of a deleted slip, two customers with
 // one short name, a hidden customer, a customer code with a quote.
+#include <QAction>
 #include <QApplication>
 #include <QStringList>
 #include <QTest>
@@ -81,6 +82,16 @@ class ReportTest : public DbTest {
         return f;
     }
 
+    // Opens F on the period d1 ~ d2 for the customer `code` (shown as `name`)
+    // and presses F5.
+    template <class F>
+    F* Query(const char* d1, const char* d2, const QString& code, const char* name) {
+        F* f = Open<F>();
+        SetPeriod(f, d1, d2);
+        Choose(f, code, QString::fromUtf8(name));
+        Key(f->spList, Qt::Key_F5);
+        return f;
+    }
     static void SetPeriod(reports::RptFrame* f, const char* d1, const char* d2) {
         f->hmDate->setText1(QString::fromLatin1(d1));
         f->hmDate->setText2(QString::fromLatin1(d2));
@@ -89,6 +100,43 @@ class ReportTest : public DbTest {
     static void Choose(reports::RptFrame* f, const QString& code, const QString& name) {
         f->fbCust->setText(name);
         f->fbCust->setCODE(code);
+    }
+    // A report's entry of the main window's menus: the menu action's name,
+    // the window it opens and, when given, the window's caption.
+    struct MenuEntry {
+        const char* menu;
+        const char* window;
+        const char* caption = nullptr;
+    };
+    // In the main window (opened), each entry is enabled and opens its window
+    // as a child window of the main frame, 15300 twips wide at the top,
+    // centred on the frame's inner width; a second click brings back the same
+    // window.
+    static void ExpectMenusOpen(std::initializer_list<MenuEntry> entries) {
+        shell::frmMain* main = shell::frmMain::Open();
+        ASSERT_NE(main, nullptr);
+        QApplication::processEvents();  // laid out, as it is long before a menu is used
+        for (const MenuEntry& e : entries) {
+            SCOPED_TRACE(e.window);
+            QAction* a = main->Menu(QString::fromLatin1(e.menu));
+            ASSERT_NE(a, nullptr);
+            EXPECT_TRUE(a->isEnabled());
+            a->trigger();
+            QApplication::processEvents();
+            platform::Form* f = platform::FindForm(QString::fromLatin1(e.window));
+            ASSERT_NE(f, nullptr);
+            EXPECT_NE(f->SubWindow(), nullptr);
+            if (e.caption) {
+                EXPECT_EQ(f->Caption(), QString::fromUtf8(e.caption));
+            }
+            EXPECT_EQ(f->Top(), 0);
+            EXPECT_EQ(f->Width(), 15300);
+            EXPECT_NEAR(f->Left(), (main->ScaleWidth() - 15300) / 2, 15);  // to the pixel
+            const int loaded = platform::Forms().size();
+            a->trigger();
+            EXPECT_EQ(platform::FindForm(QString::fromLatin1(e.window)), f);
+            EXPECT_EQ(platform::Forms().size(), loaded);
+        }
     }
     static void Key(QWidget* w, Qt::Key key) {
         QTest::keyClick(w, key);

@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
 
 #include "controls/FindSelLookups.h"
+#include "core/NumberRules.h"
 #include "core/Session.h"
 #include "platform/IniFile.h"
 #include "platform/Places.h"
@@ -147,10 +149,7 @@ TEST_F(ReportTest, FailingQueryLeavesTheGridEmptyAndTheNextOneWorks) {
 }
 
 TEST_F(ReportTest, EmptyResultShowsTheNoticeAndNoTotalRow) {
-    auto* f = Open<FrmRpt_1_3>();
-    SetPeriod(f, "2024-07-01", "2024-07-31");
-    Choose(f, "000001", U("행복마트"));
-    Key(f->spList, Qt::Key_F5);
+    auto* f = Query<FrmRpt_1_3>("2024-07-01", "2024-07-31", "000001", "행복마트");
     EXPECT_EQ(f->spList->MaxRows(), 0);
     QWidget* notice = shell::CurrentFloatMsg();
     ASSERT_NE(notice, nullptr);
@@ -229,36 +228,12 @@ TEST_F(ReportTest, LayoutIsStoredOnlyWhenMovedAndComesBack) {
 }
 
 TEST_F(ReportTest, MenuEntriesOpenTheReportsAsChildWindows) {
-    shell::frmMain* main = shell::frmMain::Open();
-    ASSERT_NE(main, nullptr);
-    QApplication::processEvents();  // laid out, as it is long before a menu is used
-    const struct {
-        const char* menu;
-        const char* window;
-    } entries[] = {
-        {"mnuReportSub10(10)", "FrmRpt_1_1"}, {"mnuReportSub10(20)", "FrmRpt_1_2"},
-        {"mnuReportSub10(30)", "FrmRpt_1_3"}, {"mnuReport(30)", "FrmRpt_3"},
-        {"mnuReportSub60(10)", "FrmRpt_6_1"}, {"mnuReportSub60(20)", "FrmRpt_6_2"},
-    };
-    for (const auto& e : entries) {
-        SCOPED_TRACE(e.window);
-        QAction* a = main->Menu(e.menu);
-        ASSERT_NE(a, nullptr);
-        EXPECT_TRUE(a->isEnabled());
-        a->trigger();
-        QApplication::processEvents();
-        platform::Form* f = platform::FindForm(e.window);
-        ASSERT_NE(f, nullptr);
-        EXPECT_NE(f->SubWindow(), nullptr);
-        EXPECT_EQ(f->Top(), 0);
-        EXPECT_EQ(f->Width(), 15300);
-        // Centred on the frame's inner width (to the pixel).
-        EXPECT_NEAR(f->Left(), (main->ScaleWidth() - 15300) / 2, 15);
-        const int loaded = platform::Forms().size();
-        a->trigger();
-        EXPECT_EQ(platform::FindForm(e.window), f);
-        EXPECT_EQ(platform::Forms().size(), loaded);
-    }
+    ExpectMenusOpen({{"mnuReportSub10(10)", "FrmRpt_1_1"},
+                     {"mnuReportSub10(20)", "FrmRpt_1_2"},
+                     {"mnuReportSub10(30)", "FrmRpt_1_3"},
+                     {"mnuReport(30)", "FrmRpt_3"},
+                     {"mnuReportSub60(10)", "FrmRpt_6_1"},
+                     {"mnuReportSub60(20)", "FrmRpt_6_2"}});
 }
 
 TEST_F(ReportTest, PrintRequestCarriesTitleHeadersOrientationAndMargins) {
@@ -362,6 +337,33 @@ TEST_F(ReportTest, FrameServicesStandWithoutTheQuerySkeleton) {
     const QString ini = shell::FormIniPath("FrmPanelsOnly");
     EXPECT_EQ(platform::ReadIni(ini, "FormPosition", "Width", ""), "4635");
     QFile::remove(ini);
+}
+
+// The bulk fill writes computed numbers as texts: each must read back as the
+// very value computed (sign of a zero included), and a result's cell must read
+// as core::Val reads it.
+TEST(ReportNumbers, ComputedTextsReadBackExactly) {
+    platform::fpSpread grid;
+    grid.SetMaxCols(1);
+    grid.SetMaxRows(1);
+    shell::SetCellTypeNum(&grid, 1, 2);
+    for (double v : {0.1, -0.0, 1.0 / 3, -2500.75, 123456789012.5, 1e-7, 1e20}) {
+        std::string text;
+        AppendNumber(text, v);
+        grid.SetText(1, 1, QString::fromStdString(text));
+        EXPECT_EQ(grid.Value(1, 1), v) << text;
+        EXPECT_EQ(std::signbit(grid.Value(1, 1)), std::signbit(v)) << text;
+    }
+
+    core::Recordset rs;
+    rs.AppendField("v");
+    const QStringList cells = {"12000", "-0.50", "1e5", "", "12abc", "0.1", "-0"};
+    for (const QString& c : cells) rs.AppendCell(c);
+    rs.FinishBuild();
+    for (int i = 0; i < cells.size(); ++i) {
+        EXPECT_EQ(NumberAt(rs, i, 0), core::Val(cells[i])) << cells[i].toStdString();
+        EXPECT_EQ(std::signbit(NumberAt(rs, i, 0)), std::signbit(core::Val(cells[i])));
+    }
 }
 
 #include "ReportFrameTest.moc"

@@ -356,28 +356,11 @@ TEST_F(SettlementTest, PrintRequestAndExport) {
 }
 
 TEST_F(SettlementTest, MenuEntriesOpenTheWindows) {
-    shell::frmMain* main = shell::frmMain::Open();
-    ASSERT_NE(main, nullptr);
-    QApplication::processEvents();
-    const struct {
-        const char* menu;
-        const char* window;
-    } entries[] = {
-        {"mnuReport(20)", "FrmRpt_2"},        {"mnuReportSub70(10)", "FrmRpt_7_1"},
-        {"mnuReportSub70(20)", "FrmRpt_7_2"}, {"mnuReportSub50(10)", "FrmRpt_5_1"},
-        {"mnuReportSub50(20)", "FrmRpt_5_2"}, {"mnuReportSub50(30)", "FrmRpt_5_3"},
-    };
-    for (const auto& e : entries) {
-        SCOPED_TRACE(e.window);
-        QAction* a = main->Menu(e.menu);
-        ASSERT_NE(a, nullptr);
-        EXPECT_TRUE(a->isEnabled());
-        a->trigger();
-        QApplication::processEvents();
-        platform::Form* f = platform::FindForm(e.window);
-        ASSERT_NE(f, nullptr);
-        EXPECT_NE(f->SubWindow(), nullptr);
-        EXPECT_EQ(f->Top(), 0);
-    }
+    ExpectMenusOpen({{"mnuReport(20)", "FrmRpt_2"},
+                     {"mnuReportSub70(10)", "FrmRpt_7_1"},
+                     {"mnuReportSub70(20)", "FrmRpt_7_2"},
+                     {"mnuReportSub50(10)", "FrmRpt_5_1"},
+                     {"mnuReportSub50(20)", "FrmRpt_5_2"},
+                     {"mnuReportSub50(30)", "FrmRpt_5_3"}});
     seams.msgAnswers << platform::vbYes;  // closing the main window at the end asks
 }

@@ -169,28 +169,7 @@ TEST_F(TaxSummaryTest, PrintNamesThePeriodOnly) {
 }
 
 TEST_F(TaxSummaryTest, MenuEntriesOpenTheSummariesAndTheVisitStatus) {
-    shell::frmMain* main = shell::frmMain::Open();
-    ASSERT_NE(main, nullptr);
-    QApplication::processEvents();
-    const struct {
-        const char *menu, *window, *caption;
-    } entries[] = {{"mnuTaxSub(30)", "FrmTax_3_1", "매입처별 합계표"},
-                   {"mnuTaxSub(40)", "FrmTax_3_2", "매출처별 합계표"},
-                   {"mnuReport(40)", "FrmRpt_4", "방문현황"}};
-    for (const auto& e : entries) {
-        SCOPED_TRACE(e.window);
-        QAction* a = main->Menu(e.menu);
-        ASSERT_NE(a, nullptr);
-        EXPECT_TRUE(a->isEnabled());
-        a->trigger();
-        QApplication::processEvents();
-        platform::Form* f = platform::FindForm(e.window);
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(f->objectName(), e.window);
-        EXPECT_EQ(f->Caption(), U(e.caption));
-        EXPECT_NE(f->SubWindow(), nullptr);
-        EXPECT_EQ(f->Width(), 15300);
-        a->trigger();
-        EXPECT_EQ(platform::FindForm(e.window), f);
-    }
+    ExpectMenusOpen({{"mnuTaxSub(30)", "FrmTax_3_1", "매입처별 합계표"},
+                     {"mnuTaxSub(40)", "FrmTax_3_2", "매출처별 합계표"},
+                     {"mnuReport(40)", "FrmRpt_4", "방문현황"}});
 }
