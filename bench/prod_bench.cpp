@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
         masterdata::ProdPickListSql(
             "", "", core::MakeFindCond("p.barcode_ea1,p.barcode_bx1", word, "="), ""),
         {"ix_products_barcode_bx1", "ix_products_barcode_ea1"});
+    ok &= bench::ExplainUses(conn, masterdata::SupplierListSql(), {"ix_customer_part_alias"});
     ok &= bench::ExplainUses(conn, "SELECT COUNT(*) FROM sale_d WHERE pcode = '000001'",
                              {"ix_sale_d_pcode"});
     ok &= bench::ExplainUses(conn, "SELECT COUNT(*) FROM buy_d WHERE pcode = '000001'",
@@ -158,23 +159,29 @@ int main(int argc, char** argv) {
     }
     const double p95 = bench::Percentile(lookups, 0.95);
     {
-        // Where a lookup's time goes.
-        std::vector<double> tl, tf, tu;
+        // Where a lookup's time goes: its two statements without a window,
+        // against what loading the list and its FindRecords cost (the path of
+        // every lookup that is no exact hit).
+        std::vector<double> ts, tl, tf;
         for (int k = 0; k < 50; ++k) {
             QElapsedTimer t;
             t.start();
+            const masterdata::ProdSearchRows rows =
+                masterdata::FrmProd_sel::SearchStored(BoxBarcode(k + 1));
+            if (masterdata::FrmProd_sel::ExactHitRec(rows).isEmpty()) bench::Die(nullptr, "no hit");
+            ts.push_back(t.nsecsElapsed() / 1e6);
+            t.restart();
             auto* pl = platform::Load<masterdata::FrmProd_sel>();
             tl.push_back(t.nsecsElapsed() / 1e6);
             t.restart();
             pl->FindRecords(BoxBarcode(k + 1));
             tf.push_back(t.nsecsElapsed() / 1e6);
-            t.restart();
             platform::UnloadForm(pl);
-            tu.push_back(t.nsecsElapsed() / 1e6);
         }
-        std::printf("  of which: load %.2f ms, FindRecords %.2f ms, unload %.2f ms (medians)\n",
-                    bench::Percentile(tl, 0.5), bench::Percentile(tf, 0.5),
-                    bench::Percentile(tu, 0.5));
+        std::printf(
+            "  of which: statements and record %.2f ms; the list would add load %.2f ms, "
+            "FindRecords %.2f ms (medians)\n",
+            bench::Percentile(ts, 0.5), bench::Percentile(tl, 0.5), bench::Percentile(tf, 0.5));
     }
     std::printf(
         "exact barcode lookup: %d lookups, %d correct hits, median %.2f ms, p95 %.2f ms "

@@ -9,6 +9,7 @@
 // Server address: arguments HOST PORT USER [PASSWORD], else SALVENOR_TEST_DB_HOST,
 // SALVENOR_TEST_DB_PORT, SALVENOR_TEST_DB_USER, SALVENOR_TEST_DB_PASSWORD.
 // A scratch database is created and dropped again.
+#include <malloc.h>
 #include <mysql.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -92,6 +93,12 @@ void Fill(MYSQL* c) {
 }  // namespace
 
 // The bare client library's fetch of a statement, in ms.
+long MinorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
 double BareFetch(MYSQL* c, const QString& sql, int expectRows) {
     double ms = 0;
     if (bench::BareFetch(c, sql, &ms) != expectRows) bench::Die(nullptr, "bare row count");
@@ -99,6 +106,12 @@ double BareFetch(MYSQL* c, const QString& sql, int expectRows) {
 }
 
 int main(int argc, char** argv) {
+    // Freed memory stays with the process: on a virtual machine a page fault costs tens of
+    // microseconds, and which side of a comparison finds its pages already mapped would
+    // depend on the order of the steps, not on their work. So no side pays for faults
+    // after the first round (the Recordset keeps its blocks anyway).
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     bench::UseOffscreen();
     QApplication app(argc, argv);
     bench::Scratch db("bench_recordset", false, bench::ServerAddress(argc, argv));
@@ -159,7 +172,7 @@ int main(int argc, char** argv) {
     const std::vector<shell::SpreadField> map = {
         {1, "code"}, {2, "compname"}, {3, "compalias"}, {4, "ceoname"}, {5, "telno1"},
         {6, "hpno"}, {7, "addr1"},    {8, "regdate"},   {9, "part"},    {10, "pricetype"}};
-    std::vector<double> bareList, gridLoad, fillOnly, clearOnly;
+    std::vector<double> bareList, gridLoad, openOnly, fillOnly, clearOnly, bareFaults, loadFaults;
     for (int round = 0; round < kRounds; ++round) {
         // Emptied first and untimed: the heap a grid of 100,000 rows leaves behind
         // slows the client library's own fetch, which would flatter the ratio.
@@ -167,11 +180,14 @@ int main(int argc, char** argv) {
         t.start();
         grid.SetMaxRows(0);
         clearOnly.push_back(t.nsecsElapsed() / 1e6);
+        const long f0 = MinorFaults();
         bareList.push_back(BareFetch(admin, listSql, kRows));
+        const long f1 = MinorFaults();
         t.start();
         grid.SetReDraw(false);
         core::RecordsetPtr rs;
         const int n = core::OpenRS(rs, listSql);
+        const double openMs = t.nsecsElapsed() / 1e6;
         QElapsedTimer f;
         f.start();
         shell::FillSpreadFromRS(&grid, rs.get(), map);
@@ -181,6 +197,13 @@ int main(int argc, char** argv) {
         grid.SetReDraw(true);
         grid.repaint();
         gridLoad.push_back(t.nsecsElapsed() / 1e6);
+        openOnly.push_back(openMs);
+        bareFaults.push_back(static_cast<double>(f1 - f0));
+        loadFaults.push_back(static_cast<double>(MinorFaults() - f1));
+        if (qEnvironmentVariableIsSet("RS_BENCH_DETAIL"))
+            std::printf("round %d: bare %.1f, OpenRS %.1f, fill %.1f, load %.1f ms (%.2f)\n", round,
+                        bareList.back(), openMs, fillOnly.back(), gridLoad.back(),
+                        gridLoad.back() / bareList.back());
         if (n != kRows || grid.MaxRows() != kRows) bench::Die(nullptr, "grid row count");
         if (qEnvironmentVariableIsSet("RS_BENCH_DETAIL")) {
             rusage u0, u1;
@@ -217,7 +240,10 @@ int main(int argc, char** argv) {
     std::printf("OpenRS + fill + paint:          %8.1f ms\n", gl);
     std::printf("  emptying the grid before:     %8.1f ms (not counted)\n",
                 bench::Median(clearOnly));
+    std::printf("  of which OpenRS:              %8.1f ms\n", bench::Median(openOnly));
     std::printf("  of which the fill:            %8.1f ms\n", bench::Median(fillOnly));
+    std::printf("page faults: bare %.0f, grid load %.0f (median a round)\n",
+                bench::Median(bareFaults), bench::Median(loadFaults));
     std::printf("ratio grid load / bare:         %8.2f   (goal <= 1.30)\n", gl / bl);
     const bool ok = r / b <= 1.3 && static_cast<double>(overhead) / cells <= 40 && gl / bl <= 1.3;
     std::printf("%s\n", ok ? "GOALS MET" : "GOALS MISSED");

@@ -24,7 +24,8 @@ CREATE TABLE customer (
   pricetype  TINYINT      NOT NULL DEFAULT 0,
   PRIMARY KEY (code),
   KEY ix_customer_part_name (part, compname),
-  KEY ix_customer_hidden_part (hidden, part)
+  KEY ix_customer_hidden_part (hidden, part),
+  KEY ix_customer_part_alias (part, hidden, compalias)
 ) ENGINE=InnoDB DEFAULT CHARSET=euckr COLLATE=euckr_korean_ci;
 
 CREATE TABLE products (

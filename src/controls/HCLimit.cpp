@@ -77,6 +77,17 @@ void HCLimit::ReadProperties(const platform::PropertyBag& bag, const QString& fo
     if (n != core::Val(count_->text())) count_->setText(core::NumText(n));
 }
 
+QString HCLimit::StoredSQL(const QString& formName) {
+    const QString file = IniPath();
+    if (core::Val(
+            platform::ReadIni(file, CheckSection(), formName, QStringLiteral("0"), kBuffer)) == 0)
+        return QString();
+    double n = core::Val(
+        platform::ReadIni(file, CountSection(), formName, QStringLiteral("50"), kBuffer).trimmed());
+    if (n < 10) n = 10;
+    return QStringLiteral(" LIMIT 0, ") + core::NumText(core::Val(core::NumText(n)));
+}
+
 void HCLimit::WriteProperties(platform::PropertyBag& bag) const {
     bag.Write("CheckLimit", CheckLimit(), 0);
 }

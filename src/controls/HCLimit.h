@@ -30,6 +30,10 @@ class HCLimit : public QWidget {
     void ReadProperties(const platform::PropertyBag& bag, const QString& formName = QString());
     void WriteProperties(platform::PropertyBag& bag) const;
 
+    // What GetSQL gives in the bar of window formName right after its
+    // ReadProperties, read from the file without making the bar.
+    static QString StoredSQL(const QString& formName);
+
     QString FormName() const { return formName_; }
     static QString IniPath();
 

@@ -147,8 +147,16 @@ void Recordset::AppendRow(const char* const* values, const unsigned long* length
 void Recordset::AppendCell(const char* bytes, size_t len) {
     if (!bytes) len = 0;
     if (len) {
-        if (const void* zero = memchr(bytes, 0, len))
+        // Most cells are short: a loop of our own beats a call to memchr for them.
+        if (len <= 32) {
+            for (size_t i = 0; i < len; ++i)
+                if (bytes[i] == 0) {
+                    len = i;
+                    break;
+                }
+        } else if (const void* zero = memchr(bytes, 0, len)) {
             len = static_cast<size_t>(static_cast<const char*>(zero) - bytes);
+        }
         while (len && bytes[0] == ' ') ++bytes, --len;
         while (len && bytes[len - 1] == ' ') --len;
     }

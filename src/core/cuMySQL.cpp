@@ -133,13 +133,9 @@ RecordsetPtr RecordsetFromResult(MYSQL_RES* res) {
     }
     for (unsigned i = 0; i < n; ++i) rs->AppendField(names[i], static_cast<int>(fields[i].length));
 
-    const unsigned long long rows = mysql_num_rows(res);
-    for (unsigned long long r = 0; r < rows; ++r) {
-        MYSQL_ROW row = mysql_fetch_row(res);
-        if (!row) continue;  // a row the library does not give is skipped
-        const unsigned long* len = mysql_fetch_lengths(res);
-        rs->AppendRow(row, len, n);
-    }
+    // A stored result gives its rows from memory; a streamed one as they arrive, so the
+    // copy runs while the server is still sending (the caller checks for a broken stream).
+    while (MYSQL_ROW row = mysql_fetch_row(res)) rs->AppendRow(row, mysql_fetch_lengths(res), n);
     rs->FinishBuild();
     return rs;
 }
@@ -306,14 +302,22 @@ RecordsetPtr cuMySQL::ListResult(MYSQL_RES* res) {
     }
 }
 
-RecordsetPtr cuMySQL::TakeResult(MYSQL_RES* res) {
+RecordsetPtr cuMySQL::TakeResult(MYSQL_RES* res, bool streamed) {
     curFields_ = static_cast<int>(mysql_num_fields(res));
-    curRows_ = Low32(mysql_num_rows(res));
     struct Free {
         MYSQL_RES* r;
         ~Free() { mysql_free_result(r); }
     } guard{res};
-    return RecordsetFromResult(res);
+    RecordsetPtr rs = RecordsetFromResult(res);
+    if (streamed) {
+        // The stream ends early when the connection breaks or the server fails the
+        // statement half-way: no partial result.
+        if (mysql_errno(mysql_) != 0) Raise("cuMySQL::query");
+        // The library's counter reads as after storing the result (its row count).
+        mysql_->affected_rows = mysql_num_rows(res);
+    }
+    curRows_ = Low32(mysql_num_rows(res));
+    return rs;
 }
 
 RecordsetPtr cuMySQL::list_dbs(const QString& wild) {
@@ -504,10 +508,11 @@ RecordsetPtr cuMySQL::query(const QString& SQL, bool bSlientUniqError) {
             0) {
             number = static_cast<int>(mysql_errno(mysql_));
             description = Text(mysql_error(mysql_));
-        } else if (MYSQL_RES* res = mysql_store_result(mysql_)) {
-            idle_.start();
+        } else if (MYSQL_RES* res = mysql_use_result(mysql_)) {
             try {
-                return TakeResult(res);
+                RecordsetPtr rs = TakeResult(res, true);
+                idle_.start();
+                return rs;
             } catch (const AppError& e) {
                 number = e.number();
                 description = e.description();

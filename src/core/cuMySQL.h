@@ -128,7 +128,9 @@ class cuMySQL {
     QString Single(const QString& sql);
     void FreshRecord();
     [[noreturn]] void Raise(const QString& source);
-    RecordsetPtr TakeResult(MYSQL_RES* res);
+    // Copies a result and releases it; a streamed result (mysql_use_result) fails with
+    // the library's error when its rows stop before the end.
+    RecordsetPtr TakeResult(MYSQL_RES* res, bool streamed = false);
     RecordsetPtr ListResult(MYSQL_RES* res);
 
     MYSQL* mysql_ = nullptr;

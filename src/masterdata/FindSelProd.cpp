@@ -1,5 +1,7 @@
 #include "masterdata/FindSelProd.h"
 
+#include <optional>
+
 #include "controls/FindSelLookups.h"
 #include "core/MsgBoxes.h"
 #include "masterdata/FrmProd_save.h"
@@ -16,9 +18,27 @@ QString FindSel_Prod(const QString& word, QString& code, QWidget* anchor, int hA
     QString rest;
     // The product list takes no filter: every lookup searches all products.
     Q_UNUSED(filter);
+    // A scanned barcode is looked up with the list's own statements before any
+    // window is made: an exact hit never needs one, and any other outcome hands
+    // the rows to the list, which shows them without asking the server again.
+    std::optional<ProdSearchRows> rows;
+    if (!word.isEmpty()) {
+        rows = FrmProd_sel::SearchStored(word);
+        const QString hit = FrmProd_sel::ExactHitRec(*rows);
+        if (!hit.isEmpty()) {
+            code.clear();
+            SplitCodeName(hit, code, rest);
+            return rest;
+        }
+    }
     const QString handled = FindSel_Common(
-        label, [] { return static_cast<PickList*>(platform::Load<FrmProd_sel>()); }, word, code,
-        rest, anchor, hAlign, bNewAllowed, QString(), owner);
+        label,
+        [&rows] {
+            auto* list = platform::Load<FrmProd_sel>();
+            if (rows) list->UseSearch(std::move(*rows));
+            return static_cast<PickList*>(list);
+        },
+        word, code, rest, anchor, hAlign, bNewAllowed, QString(), owner);
     if (handled == u"1") return rest;
 
     const QString crlf = QStringLiteral("\r\n");

@@ -212,16 +212,7 @@ void FrmProd_sel::Window_Load() {
     // Not visible yet: the columns follow, the setting is not written.
     chkHidePrice->setChecked(HideBuyPriceSetting() == u"1");
 
-    frmFindFldList* fld = FindFld();
-    fld->AddFItem(U(u"코드"), QStringLiteral("p.code"), QStringLiteral("s*"));
-    fld->AddFItem(U(u"상품명"), QStringLiteral("p.name"), QStringLiteral("s*"));
-    fld->AddFItem(U(u"검색1"), QStringLiteral("p.keyword1"), QStringLiteral("="));
-    fld->AddFItem(U(u"검색2"), QStringLiteral("p.keyword2"), QStringLiteral("="));
-    fld->AddFItem(U(u"박스 바코드"), QStringLiteral("barcode_bx1"), QStringLiteral("="));
-    fld->AddFItem(U(u"낱개 바코드"), QStringLiteral("barcode_ea1"), QStringLiteral("="));
-    fld->AddFItem(U(u"메모"), QStringLiteral("bigo"), QStringLiteral("*s*"));
-    for (qint16 i : {1, 2, 3, 4, 5}) fld->SelDefFItem(i);
-    fld->ReadSetting();
+    FindFld()->SetFields(FindFields());
 
     InitProdFindKey(cmbFindKey);
     shell::SetFindOpCombo(cmbFindOP, 0);
@@ -236,11 +227,74 @@ void FrmProd_sel::InitSheet() {
         shell::SetCellTypeNum(spPList, c, core::gDisplay().gDecPrice, true, -1, true);
 }
 
+const QList<FindFieldDef>& FrmProd_sel::FindFields() {
+    static const QList<FindFieldDef> fields = {
+        {U(u"코드"), QStringLiteral("p.code"), QStringLiteral("s*"), false},
+        {U(u"상품명"), QStringLiteral("p.name"), QStringLiteral("s*"), true},
+        {U(u"검색1"), QStringLiteral("p.keyword1"), QStringLiteral("="), true},
+        {U(u"검색2"), QStringLiteral("p.keyword2"), QStringLiteral("="), true},
+        {U(u"박스 바코드"), QStringLiteral("barcode_bx1"), QStringLiteral("="), true},
+        {U(u"낱개 바코드"), QStringLiteral("barcode_ea1"), QStringLiteral("="), true},
+        {U(u"메모"), QStringLiteral("bigo"), QStringLiteral("*s*"), false},
+    };
+    return fields;
+}
+
+namespace {
+
+// FindRecords's two statements: the supplier list, then the products of
+// "[매입처 전체]" for a word, else of the first supplier (of all when there
+// is none), with the conditions a list's search boxes give.
+ProdSearchRows RunSearch(const QString& word, const QString& wordCond, const QString& targetCond,
+                         const QString& limitSql) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ProdSearchRows rows;
+    rows.word = word;
+    rows.nSuppliers = core::OpenRS(rows.suppliers, SupplierListSql());
+    QString classcode;
+    if (word.isEmpty() && rows.nSuppliers > 0 && rows.suppliers)
+        classcode = rows.suppliers->Value(QStringLiteral("code"));
+    rows.nProducts =
+        core::OpenRS(rows.products, ProdPickListSql(classcode, wordCond, targetCond, limitSql));
+    QApplication::restoreOverrideCursor();
+    return rows;
+}
+
+}  // namespace
+
+ProdSearchRows FrmProd_sel::SearchStored(const QString& sFWord) {
+    const QString name = QStringLiteral("FrmProd_sel");
+    return RunSearch(
+        sFWord,
+        sFWord.isEmpty() ? QString() : frmFindFldList::StoredSQL(name, FindFields(), sFWord),
+        QString(), controls::HCLimit::StoredSQL(name));
+}
+
+int FrmProd_sel::FindResult(const QString& sFWord, int rows) {
+    return (rows <= 1 && sFWord.isEmpty()) ? 2 : rows;
+}
+
+QString FrmProd_sel::ExactHitRec(const ProdSearchRows& rows) {
+    const core::Recordset* rs = rows.products.get();
+    if (!rs || FindResult(rows.word, qMax(rows.nProducts, 0)) != 1) return QString();
+    QString flagBx, flagEa;
+    if (!ExactBarcodeHit(rows.word, rs->Value(kColumns[colBarBx - 1].field),
+                         rs->Value(kColumns[colBarEa - 1].field), flagBx, flagEa))
+        return QString();
+    // The texts the list's cells would give: number columns as the grid reads them back.
+    QStringList fields;
+    for (int c = colCode; c <= colSaleEa2; ++c) {
+        const QString v = rs->Value(kColumns[c - 1].field);
+        const int places = c == colPack ? 0 : core::gDisplay().gDecPrice;
+        fields << (c < colPack ? v : platform::fpSpread::NumberCellText(v, places));
+    }
+    return MakeProdPickRec(fields, flagBx, flagEa);
+}
+
+void FrmProd_sel::UseSearch(ProdSearchRows rows) { pending_ = std::move(rows); }
+
 void FrmProd_sel::Refresh_SheetP(const QString& classcode) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    spPList->SetReDraw(false);
-    spPList->SetMaxRows(0);
-
     const QString word = txtinput->text();
     frmFindFldList* fld = FindFld();
     const QString wordCond =
@@ -252,24 +306,44 @@ void FrmProd_sel::Refresh_SheetP(const QString& classcode) {
     core::RecordsetPtr rs;
     const int n =
         core::OpenRS(rs, ProdPickListSql(classcode, wordCond, targetCond, hclimit->GetSQL()));
+    FillProducts(n, rs.get());
+    core::CloseRS(rs);
+    QApplication::restoreOverrideCursor();
+}
+
+void FrmProd_sel::FillProducts(int n, const core::Recordset* rs) {
+    spPList->SetReDraw(false);
+    spPList->SetMaxRows(0);
     if (n > 0 && rs) {
         spPList->SetMaxRows(n);
         FillProdRows(spPList, *rs, kColumns);
         spPList->SetActiveCell(colCode, 1);
     }
-    core::CloseRS(rs);
     spPList->SetReDraw(true);
-    QApplication::restoreOverrideCursor();
 }
 
 int FrmProd_sel::FindRecords(const QString& sFWord, const QString& param) {
     Q_UNUSED(param);  // the product list takes no filter
     txtinput->setText(sFWord);
-    filter_.Refresh_SheetC();
-    if (!txtinput->text().isEmpty() && spCList->ActiveRow() != 1) spCList->SetActiveCell(1, 1);
-    Refresh_SheetP(filter_.GetCListCode(-2));
+    const QString word = txtinput->text();
+    ProdSearchRows rows;
+    if (pending_ && pending_->word == word) {
+        rows = std::move(*pending_);
+    } else {
+        frmFindFldList* fld = FindFld();
+        const QString target = htName->Text();
+        rows = RunSearch(
+            word, !word.isEmpty() && fld && fld->SelCount() > 0 ? fld->GetSQL(word) : QString(),
+            target.isEmpty() ? QString()
+                             : core::MakeFindCond(cmbFindKey->Text2(), target, cmbFindOP->Text()),
+            hclimit->GetSQL());
+    }
+    pending_.reset();
+    filter_.Fill(rows.nSuppliers, rows.suppliers.get());
+    if (!word.isEmpty() && spCList->ActiveRow() != 1) spCList->SetActiveCell(1, 1);
+    FillProducts(rows.nProducts, rows.products.get());
     const int n = spPList->MaxRows();
-    const int result = (n <= 1 && sFWord.isEmpty()) ? 2 : n;
+    const int result = FindResult(sFWord, n);
     if (result == 1 && ExactBarcodeHit(sFWord, spPList->Text(colBarBx, 1),
                                        spPList->Text(colBarEa, 1), flagBx_, flagEa_))
         SetResult(GetRowRec(1));

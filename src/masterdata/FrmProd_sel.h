@@ -11,7 +11,9 @@
 // 9 saleprice_ea2, 10 bigo, 11 barcode_bx1, 12 barcode_ea1 (8, 9, 11 and 12
 // hidden; 4 and 5 hidden while the purchase prices are).
 #include <QString>
+#include <optional>
 
+#include "core/Recordset.h"
 #include "masterdata/RecordContract.h"
 #include "masterdata/SupplierFilter.h"
 
@@ -32,6 +34,20 @@ class fpSpread;
 
 namespace masterdata {
 
+struct FindFieldDef;
+
+// The rows of FindRecords's two statements for one word, the supplier list's
+// and then the product query's (counts as OpenRS gives them, -1 after a
+// failure). A list handed them through UseSearch shows them without asking
+// the server again.
+struct ProdSearchRows {
+    QString word;
+    int nSuppliers = 0;
+    core::RecordsetPtr suppliers;
+    int nProducts = 0;
+    core::RecordsetPtr products;
+};
+
 class FrmProd_sel : public PickList, public ProdSyncTarget {
     Q_OBJECT
   public:
@@ -44,6 +60,19 @@ class FrmProd_sel : public PickList, public ProdSyncTarget {
     // the first supplier. 2 when the word is empty and at most one row came;
     // else the row count. A single exact barcode hit sets Result.
     int FindRecords(const QString& sFWord, const QString& param = QString()) override;
+
+    // The fields of its search-field chooser, in the chooser's order.
+    static const QList<FindFieldDef>& FindFields();
+    // FindRecords's statements for a word as a freshly loaded list runs them
+    // (the chooser's choice and the row limit as stored), with no window.
+    static ProdSearchRows SearchStored(const QString& sFWord);
+    // What FindRecords returns for a word and the rows it found.
+    static int FindResult(const QString& sFWord, int rows);
+    // The pick record FindRecords takes at once for such rows, with its
+    // barcode flag; "" when they are no single exact barcode hit.
+    static QString ExactHitRec(const ProdSearchRows& rows);
+    // The next FindRecords of rows.word shows these rows (a fresh list only).
+    void UseSearch(ProdSearchRows rows);
 
     QString FlagBx() const { return flagBx_; }
     QString FlagEa() const { return flagEa_; }
@@ -81,9 +110,11 @@ class FrmProd_sel : public PickList, public ProdSyncTarget {
     void ProcRecEditOrCopy(int mode);
     void OnHidePriceClick();
     void OnSearchEnter(const QString& word);
+    void FillProducts(int n, const core::Recordset* rs);
 
     QString flagBx_, flagEa_;
     SupplierFilter filter_;
+    std::optional<ProdSearchRows> pending_;
 };
 
 }  // namespace masterdata

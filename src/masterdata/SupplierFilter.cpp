@@ -43,27 +43,28 @@ void SupplierFilter::InitSheet() {
 
 void SupplierFilter::Refresh_SheetC() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    spCList_->SetReDraw(false);
-    spCList_->SetMaxRows(0);
     core::RecordsetPtr rs;
     const int n = core::OpenRS(rs, SupplierListSql());
+    Fill(n, rs.get());
+    core::CloseRS(rs);
+    QApplication::restoreOverrideCursor();
+}
+
+void SupplierFilter::Fill(int n, const core::Recordset* rs) {
+    spCList_->SetReDraw(false);
+    spCList_->SetMaxRows(0);
     spCList_->SetMaxRows(qMax(n, 0) + 2);
     spCList_->SetText(1, 1, QString::fromUtf16(u"[매입처 전체]"));
     spCList_->SetText(2, 1, QString());
     spCList_->SetText(1, 2, QString::fromUtf16(u"[매입처 없음]"));
     spCList_->SetText(2, 2, QStringLiteral(" "));
     if (n > 0 && rs) {
-        for (int r = 3; !rs->Eof(); ++r, rs->MoveNext()) {
-            spCList_->SetText(1, r, rs->Value(1));
-            spCList_->SetText(2, r, rs->Value(0));
-        }
+        shell::FillSpreadFromRS(spCList_, rs, {{1, "compalias"}, {2, "code"}}, 3);
         spCList_->SetActiveCell(1, 3);
     } else {
         spCList_->SetActiveCell(1, 1);
     }
-    core::CloseRS(rs);
     spCList_->SetReDraw(true);
-    QApplication::restoreOverrideCursor();
 }
 
 QString SupplierFilter::GetCListCode(int row) const {

@@ -7,6 +7,9 @@
 #include <QString>
 #include <functional>
 
+namespace core {
+class Recordset;
+}
 namespace platform {
 class fpSpread;
 }
@@ -22,6 +25,9 @@ class SupplierFilter {
     void InitSheet();
     // Fills the list; the first supplier, when there is one, becomes active.
     void Refresh_SheetC();
+    // The same from rows of its query already fetched (n: OpenRS's count, -1
+    // after a failure).
+    void Fill(int n, const core::Recordset* rs);
     // The filter code of a row (-2 the active row); "" when the list is empty.
     QString GetCListCode(int row) const;
 

@@ -100,16 +100,55 @@ void frmFindFldList::SelDefFItem(qint16 Index) {
 }
 
 void frmFindFldList::ReadSetting() {
+    const QHash<QString, QString> stored = platform::GetAllSettings(App(), kConfig);
     const int n = FieldCount();
     bool all = n > 0;
     for (int i = 0; i < n; ++i) {
-        if (platform::GetSetting(App(), kConfig, TickKey(i), QStringLiteral("0")) == u"1")
+        if (stored.value(TickKey(i), QStringLiteral("0")) == u"1")
             lstFindFld[0]->item(i)->setCheckState(Qt::Checked);
-        const QString op = platform::GetSetting(App(), kConfig, TickKey(i) + QStringLiteral("_OP"));
+        const QString op = stored.value(TickKey(i) + QStringLiteral("_OP"));
         if (!op.isEmpty()) lstFindFld[2]->item(i)->setText(op);
         all = all && FieldTicked(i);
     }
     chkAll->setChecked(all);
+}
+
+void frmFindFldList::SetFields(const QList<FindFieldDef>& fields) {
+    for (const FindFieldDef& f : fields) AddFItem(f.caption, f.columns, f.op);
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].defaultTicked) SelDefFItem(static_cast<qint16>(i));
+    ReadSetting();
+}
+
+namespace {
+
+// One ticked field's part of the condition; a telephone field looks for the
+// word in the stored telephone form.
+QString FieldCondition(const QString& columns, const QString& op, const QString& sFindWd) {
+    QString value = sFindWd;
+    const QString lower = columns.toLower();
+    if ((lower.contains(QStringLiteral("hpno")) || lower.contains(QStringLiteral("telno"))) &&
+        sFindWd.length() >= 5) {
+        const QString tel = core::ConvTelNo(sFindWd);
+        if (tel.length() >= 5) value = tel;
+    }
+    return core::MakeFindCond(columns, value, op);
+}
+
+}  // namespace
+
+QString frmFindFldList::StoredSQL(const QString& owner, const QList<FindFieldDef>& fields,
+                                  const QString& sFindWd) {
+    const QHash<QString, QString> stored = platform::GetAllSettings(App(), kConfig);
+    QStringList parts;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString key = owner + u'_' + QString::number(i);
+        const QString tick = stored.value(key);
+        if (!(tick == u"1" || (fields[i].defaultTicked && tick.isEmpty()))) continue;
+        const QString op = stored.value(key + QStringLiteral("_OP"));
+        parts << FieldCondition(fields[i].columns, op.isEmpty() ? fields[i].op : op, sFindWd);
+    }
+    return parts.join(QStringLiteral(" OR "));
 }
 
 qint16 frmFindFldList::SelCount() const {
@@ -119,23 +158,10 @@ qint16 frmFindFldList::SelCount() const {
 }
 
 QString frmFindFldList::GetSQL(const QString& sFindWd) const {
-    QString cond;
-    bool first = true;
-    for (int i = 0; i < FieldCount(); ++i) {
-        if (!FieldTicked(i)) continue;
-        if (!first) cond += QStringLiteral(" OR ");
-        first = false;
-        const QString columns = FieldColumns(i);
-        QString value = sFindWd;
-        const QString lower = columns.toLower();
-        if ((lower.contains(QStringLiteral("hpno")) || lower.contains(QStringLiteral("telno"))) &&
-            sFindWd.length() >= 5) {
-            const QString tel = core::ConvTelNo(sFindWd);
-            if (tel.length() >= 5) value = tel;
-        }
-        cond += core::MakeFindCond(columns, value, FieldOperator(i));
-    }
-    return cond;
+    QStringList parts;
+    for (int i = 0; i < FieldCount(); ++i)
+        if (FieldTicked(i)) parts << FieldCondition(FieldColumns(i), FieldOperator(i), sFindWd);
+    return parts.join(QStringLiteral(" OR "));
 }
 
 int frmFindFldList::FieldCount() const { return lstFindFld[0]->count(); }

@@ -29,6 +29,13 @@ class ChameleonButton;
 
 namespace masterdata {
 
+// One searchable field as its owner offers it: AddFItem's arguments and
+// whether the owner ticks it by default (SelDefFItem).
+struct FindFieldDef {
+    QString caption, columns, op;
+    bool defaultTicked = false;
+};
+
 class frmFindFldList : public shell::BusinessForm {
     Q_OBJECT
   public:
@@ -48,6 +55,14 @@ class frmFindFldList : public shell::BusinessForm {
     // The condition for sFindWd over the ticked fields, joined by " OR ",
     // without parentheses of its own; "" when no field is ticked.
     QString GetSQL(const QString& sFindWd) const;
+
+    // Adds every field and ticks the defaults, then restores the stored choice.
+    void SetFields(const QList<FindFieldDef>& fields);
+    // What GetSQL would give for sFindWd in the chooser of `owner` freshly set
+    // up with `fields`, read from the stored choice without making the chooser
+    // (one settings read).
+    static QString StoredSQL(const QString& owner, const QList<FindFieldDef>& fields,
+                             const QString& sFindWd);
 
     // For the owner's tests and its own reading.
     QString ParentName() const { return parentName_; }

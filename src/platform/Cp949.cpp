@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace platform {
@@ -38,6 +39,17 @@ const std::array<uint16_t, 65536>& EncodeTable() {
         return t;
     }();
     return *table;
+}
+
+// Length of the leading run of ASCII bytes, read eight bytes at a time.
+inline size_t AsciiPrefix(const unsigned char* s, size_t len) {
+    size_t i = 0;
+    for (uint64_t w; i + 8 <= len; i += 8) {
+        std::memcpy(&w, s + i, 8);
+        if (w & 0x8080808080808080ull) break;
+    }
+    while (i < len && s[i] < 0x80) ++i;
+    return i;
 }
 
 inline bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
@@ -84,8 +96,7 @@ QByteArray ToCp949(const QString& text) {
 QString FromCp949(const char* data, size_t len) {
     if (len == 0) return {};
     const auto* s = reinterpret_cast<const unsigned char*>(data);
-    size_t i = 0;
-    while (i < len && s[i] < 0x80) ++i;
+    size_t i = AsciiPrefix(s, len);
     if (i == len) return QString::fromLatin1(data, static_cast<qsizetype>(len));
     // One unit per byte at most: a single allocation, trimmed at the end.
     QString out(static_cast<qsizetype>(len), Qt::Uninitialized);
@@ -115,8 +126,7 @@ QString FromCp949(const char* data, size_t len) {
 
 void AppendCp949AsUtf8(std::string& out, const char* data, size_t len) {
     const auto* s = reinterpret_cast<const unsigned char*>(data);
-    size_t i = 0;
-    while (i < len && s[i] < 0x80) ++i;
+    size_t i = AsciiPrefix(s, len);
     out.append(data, i);
     if (i == len) return;
     // Each byte gives at most one character of at most 3 UTF-8 bytes per 2 bytes, or

@@ -151,6 +151,16 @@ std::optional<QString> FindSetting(const QString& app, const QString& section, c
     return std::nullopt;
 }
 
+QHash<QString, QString> GetAllSettings(const QString& app, const QString& section) {
+    QHash<QString, QString> out;
+    for (const Section& s : Read(SettingsFilePath(app)).value_or(QList<Section>())) {
+        if (s.name != section) continue;
+        for (const Entry& e : s.entries)
+            if (!out.contains(e.key)) out.insert(e.key, e.value);
+    }
+    return out;
+}
+
 QString GetSetting(const QString& app, const QString& section, const QString& key,
                    const QString& def) {
     return FindSetting(app, section, key).value_or(def);

@@ -13,6 +13,7 @@
 // changes nothing on disk, returns false and tells the user in a warning box
 // through the message-box seam, naming the file and the reason: once, until a
 // write to that file succeeds again, so a run of writes shows one box.
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -23,6 +24,9 @@ std::optional<QString> FindSetting(const QString& app, const QString& section, c
 // The value, or `def` when the key is missing.
 QString GetSetting(const QString& app, const QString& section, const QString& key,
                    const QString& def = QString());
+// Every key of one section with its value, read in one go (where a file holds
+// a key twice, the first one counts, as for FindSetting).
+QHash<QString, QString> GetAllSettings(const QString& app, const QString& section);
 // Each returns false when the file could not be written (see above).
 bool SaveSetting(const QString& app, const QString& section, const QString& key,
                  const QString& value);

@@ -94,6 +94,28 @@ TEST_F(RecordsetDb, NavigationAndAnEmptyResult) {
     EXPECT_EQ(GetSQLValue("SELECT code FROM customer WHERE code = 'none'"), "");
 }
 
+// Rows are copied while the server still sends them: a statement that fails after its
+// first rows went out gives no Recordset at all, and the connection goes on working.
+TEST_F(RecordsetDb, StatementFailingHalfWayGivesNoPartialResult) {
+    seams.strict = true;
+    seams.AcceptBoxes(1);
+    RecordsetPtr rs;
+    EXPECT_EQ(OpenRS(rs,
+                     "SELECT seq, IF(seq = 60000, (SELECT 1 UNION SELECT 2), seq) AS v "
+                     "FROM seq_1_to_100000"),
+              -1);
+    EXPECT_EQ(rs, nullptr);
+    EXPECT_EQ(GetDBErrNo(), 1242);  // the subquery returned more than one row
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().startsWith("Error 1242 (")) << seams.lastMsg().toStdString();
+
+    ASSERT_EQ(OpenRS(rs, "SELECT seq FROM seq_1_to_70000"), 70000);
+    EXPECT_EQ(rs->RecordCount(), 70000);
+    EXPECT_EQ(rs->Cell(69999, 0), "70000");
+    EXPECT_EQ(ExecSQL("SELECT seq FROM seq_1_to_5"), 5);  // the row count as before
+    CloseRS(rs);
+}
+
 TEST_F(RecordsetDb, FilterAndFind) {
     db->Exec(
         "INSERT INTO customer (code, compname, ceoname) VALUES "

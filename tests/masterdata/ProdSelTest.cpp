@@ -3,7 +3,10 @@
 // shared hide-price switch and products added from the list.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 
@@ -11,9 +14,12 @@
 #include "controls/HCCombo.h"
 #include "controls/HCLimit.h"
 #include "controls/HCText.h"
+#include "core/Session.h"
 #include "masterdata/FindSelProd.h"
 #include "masterdata/FrmProd_save.h"
 #include "masterdata/FrmProd_sel.h"
+#include "masterdata/frmFindFldList.h"
+#include "platform/IniFile.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
 #include "platform/VbControl.h"
@@ -225,4 +231,113 @@ TEST_F(ProdSel, ProductsAddedFromTheListBecomeItsLastRow) {
     EXPECT_EQ(f->spPList->Text(11, 2), "NEWBX");
     // Enter picks it at once.
     EXPECT_TRUE(f->GetRowRec(2).startsWith(QString("000002") + QChar(0) + "zz"));
+}
+
+namespace {
+
+// Releases every product pick list object, loaded or not, so that a later
+// look can tell whether a lookup made one.
+int ReleaseProdLists() {
+    QList<QPointer<FrmProd_sel>> lists;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = qobject_cast<FrmProd_sel*>(w)) lists << f;
+    for (const QPointer<FrmProd_sel>& f : lists)
+        if (f) platform::ReleaseForm(f);
+    return static_cast<int>(lists.size());
+}
+
+}  // namespace
+
+TEST_F(ProdSel, ExactHitIsTakenWithoutMakingTheListAndMatchesTheListsRecord) {
+    AddCust("S1", U("공급"), U("공급"), 0);
+    db->Exec(
+        "INSERT INTO products (code, name, ccode, barcode_bx1, barcode_ea1, packqnt, "
+        "buyprice_bx1, buyprice_ea1, saleprice_bx1, saleprice_ea1, saleprice_bx2, saleprice_ea2) "
+        "VALUES ('000001','Milk','S1','BX1','EA1',12,1234.5,2.5,0.125,999999999999,-1234.56,"
+        "0.005),('000002','Tea','','BX2','EA2',2.5,-2.5,1.005,3,0,1e-7,77.777)");
+    const QChar z(0);
+    const int decPrice = core::gDisplay().gDecPrice;
+    for (int places : {0, 2}) {
+        core::gDisplay().gDecPrice = places;
+        for (const char* word : {"BX1", "EA1", "BX2", "EA2"}) {
+            ReleaseProdLists();
+            QString code;
+            const QString rest = FindSel_Prod(word, code, nullptr, 2, true, "", nullptr);
+            EXPECT_EQ(ReleaseProdLists(), 0) << word;  // no list was made
+            EXPECT_TRUE(seams.modalShown.isEmpty());
+            // The same record as the list's own single hit, flags included.
+            auto* f = Load();
+            EXPECT_EQ(f->FindRecords(word), 1);
+            EXPECT_EQ(code + z + rest, f->Result()) << word << " places " << places;
+            EXPECT_EQ(rest.section(z, 8, 9), word[0] == 'B' ? QString("1") + z : z + QString("1"));
+        }
+    }
+    core::gDisplay().gDecPrice = decPrice;
+}
+
+TEST_F(ProdSel, OtherOutcomesShowTheListWithTheRowsAlreadyFound) {
+    AddCust("S2", U("나공급"), U("나"), 0);
+    AddCust("S1", U("가공급"), U("가"), 0);
+    AddProd("000001", "Twin1", "S1", "", "TWIN");
+    AddProd("000002", "Twin2", "S2", "", "TWIN");
+    AddProd("000003", "Solo", "S2", "SOLOBX", "");
+    struct Case {
+        const char* word;
+        int rows;
+    } cases[] = {{"TWIN", 2}, {"Solo", 1}, {"", 1}};
+    for (const Case& c : cases) {
+        seams.modalShown.clear();
+        seams.modalHandlers.enqueue([&](QWidget* w) {
+            auto* f = static_cast<FrmProd_sel*>(w);
+            EXPECT_EQ(f->txtinput->text(), c.word);
+            EXPECT_EQ(Codes(f).size(), c.rows) << c.word;
+            EXPECT_EQ(Suppliers(f), QStringList({U("[매입처 전체]="), U("[매입처 없음]= "),
+                                                 U("가=S1"), U("나=S2")}));
+            EXPECT_EQ(f->spCList->ActiveRow(), *c.word ? 1 : 3) << c.word;
+            f->spPList->SetActiveCell(1, 1);
+            QTest::mouseClick(f->btnSel, Qt::LeftButton);
+        });
+        QString code;
+        const QString rest = FindSel_Prod(c.word, code, nullptr, 2, true, "", nullptr);
+        EXPECT_EQ(seams.modalShown, QStringList({"FrmProd_sel"})) << c.word;
+        EXPECT_EQ(code, *c.word == 'S' ? "000003" : "000001") << c.word;
+        EXPECT_TRUE(rest.endsWith(QString(QChar(0)) + QChar(0))) << c.word;
+    }
+}
+
+TEST_F(ProdSel, LookupFollowsTheStoredChooserAndRowLimit) {
+    AddProd("000001", "1zz1", "", "BXA", "");
+    AddProd("000002", "other", "", "BXB", "");
+    // The stored choice: barcodes no longer searched, names searched anywhere.
+    platform::SaveSetting(mdtest::kApp, "Config", "FrmProd_sel_4", "0");
+    platform::SaveSetting(mdtest::kApp, "Config", "FrmProd_sel_5", "0");
+    platform::SaveSetting(mdtest::kApp, "Config", "FrmProd_sel_1_OP", "*s*");
+    platform::SaveSetting(mdtest::kApp, "Config", "FrmProd_sel_6", "1");
+    auto* f = Load();
+    for (const char* word : {"BXA", "BXB", "X", "zz"})
+        EXPECT_EQ(frmFindFldList::StoredSQL("FrmProd_sel", FrmProd_sel::FindFields(), word),
+                  f->FindFld()->GetSQL(word))
+            << word;
+    // "zz" is found inside a name: the list is shown with that row.
+    seams.modalHandlers.enqueue(
+        [](QWidget* w) { EXPECT_EQ(static_cast<FrmProd_sel*>(w)->spPList->MaxRows(), 1); });
+    QString code;
+    EXPECT_EQ(FindSel_Prod("zz", code, nullptr, 2, true, "", nullptr), "");
+    EXPECT_EQ(seams.modalShown, QStringList({"FrmProd_sel"}));
+    // "BXB" is not found at all: the registration question.
+    Answer({platform::vbNo});
+    EXPECT_EQ(FindSel_Prod("BXB", code, nullptr, 2, true, "", nullptr), "");
+    EXPECT_EQ(seams.shown.size(), 1);
+
+    // The row limit as the bar reads it.
+    QFile::remove(controls::HCLimit::IniPath());
+    EXPECT_EQ(controls::HCLimit::StoredSQL("FrmProd_sel"), "");
+    for (const char* count : {"", "5", "120", "abc"}) {
+        platform::WriteIni(controls::HCLimit::IniPath(), "RecentCheckVal", "FrmProd_sel", "1");
+        platform::WriteIni(controls::HCLimit::IniPath(), "RecentLimitVal1", "FrmProd_sel", count);
+        f = Load();
+        EXPECT_EQ(controls::HCLimit::StoredSQL("FrmProd_sel"), f->hclimit->GetSQL()) << count;
+        EXPECT_FALSE(f->hclimit->GetSQL().isEmpty());
+    }
+    QFile::remove(controls::HCLimit::IniPath());
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/Cp949.h"
 #include "platform/grid/GridFormula.h"
 
 namespace platform::grid {
@@ -171,6 +172,23 @@ void appendText(std::string& row, std::string_view utf8) {
     row.push_back(static_cast<char>(ValKind::Text));
     writeVarint(row, static_cast<uint32_t>(utf8.size()));
     row.append(utf8);
+}
+
+void appendCp949Text(std::string& row, std::string_view cp949) {
+    row.push_back(static_cast<char>(ValKind::Text));
+    // Converted straight into the row behind a one-byte length; the rare text of 128
+    // UTF-8 bytes or more moves up for its longer length.
+    const size_t at = row.size();
+    row.push_back('\0');
+    AppendCp949AsUtf8(row, cp949.data(), cp949.size());
+    const auto len = static_cast<uint32_t>(row.size() - at - 1);
+    if (len < 0x80) {
+        row[at] = static_cast<char>(len);
+        return;
+    }
+    std::string prefix;
+    writeVarint(prefix, len);
+    row.replace(at, 1, prefix);
 }
 
 void appendNumber(std::string& row, double v) {
@@ -475,7 +493,7 @@ static double roundHalfAway(double v, int places) {
     return r / p;
 }
 
-QString GridStore::formatNumber(double v, const Resolved& r) const {
+QString GridStore::formatNumber(double v, const Resolved& r) {
     const int places = std::clamp(r.decPlaces, 0, 14);
     double rv = roundHalfAway(v, places);
     if (rv == 0) rv = 0;  // no "-0"

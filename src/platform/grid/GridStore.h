@@ -186,7 +186,7 @@ class GridStore {
     const QPixmap& picture(int id) const { return pictures_[static_cast<size_t>(id)]; }
 
     // texts
-    QString formatNumber(double v, const Resolved& r) const;
+    static QString formatNumber(double v, const Resolved& r);
     QString readText(int col, int row, const Resolved& r, const CellVal& v) const;  // GetText
     QString displayText(int col, int row, const Resolved& r, const CellVal& v) const;
     static bool parseNumber(const QString& s, double& out);
@@ -243,6 +243,8 @@ void set(std::string& row, int col, const CellVal& v);
 // Appends one encoded cell at the end of a row being built left to right.
 void appendEmpty(std::string& row);
 void appendText(std::string& row, std::string_view utf8);
+// A text given in code page 949, stored converted (the characters FromCp949 gives).
+void appendCp949Text(std::string& row, std::string_view cp949);
 void appendNumber(std::string& row, double v);
 bool anyData(const std::string& row, int fromCol);
 }  // namespace rowcodec

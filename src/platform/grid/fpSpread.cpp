@@ -327,7 +327,7 @@ void fpSpread::LoadBlock(int row1, int count, const std::vector<int>& cols,
     if (last > MaxRows()) SetMaxRows(last);
 
     std::vector<std::string_view> cells(cols.size());
-    std::string buf, utf8;
+    std::string buf;
     for (int k = 0; k < count; ++k) {
         const int row = row1 + k;
         source.ReadRow(k, cells.data());
@@ -349,13 +349,10 @@ void fpSpread::LoadBlock(int row1, int count, const std::vector<int>& cols,
                 const bool number = s.col >= 1 && typeOf(s) == CellTypeNumber;
                 if (number && !ParseNumberBytes(t, d)) continue;
                 for (; next < s.col; ++next) rowcodec::appendEmpty(buf);
-                if (number) {
+                if (number)
                     rowcodec::appendNumber(buf, d);
-                } else {
-                    utf8.clear();
-                    AppendCp949AsUtf8(utf8, t.data(), t.size());
-                    rowcodec::appendText(buf, utf8);
-                }
+                else
+                    rowcodec::appendCp949Text(buf, t);
                 next = s.col + 1;
             }
             rd.cells.assign(buf);
@@ -424,6 +421,16 @@ QString fpSpread::Text(int col, int row) const {
     QString t;
     GetText(col, row, t);
     return t;
+}
+
+QString fpSpread::NumberCellText(const QString& text, int decPlaces) {
+    double d = 0;
+    if (text.isEmpty() || !GridStore::parseNumber(text, d)) return QString();
+    Resolved r;
+    r.cellType = CellTypeNumber;
+    r.decPlaces = decPlaces;
+    r.showSep = false;
+    return GridStore::formatNumber(d, r);
 }
 
 double fpSpread::Value(int col, int row) const {

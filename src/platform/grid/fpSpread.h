@@ -114,6 +114,9 @@ class fpSpread : public QWidget {
     // formula cells read their computed value; header and corner cells are readable too.
     bool GetText(int col, int row, QString& text) const;
     QString Text(int col, int row) const;
+    // What Text gives back for `text` written into a number cell with `decPlaces`
+    // decimal places: "" when it is no number.
+    static QString NumberCellText(const QString& text, int decPlaces);
     // The numeric value (0 for empty or non-numeric text).
     double Value(int col, int row) const;
     void SetValue(int col, int row, double value);
