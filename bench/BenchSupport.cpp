@@ -160,6 +160,38 @@ double TimedF5(QWidget* grid, double* filledMs) {
     return t.nsecsElapsed() / 1e6;
 }
 
+F5Rounds TimeF5Rounds(QWidget* grid, int rounds, const std::function<double()>& bare,
+                      const std::function<double()>& after) {
+    F5Rounds out;
+    for (int round = 0; round <= rounds; ++round) {
+        QApplication::processEvents();
+        double b = 0, filled = 0, w = 0;
+        if (round % 2 == 0) b = bare();
+        w = TimedF5(grid, &filled);
+        if (round % 2 == 1) b = bare();
+        const double x = after ? after() : 0;
+        if (round == 0) continue;
+        out.window.push_back(w);
+        out.filled.push_back(filled);
+        out.bare.push_back(b);
+        out.extra.push_back(x);
+    }
+    return out;
+}
+
+double F5Rounds::WindowMs() const { return Median(window); }
+double F5Rounds::BareMs() const { return Median(bare); }
+double F5Rounds::PaintMs() const {
+    std::vector<double> p;
+    for (size_t i = 0; i < window.size(); ++i) p.push_back(window[i] - filled[i]);
+    return Median(p);
+}
+double F5Rounds::Ratio() const {
+    std::vector<double> r;
+    for (size_t i = 0; i < window.size(); ++i) r.push_back(window[i] / bare[i]);
+    return Median(r);
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -67,6 +68,25 @@ bool ExplainUses(MYSQL* c, const QString& sql, const QStringList& keys, bool noF
 // F5 sent to a window's grid, timed from the key to the painted grid: the
 // whole time in ms; the part before the paint into *filledMs.
 double TimedF5(QWidget* grid, double* filledMs);
+
+// A window's F5 against the bare fetch of its statements, round by round:
+// one round to warm the server's caches, then `rounds` timed ones. In each
+// the two run in turn, the bare fetch first in every other round so that
+// neither always finds the other's caches, and the events of the round before
+// are settled first, outside the timing, as an idle event loop would.
+// `bare` runs the bare fetch and gives its ms; `after`, when given, runs
+// untimed after each window's F5 and gives a ms of its own (a split).
+struct F5Rounds {
+    std::vector<double> window, filled, bare, extra;
+    // Medians of the rounds: the window's time, its paint, the bare time and
+    // the ratio of window to bare within each round.
+    double WindowMs() const;
+    double PaintMs() const;
+    double BareMs() const;
+    double Ratio() const;
+};
+F5Rounds TimeF5Rounds(QWidget* grid, int rounds, const std::function<double()>& bare,
+                      const std::function<double()>& after = {});
 
 double Median(std::vector<double> v);
 // The p-quantile (0..1), nearest rank.

@@ -2,7 +2,8 @@
 // one month and over the whole year, timed from the key to the painted grid,
 // against the bare client-library time of the same statement in the same run
 // (mysql_real_query + mysql_store_result + every row fetched). Prints
-// window, range, rows, window time, bare time and their ratio.
+// window, range, rows, window time, bare time and their ratio, each the
+// median of the rounds; the two run in turn in every round (bench::TimeF5Rounds).
 // Goals: ratio <= 1.3; the busiest customer's year ledger <= 100 ms; each
 // ranking over the year <= 2 s; the visit status of a month <= 150 ms. The day
 // windows (settlement, purchases of a day) are timed on one day, the visit
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -39,18 +41,25 @@ using namespace reports;
 
 namespace {
 
-constexpr int kRounds = 9;
+constexpr int kRounds = 11;
 
 struct Line {
     QString window, range;
-    int rows = 0;
-    double windowMs = 0, bareMs = 0, openRsMs = 0, paintMs = 0;
+    int rows = -1;  // -1: not measured (left out by SALVENOR_BENCH_ONLY)
+    double windowMs = 0, bareMs = 0, openRsMs = 0, paintMs = 0, pairedRatio = 0;
 };
 
 template <class F>
 Line Measure(MYSQL* bare, const char* range, const QString& d1, const QString& d2,
              const QString& code, const std::function<QString()>& sql) {
     F* f = platform::Load<F>();
+    // SALVENOR_BENCH_ONLY: a pattern of "window range" to measure only some.
+    static const QRegularExpression only(qEnvironmentVariable("SALVENOR_BENCH_ONLY"));
+    if (!only.match(f->Name() + " " + range).hasMatch()) {
+        const Line skipped{f->Name(), QString::fromLatin1(range)};
+        platform::UnloadForm(f);
+        return skipped;
+    }
     f->Show();
     if (f->hdDate) {
         f->hdDate->setText(d1);  // a day window: the first date is its day
@@ -64,38 +73,33 @@ Line Measure(MYSQL* bare, const char* range, const QString& d1, const QString& d
         f->fbCust->setText(code);
         f->fbCust->setCODE(code);
     }
-    QApplication::processEvents();
     const QString statement = sql();
-    std::vector<double> win, raw, rsTimes, paints;
     int rows = 0, gridRows = 0;
-    for (int round = 0; round <= kRounds; ++round) {
-        double ms = 0;
-        rows = bench::BareFetch(bare, statement, &ms);
-        double filled = 0;
-        const double w = bench::TimedF5(f->spList, &filled);
-        gridRows = f->spList->MaxRows();
-        // The query helper alone, for the split of the window's time.
-        QElapsedTimer tr;
-        tr.start();
-        core::RecordsetPtr rs;
-        core::OpenRS(rs, statement);
-        core::CloseRS(rs);
-        const double r = tr.nsecsElapsed() / 1e6;
-        if (round == 0) continue;  // warming the server's caches
-        raw.push_back(ms);
-        win.push_back(w);
-        rsTimes.push_back(r);
-        paints.push_back(w - filled);
-    }
+    const bench::F5Rounds t = bench::TimeF5Rounds(
+        f->spList, kRounds,
+        [&] {
+            double ms = 0;
+            rows = bench::BareFetch(bare, statement, &ms);
+            return ms;
+        },
+        [&] {
+            gridRows = f->spList->MaxRows();
+            // The query helper alone, for the split of the window's time.
+            QElapsedTimer tr;
+            tr.start();
+            core::RecordsetPtr rs;
+            core::OpenRS(rs, statement);
+            core::CloseRS(rs);
+            return tr.nsecsElapsed() / 1e6;
+        });
     // The visit status packs a customer's days into one row.
     const bool packed = std::is_same_v<F, FrmRpt_4>;
     if (packed ? (gridRows > 0) != (rows > 0) || gridRows > rows + 1
                : gridRows != (rows ? rows + 1 : 0))
         bench::Die(nullptr, "grid rows differ from the statement's");
     platform::UnloadForm(f);
-    return {f->Name(),          QString::fromLatin1(range), rows,
-            bench::Best(win),   bench::Best(raw),           bench::Best(rsTimes),
-            bench::Best(paints)};
+    return {f->Name(),  QString::fromLatin1(range), rows,        t.WindowMs(),
+            t.BareMs(), bench::Median(t.extra),     t.PaintMs(), t.Ratio()};
 }
 
 }  // namespace
@@ -187,29 +191,34 @@ int main(int argc, char** argv) {
     mysql_close(bare);
 
     bool ok = true;
-    std::printf("\n%-12s %-6s %7s %10s %9s %7s %-4s | %10s %9s %17s\n", "window", "range", "rows",
-                "window ms", "bare ms", "ratio", "", "OpenRS ms", "paint ms", "ratio before paint");
+    std::printf("\n%-12s %-6s %7s %10s %9s %7s %-4s | %12s %10s %9s %17s\n", "window", "range",
+                "rows", "window ms", "bare ms", "ratio", "", "paired ratio", "OpenRS ms",
+                "paint ms", "ratio before paint");
     for (const Line& l : lines) {
+        if (l.rows < 0) continue;
         const double ratio = l.windowMs / l.bareMs;
         ok = ok && ratio <= 1.3;
-        std::printf("%-12s %-6s %7d %10.1f %9.1f %7.2f %-4s | %10.1f %9.1f %17.2f\n",
+        std::printf("%-12s %-6s %7d %10.1f %9.1f %7.2f %-4s | %12.2f %10.1f %9.1f %17.2f\n",
                     l.window.toUtf8().constData(), l.range.toUtf8().constData(), l.rows, l.windowMs,
-                    l.bareMs, ratio, ratio <= 1.3 ? "" : "over", l.openRsMs, l.paintMs,
-                    (l.windowMs - l.paintMs) / l.bareMs);
+                    l.bareMs, ratio, ratio <= 1.3 ? "" : "over", l.pairedRatio, l.openRsMs,
+                    l.paintMs, (l.windowMs - l.paintMs) / l.bareMs);
     }
-    const Line& custYear = *std::find_if(lines.begin(), lines.end(), [](const Line& l) {
-        return l.window == "FrmRpt_1_1" && l.range == "year";
-    });
-    const Line& visit = lines[visitLine];
-    const bool yearOk = custYear.windowMs <= 100 && visit.windowMs <= 150;
-    std::printf("\nbusiest customer's year ledger (FrmRpt_1_1): %.1f ms (goal <= 100)\n",
-                custYear.windowMs);
-    std::printf("visit status of a month (FrmRpt_4): %.1f ms (goal <= 150)\n", visit.windowMs);
-    double rankYear = 0;
-    for (size_t i : yearRankings) rankYear = std::max(rankYear, lines[i].windowMs);
-    const bool rankOk = rankYear <= 2000;
-    std::printf("slowest ranking over the year: %.1f ms (goal <= 2000)\n", rankYear);
-    const bool met = ok && yearOk && rankOk;
-    std::printf("%s (best of %d rounds)\n", met ? "GOALS MET" : "GOALS MISSED", kRounds);
+    // A goal of a window that was left out counts as met.
+    auto goal = [&](const char* what, const Line& l, double limit) {
+        if (l.rows < 0) return true;
+        std::printf("%s (%s): %.1f ms (goal <= %.0f)\n", what, l.window.toUtf8().constData(),
+                    l.windowMs, limit);
+        return l.windowMs <= limit;
+    };
+    std::printf("\n");
+    bool met = goal(
+        "busiest customer's year ledger",
+        *std::find_if(lines.begin(), lines.end(),
+                      [](const Line& l) { return l.window == "FrmRpt_1_1" && l.range == "year"; }),
+        100);
+    met = goal("visit status of a month", lines[visitLine], 150) && met;
+    for (size_t i : yearRankings) met = goal("ranking over the year", lines[i], 2000) && met;
+    met = met && ok;
+    std::printf("%s (medians of %d rounds)\n", met ? "GOALS MET" : "GOALS MISSED", kRounds);
     return met ? 0 : 2;
 }

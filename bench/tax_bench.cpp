@@ -3,7 +3,8 @@
 // sales register over each quarter and of the purchase register over each
 // month, timed from the key to the painted grid, against the bare
 // client-library time of the same three statements in the same run
-// (mysql_real_query + mysql_store_result + every row fetched).
+// (mysql_real_query + mysql_store_result + every row fetched); medians of the
+// rounds, in each of which the two run in turn (bench::TimeF5Rounds).
 // Goals: sales quarter <= 500 ms and <= 1.3 x bare; purchase month <= 300 ms.
 //
 // Server and database: SALVENOR_TEST_DB_HOST, _PORT, _USER, _PASSWORD and
@@ -52,25 +53,16 @@ struct Line {
     double windowMs = 0, bareMs = 0, paintMs = 0;
 };
 
-// F5 on the register with the date box on `date`, best of the rounds.
+// F5 on the register with the date box on `date`, medians of the rounds.
 Line Measure(TaxRegister* f, MYSQL* bare, const char* window, const QString& date,
              const QString& range, const QStringList& statements) {
     f->hdDeal->setText(date);
-    QApplication::processEvents();
-    std::vector<double> win, raw, paints;
-    int gridRows = 0, firstRows = 0;
-    for (int round = 0; round <= kRounds; ++round) {
-        const double b = Bare(bare, statements, &firstRows);
-        double filled = 0;
-        const double w = bench::TimedF5(f->spList, &filled);
-        gridRows = f->spList->MaxRows();
-        if (round == 0) continue;  // warming the server's caches
-        raw.push_back(b);
-        win.push_back(w);
-        paints.push_back(w - filled);
-    }
+    int firstRows = 0;
+    const bench::F5Rounds t =
+        bench::TimeF5Rounds(f->spList, kRounds, [&] { return Bare(bare, statements, &firstRows); });
+    const int gridRows = f->spList->MaxRows();
     if (gridRows == 0) bench::Die(nullptr, "the register stayed empty");
-    return {window, range, gridRows, bench::Best(win), bench::Best(raw), bench::Best(paints)};
+    return {window, range, gridRows, t.WindowMs(), t.BareMs(), t.PaintMs()};
 }
 
 }  // namespace
@@ -126,6 +118,6 @@ int main(int argc, char** argv) {
                     l.range.toUtf8().constData(), l.gridRows, l.windowMs, l.bareMs,
                     l.windowMs / l.bareMs, l.paintMs, met ? "<= 300 ms: met" : "<= 300 ms: MISSED");
     }
-    std::printf("%s (best of %d rounds)\n", ok ? "GOALS MET" : "GOALS MISSED", kRounds);
+    std::printf("%s (medians of %d rounds)\n", ok ? "GOALS MET" : "GOALS MISSED", kRounds);
     return ok ? 0 : 2;
 }

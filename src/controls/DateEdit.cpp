@@ -4,7 +4,11 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
+#include <algorithm>
 
 #include "controls/DateText.h"
 #include "controls/fuCalendar.h"
@@ -51,6 +55,59 @@ DateEdit::DateEdit(bool monthMode, QWidget* parent)
         ShowDateMessage();
         return false;
     };
+}
+
+void DateEdit::changeEvent(QEvent* e) {
+    platform::MaskEdBox::changeEvent(e);
+    if (e->type() == QEvent::FontChange) FitText();
+}
+
+void DateEdit::resizeEvent(QResizeEvent* e) {
+    platform::MaskEdBox::resizeEvent(e);
+    FitText();
+}
+
+void DateEdit::setFont(const QFont& f) {
+    ownFont_ = f;
+    FitText(true);
+}
+
+QFont DateEdit::BoxFont() const {
+    const QWidget* host = parentWidget();
+    const QFont hostFont = host ? host->font() : QApplication::font(this);
+    return ownFont_ ? ownFont_->resolve(hostFont) : hostFont;
+}
+
+void DateEdit::FitText(bool force) {
+    if (fitting_) return;
+    const QScopedValueRollback<bool> guard(fitting_, true);
+    QFont fitted = BoxFont();
+    fitted.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    // The widest texts the box holds: every slot the widest digit, and the blank mask.
+    const QFontMetricsF plain(fitted);
+    QChar widest = u'0';
+    for (char16_t c = u'1'; c <= u'9'; ++c)
+        if (plain.horizontalAdvance(QChar(c)) > plain.horizontalAdvance(widest)) widest = QChar(c);
+    const QString full = QString(Mask()).replace(u'#', widest);
+    auto need = [&](const QFont& f) {
+        const QFontMetricsF fm(f);
+        return std::max(fm.horizontalAdvance(full), fm.horizontalAdvance(BlankMask()));
+    };
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QRect text = style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &opt, this)
+                           .marginsRemoved(textMargins());
+    constexpr int kInnerMargin = 2;                        // the line edit's own margin each side
+    const int room = text.width() - 2 * kInnerMargin - 1;  // and the caret's pixel
+    // Closer by tenths of a pixel until it fits, two pixels a letter at most.
+    for (int tenths = 1; need(fitted) > room && tenths <= 20; ++tenths)
+        fitted.setLetterSpacing(QFont::AbsoluteSpacing, -tenths / 10.0);
+    // Only what the box was given and the spacing are its own: the rest
+    // follows the host's font.
+    fitted.setResolveMask((ownFont_ ? ownFont_->resolveMask() : 0) | QFont::LetterSpacingResolved);
+    if (!force && testAttribute(Qt::WA_SetFont) && fitted == font()) return;
+    platform::MaskEdBox::setFont(fitted);
 }
 
 bool DateEdit::HoldsValid() const {

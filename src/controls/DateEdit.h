@@ -6,7 +6,9 @@
 // the keys (Enter, Down and Up move the focus like Tab when AutoTab is on; a
 // typed digit replaces the character at the caret).
 #include <QColor>
+#include <QFont>
 #include <functional>
+#include <optional>
 
 #include "platform/MaskedEdit.h"
 
@@ -39,6 +41,12 @@ class DateEdit : public platform::MaskEdBox {
     void SetBackColor(long color);
     long BackColor() const { return back_; }
 
+    // The box's own font (face, size, weight); unset, the box takes its
+    // host's. The letter spacing stays the box's to fit (FitText).
+    void setFont(const QFont& f);
+    // The font as the box was given it, without the fitted spacing.
+    QFont BoxFont() const;
+
     // Occasion 1 of the period box and the quick-period dialog: a move to a
     // target this returns true for is refused (message, focus stays, text
     // stays) while the box holds no acceptable date.
@@ -58,11 +66,22 @@ class DateEdit : public platform::MaskEdBox {
     void KeyUp(int& KeyCode, int& Shift);
     void Change();
 
+  protected:
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
   private:
     void ApplyColor(const QColor& c);
     void Leaving();
+    // A full date must show in the box as the host sized it: when the font
+    // is too wide for the room (the Nanum stand-ins are wider than the faces
+    // the designs were measured with), the letters move closer together by
+    // whole pixels, just enough; a box with room keeps the font as it is.
+    void FitText(bool force = false);
     bool month_;
     long back_ = 0x80000005L;
+    std::optional<QFont> ownFont_;
+    bool fitting_ = false;
 };
 
 // The calendar-page picture of the calendar buttons.

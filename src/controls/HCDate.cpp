@@ -13,7 +13,7 @@ constexpr int kGapPx = 30 / platform::kTwipsPerPixel;
 }  // namespace
 
 DateBoxControl::DateBoxControl(bool monthMode, QWidget* parent)
-    : QWidget(parent),
+    : DateControl(parent),
       meDate(new DateEdit(monthMode, this)),
       cmdCaln(MakeCalendarButton(this, QStringLiteral("cmdCaln"))) {
     meDate->setObjectName(QStringLiteral("meDate"));
@@ -49,9 +49,7 @@ void DateBoxControl::setEnabled(bool on) {
 
 void DateBoxControl::ReadProperties(const platform::PropertyBag& bag) {
     const QString blank = meDate->BlankMask();
-    foreColor_ = bag.Read("ForeColor", 0).toLongLong();
-    backStyle_ = bag.Read("BackStyle", 0).toInt();
-    borderStyle_ = bag.Read("BorderStyle", 0).toInt();
+    ReadLook(bag);
     meDate->SetMaskedText(bag.Read("Text", blank).toString());  // as stored, untested
     meDate->AllowEmpty = bag.Read("AllowEmpty", false).toBool();
     setEnabled(bag.Read("Enabled", true).toBool());
@@ -63,9 +61,7 @@ void DateBoxControl::ReadProperties(const platform::PropertyBag& bag) {
 }
 
 void DateBoxControl::WriteProperties(platform::PropertyBag& bag) const {
-    bag.Write("ForeColor", static_cast<qlonglong>(foreColor_), 0LL);
-    bag.Write("BackStyle", backStyle_, 0);
-    bag.Write("BorderStyle", borderStyle_, 0);
+    WriteLook(bag);
     bag.Write("Text", meDate->text(), meDate->BlankMask());
     bag.Write("AllowEmpty", meDate->AllowEmpty, false);
     bag.Write("AutoTab", meDate->AutoTab, true);
@@ -74,7 +70,7 @@ void DateBoxControl::WriteProperties(platform::PropertyBag& bag) const {
     bag.Write("FocusEffectParam", static_cast<qlonglong>(meDate->FocusEffectParam), 12640511LL);
     bag.Write("BackColor", static_cast<qlonglong>(meDate->BackColor()),
               static_cast<qlonglong>(0x80000005L));
-    bag.Write("Font", meDate->font(), font());
+    bag.Write("Font", meDate->BoxFont(), font());
 }
 
 void DateBoxControl::CalendarStep() {

@@ -12,7 +12,7 @@
 
 namespace controls {
 
-HCTerm::HCTerm(QWidget* parent) : QWidget(parent) {
+HCTerm::HCTerm(QWidget* parent) : DateControl(parent) {
     setObjectName(QStringLiteral("HCTerm"));
     for (int i = 0; i < 2; ++i) {
         auto* box = new DateEdit(false, this);
@@ -92,7 +92,7 @@ void HCTerm::setFocusEffectParam(long c) {
 }
 void HCTerm::setFont(const QFont& f) {
     box_[0]->setFont(f);
-    box_[1]->setFont(box_[0]->font());
+    box_[1]->setFont(box_[0]->BoxFont());
 }
 void HCTerm::setAutoTab(bool on) {
     for (DateEdit* b : box_) b->AutoTab = on;
@@ -102,9 +102,7 @@ void HCTerm::setAllowEmpty(bool on) {
 }
 
 void HCTerm::ReadProperties(const platform::PropertyBag& bag) {
-    foreColor_ = bag.Read("ForeColor", 0).toLongLong();
-    backStyle_ = bag.Read("BackStyle", 0).toInt();
-    borderStyle_ = bag.Read("BorderStyle", 0).toInt();
+    ReadLook(bag);
     const QString today = DateText(Today());  // taken when the value is read
     box_[0]->SetMaskedText(bag.Read("Text1", today).toString());
     box_[1]->SetMaskedText(bag.Read("Text2", DateText(Today())).toString());
@@ -118,15 +116,13 @@ void HCTerm::ReadProperties(const platform::PropertyBag& bag) {
 
 void HCTerm::WriteProperties(platform::PropertyBag& bag) const {
     const QString today = DateText(Today());
-    bag.Write("ForeColor", static_cast<qlonglong>(foreColor_), 0LL);
-    bag.Write("BackStyle", backStyle_, 0);
-    bag.Write("BorderStyle", borderStyle_, 0);
+    WriteLook(bag);
     bag.Write("Text1", box_[0]->text(), today);
     bag.Write("Text2", box_[1]->text(), today);
     bag.Write("AllowEmpty", AllowEmpty(), false);
     bag.Write("FocusEffect", FocusEffect(), false);
     bag.Write("FocusEffectParam", static_cast<qlonglong>(FocusEffectParam()), 12640511LL);
-    bag.Write("Font", box_[0]->font(), font());
+    bag.Write("Font", box_[0]->BoxFont(), font());
     bag.Write("AutoTab", AutoTab(), true);
     bag.Write("EasyDateShowPos", easyPos_, 0);
 }

@@ -5,28 +5,20 @@
 // other or to one of the three buttons is refused while the box holds no
 // acceptable date. A start after the end is accepted.
 #include <QFont>
-#include <QWidget>
 
+#include "controls/DateControl.h"
 #include "controls/DateEdit.h"
-#include "platform/VbControl.h"
 
 class QAbstractButton;
 class QPushButton;
 
 namespace controls {
 
-class HCTerm : public QWidget {
+class HCTerm : public DateControl {
     Q_OBJECT
   public:
     explicit HCTerm(QWidget* parent = nullptr);
 
-    long ForeColor() const { return foreColor_; }
-    void setForeColor(long v) { foreColor_ = v; }
-    int BackStyle() const { return backStyle_; }
-    void setBackStyle(int v) { backStyle_ = v; }
-    int BorderStyle() const { return borderStyle_; }
-    void setBorderStyle(int v) { borderStyle_ = v; }
-    void Refresh() {}
     QString Text1() const { return box_[0]->Value(); }
     void setText1(const QString& v) { box_[0]->SetValue(v); }
     QString Text2() const { return box_[1]->Value(); }
@@ -38,12 +30,11 @@ class HCTerm : public QWidget {
     void ToDay();
     void ThisMonth();
     void ThisYear();
-    QWidget* hWnd() { return this; }
     bool FocusEffect() const { return box_[0]->FocusEffect; }
     void setFocusEffect(bool on);
     long FocusEffectParam() const { return box_[0]->FocusEffectParam; }
     void setFocusEffectParam(long c);
-    QFont Font() const { return box_[0]->font(); }
+    QFont Font() const { return box_[0]->BoxFont(); }
     void setFont(const QFont& f);
     bool AutoTab() const { return box_[0]->AutoTab; }
     void setAutoTab(bool on);
@@ -62,18 +53,6 @@ class HCTerm : public QWidget {
 
     QSize sizeHint() const override;
 
-  signals:
-    void KeyDown(int& KeyCode, int& Shift);
-    void KeyPress(int& KeyAscii);
-    void KeyUp(int& KeyCode, int& Shift);
-    void Change();
-    void Click();
-    void DateClick();
-    void DblClick();
-    void MouseDown(int Button, int Shift, float x, float Y);
-    void MouseMove(int Button, int Shift, float x, float Y);
-    void MouseUp(int Button, int Shift, float x, float Y);
-
   protected:
     void resizeEvent(QResizeEvent* e) override;
 
@@ -82,9 +61,6 @@ class HCTerm : public QWidget {
     DateEdit* box_[2];
     QAbstractButton* caln_[2];
     QPushButton* advn_;
-    long foreColor_ = 0;
-    int backStyle_ = 0;
-    int borderStyle_ = 0;
     int easyPos_ = 0;
 };
 

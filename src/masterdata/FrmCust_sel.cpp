@@ -20,6 +20,7 @@
 #include "platform/Units.h"
 #include "platform/VbControl.h"
 #include "platform/grid/fpSpread.h"
+#include "shell/Controls.h"
 #include "shell/FloatMsg.h"
 #include "shell/FormIni.h"
 #include "shell/FormStyle.h"
@@ -30,16 +31,12 @@ namespace masterdata {
 
 namespace {
 
-using platform::TwipsToPx;
-
 const QString kConfig = QStringLiteral("Config");
 const QString kViewNameKey = QString::fromUtf16(u"거래처검색_상호명보기");
 
 QString App() { return core::gSession().gAppName; }
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
-}
+QString U(const char16_t* s) { return QString::fromUtf16(s); }
 
 enum Col { colCode = 1, colName, colAlias, colCeo, colTel, colAddr, colMemo, colCount = colMemo };
 
@@ -52,67 +49,32 @@ static shell::FormFrame FrmCust_selFrame() {
 }
 
 FrmCust_sel::FrmCust_sel() : PickList(QStringLiteral("FrmCust_sel"), FrmCust_selFrame(), true) {
-    QFont font(QStringLiteral("굴림"));
-    font.setPointSize(12);
-    setFont(font);
+    setFont(shell::MakeFont({QStringLiteral("굴림"), 12}));
 
-    pnlTop = new platform::SSPanel(this, QStringLiteral("pnlTop"));
-    Place(pnlTop, 0, 0, 12480, 600);
-    chkViewCName = new QCheckBox(QString::fromUtf16(u"상호명으로 보기(&N)"), pnlTop);
-    chkViewCName->setObjectName(QStringLiteral("chkViewCName"));
-    Place(chkViewCName, 120, 135, 2600, 330);
-    Label1_0 = new QLabel(QString::fromUtf16(u"검색(F3):"), pnlTop);
-    platform::SetCtrlIndex(Label1_0, QStringLiteral("Label1"), 0);
-    Place(Label1_0, 2850, 165, 1080, 300);
-    txtinput = new platform::VbLineEdit(pnlTop);
-    txtinput->setObjectName(QStringLiteral("txtinput"));
-    Place(txtinput, 3930, 120, 1575, 360);
-    btnShowFindFld = new platform::ChameleonButton(pnlTop, QStringLiteral("btnShowFindFld"));
-    btnShowFindFld->SetCaption(QStringLiteral("..."));
-    btnShowFindFld->setToolTip(QString::fromUtf16(u"단축키: Shift + F3"));
-    QFont small = font;
-    small.setPointSize(9);
-    btnShowFindFld->setFont(small);
-    Place(btnShowFindFld, 5520, 120, 330, 360);
-    struct {
-        platform::ChameleonButton** button;
-        const char* name;
-        const char16_t* caption;
-    } buttons[] = {{&btnSel, "btnSel", u"선택 &S"},
-                   {&btnRecAdd, "btnRecAdd", u"추가 F2"},
-                   {&btnRecEdit, "btnRecEdit", u"수정 &E"},
-                   {&btnClose, "btnClose", u"닫기 &C"}};
-    int left = 6900;
-    for (auto& b : buttons) {
-        *b.button = new platform::ChameleonButton(pnlTop, QString::fromLatin1(b.name));
-        (*b.button)->SetCaption(QString::fromUtf16(b.caption));
-        Place(*b.button, left, 60, 1380, 480);
-        left += 1380;
-    }
-
-    pnlList = new platform::SSPanel(this, QStringLiteral("pnlList"));
-    Place(pnlList, 0, 600, 12480, 7020);
-    spList = new platform::fpSpread(pnlList);
-    spList->setObjectName(QStringLiteral("spList"));
-    Place(spList, 45, 45, 12390, 6930);
+    shell::Controls form(this);
+    pnlTop = form.Add<platform::SSPanel>("pnlTop", "", {0, 0, 12480, 600});
+    pnlList = form.Add<platform::SSPanel>("pnlList", "", {0, 600, 12480, 7020});
+    shell::Controls top(pnlTop);
+    chkViewCName =
+        top.Add<QCheckBox>("chkViewCName", U(u"상호명으로 보기(&N)"), {120, 135, 2600, 330});
+    Label1_0 = top.Add<QLabel>("Label1(0)", U(u"검색(F3):"), {2850, 165, 1080, 300});
+    txtinput = top.Add<platform::VbLineEdit>("txtinput", "", {3930, 120, 1575, 360});
+    btnShowFindFld = top.Put(new platform::ChameleonButton, "btnShowFindFld", "...",
+                             {5520, 120, 330, 360}, {"", 9});
+    btnShowFindFld->setToolTip(U(u"단축키: Shift + F3"));
+    btnSel = top.Put(new platform::ChameleonButton, "btnSel", U(u"선택 &S"), {6900, 60, 1380, 480});
+    btnRecAdd =
+        top.Put(new platform::ChameleonButton, "btnRecAdd", U(u"추가 F2"), {8280, 60, 1380, 480});
+    btnRecEdit =
+        top.Put(new platform::ChameleonButton, "btnRecEdit", U(u"수정 &E"), {9660, 60, 1380, 480});
+    btnClose =
+        top.Put(new platform::ChameleonButton, "btnClose", U(u"닫기 &C"), {11040, 60, 1380, 480});
+    shell::Controls list(pnlList);
+    spList = list.Add<platform::fpSpread>("spList", "", {45, 45, 12390, 6930});
 
     connect(chkViewCName, &QCheckBox::toggled, this, &FrmCust_sel::OnViewCNameChanged);
-    WireSearchBox(txtinput, spList, [this] { Refresh_Sheet(); });
-    connect(btnShowFindFld, &QPushButton::clicked, this, [this] { ShowFindFld(txtinput); });
-    connect(btnSel, &QPushButton::clicked, this, &FrmCust_sel::ChooseRow);
-    connect(btnRecAdd, &QPushButton::clicked, this, &FrmCust_sel::AddRec);
-    connect(btnRecEdit, &QPushButton::clicked, this, &FrmCust_sel::EditRec);
-    connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(spList, &platform::fpSpread::DblClick, this, [this](int, int row) {
-        if (row >= 1) ChooseRow();
-    });
-    connect(spList, &platform::fpSpread::KeyDown, this, &FrmCust_sel::OnGridKeyDown);
-    connect(spList, &platform::fpSpread::KeyPress, this, [this](int& keyAscii) {
-        if (keyAscii == 13 && spList->ActiveRow() >= 1) {
-            keyAscii = 0;
-            ChooseRow();
-        }
-    });
+    WireSearchBox(spList, [this] { Refresh_Sheet(); });
+    WirePickList(spList, true);
 }
 
 void FrmCust_sel::Window_Load() {
@@ -121,17 +83,14 @@ void FrmCust_sel::Window_Load() {
     if (platform::GetSetting(App(), kConfig, kViewNameKey, QStringLiteral("0")) == u"1")
         chkViewCName->setChecked(true);
 
-    frmFindFldList* fld = FindFld();
-    fld->AddFItem(QString::fromUtf16(u"코드"), QStringLiteral("c.code"), QStringLiteral("s*"));
-    fld->AddFItem(QString::fromUtf16(u"상호"), QStringLiteral("c.compname"), QStringLiteral("*s*"));
-    fld->AddFItem(QString::fromUtf16(u"약칭"), QStringLiteral("c.compalias"), QStringLiteral("s*"));
-    fld->AddFItem(QString::fromUtf16(u"성명"), QStringLiteral("c.ceoname"), QStringLiteral("*s*"));
-    fld->AddFItem(QString::fromUtf16(u"전화번호"), QStringLiteral("c.telno1,c.telno2,c.hpno"),
-                  QStringLiteral("*s"));
-    fld->AddFItem(QString::fromUtf16(u"번지"), QStringLiteral("c.addr2"), QStringLiteral("*s*"));
-    fld->AddFItem(QString::fromUtf16(u"메모"), QStringLiteral("c.bigo"), QStringLiteral("*s*"));
-    for (qint16 i : {0, 1, 2}) fld->SelDefFItem(i);
-    fld->ReadSetting();
+    FindFld()->SetFields(
+        {{U(u"코드"), QStringLiteral("c.code"), QStringLiteral("s*"), true},
+         {U(u"상호"), QStringLiteral("c.compname"), QStringLiteral("*s*"), true},
+         {U(u"약칭"), QStringLiteral("c.compalias"), QStringLiteral("s*"), true},
+         {U(u"성명"), QStringLiteral("c.ceoname"), QStringLiteral("*s*"), false},
+         {U(u"전화번호"), QStringLiteral("c.telno1,c.telno2,c.hpno"), QStringLiteral("*s"), false},
+         {U(u"번지"), QStringLiteral("c.addr2"), QStringLiteral("*s*"), false},
+         {U(u"메모"), QStringLiteral("c.bigo"), QStringLiteral("*s*"), false}});
 }
 
 void FrmCust_sel::InitSheet() {
@@ -166,23 +125,17 @@ void FrmCust_sel::Refresh_Sheet() {
     spList->SetReDraw(false);
     spList->SetMaxRows(0);
 
-    const QString word = txtinput->text();
-    frmFindFldList* fld = FindFld();
-    const QString cond =
-        !word.isEmpty() && fld && fld->SelCount() > 0 ? fld->GetSQL(word) : QString();
+    const QString cond = WordCond(txtinput->text());
     core::RecordsetPtr rs;
     const int n = core::OpenRS(rs, ListSQL(custKind_, cond));
     if (n > 0 && rs) {
         spList->SetMaxRows(n);
-        for (int r = 1; r <= n && !rs->Eof(); ++r, rs->MoveNext()) {
-            spList->SetText(colCode, r, rs->Value(0));
-            spList->SetText(colName, r, rs->Value(1));
-            spList->SetText(colAlias, r, rs->Value(2));
-            spList->SetText(colCeo, r, rs->Value(3));
-            spList->SetText(colTel, r, rs->Value(4));
+        shell::FillSpreadFromRS(
+            spList, rs.get(),
+            {{colCode, 0}, {colName, 1}, {colAlias, 2}, {colCeo, 3}, {colTel, 4}, {colMemo, 7}});
+        // The address column joins two fields.
+        for (int r = 1; r <= n && !rs->Eof(); ++r, rs->MoveNext())
             spList->SetText(colAddr, r, rs->Value(5) + u' ' + rs->Value(6));
-            spList->SetText(colMemo, r, rs->Value(7));
-        }
         spList->SetActiveCell(colCode, 1);
     } else if (isVisible()) {
         shell::FloatMsg(QString::fromUtf16(u"검색된 결과가 없습니다."), 500);
@@ -236,13 +189,8 @@ void FrmCust_sel::AddRec() {
     spList->setFocus();
 }
 
-QString FrmCust_sel::GetSelCode() const {
-    if (spList->MaxRows() < 1) return QString();
-    return shell::GetSpreadText(spList, colCode, -2);
-}
-
 void FrmCust_sel::EditRec() {
-    const QString code = GetSelCode();
+    const QString code = ActiveCode(spList, colCode);
     if (code.isEmpty()) {
         core::MyMsg(QString::fromUtf16(u"먼저 그리드에서 수정할 자료를 선택하세요."));
     } else {
@@ -268,20 +216,6 @@ void FrmCust_sel::SyncUpdateCust(FrmCust_save* Frm, int& eUpdateMode) {
     spList->SetText(colAddr, row, Frm->htField[11]->Text() + u' ' + Frm->htField[12]->Text());
     spList->SetText(colMemo, row, Frm->htField[13]->Text());
     spList->SetActiveCell(qMax(1, spList->ActiveCol()), row);
-}
-
-void FrmCust_sel::OnGridKeyDown(int& keyCode, int shift) {
-    Q_UNUSED(shift);
-    const int rows = spList->MaxRows();
-    if (rows < 2) return;
-    const int row = spList->ActiveRow();
-    if (keyCode == 40 && row >= rows) {
-        keyCode = 0;
-        spList->SetActiveCell(spList->ActiveCol(), 1);
-    } else if (keyCode == 38 && row <= 1) {
-        keyCode = 0;
-        spList->SetActiveCell(spList->ActiveCol(), rows);
-    }
 }
 
 void FrmCust_sel::Form_Activate() {

@@ -14,13 +14,6 @@
 class QCheckBox;
 class QLabel;
 
-namespace platform {
-class ChameleonButton;
-class SSPanel;
-class VbLineEdit;
-class fpSpread;
-}  // namespace platform
-
 namespace masterdata {
 
 class FrmCust_sel : public PickList, public CustSyncTarget {
@@ -41,17 +34,12 @@ class FrmCust_sel : public PickList, public CustSyncTarget {
     // The list query for a kind and a ready word condition ("" for none).
     static QString ListSQL(int kind, const QString& wordCond);
 
-    platform::SSPanel* pnlTop;
-    QCheckBox* chkViewCName;
-    QLabel* Label1_0;
-    platform::VbLineEdit* txtinput;
-    platform::ChameleonButton* btnShowFindFld;
-    platform::ChameleonButton* btnSel;
-    platform::ChameleonButton* btnRecAdd;
-    platform::ChameleonButton* btnRecEdit;
-    platform::ChameleonButton* btnClose;
-    platform::SSPanel* pnlList;
-    platform::fpSpread* spList;
+    void EditRec() override;
+
+    platform::SSPanel* pnlTop = nullptr;
+    QCheckBox* chkViewCName = nullptr;
+    QLabel* Label1_0 = nullptr;
+    platform::fpSpread* spList = nullptr;
 
   protected:
     void Window_Load() override;
@@ -59,10 +47,7 @@ class FrmCust_sel : public PickList, public CustSyncTarget {
 
   private:
     void InitSheet();
-    void EditRec();
-    QString GetSelCode() const;
     void OnViewCNameChanged();
-    void OnGridKeyDown(int& keyCode, int shift);
 
     int custKind_ = 0;
 };

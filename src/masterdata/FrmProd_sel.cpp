@@ -21,6 +21,7 @@
 #include "platform/Units.h"
 #include "platform/VbControl.h"
 #include "platform/grid/fpSpread.h"
+#include "shell/Controls.h"
 #include "shell/FormIni.h"
 #include "shell/FormStyle.h"
 #include "shell/muFormCtrl.h"
@@ -30,13 +31,7 @@ namespace masterdata {
 
 namespace {
 
-using platform::TwipsToPx;
-
 QString U(const char16_t* s) { return QString::fromUtf16(s); }
-
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
-}
 
 enum Col {
     colCode = 1,
@@ -82,67 +77,37 @@ static shell::FormFrame FrmProd_selFrame() {
 }
 
 FrmProd_sel::FrmProd_sel() : PickList(QStringLiteral("FrmProd_sel"), FrmProd_selFrame(), false) {
-    QFont font(QStringLiteral("굴림"));
-    font.setPointSize(12);
-    setFont(font);
+    setFont(shell::MakeFont({QStringLiteral("굴림"), 12}));
 
-    pnlTop1 = new platform::SSPanel(this, QStringLiteral("pnlTop1"));
-    Place(pnlTop1, 0, 0, 14040, 1020);
-    hclimit = new controls::HCLimit(pnlTop1);
-    hclimit->setObjectName(QStringLiteral("hclimit"));
-    Place(hclimit, 120, 60, 2265, 420);
-    chkHidePrice = new QCheckBox(U(u"매입가숨김"), pnlTop1);
-    chkHidePrice->setObjectName(QStringLiteral("chkHidePrice"));
-    Place(chkHidePrice, 2500, 120, 1700, 300);
-    struct {
-        platform::ChameleonButton** button;
-        const char* name;
-        const char16_t* caption;
-    } buttons[] = {{&btnRecCopy, "btnRecCopy", u"복사^F2"},
-                   {&btnRecAdd, "btnRecAdd", u"추가 F2"},
-                   {&btnRecEdit, "btnRecEdit", u"수정 &E"},
-                   {&btnClose, "btnClose", u"닫기 &C"}};
-    int left = 8400;
-    for (auto& b : buttons) {
-        *b.button = new platform::ChameleonButton(pnlTop1, QString::fromLatin1(b.name));
-        (*b.button)->SetCaption(U(b.caption));
-        Place(*b.button, left, 30, 1380, 450);
-        left += 1400;
-    }
+    shell::Controls form(this);
+    pnlTop1 = form.Add<platform::SSPanel>("pnlTop1", "", {0, 0, 14040, 1020});
+    pnlList = form.Add<platform::SSPanel>("pnlList", "", {0, 1020, 14040, 6690});
+    shell::Controls top(pnlTop1);
+    hclimit = top.Add<controls::HCLimit>("hclimit", "", {120, 60, 2265, 420});
+    chkHidePrice = top.Add<QCheckBox>("chkHidePrice", U(u"매입가숨김"), {2500, 120, 1700, 300});
+    btnRecCopy =
+        top.Put(new platform::ChameleonButton, "btnRecCopy", U(u"복사^F2"), {8400, 30, 1380, 450});
+    btnRecAdd =
+        top.Put(new platform::ChameleonButton, "btnRecAdd", U(u"추가 F2"), {9800, 30, 1380, 450});
+    btnRecEdit =
+        top.Put(new platform::ChameleonButton, "btnRecEdit", U(u"수정 &E"), {11200, 30, 1380, 450});
+    btnClose =
+        top.Put(new platform::ChameleonButton, "btnClose", U(u"닫기 &C"), {12600, 30, 1380, 450});
     btnRecCopy->setVisible(false);
-
-    auto* lbl1 = new QLabel(U(u"통합검색(F3):"), pnlTop1);
-    Place(lbl1, 120, 600, 1500, 300);
-    txtinput = new platform::VbLineEdit(pnlTop1);
-    txtinput->setObjectName(QStringLiteral("txtinput"));
-    Place(txtinput, 1620, 540, 2000, 360);
-    btnShowFindFld = new platform::ChameleonButton(pnlTop1, QStringLiteral("btnShowFindFld"));
-    btnShowFindFld->SetCaption(QStringLiteral("..."));
+    top.Add<QLabel>("Label1(0)", U(u"통합검색(F3):"), {120, 600, 1500, 300});
+    txtinput = top.Add<platform::VbLineEdit>("txtinput", "", {1620, 540, 2000, 360});
+    btnShowFindFld =
+        top.Put(new platform::ChameleonButton, "btnShowFindFld", "...", {3640, 540, 330, 360});
     btnShowFindFld->setToolTip(U(u"단축키: Shift + F3"));
-    Place(btnShowFindFld, 3640, 540, 330, 360);
-    auto* lbl2 = new QLabel(U(u"지정검색:"), pnlTop1);
-    Place(lbl2, 4200, 600, 1000, 300);
-    cmbFindKey = new controls::HCCombo(pnlTop1);
-    cmbFindKey->setObjectName(QStringLiteral("cmbFindKey"));
-    Place(cmbFindKey, 5220, 540, 1300, 360);
-    cmbFindOP = new controls::HCCombo(pnlTop1);
-    cmbFindOP->setObjectName(QStringLiteral("cmbFindOP"));
-    Place(cmbFindOP, 6540, 540, 2000, 360);
-    htName = new controls::HCText(pnlTop1);
-    htName->setObjectName(QStringLiteral("htName"));
-    Place(htName, 8560, 540, 2400, 360);
-    btnSel = new platform::ChameleonButton(pnlTop1, QStringLiteral("btnSel"));
-    btnSel->SetCaption(U(u"선택 &S"));
-    Place(btnSel, 11200, 500, 1380, 450);
-
-    pnlList = new platform::SSPanel(this, QStringLiteral("pnlList"));
-    Place(pnlList, 0, 1020, 14040, 6690);
-    spCList = new platform::fpSpread(pnlList);
-    spCList->setObjectName(QStringLiteral("spCList"));
-    Place(spCList, 60, 60, 1920, 6570);
-    spPList = new platform::fpSpread(pnlList);
-    spPList->setObjectName(QStringLiteral("spPList"));
-    Place(spPList, 2040, 60, 11790, 6570);
+    top.Add<QLabel>("Label1(1)", U(u"지정검색:"), {4200, 600, 1000, 300});
+    cmbFindKey = top.Add<controls::HCCombo>("cmbFindKey", "", {5220, 540, 1300, 360});
+    cmbFindOP = top.Add<controls::HCCombo>("cmbFindOP", "", {6540, 540, 2000, 360});
+    htName = top.Add<controls::HCText>("htName", "", {8560, 540, 2400, 360});
+    btnSel =
+        top.Put(new platform::ChameleonButton, "btnSel", U(u"선택 &S"), {11200, 500, 1380, 450});
+    shell::Controls list(pnlList);
+    spCList = list.Add<platform::fpSpread>("spCList", "", {60, 60, 1920, 6570});
+    spPList = list.Add<platform::fpSpread>("spPList", "", {2040, 60, 11790, 6570});
 
     // The grids' design: columns, headers, widths.
     SetProdHeaders(spPList, kColumns);
@@ -173,33 +138,8 @@ FrmProd_sel::FrmProd_sel() : PickList(QStringLiteral("FrmProd_sel"), FrmProd_sel
         k = 0;
         OnSearchEnter(htName->Text());
     });
-    connect(btnShowFindFld, &QPushButton::clicked, this, [this] { ShowFindFld(txtinput); });
-    connect(btnSel, &QPushButton::clicked, this, &FrmProd_sel::ChooseRow);
-    connect(btnRecAdd, &QPushButton::clicked, this, &FrmProd_sel::AddRec);
-    connect(btnRecEdit, &QPushButton::clicked, this, [this] { ProcRecEditOrCopy(rmEdit); });
     connect(btnRecCopy, &QPushButton::clicked, this, [this] { ProcRecEditOrCopy(rmCopy); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(spPList, &platform::fpSpread::DblClick, this, [this](int, int row) {
-        if (row > 0) ChooseRow();
-    });
-    connect(spPList, &platform::fpSpread::KeyPress, this, [this](int& keyAscii) {
-        if (keyAscii == 13 && spPList->ActiveRow() > 0) {
-            keyAscii = 0;
-            ChooseRow();
-        }
-    });
-    connect(spPList, &platform::fpSpread::KeyDown, this, [this](int& keyCode, int) {
-        const int rows = spPList->MaxRows();
-        if (rows < 2) return;
-        const int row = spPList->ActiveRow();
-        if (keyCode == 40 && row >= rows) {
-            keyCode = 0;
-            spPList->SetActiveCell(spPList->ActiveCol(), 1);
-        } else if (keyCode == 38 && row <= 1) {
-            keyCode = 0;
-            spPList->SetActiveCell(spPList->ActiveCol(), rows);
-        }
-    });
+    WirePickList(spPList, true);
     spPList->installEventFilter(this);
 }
 
@@ -295,20 +235,18 @@ void FrmProd_sel::UseSearch(ProdSearchRows rows) { pending_ = std::move(rows); }
 
 void FrmProd_sel::Refresh_SheetP(const QString& classcode) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString word = txtinput->text();
-    frmFindFldList* fld = FindFld();
-    const QString wordCond =
-        !word.isEmpty() && fld && fld->SelCount() > 0 ? fld->GetSQL(word) : QString();
-    const QString target = htName->Text();
-    const QString targetCond =
-        target.isEmpty() ? QString()
-                         : core::MakeFindCond(cmbFindKey->Text2(), target, cmbFindOP->Text());
     core::RecordsetPtr rs;
-    const int n =
-        core::OpenRS(rs, ProdPickListSql(classcode, wordCond, targetCond, hclimit->GetSQL()));
+    const int n = core::OpenRS(rs, ProdPickListSql(classcode, WordCond(txtinput->text()),
+                                                   TargetCond(), hclimit->GetSQL()));
     FillProducts(n, rs.get());
     core::CloseRS(rs);
     QApplication::restoreOverrideCursor();
+}
+
+QString FrmProd_sel::TargetCond() const {
+    const QString target = htName->Text();
+    if (target.isEmpty()) return QString();
+    return core::MakeFindCond(cmbFindKey->Text2(), target, cmbFindOP->Text());
 }
 
 void FrmProd_sel::FillProducts(int n, const core::Recordset* rs) {
@@ -330,13 +268,7 @@ int FrmProd_sel::FindRecords(const QString& sFWord, const QString& param) {
     if (pending_ && pending_->word == word) {
         rows = std::move(*pending_);
     } else {
-        frmFindFldList* fld = FindFld();
-        const QString target = htName->Text();
-        rows = RunSearch(
-            word, !word.isEmpty() && fld && fld->SelCount() > 0 ? fld->GetSQL(word) : QString(),
-            target.isEmpty() ? QString()
-                             : core::MakeFindCond(cmbFindKey->Text2(), target, cmbFindOP->Text()),
-            hclimit->GetSQL());
+        rows = RunSearch(word, WordCond(word), TargetCond(), hclimit->GetSQL());
     }
     pending_.reset();
     filter_.Fill(rows.nSuppliers, rows.suppliers.get());
@@ -354,11 +286,6 @@ QString FrmProd_sel::GetRowRec(int row) const {
     QStringList fields;
     for (int c = colCode; c <= colSaleEa2; ++c) fields << spPList->Text(c, row);
     return MakeProdPickRec(fields, flagBx_, flagEa_);
-}
-
-QString FrmProd_sel::GetSelCode() const {
-    if (spPList->MaxRows() < 1) return QString();
-    return shell::GetSpreadText(spPList, colCode, -2);
 }
 
 void FrmProd_sel::ChooseRow() {
@@ -386,7 +313,7 @@ void FrmProd_sel::AddRec() {
 }
 
 void FrmProd_sel::ProcRecEditOrCopy(int mode) {
-    const QString code = GetSelCode();
+    const QString code = ActiveCode(spPList, colCode);
     if (!code.isEmpty()) {
         auto* dlg = platform::Load<FrmProd_save>();
         dlg->SetFormMode(mode, QString(), this, code);
@@ -434,7 +361,6 @@ void FrmProd_sel::Form_KeyDown(int& keyCode, int shift) {
         keyCode = 0;
         ChooseRow();
     } else {
-        searchBox_ = txtinput;
         PickList::Form_KeyDown(keyCode, shift);
     }
 }

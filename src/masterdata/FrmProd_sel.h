@@ -79,22 +79,20 @@ class FrmProd_sel : public PickList, public ProdSyncTarget {
     // The pick record of a product row.
     QString GetRowRec(int row) const;
 
-    platform::SSPanel* pnlTop1;
-    controls::HCLimit* hclimit;
-    QCheckBox* chkHidePrice;
-    platform::ChameleonButton* btnRecCopy;
-    platform::ChameleonButton* btnRecAdd;
-    platform::ChameleonButton* btnRecEdit;
-    platform::ChameleonButton* btnClose;
-    platform::VbLineEdit* txtinput;
-    platform::ChameleonButton* btnShowFindFld;
-    controls::HCCombo* cmbFindKey;
-    controls::HCCombo* cmbFindOP;
-    controls::HCText* htName;
-    platform::ChameleonButton* btnSel;
-    platform::SSPanel* pnlList;
-    platform::fpSpread* spCList;
-    platform::fpSpread* spPList;
+    void ChooseRow() override;
+    void AddRec() override;
+    // Edit (btnRecEdit); Ctrl+F2 copies.
+    void EditRec() override { ProcRecEditOrCopy(rmEdit); }
+
+    platform::SSPanel* pnlTop1 = nullptr;
+    controls::HCLimit* hclimit = nullptr;
+    QCheckBox* chkHidePrice = nullptr;
+    platform::ChameleonButton* btnRecCopy = nullptr;
+    controls::HCCombo* cmbFindKey = nullptr;
+    controls::HCCombo* cmbFindOP = nullptr;
+    controls::HCText* htName = nullptr;
+    platform::fpSpread* spCList = nullptr;
+    platform::fpSpread* spPList = nullptr;
 
   protected:
     void Window_Load() override;
@@ -104,13 +102,12 @@ class FrmProd_sel : public PickList, public ProdSyncTarget {
 
   private:
     void InitSheet();
-    QString GetSelCode() const;
-    void ChooseRow() override;
-    void AddRec() override;
     void ProcRecEditOrCopy(int mode);
     void OnHidePriceClick();
     void OnSearchEnter(const QString& word);
     void FillProducts(int n, const core::Recordset* rs);
+    // The targeted search's condition; "" while its box is empty.
+    QString TargetCond() const;
 
     QString flagBx_, flagEa_;
     SupplierFilter filter_;

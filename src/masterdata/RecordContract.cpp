@@ -15,6 +15,7 @@
 #include "shell/FloatMsg.h"
 #include "shell/FormStyle.h"
 #include "shell/muFormCtrl.h"
+#include "shell/muSpread60.h"
 
 namespace masterdata {
 
@@ -200,9 +201,8 @@ void PickList::ShowFindFld(QWidget* anchor) {
     shell::ShowFormModal(fld_, this);
 }
 
-void PickList::WireSearchBox(platform::VbLineEdit* box, platform::fpSpread* grid,
-                             std::function<void()> search) {
-    searchBox_ = box;
+void PickList::WireSearchBox(platform::fpSpread* grid, std::function<void()> search) {
+    platform::VbLineEdit* box = txtinput;
     box->focus.gotFocus = [box](Qt::FocusReason) { box->selectAll(); };
     box->keyPress = [grid, search](int& keyAscii) {
         if (keyAscii != 13) return;
@@ -219,6 +219,45 @@ void PickList::WireSearchBox(platform::VbLineEdit* box, platform::fpSpread* grid
     };
 }
 
+void PickList::WirePickList(platform::fpSpread* grid, bool wrapRows) {
+    connect(btnShowFindFld, &QPushButton::clicked, this, [this] { ShowFindFld(txtinput); });
+    connect(btnSel, &QPushButton::clicked, this, [this] { ChooseRow(); });
+    connect(btnRecAdd, &QPushButton::clicked, this, [this] { AddRec(); });
+    connect(btnRecEdit, &QPushButton::clicked, this, [this] { EditRec(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(grid, &platform::fpSpread::DblClick, this, [this](int, int row) {
+        if (row >= 1) ChooseRow();
+    });
+    connect(grid, &platform::fpSpread::KeyPress, this, [this, grid](int& keyAscii) {
+        if (keyAscii == 13 && grid->ActiveRow() >= 1) {
+            keyAscii = 0;
+            ChooseRow();
+        }
+    });
+    if (!wrapRows) return;
+    connect(grid, &platform::fpSpread::KeyDown, this, [grid](int& keyCode, int) {
+        const int rows = grid->MaxRows();
+        if (rows < 2) return;
+        const int row = grid->ActiveRow();
+        if (keyCode == 40 && row >= rows) {
+            keyCode = 0;
+            grid->SetActiveCell(grid->ActiveCol(), 1);
+        } else if (keyCode == 38 && row <= 1) {
+            keyCode = 0;
+            grid->SetActiveCell(grid->ActiveCol(), rows);
+        }
+    });
+}
+
+QString PickList::WordCond(const QString& word) const {
+    return !word.isEmpty() && fld_ && fld_->SelCount() > 0 ? fld_->GetSQL(word) : QString();
+}
+
+QString PickList::ActiveCode(platform::fpSpread* grid, int col) {
+    if (grid->MaxRows() < 1) return QString();
+    return shell::GetSpreadText(grid, col, -2);
+}
+
 void PickList::Form_KeyDown(int& keyCode, int shift) {
     if (keyCode == 113) {  // F2, whatever modifiers are held
         keyCode = 0;
@@ -226,9 +265,9 @@ void PickList::Form_KeyDown(int& keyCode, int shift) {
     } else if (keyCode == 114) {  // F3
         keyCode = 0;
         if (shift == platform::vbShiftMask)
-            ShowFindFld(searchBox_);
-        else if (searchBox_)
-            searchBox_->setFocus();
+            ShowFindFld(txtinput);
+        else if (txtinput)
+            txtinput->setFocus();
     } else if (keyCode == 'S' && shift == platform::vbAltMask) {
         keyCode = 0;
         ChooseRow();

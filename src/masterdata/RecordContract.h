@@ -235,9 +235,21 @@ class PickList : public shell::BusinessForm {
     virtual void ChooseRow() = 0;
     // Adds a record through the record dialog of the list's kind.
     virtual void AddRec() = 0;
+    // Edits the record of the active row through that dialog, or says there is none.
+    virtual void EditRec() = 0;
 
     // The list's own search-field chooser (made at load), or null.
     frmFindFldList* FindFld() const;
+
+    // The controls every pick list has, made by each list in its control
+    // table (their places are the list's own) before it calls WirePickList.
+    platform::VbLineEdit* txtinput = nullptr;
+    platform::ChameleonButton* btnShowFindFld = nullptr;
+    platform::ChameleonButton* btnSel = nullptr;
+    platform::ChameleonButton* btnRecAdd = nullptr;
+    platform::ChameleonButton* btnRecEdit = nullptr;
+    platform::ChameleonButton* btnClose = nullptr;
+    platform::SSPanel* pnlList = nullptr;
 
   protected:
     // Load steps common to every pick list: Result emptied, and a new
@@ -249,21 +261,28 @@ class PickList : public shell::BusinessForm {
     // The chooser, left edges aligned with `anchor`, just below it, modal
     // over this list.
     void ShowFindFld(QWidget* anchor);
-    // The list's search box: it selects its text on entry; Enter is swallowed,
-    // runs `search` and then says "검색된 자료가 없습니다." when the grid has no
-    // row, else moves the focus to the grid; Up and Down move the focus to the
-    // previous and the next control.
-    void WireSearchBox(platform::VbLineEdit* box, platform::fpSpread* grid,
-                       std::function<void()> search);
+    // The list's search box txtinput: it selects its text on entry; Enter is
+    // swallowed, runs `search` and then says "검색된 자료가 없습니다." when the
+    // grid has no row, else moves the focus to the grid; Up and Down move the
+    // focus to the previous and the next control.
+    void WireSearchBox(platform::fpSpread* grid, std::function<void()> search);
+    // The common controls and the record grid: "..." opens the chooser below
+    // txtinput, btnSel chooses, btnRecAdd adds, btnRecEdit edits, btnClose
+    // closes; a double click on a data row and Enter on an active data row of
+    // `grid` choose it. With wrapRows, moving down past the last row goes to
+    // row 1 and up from row 1 to the last row (with two rows or more).
+    void WirePickList(platform::fpSpread* grid, bool wrapRows);
+    // The chooser's condition for a search word: "" for an empty word or
+    // when no field is ticked (the word is then ignored).
+    QString WordCond(const QString& word) const;
+    // Column `col` of the grid's active row; "" when the grid has no rows.
+    static QString ActiveCode(platform::fpSpread* grid, int col);
 
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
     void Window_Unload(bool& cancel) override;
     // F2 adds; F3 goes to the search box, Shift+F3 opens the search-field
     // chooser below it; Alt+S chooses; Alt+C closes.
     void Form_KeyDown(int& keyCode, int shift) override;
-
-    // The search box of the list (WireSearchBox, or set by the list itself).
-    QWidget* searchBox_ = nullptr;
 
   private:
     QString result_;

@@ -51,21 +51,8 @@ frmLUser_sel::frmLUser_sel()
     shell::Controls list(pnlList);
     spList = list.Add<platform::fpSpread>("spList", "", {45, 45, 11370, 5910});
 
-    WireSearchBox(txtinput, spList, [this] { Refresh_Sheet(); });
-    connect(btnShowFindFld, &QPushButton::clicked, this, [this] { ShowFindFld(txtinput); });
-    connect(btnSel, &QPushButton::clicked, this, &frmLUser_sel::ChooseRow);
-    connect(btnRecAdd, &QPushButton::clicked, this, &frmLUser_sel::AddRec);
-    connect(btnRecEdit, &QPushButton::clicked, this, &frmLUser_sel::EditRec);
-    connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(spList, &platform::fpSpread::DblClick, this, [this](int, int row) {
-        if (row >= 1) ChooseRow();
-    });
-    connect(spList, &platform::fpSpread::KeyPress, this, [this](int& keyAscii) {
-        if (keyAscii == 13 && spList->ActiveRow() >= 1) {
-            keyAscii = 0;
-            ChooseRow();
-        }
-    });
+    WireSearchBox(spList, [this] { Refresh_Sheet(); });
+    WirePickList(spList, false);
 }
 
 void frmLUser_sel::Window_Load() {
@@ -95,10 +82,7 @@ void frmLUser_sel::Refresh_Sheet() {
     spList->SetReDraw(false);
     spList->SetMaxRows(0);
 
-    const QString word = txtinput->text();
-    frmFindFldList* fld = FindFld();
-    const QString cond =
-        !word.isEmpty() && fld && fld->SelCount() > 0 ? fld->GetSQL(word) : QString();
+    const QString cond = WordCond(txtinput->text());
     core::RecordsetPtr rs;
     // A failed query (-1, already shown) leaves the list empty.
     const int n = core::OpenRS(rs, ListSQL(cond));
@@ -140,11 +124,6 @@ void frmLUser_sel::ChooseRow() {
                        shell::GetSpreadText(spList, luName, row)));
 }
 
-QString frmLUser_sel::GetSelCode() const {
-    if (spList->MaxRows() < 1) return QString();
-    return shell::GetSpreadText(spList, luCode, -2);
-}
-
 void frmLUser_sel::AddRec() {
     auto* dlg = platform::Load<frmLUser_save>();
     dlg->SetFormMode(rmNew, this, QString());
@@ -154,7 +133,7 @@ void frmLUser_sel::AddRec() {
 }
 
 void frmLUser_sel::EditRec() {
-    const QString code = GetSelCode();
+    const QString code = ActiveCode(spList, luCode);
     if (code.isEmpty()) {
         core::MyMsg(U(u"먼저 그리드에서 수정할 자료를 선택하세요."));
     } else {

@@ -12,13 +12,6 @@
 
 class QLabel;
 
-namespace platform {
-class ChameleonButton;
-class SSPanel;
-class VbLineEdit;
-class fpSpread;
-}  // namespace platform
-
 namespace masterdata {
 
 class frmLUser_sel : public PickList, public LUserSyncTarget {
@@ -38,25 +31,15 @@ class frmLUser_sel : public PickList, public LUserSyncTarget {
     // The runs of the buttons, for keys and tests.
     void ChooseRow() override;
     void AddRec() override;
-    void EditRec();
+    void EditRec() override;
 
     platform::SSPanel* pnlTop = nullptr;
     QLabel* Label1_0 = nullptr;
-    platform::VbLineEdit* txtinput = nullptr;
-    platform::ChameleonButton* btnShowFindFld = nullptr;
-    platform::ChameleonButton* btnSel = nullptr;
-    platform::ChameleonButton* btnRecAdd = nullptr;
-    platform::ChameleonButton* btnRecEdit = nullptr;
-    platform::ChameleonButton* btnClose = nullptr;
-    platform::SSPanel* pnlList = nullptr;
     platform::fpSpread* spList = nullptr;
 
   protected:
     void Window_Load() override;
     void Form_Activate() override;
-
-  private:
-    QString GetSelCode() const;
 };
 
 }  // namespace masterdata

@@ -5,12 +5,17 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "ControlTestUtil.h"
 #include "controls/DateText.h"
 #include "controls/HCDate.h"
+#include "controls/HCTerm.h"
 #include "controls/fuCalendar.h"
 #include "platform/Forms.h"
+#include "platform/Units.h"
+#include "shell/Controls.h"
 #include "support/ScriptedSeams.h"
 
 using controls::HCDate;
@@ -28,7 +33,58 @@ bool IsDateMsg(const testsupport::ShownMsg& m) {
            m.style == platform::vbInformation;
 }
 
+// The box's text takes no more than its room: the line edit scrolls (and
+// clips the year) when the text and the caret are wider than its contents.
+bool FitsWhole(const controls::DateEdit* box, const QString& text) {
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box);
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
+    const qreal natural = QFontMetricsF(box->font()).horizontalAdvance(text);
+    return qRound(natural) + 1 <= contents.width() - 2 * 2;
+}
+
 }  // namespace
+
+// The windows' date boxes show a whole date in the fonts drawn here (the Nanum
+// stand-ins are wider than the faces the windows were laid out with), at the
+// size the windows give them; the face and size keep following the window.
+TEST(DateBox, AWholeDateShowsAtTheWindowsSizes) {
+    struct Case {
+        const char* family;
+        shell::Twips rect;
+    } cases[] = {
+        {"굴림", {1170, 105, 1680, 390}},     // slip window, tax-invoice registers
+        {"굴림체", {2580, 1140, 1740, 360}},  // clearing old data
+        {"굴림", {120, 120, 1740, 360}},      // report filter
+    };
+    for (const Case& c : cases) {
+        QWidget host;
+        host.resize(600, 200);
+        shell::Controls ui(&host);
+        auto* d = ui.Add<HCDate>("hdDeal", "", c.rect, {QString::fromUtf8(c.family), 12});
+        d->setText(kToday);
+        host.show();
+        EXPECT_TRUE(FitsWhole(d->meDate, kToday)) << c.family << " " << c.rect.width;
+        EXPECT_EQ(d->width(), platform::TwipsToPx(c.rect.width));
+        EXPECT_EQ(d->meDate->font().pointSize(), 12);
+
+        // A smaller face has room: the spacing goes back to the font's own.
+        d->setFont(shell::MakeFont({QString::fromUtf8(c.family), 9}));
+        EXPECT_EQ(d->meDate->font().pointSize(), 9);
+        EXPECT_EQ(d->meDate->font().letterSpacing(), 0);
+        EXPECT_TRUE(FitsWhole(d->meDate, kToday));
+    }
+    // The period box of the reports, with its fixed face.
+    QWidget host;
+    shell::Controls ui(&host);
+    auto* t = ui.Add<controls::HCTerm>("hmDate", "", {120, 120, 3795, 360},
+                                       {QString::fromUtf8("굴림체"), 12});
+    t->setText1(kToday);
+    t->setText2(kToday);
+    host.show();
+    for (int i : {0, 1}) EXPECT_TRUE(FitsWhole(t->meDate(i), kToday)) << i;
+}
 
 TEST(DateText, ReadsAndValidates) {
     struct Case {

@@ -16,9 +16,11 @@
 #include "controls/HCText.h"
 #include "core/Session.h"
 #include "masterdata/FindSelProd.h"
+#include "masterdata/FrmCust_sel.h"
 #include "masterdata/FrmProd_save.h"
 #include "masterdata/FrmProd_sel.h"
 #include "masterdata/frmFindFldList.h"
+#include "masterdata/frmLUser_sel.h"
 #include "platform/IniFile.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
@@ -342,4 +344,49 @@ TEST_F(ProdSel, LookupFollowsTheStoredChooserAndRowLimit) {
         EXPECT_FALSE(f->hclimit->GetSQL().isEmpty());
     }
     QFile::remove(controls::HCLimit::IniPath());
+}
+
+// The grid wiring every pick list takes from the pick-list base: Down past the
+// last row wraps to row 1 and Up from row 1 to the last row where the list
+// wraps (customers, products; not users), Enter on a row chooses it.
+TEST_F(ProdSel, PickListsShareTheirGridKeys) {
+    AddCust("C1", U("가"), U("가"), 1);
+    AddCust("C2", U("나"), U("나"), 1);
+    AddCust("C3", U("다"), U("다"), 1);
+    AddProd("000001", "p1", "");
+    AddProd("000002", "p2", "");
+    AddProd("000003", "p3", "");
+    db->Exec(
+        "INSERT INTO local_user (code, loginid, name) VALUES ('71','a','u1'),('72','b','u2'),"
+        "('73','c','u3')");
+    struct Case {
+        PickList* list;
+        platform::fpSpread* grid;
+        bool wraps;
+    };
+    auto* cust = platform::Load<FrmCust_sel>();
+    cust->FindRecords("", "1");
+    auto* prod = Load();
+    prod->FindRecords("");  // no supplier: every product
+    auto* user = platform::Load<frmLUser_sel>();
+    user->FindRecords("");
+    for (const Case& c : {Case{cust, cust->spList, true}, Case{prod, prod->spPList, true},
+                          Case{user, user->spList, false}}) {
+        const std::string name = c.list->Name().toStdString();
+        const int last = c.grid->MaxRows();
+        ASSERT_GE(last, 3) << name;
+        c.list->Show();
+        mdtest::Settle();
+        c.grid->setFocus();
+        c.grid->SetActiveCell(1, last);
+        QTest::keyClick(c.grid->view(), Qt::Key_Down);
+        EXPECT_EQ(c.grid->ActiveRow(), c.wraps ? 1 : last) << name;
+        c.grid->SetActiveCell(1, 1);
+        QTest::keyClick(c.grid->view(), Qt::Key_Up);
+        EXPECT_EQ(c.grid->ActiveRow(), c.wraps ? last : 1) << name;
+        c.grid->SetActiveCell(1, last);
+        QTest::keyClick(c.grid->view(), Qt::Key_Return);
+        EXPECT_TRUE(c.list->Result().startsWith(c.grid->Text(1, last) + QChar(0))) << name;
+        EXPECT_FALSE(c.list->isVisible()) << name;
+    }
 }

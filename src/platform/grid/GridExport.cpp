@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "platform/Cp949.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/fpSpread.h"
 
@@ -148,7 +149,7 @@ bool fpSpread::ExportToXlsx(const QString& path, const QString& logPath, const Q
                                   static_cast<lxw_row_t>(lastRow - 1), static_cast<lxw_col_t>(last),
                                   "", formats.get(1, s.resolve(sp.col, sp.row)));
         }
-        std::string buffer;
+        std::string buffer, utf8;
         for (int r = 1; r <= rows && ws; ++r) {
             const RowData& rd = s.rows[static_cast<size_t>(r - 1)];
             // Rows with settings of their own (header and total rows) resolve cell by cell.
@@ -157,7 +158,7 @@ bool fpSpread::ExportToXlsx(const QString& path, const QString& logPath, const Q
             const std::string& enc = rd.cells;
             size_t at = 0;
             for (int c = 0; c <= s.maxCols() && at < enc.size(); ++c) {
-                const rowcodec::RawCell cell = rowcodec::peek(enc, at);
+                rowcodec::RawCell cell = rowcodec::peek(enc, at);
                 at = rowcodec::skip(enc, at);
                 if (c == 0 || outIndex[static_cast<size_t>(c)] < 0) continue;
                 if (cell.kind == ValKind::Empty || cell.kind == ValKind::CompError) continue;
@@ -169,6 +170,11 @@ bool fpSpread::ExportToXlsx(const QString& path, const QString& logPath, const Q
                 const bool typed = res.cellType == CellTypeNumber;
                 const bool noNumber =
                     res.cellType == CellTypeCheckBox || res.cellType == CellTypeButton;
+                if (cell.cp949) {  // a bulk load's text, still in code page 949
+                    utf8.clear();
+                    AppendCp949AsUtf8(utf8, cell.text.data(), cell.text.size());
+                    cell.text = utf8;
+                }
                 double num = cell.num;
                 bool isNum =
                     !noNumber && (cell.kind == ValKind::Number || cell.kind == ValKind::CompNumber);

@@ -54,6 +54,11 @@ static void writeVarint(std::string& s, uint32_t v) {
 }
 
 size_t skip(const std::string& row, size_t at) {
+    if (row[at] == kCp949Tag) {
+        uint32_t len = 0;
+        at = readVarint(row, at + 1, len);
+        return at + len;
+    }
     const auto tag = static_cast<ValKind>(row[at]);
     ++at;
     switch (tag) {
@@ -82,6 +87,13 @@ size_t find(const std::string& row, int col) {
 CellVal decode(const std::string& row, size_t at) {
     CellVal v;
     if (at == std::string::npos || at >= row.size()) return v;
+    if (row[at] == kCp949Tag) {
+        uint32_t len = 0;
+        at = readVarint(row, at + 1, len);
+        v.kind = ValKind::Text;
+        v.text = FromCp949(row.data() + at, len);
+        return v;
+    }
     v.kind = static_cast<ValKind>(row[at]);
     ++at;
     switch (v.kind) {
@@ -104,7 +116,8 @@ CellVal decode(const std::string& row, size_t at) {
 RawCell peek(const std::string& row, size_t at) {
     RawCell c;
     if (at == std::string::npos || at >= row.size()) return c;
-    c.kind = static_cast<ValKind>(row[at]);
+    c.cp949 = row[at] == kCp949Tag;
+    c.kind = c.cp949 ? ValKind::Text : static_cast<ValKind>(row[at]);
     ++at;
     if (c.kind == ValKind::Text) {
         uint32_t len = 0;
@@ -175,20 +188,9 @@ void appendText(std::string& row, std::string_view utf8) {
 }
 
 void appendCp949Text(std::string& row, std::string_view cp949) {
-    row.push_back(static_cast<char>(ValKind::Text));
-    // Converted straight into the row behind a one-byte length; the rare text of 128
-    // UTF-8 bytes or more moves up for its longer length.
-    const size_t at = row.size();
-    row.push_back('\0');
-    AppendCp949AsUtf8(row, cp949.data(), cp949.size());
-    const auto len = static_cast<uint32_t>(row.size() - at - 1);
-    if (len < 0x80) {
-        row[at] = static_cast<char>(len);
-        return;
-    }
-    std::string prefix;
-    writeVarint(prefix, len);
-    row.replace(at, 1, prefix);
+    row.push_back(kCp949Tag);
+    writeVarint(row, static_cast<uint32_t>(cp949.size()));
+    row.append(cp949);
 }
 
 void appendNumber(std::string& row, double v) {
@@ -202,8 +204,9 @@ bool anyData(const std::string& row, int fromCol) {
     size_t at = 0;
     int c = 0;
     while (at < row.size()) {
-        const auto tag = static_cast<ValKind>(row[at]);
-        if (c >= fromCol && (tag == ValKind::Text || tag == ValKind::Number)) return true;
+        const char tag = row[at];
+        if (c >= fromCol && (isTextTag(tag) || tag == static_cast<char>(ValKind::Number)))
+            return true;
         at = skip(row, at);
         ++c;
     }
@@ -355,8 +358,8 @@ int GridStore::dataColCnt() const {
         size_t at = 0;
         int c = 0;
         while (at < s.size()) {
-            const auto tag = static_cast<ValKind>(s[at]);
-            if (c >= 1 && (tag == ValKind::Text || tag == ValKind::Number))
+            const char tag = s[at];
+            if (c >= 1 && (rowcodec::isTextTag(tag) || tag == static_cast<char>(ValKind::Number)))
                 best = std::max(best, c);
             at = rowcodec::skip(s, at);
             ++c;

@@ -102,7 +102,9 @@ struct CellStyle {
 };
 
 // One data row: all its cells (0 = row header .. MaxCols) in one byte string, each cell a
-// tag byte then its payload (text: varint length + UTF-8; number: 8 bytes).
+// tag byte then its payload (text: varint length + UTF-8; number: 8 bytes). A bulk load's
+// database text keeps its code page 949 bytes under rowcodec::kCp949Tag and is converted
+// when read: a list of 100,000 rows shows a screenful of them.
 struct RowData {
     std::string cells;
     std::unique_ptr<PropSet> props;                     // row-level settings
@@ -235,15 +237,22 @@ CellVal decode(const std::string& row, size_t at);
 struct RawCell {
     ValKind kind = ValKind::Empty;
     double num = 0;
-    std::string_view text;
+    std::string_view text;  // UTF-8, or code page 949 when cp949
+    bool cp949 = false;
 };
+// The tag of a text cell stored in code page 949 (decode() reads it as ValKind::Text).
+constexpr char kCp949Tag = 5;
+// Whether a stored tag is a text cell (UTF-8 or code page 949).
+inline bool isTextTag(char tag) {
+    return tag == static_cast<char>(ValKind::Text) || tag == kCp949Tag;
+}
 RawCell peek(const std::string& row, size_t at);
 size_t skip(const std::string& row, size_t at);
 void set(std::string& row, int col, const CellVal& v);
 // Appends one encoded cell at the end of a row being built left to right.
 void appendEmpty(std::string& row);
 void appendText(std::string& row, std::string_view utf8);
-// A text given in code page 949, stored converted (the characters FromCp949 gives).
+// A text given in code page 949, stored as it is (read back as FromCp949 gives it).
 void appendCp949Text(std::string& row, std::string_view cp949);
 void appendNumber(std::string& row, double v);
 bool anyData(const std::string& row, int fromCol);
