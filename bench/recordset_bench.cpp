@@ -192,10 +192,19 @@ int main(int argc, char** argv) {
         f.start();
         shell::FillSpreadFromRS(&grid, rs.get(), map);
         fillOnly.push_back(f.nsecsElapsed() / 1e6);
+        const double a0 = t.nsecsElapsed() / 1e6;
         core::CloseRS(rs);
+        const double a1 = t.nsecsElapsed() / 1e6;
         grid.SetActiveCell(1, 1);
+        const double a2 = t.nsecsElapsed() / 1e6;
         grid.SetReDraw(true);
+        const double a3 = t.nsecsElapsed() / 1e6;
         grid.repaint();
+        const double a4 = t.nsecsElapsed() / 1e6;
+        if (qEnvironmentVariableIsSet("RS_BENCH_DETAIL"))
+            std::printf(
+                "after fill: CloseRS %.1f, SetActiveCell %.1f, SetReDraw %.1f, repaint %.1f ms\n",
+                a1 - a0, a2 - a1, a3 - a2, a4 - a3);
         gridLoad.push_back(t.nsecsElapsed() / 1e6);
         openOnly.push_back(openMs);
         bareFaults.push_back(static_cast<double>(f1 - f0));

@@ -147,12 +147,11 @@ GridHeader::GridHeader(Qt::Orientation o, fpSpread* owner) : QHeaderView(o, owne
 }
 
 QSize GridHeader::sizeHint() const {
-    QSize s = QHeaderView::sizeHint();
-    if (orientation() == Qt::Horizontal)
-        s.setHeight(g_->headerHeightPx());
-    else
-        s.setWidth(g_->colWidthPx(0));
-    return s;
+    // The grid fixes the header's depth itself, and the view reads nothing else of the hint.
+    // Qt's own hint lays out the text of up to 200 sections again after every change of the
+    // row count, which a load of many rows would pay for nothing.
+    if (orientation() == Qt::Horizontal) return QSize(defaultSectionSize(), g_->headerHeightPx());
+    return QSize(g_->colWidthPx(0), defaultSectionSize());
 }
 
 int GridHeader::headerRowAt(int y) const {
