@@ -88,6 +88,7 @@ class frmMain : public platform::Form {
     void UpdateClock();
     void FillWindowList();
     void MenuCommand(const QString& name);
+    void RunMenuCommand(const QString& name);
 
     QHash<QString, QAction*> menus_;
     QHash<QString, QAction*> tools_;

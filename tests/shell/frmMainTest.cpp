@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include "core/Errors.h"
 #include "core/Session.h"
 #include "core/modMain.h"
 #include "platform/Forms.h"
@@ -277,6 +278,26 @@ TEST_F(MainTest, ChoosingAWindowTwiceGivesOneInstanceBroughtBack) {
         if (a->objectName().startsWith("mnu_windowList")) listed << a->text();
     EXPECT_EQ(listed.size(), 2);
     EXPECT_TRUE(listed.contains(QString::fromUtf8("&1 거래처 관리")));
+}
+
+// A site dialog that fails when it is told its mode.
+class BrokenOfficeDialog : public Form, public shell::FormModeEntry {
+    Q_OBJECT
+  public:
+    BrokenOfficeDialog() : Form("FrmOffice_save") { resize(400, 300); }
+    void SetFormMode(int, QWidget*, const QString&) override {
+        throw core::AppError(13, "Type mismatch");
+    }
+};
+
+TEST_F(MainTest, AMenuCommandFailingIsReportedAndTheFrameGoesOn) {
+    shell::UnregisterWindow("FrmOffice_save");
+    windows.Add("FrmOffice_save", [] { return new BrokenOfficeDialog; });
+    seams.ExpectBox("Error 13 (Type mismatch) in procedure mnuBaseOffece_Click of Form frmMain");
+    M("mnuBaseOffece")->trigger();
+    EXPECT_TRUE(main->IsLoaded());
+    M("mnuBaseCust")->trigger();
+    EXPECT_TRUE(platform::FindForm("FrmCust_admin"));
 }
 
 TEST_F(MainTest, SlipEntriesStartAFreshSlipUnlessTheOldOneRefuses) {
