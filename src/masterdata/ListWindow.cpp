@@ -26,16 +26,16 @@ constexpr int kF2 = 113, kF3 = 114, kF4 = 115, kF5 = 116, kF7 = 118, kF8 = 119;
 
 QString U(const char16_t* s) { return QString::fromUtf16(s); }
 
-shell::FormFrame ListFrame(const ListSpec& spec) {
-    shell::FormFrame f = shell::ChildWindowFrame(spec.caption, spec.width, spec.height);
-    f.layoutGrids = spec.layoutGrids;
+shell::FormFrame ListFrame(const ListDesign& design) {
+    shell::FormFrame f = shell::ChildWindowFrame(design.caption, design.width, design.height);
+    f.layoutGrids = design.layoutGrids;
     return f;
 }
 
 }  // namespace
 
-ListWindow::ListWindow(const QString& name, const ListSpec& spec)
-    : BusinessForm(name, ListFrame(spec)), spec_(spec) {
+ListWindow::ListWindow(const QString& name, const ListDesign& design)
+    : BusinessForm(name, ListFrame(design)), design_(design) {
     setFont(shell::MakeFont({QStringLiteral("굴림"), 12}));
 }
 
@@ -106,7 +106,7 @@ void ListWindow::Wire(platform::fpSpread* list, platform::ChameleonButton* del,
         keyAscii = 0;
         EditRec();
     });
-    if (!spec_.f4InWindow)
+    if (!design_.f4InWindow)
         connect(list, &platform::fpSpread::KeyDown, this, [this](int& keyCode, int) {
             if (keyCode != kF4) return;
             keyCode = 0;
@@ -125,9 +125,9 @@ void ListWindow::OnSearchEnter() {
 }
 
 void ListWindow::PrintList() {
-    printing::SpreadPreview(list_, Name(), spec_.printTitle, core::gDisplay().gOfficeName,
-                            PrintHeadCenter(), spec_.printOrientation, 0.5, 0.5, 0.5, 0.5, true, 1,
-                            QString());
+    printing::SpreadPreview(list_, Name(), design_.printTitle, core::gDisplay().gOfficeName,
+                            PrintHeadCenter(), design_.printOrientation, 0.5, 0.5, 0.5, 0.5, true,
+                            1, QString());
 }
 
 void ListWindow::ExportList() {
@@ -217,7 +217,7 @@ void ListWindow::Form_KeyDown(int& keyCode, int shift) {
     bool handled = true;
     switch (keyCode) {
         case kF2:
-            if (spec_.ctrlF2Copies && shift == platform::vbCtrlMask)
+            if (design_.ctrlF2Copies && shift == platform::vbCtrlMask)
                 CopyRec();
             else
                 AddRec();
@@ -229,7 +229,7 @@ void ListWindow::Form_KeyDown(int& keyCode, int shift) {
                 handled = false;
             break;
         case kF4:
-            if (spec_.f4InWindow)
+            if (design_.f4InWindow)
                 DeleteRecs();
             else
                 handled = false;
@@ -247,7 +247,7 @@ void ListWindow::Form_KeyDown(int& keyCode, int shift) {
             handled = false;
             break;
     }
-    if (handled && spec_.eatKeys) keyCode = 0;
+    if (handled && design_.eatKeys) keyCode = 0;
 }
 
 void ListWindow::Window_Resize() {

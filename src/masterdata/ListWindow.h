@@ -47,7 +47,7 @@ class fpSpread;
 
 namespace masterdata {
 
-struct ListSpec {
+struct ListDesign {
     QString caption;
     int width = 0;   // twips, the designed size
     int height = 0;  // twips
@@ -68,7 +68,7 @@ struct ListSpec {
 class ListWindow : public shell::BusinessForm {
     Q_OBJECT
   public:
-    ListWindow(const QString& name, const ListSpec& spec);
+    ListWindow(const QString& name, const ListDesign& design);
 
     // The runs of the buttons and keys (public for tests and benchmarks).
     virtual void QueryList() = 0;
@@ -158,7 +158,7 @@ class ListWindow : public shell::BusinessForm {
     void FocusSearch(int shift);
     void SelectAll();
 
-    ListSpec spec_;
+    ListDesign design_;
     platform::fpSpread* list_ = nullptr;
 };
 
