@@ -63,6 +63,29 @@ inline qsizetype CharUnits(const QChar* p, qsizetype i, qsizetype n) {
     return 1;
 }
 
+// Decodes s[i..len) character by character into `emit`. Like iconv's
+// skip-one-byte recovery, a bad lead byte gives U+FFFD and the byte after it is
+// read again on its own.
+template <class Emit>
+inline void DecodeRest(const unsigned char* s, size_t i, size_t len, Emit&& emit) {
+    while (i < len) {
+        const unsigned char b = s[i];
+        if (b < 0x80) {
+            emit(static_cast<char16_t>(b));
+            ++i;
+            continue;
+        }
+        const char16_t u = i + 1 < len ? DecodePair(b, s[i + 1]) : 0;
+        if (u != 0) {
+            emit(u);
+            i += 2;
+        } else {
+            emit(char16_t(0xFFFD));
+            ++i;
+        }
+    }
+}
+
 }  // namespace
 
 QByteArray ToCp949(const QString& text) {
@@ -102,24 +125,7 @@ QString FromCp949(const char* data, size_t len) {
     QString out(static_cast<qsizetype>(len), Qt::Uninitialized);
     QChar* d = out.data();
     for (size_t k = 0; k < i; ++k) *d++ = QChar(static_cast<char16_t>(s[k]));
-    while (i < len) {
-        unsigned char b = s[i];
-        if (b < 0x80) {
-            *d++ = QChar(static_cast<char16_t>(b));
-            ++i;
-            continue;
-        }
-        char16_t u = i + 1 < len ? DecodePair(b, s[i + 1]) : 0;
-        if (u != 0) {
-            *d++ = QChar(u);
-            i += 2;
-        } else {
-            // Like iconv's skip-one-byte recovery: the byte after a bad lead
-            // byte is read again on its own.
-            *d++ = QChar(char16_t(0xFFFD));
-            ++i;
-        }
-    }
+    DecodeRest(s, i, len, [&d](char16_t u) { *d++ = QChar(u); });
     out.truncate(d - out.constData());
     return out;
 }
@@ -134,21 +140,10 @@ void AppendCp949AsUtf8(std::string& out, const char* data, size_t len) {
     const size_t start = out.size();
     out.resize(start + (len - i) * 3);
     char* d = out.data() + start;
-    while (i < len) {
-        const unsigned char b = s[i];
-        if (b < 0x80) {
-            *d++ = static_cast<char>(b);
-            ++i;
-            continue;
-        }
-        char16_t u = i + 1 < len ? DecodePair(b, s[i + 1]) : 0;
-        if (u != 0) {
-            i += 2;
-        } else {
-            u = 0xFFFD;  // as FromCp949: the next byte is read again on its own
-            ++i;
-        }
-        if (u < 0x800) {
+    DecodeRest(s, i, len, [&d](char16_t u) {
+        if (u < 0x80) {
+            *d++ = static_cast<char>(u);
+        } else if (u < 0x800) {
             *d++ = static_cast<char>(0xC0 | (u >> 6));
             *d++ = static_cast<char>(0x80 | (u & 0x3F));
         } else {
@@ -156,7 +151,7 @@ void AppendCp949AsUtf8(std::string& out, const char* data, size_t len) {
             *d++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
             *d++ = static_cast<char>(0x80 | (u & 0x3F));
         }
-    }
+    });
     out.resize(static_cast<size_t>(d - out.data()));
 }
 
