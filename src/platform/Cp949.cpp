@@ -63,24 +63,24 @@ inline qsizetype CharUnits(const QChar* p, qsizetype i, qsizetype n) {
     return 1;
 }
 
-// Decodes s[i..len) character by character into `emit`. Like iconv's
+// Decodes s[i..len) character by character into `put`. Like iconv's
 // skip-one-byte recovery, a bad lead byte gives U+FFFD and the byte after it is
 // read again on its own.
 template <class Emit>
-inline void DecodeRest(const unsigned char* s, size_t i, size_t len, Emit&& emit) {
+inline void DecodeRest(const unsigned char* s, size_t i, size_t len, Emit&& put) {
     while (i < len) {
         const unsigned char b = s[i];
         if (b < 0x80) {
-            emit(static_cast<char16_t>(b));
+            put(static_cast<char16_t>(b));
             ++i;
             continue;
         }
         const char16_t u = i + 1 < len ? DecodePair(b, s[i + 1]) : 0;
         if (u != 0) {
-            emit(u);
+            put(u);
             i += 2;
         } else {
-            emit(char16_t(0xFFFD));
+            put(char16_t(0xFFFD));
             ++i;
         }
     }
