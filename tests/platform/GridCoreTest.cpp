@@ -228,6 +228,80 @@ TEST(GridCore, FormulasRecalculateAndReportTheirChanges) {
     EXPECT_EQ(sp.Text(7, 4), "1715");
 }
 
+TEST(GridCore, FormulasReadingLaterFormulasSettleAsRepeatedPassesDo) {
+    using Changes = std::vector<std::pair<int, int>>;
+    auto reported = [](const QSignalSpy& spy) {
+        Changes out;
+        for (const auto& c : spy) out.push_back({c.at(0).toInt(), c.at(1).toInt()});
+        return out;
+    };
+    // A total at the top over formula cells further down, a row formula reading that
+    // total, a later row reading both, and a chain within a row where each cell reads the
+    // one to its right: passes repeat until every value has caught up.
+    fpSpread sp;
+    sp.SetMaxCols(4);
+    sp.SetMaxRows(6);
+    sp.SetReDraw(false);
+    sp.SetFormula(Target::Cell(1, 1), "SUM(R2C2:R5C2)");
+    sp.SetFormula(Target::Cell(2, 1), "RC1/2");
+    for (int r = 2; r <= 5; ++r) {
+        sp.SetText(1, r, QString::number(r - 1));
+        sp.SetFormula(Target::Cell(2, r), "RC1*2");
+    }
+    sp.SetFormula(Target::Cell(1, 6), "R1C1+R1C2");
+    sp.SetFormula(Target::Cell(2, 6), "RC[1]+1");
+    sp.SetFormula(Target::Cell(3, 6), "RC[1]+1");
+    sp.SetText(4, 6, "10");
+    sp.SetReDraw(true);
+    EXPECT_EQ(sp.Text(1, 1), "20");
+    EXPECT_EQ(sp.Text(2, 1), "10");
+    EXPECT_EQ(sp.Text(2, 5), "8");
+    EXPECT_EQ(sp.Text(1, 6), "30");
+    EXPECT_EQ(sp.Text(2, 6), "12");
+    EXPECT_EQ(sp.Text(3, 6), "11");
+    // Clearing a value reaches the total only on the second pass; each moved cell is
+    // reported once, in the order it first moved.
+    QSignalSpy changes(&sp, &fpSpread::Change);
+    sp.ClearRange(Target::Cell(1, 3));
+    EXPECT_EQ(reported(changes), (Changes{{2, 3}, {1, 1}, {2, 1}, {1, 6}}));
+    EXPECT_EQ(sp.Text(1, 1), "16");
+    EXPECT_EQ(sp.Text(2, 1), "8");
+    EXPECT_EQ(sp.Text(1, 6), "24");
+
+    // Passes stop at five: a chain longer than that is left part way, and a cell reading
+    // itself moves once per pass. Both keep going from there on the next recalculation.
+    fpSpread loop;
+    loop.SetMaxCols(8);
+    loop.SetMaxRows(2);
+    loop.SetReDraw(false);
+    for (int c = 1; c <= 7; ++c) loop.SetFormula(Target::Cell(c, 1), "RC[1]+1");
+    loop.SetText(8, 1, "10");
+    loop.SetReDraw(true);
+    QStringList row1;
+    for (int c = 1; c <= 8; ++c) row1 << loop.Text(c, 1);
+    EXPECT_EQ(row1.join(u' '), "5 5 15 14 13 12 11 10");
+    QSignalSpy loopChanges(&loop, &fpSpread::Change);
+    loop.Recalc();
+    EXPECT_EQ(reported(loopChanges), (Changes{{1, 1}, {2, 1}}));
+    EXPECT_EQ(loop.Text(1, 1), "17");
+    EXPECT_EQ(loop.Text(2, 1), "16");
+
+    fpSpread self;
+    self.SetMaxCols(2);
+    self.SetMaxRows(1);
+    self.SetReDraw(false);
+    self.SetFormula(Target::Cell(1, 1), "RC+1");
+    self.SetFormula(Target::Cell(2, 1), "RC1*2");
+    self.SetReDraw(true);
+    EXPECT_EQ(self.Text(1, 1), "5");
+    EXPECT_EQ(self.Text(2, 1), "10");
+    QSignalSpy selfChanges(&self, &fpSpread::Change);
+    self.Recalc();
+    EXPECT_EQ(reported(selfChanges), (Changes{{1, 1}, {2, 1}}));
+    EXPECT_EQ(self.Text(1, 1), "10");
+    EXPECT_EQ(self.Text(2, 1), "20");
+}
+
 TEST(GridCore, ColumnMergeAlwaysAndRestricted) {
     fpSpread sp;
     sp.SetMaxCols(3);

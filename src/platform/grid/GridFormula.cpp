@@ -350,7 +350,7 @@ FormulaEngine::Val FormulaEngine::eval(const FCompiled& f, int i, int col, int r
                     // columns costs 31 steps, not 31 searches.
                     for (int r = r1; r <= r2; ++r) {
                         const std::string& cells = s_.rows[static_cast<size_t>(r - 1)].cells;
-                        size_t at = rowcodec::find(cells, c1);
+                        size_t at = findCell(c1, r);
                         for (int c = c1; c <= c2 && at != std::string::npos && at < cells.size();
                              ++c, at = rowcodec::skip(cells, at)) {
                             const rowcodec::RawCell cv = rowcodec::peek(cells, at);
@@ -393,8 +393,29 @@ FormulaEngine::Val FormulaEngine::eval(const FCompiled& f, int i, int col, int r
     return {0, true};
 }
 
+size_t FormulaEngine::findCell(int col, int row) {
+    const std::string& cells = s_.rows[static_cast<size_t>(row - 1)].cells;
+    if (!cursorsLive_) return rowcodec::find(cells, col);
+    Cursor& k = cursors_[static_cast<size_t>(row - 1)];
+    size_t at = 0;
+    int c = 0;
+    if (k.col >= 0 && k.col <= col) {
+        at = k.at;
+        c = k.col;
+    }
+    for (; c < col; ++c) {
+        if (at >= cells.size()) return std::string::npos;
+        at = rowcodec::skip(cells, at);
+    }
+    if (at >= cells.size()) return std::string::npos;
+    k = {col, at};
+    return at;
+}
+
 bool FormulaEngine::storeResult(int col, int row, Val v, CellVal* before) {
-    const CellVal cur = s_.get(col, row);
+    const CellVal cur = cursorsLive_ ? rowcodec::decode(s_.rows[static_cast<size_t>(row - 1)].cells,
+                                                        findCell(col, row))
+                                     : s_.get(col, row);
     if (before) *before = cur;
     CellVal nv;
     if (v.err) {
@@ -405,6 +426,7 @@ bool FormulaEngine::storeResult(int col, int row, Val v, CellVal* before) {
     }
     if (cur.kind == nv.kind && (nv.kind != ValKind::CompNumber || cur.num == nv.num)) return false;
     s_.put(col, row, nv);
+    if (cursorsLive_) cursors_[static_cast<size_t>(row - 1)].col = -1;  // offsets moved
     return true;
 }
 
@@ -480,21 +502,85 @@ void FormulaEngine::recalcAll(CellList* changed) {
         }
     }
     if (!any) return;
-    std::set<std::pair<int, int>> seen;
+    // Passes repeat until nothing moves, which settles formulas that read other formulas
+    // in any order. A pass whose every formula read only cells that did not change after
+    // the read already holds the values the next pass would compute, so that confirming
+    // pass is skipped: when a formula cell changes, the formulas evaluated before it in
+    // the pass that may read it are looked for. Only the formula cells of the same row
+    // and the ones reaching other rows (from earlier rows) can; a box around everything
+    // the latter read rules most changes out at once. Past a budget of checks the pass
+    // simply counts as unsettled, as every pass did before.
+    struct Evaluated {
+        int col, row, id;
+    };
+    std::vector<Evaluated> rowCells, reaching;  // this row's; other-row readers so far
+    struct Box {
+        int r1 = 1, r2 = 0, c1 = 1, c2 = 0;  // empty
+        bool holds(int c, int r) const { return r >= r1 && r <= r2 && c >= c1 && c <= c2; }
+    } box;
+    auto widen = [&](const FCompiled& f, int fcol, int frow) {
+        for (const auto& n : f.nodes) {
+            if (n.op != FNode::Ref && n.op != FNode::Range) continue;
+            const FRef& a = n.a;
+            const FRef& b = n.op == FNode::Range ? n.b : n.a;
+            int r1 = a.rowRel ? frow + a.row : a.row, r2 = b.rowRel ? frow + b.row : b.row;
+            int c1 = a.colRel ? fcol + a.col : a.col, c2 = b.colRel ? fcol + b.col : b.col;
+            if (r1 > r2) std::swap(r1, r2);
+            if (c1 > c2) std::swap(c1, c2);
+            if (box.r1 > box.r2) {
+                box = {r1, r2, c1, c2};
+            } else {
+                box = {std::min(box.r1, r1), std::max(box.r2, r2), std::min(box.c1, c1),
+                       std::max(box.c2, c2)};
+            }
+        }
+    };
+    const size_t firstNew = changed ? changed->size() : 0;
+    std::set<std::pair<int, int>> seen;  // from the second pass on; the first has no repeats
+    cursors_.assign(static_cast<size_t>(s_.maxRows()), Cursor());
+    cursorsLive_ = true;
     for (int pass = 0; pass < 5; ++pass) {
-        bool moved = false;
+        if (pass == 1 && changed)
+            seen.insert(changed->begin() + static_cast<std::ptrdiff_t>(firstNew), changed->end());
+        bool moved = false, unsettled = false;
+        size_t budget = 1024 + 32 * static_cast<size_t>(s_.maxRows());
+        reaching.clear();
+        box = Box();
         for (int r = 1; r <= s_.maxRows(); ++r) {
+            rowCells.clear();
+            const size_t reachingBefore = reaching.size();  // from earlier rows
             forEachFormulaCell(r, [&](int c, int id) {
                 const FCompiled& f = compiled(id);
                 const Val v = f.ok ? eval(f, f.root, c, r) : Val{0, true};
                 if (storeResult(c, r, v)) {
                     moved = true;
-                    if (changed && seen.insert({c, r}).second) changed->push_back({c, r});
+                    if (changed && (pass == 0 || seen.insert({c, r}).second))
+                        changed->push_back({c, r});
+                    if (!unsettled) {
+                        auto reads = [&](const Evaluated& e) {
+                            if (budget == 0) return true;
+                            --budget;
+                            return dependsOn(compiled(e.id), e.col, e.row, c, r);
+                        };
+                        unsettled = dependsOn(f, c, r, c, r) ||
+                                    std::any_of(rowCells.begin(), rowCells.end(), reads);
+                        if (!unsettled && box.holds(c, r))
+                            unsettled = std::any_of(
+                                reaching.begin(),
+                                reaching.begin() + static_cast<std::ptrdiff_t>(reachingBefore),
+                                reads);
+                    }
+                }
+                rowCells.push_back({c, r, id});
+                if (f.ok && !f.rowLocal) {
+                    reaching.push_back({c, r, id});
+                    widen(f, c, r);
                 }
             });
         }
-        if (!moved) break;
+        if (!moved || !unsettled) break;
     }
+    cursorsLive_ = false;
 }
 
 void FormulaEngine::rebuildGlobals() {

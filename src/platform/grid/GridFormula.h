@@ -81,6 +81,16 @@ class FormulaEngine {
     void forEachFormulaCell(int row, Fn fn);
     void rebuildGlobals();
     bool dependsOn(const FCompiled& f, int fcol, int frow, int col, int row) const;
+    // The offset of cell `col` in row `row`'s encoding (npos past its end). During
+    // recalcAll each row remembers the last cell found, so sums down a column that are
+    // evaluated one column after the other step one cell per row instead of walking
+    // every row from its start.
+    size_t findCell(int col, int row);
+
+    struct Cursor {
+        int col = -1;  // -1: nothing remembered
+        size_t at = 0;
+    };
 
     GridStore& s_;
     std::unordered_map<int, FCompiled> cache_;
@@ -89,6 +99,8 @@ class FormulaEngine {
     std::vector<int> formulaRows_;              // rows with row- or cell-level formulas
     bool globalsDirty_ = true;
     bool cleanNeeded_ = false;
+    std::vector<Cursor> cursors_;  // index = row - 1; used while cursorsLive_
+    bool cursorsLive_ = false;
 };
 
 }  // namespace platform::grid
