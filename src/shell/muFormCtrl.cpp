@@ -101,6 +101,22 @@ void FormSetPos(Form* frm, const QWidget* anchor, int hMode, int vMode, int offX
     frm->Move(x + offX, y + offY);
 }
 
+namespace {
+
+// Where a window given the focus puts it: the control that had it last, else
+// the first tab stop; the window itself only when it has no control to take it.
+QWidget* ActiveControl(Form* frm) {
+    auto takes = [frm](QWidget* w) {
+        return w && w != frm && frm->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(frm);
+    };
+    if (QWidget* last = frm->focusWidget(); takes(last)) return last;
+    for (QWidget* w = frm->nextInFocusChain(); w && w != frm; w = w->nextInFocusChain())
+        if (takes(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) return w;
+    return frm;
+}
+
+}  // namespace
+
 void FormFocus(Form* frm) {
     core::Guarded(core::InModule("FormFocus", "modFrmCtrl"), [&] {
         if (!frm) throw core::AppError(core::errObjectNotSet, "Object variable not set");
@@ -108,7 +124,7 @@ void FormFocus(Form* frm) {
         if (!frm->IsLoaded()) return;
         if (frm->WindowState() == platform::vbMinimized) frm->SetWindowState(platform::vbNormal);
         frm->OuterWindow()->activateWindow();
-        frm->setFocus(Qt::OtherFocusReason);
+        ActiveControl(frm)->setFocus(Qt::OtherFocusReason);
     });
 }
 

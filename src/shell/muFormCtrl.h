@@ -35,7 +35,8 @@ void FormSetPos(platform::Form* frm, const QWidget* anchor, int hMode, int vMode
                 int offY = 0);
 
 // Shows frm without waiting (loading it when needed), restores it when it is
-// minimised and gives it the focus.
+// minimised and gives it the focus: to the control that had it last, else to
+// the first tab stop.
 void FormFocus(platform::Form* frm);
 
 // Shows frm modally: owned by the main frame when owner is the main frame or

@@ -239,6 +239,44 @@ TEST_F(ReportTest, MenuEntriesOpenTheReportsAsChildWindows) {
                      {"mnuReportSub60(20)", "FrmRpt_6_2"}});
 }
 
+// Opened from the menu, a report has the focus in its filter box, so a single
+// Esc closes it; brought back from the menu, the focus returns to the control
+// that had it.
+TEST_F(ReportTest, MenuOpeningPutsTheFocusInTheFilterBox) {
+    shell::frmMain* main = shell::frmMain::Open();
+    ASSERT_NE(main, nullptr);
+    QApplication::processEvents();
+    const struct {
+        const char* menu;
+        const char* window;
+    } entries[] = {{"mnuReportSub10(10)", "FrmRpt_1_1"},
+                   {"mnuReportSub60(20)", "FrmRpt_6_2"},
+                   {"mnuReport(30)", "FrmRpt_3"}};
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.window);
+        QAction* a = main->Menu(QString::fromLatin1(e.menu));
+        ASSERT_NE(a, nullptr);
+        auto open = [&] {
+            a->trigger();
+            QApplication::processEvents();
+            return qobject_cast<RptFrame*>(platform::FindForm(QString::fromLatin1(e.window)));
+        };
+        RptFrame* f = open();
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->hmDate->isAncestorOf(QApplication::focusWidget()));
+        Key(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(f->IsLoaded());
+
+        f = open();
+        ASSERT_NE(f, nullptr);
+        f->spList->setFocus();
+        EXPECT_EQ(open(), f);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == f->spList || f->spList->isAncestorOf(focus));
+        f->Unload();
+    }
+}
+
 TEST_F(ReportTest, PrintRequestCarriesTitleHeadersOrientationAndMargins) {
     seams.CloseModal("fuSPPrint_Preview");
     printing::CreateFpPreview("SalvenorTest");
