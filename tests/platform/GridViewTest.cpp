@@ -306,3 +306,23 @@ TEST_F(GridView, HeaderCellsTakeTheirOwnTextColour) {
     EXPECT_EQ(sp->ForeColor(1, -1000), RGBNum(255, 0, 0));
     EXPECT_EQ(sp->ForeColor(1, 1), RGBNum(9, 9, 9));
 }
+
+TEST_F(GridView, MergedRunsDropTheirInnerLinesAndFollowChanges) {
+    sp->SetGridColor(RGBNum(255, 0, 0));
+    for (int r = 1; r <= 4; ++r) sp->SetText(2, r, r <= 3 ? "same" : "other");
+    sp->SetColMerge(2, fpSpread::MergeAlways);
+    const QColor red(255, 0, 0);
+    // The pixel row of the line under a cell, a little inside the cell's width.
+    auto lineUnder = [&](int col, int row) {
+        const QRect r = sp->view()->visualRect(sp->view()->model()->index(row - 1, col - 1));
+        return vp()->grab().toImage().pixelColor(r.left() + 2, r.bottom());
+    };
+    EXPECT_NE(lineUnder(2, 1), red);  // inside the run
+    EXPECT_NE(lineUnder(2, 2), red);
+    EXPECT_EQ(lineUnder(2, 3), red);  // the run ends
+    EXPECT_EQ(lineUnder(1, 2), red);  // an unmerged column keeps every line
+    // A change splits the run on the next paint.
+    sp->SetText(2, 2, "changed");
+    EXPECT_EQ(lineUnder(2, 1), red);
+    EXPECT_EQ(lineUnder(2, 2), red);
+}

@@ -5,8 +5,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QToolTip>
 #include <cmath>
 #include <set>
@@ -27,9 +30,28 @@ int vFlags(int a) { return a == 1 ? Qt::AlignBottom : (a == 2 ? Qt::AlignVCenter
 
 // ---- painting one cell -----------------------------------------------------------------
 
+namespace {
+// A font sized for one device, kept while its source is in use: a fresh copy per cell
+// would look its font engine up again for every cell painted.
+QFont DeviceFont(const QFont& source, double pxPerPt) {
+    struct Entry {
+        QFont source;
+        double pxPerPt;
+        QFont sized;
+    };
+    thread_local std::vector<Entry> cache;
+    for (const Entry& e : cache)
+        if (e.pxPerPt == pxPerPt && e.source == source) return e.sized;
+    QFont f = source;
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(source.pointSizeF() * pxPerPt))));
+    if (cache.size() >= 16) cache.erase(cache.begin());
+    cache.push_back({source, pxPerPt, f});
+    return f;
+}
+}  // namespace
+
 void PaintCellContent(QPainter& p, const QRectF& r, const CellLook& l, double pxPerPt) {
-    QFont f = l.font;
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(l.font.pointSizeF() * pxPerPt))));
+    const QFont f = DeviceFont(l.font, pxPerPt);
     const double pad = 1.5 * pxPerPt;
     if (l.type == fpSpread::CellTypeCheckBox) {
         const double s = std::min({r.height() - 2 * pad, r.width() - 2 * pad, 10.0 * pxPerPt});
@@ -313,9 +335,26 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt,
     } else {
         PaintCellContent(*p, QRectF(r), l, kPxPerPt);
     }
-    p->setPen(ColorFromNumber(s.gridColor));
-    if (s.gridVert) p->drawLine(r.topRight(), r.bottomRight());
-    if (s.gridHoriz && !mergedBelow) p->drawLine(r.bottomLeft(), r.bottomRight());
+    // On a plain device a one-pixel fill puts the same pixels as a cosmetic line, at a
+    // fraction of the line rasterizer's cost.
+    const QColor line = ColorFromNumber(s.gridColor);
+    const bool plain = p->device()->devicePixelRatio() == 1 && p->transform().isIdentity();
+    if (s.gridVert) {
+        if (plain)
+            p->fillRect(QRect(r.right(), r.top(), 1, r.height()), line);
+        else {
+            p->setPen(line);
+            p->drawLine(r.topRight(), r.bottomRight());
+        }
+    }
+    if (s.gridHoriz && !mergedBelow) {
+        if (plain)
+            p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), line);
+        else {
+            p->setPen(line);
+            p->drawLine(r.bottomLeft(), r.bottomRight());
+        }
+    }
     if ((opt.state & QStyle::State_HasFocus) &&
         g_->view()->selectionBehavior() == QAbstractItemView::SelectItems) {
         p->setPen(QPen(Qt::black, 1));
@@ -408,6 +447,87 @@ bool GridDelegate::eventFilter(QObject* o, QEvent* e) {
 
 // ---- view ------------------------------------------------------------------------------
 
+namespace {
+// The grid's own drawing on top of the desktop style, with the desktop style's geometry.
+// Scroll bars are drawn flat: the desktop style paints them with gradients, which the raster
+// engine hands to worker threads for every tall bar, so repainting a grid after a query cost
+// more for its scroll bar than for all its cells. The item-row panel under each cell is
+// skipped: the cell paints its whole background itself, and the desktop style works out its
+// palette shades again for every cell it is asked to draw.
+class GridStyle : public QProxyStyle {
+  public:
+    explicit GridStyle(const QString& base) : QProxyStyle(base) {}
+
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                       const QWidget* w) const override {
+        if (pe == PE_PanelItemViewRow && qobject_cast<const GridView*>(w)) return;
+        QProxyStyle::drawPrimitive(pe, opt, p, w);
+    }
+
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w) const override {
+        const auto* sb = qstyleoption_cast<const QStyleOptionSlider*>(opt);
+        if (cc != CC_ScrollBar || !sb) {
+            QProxyStyle::drawComplexControl(cc, opt, p, w);
+            return;
+        }
+        const bool enabled = (opt->state & State_Enabled) && sb->maximum > sb->minimum;
+        const QColor edge(0xB4, 0xB4, 0xB4);
+        auto frame = [&](const QRect& r) {
+            p->fillRect(QRect(r.left(), r.top(), r.width(), 1), edge);
+            p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), edge);
+            p->fillRect(QRect(r.left(), r.top(), 1, r.height()), edge);
+            p->fillRect(QRect(r.right(), r.top(), 1, r.height()), edge);
+        };
+        auto active = [&](SubControl sc) {
+            return (opt->activeSubControls & sc) && (opt->state & State_Sunken);
+        };
+        p->fillRect(opt->rect, QColor(0xF0, 0xF0, 0xF0));
+        const bool vertical = sb->orientation == Qt::Vertical;
+        for (const SubControl sc : {SC_ScrollBarSubLine, SC_ScrollBarAddLine}) {
+            const QRect r = subControlRect(cc, opt, sc, w);
+            if (!r.isValid()) continue;
+            p->fillRect(r, active(sc) ? QColor(0xC8, 0xC8, 0xC8) : QColor(0xE6, 0xE6, 0xE6));
+            frame(r);
+            // A small filled triangle pointing away from the bar's middle.
+            const QPointF c = QRectF(r).center();
+            const double a = std::max(2.0, std::min(r.width(), r.height()) / 4.0);
+            const double d = sc == SC_ScrollBarSubLine ? -1 : 1;
+            QPolygonF tri;
+            if (vertical)
+                tri << QPointF(c.x() - a, c.y() - d * a / 2)
+                    << QPointF(c.x() + a, c.y() - d * a / 2) << QPointF(c.x(), c.y() + d * a / 2);
+            else
+                tri << QPointF(c.x() - d * a / 2, c.y() - a)
+                    << QPointF(c.x() - d * a / 2, c.y() + a) << QPointF(c.x() + d * a / 2, c.y());
+            p->save();
+            p->setPen(Qt::NoPen);
+            p->setBrush(enabled ? QColor(0x50, 0x50, 0x50) : QColor(0xB0, 0xB0, 0xB0));
+            p->drawPolygon(tri);
+            p->restore();
+        }
+        if (!enabled) return;
+        const QRect slider = subControlRect(cc, opt, SC_ScrollBarSlider, w);
+        if (!slider.isValid()) return;
+        const bool hover =
+            (opt->state & State_MouseOver) && (opt->activeSubControls & SC_ScrollBarSlider);
+        p->fillRect(slider, active(SC_ScrollBarSlider) ? QColor(0xA8, 0xA8, 0xA8)
+                            : hover                    ? QColor(0xBE, 0xBE, 0xBE)
+                                                       : QColor(0xCD, 0xCD, 0xCD));
+        frame(slider);
+    }
+};
+
+QStyle* TheGridStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new GridStyle(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    return style;
+}
+}  // namespace
+
 GridView::GridView(fpSpread* owner) : QTableView(owner), g_(owner) {
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -415,6 +535,9 @@ GridView::GridView(fpSpread* owner) : QTableView(owner), g_(owner) {
     setAutoScroll(true);
     viewport()->setMouseTracking(true);
     if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+    setStyle(TheGridStyle());
+    verticalScrollBar()->setStyle(TheGridStyle());
+    horizontalScrollBar()->setStyle(TheGridStyle());
 }
 
 bool GridView::eventFilter(QObject* o, QEvent* e) {
@@ -620,6 +743,14 @@ void GridView::keyReleaseEvent(QKeyEvent* e) {
     int code = VbKeyCode(e);
     emit g_->KeyUp(code, VbShiftState(e->modifiers()));
     QTableView::keyReleaseEvent(e);
+}
+
+void GridView::paintEvent(QPaintEvent* e) {
+    g_->joinMemo_.clear();
+    g_->joinMemoOn_ = g_->mergeColCount() > 0;
+    QTableView::paintEvent(e);
+    g_->joinMemoOn_ = false;
+    g_->joinMemo_.clear();
 }
 
 bool GridView::viewportEvent(QEvent* e) {

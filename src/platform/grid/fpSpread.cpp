@@ -933,10 +933,18 @@ bool fpSpread::joinsAbove(int col, int row) const {
     if (col < 1 || col > MaxCols() || row <= 1 || row > MaxRows()) return false;
     const int mode = store_->cols[static_cast<size_t>(col)].merge;
     if (mode == MergeNone) return false;
+    // A paint asks each pair several times (the cell, the one below, the run's ends, the
+    // columns to the left); nothing changes while it paints.
+    const quint64 key = (static_cast<quint64>(col) << 32) | static_cast<quint32>(row);
+    if (joinMemoOn_) {
+        const auto it = joinMemo_.find(key);
+        if (it != joinMemo_.end()) return it->second;
+    }
     const QString a = DisplayText(col, row);
-    if (a.isEmpty() || a != DisplayText(col, row - 1)) return false;
-    if (mode == MergeRestricted) return col > 1 && joinsAbove(col - 1, row);
-    return true;
+    bool joins = !a.isEmpty() && a == DisplayText(col, row - 1);
+    if (joins && mode == MergeRestricted) joins = col > 1 && joinsAbove(col - 1, row);
+    if (joinMemoOn_) joinMemo_.emplace(key, joins);
+    return joins;
 }
 
 // ---- headers -----------------------------------------------------------------------
@@ -1380,18 +1388,41 @@ QString fpSpread::rowHeaderText(int row) const {
     return QString::number(row);
 }
 
+namespace {
+// Cells share their few fonts: one object per setting keeps the font engine found once
+// instead of once per cell painted.
+QFont SharedFont(const QString& family, double size, bool bold, bool italic = false,
+                 bool underline = false, bool strike = false) {
+    struct Entry {
+        QString family;
+        double size;
+        int flags;
+        QFont font;
+    };
+    thread_local std::vector<Entry> cache;
+    const int flags = (bold ? 1 : 0) | (italic ? 2 : 0) | (underline ? 4 : 0) | (strike ? 8 : 0);
+    for (const Entry& e : cache)
+        if (e.size == size && e.flags == flags && e.family == family) return e.font;
+    QFont f(family);
+    f.setPointSizeF(size);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setStrikeOut(strike);
+    if (cache.size() >= 32) cache.erase(cache.begin());
+    cache.push_back({family, size, flags, f});
+    return f;
+}
+}  // namespace
+
 CellLook fpSpread::cellLook(int col, int row, bool color) const {
     const Resolved r = store_->resolve(col, row);
     const CellVal v = store_->get(col, row);
     CellLook l;
     l.type = r.cellType;
     l.text = store_->displayText(col, row, r, v);
-    l.font = QFont(store_->str(r.fontName));
-    l.font.setPointSizeF(r.fontSize);
-    l.font.setBold(r.bold);
-    l.font.setItalic(r.italic);
-    l.font.setUnderline(r.underline);
-    l.font.setStrikeOut(r.strike);
+    l.font =
+        SharedFont(store_->str(r.fontName), r.fontSize, r.bold, r.italic, r.underline, r.strike);
     l.hAlign = r.hAlign >= 0 ? r.hAlign : (r.cellType == CellTypeNumber ? HAlignRight : HAlignLeft);
     l.vAlign = r.vAlign;
     if (color) {
@@ -1428,9 +1459,7 @@ CellLook fpSpread::cellLook(int col, int row, bool color) const {
 CellLook fpSpread::headerLook(int col, int k, bool color, bool shadows) const {
     CellLook l;
     l.text = store_->headerText(col, k);
-    l.font = QFont(store_->str(1));
-    l.font.setPointSizeF(store_->headerFontSize);
-    l.font.setBold(FontBold(col, kSpreadHeader + k));
+    l.font = SharedFont(store_->str(1), store_->headerFontSize, FontBold(col, kSpreadHeader + k));
     l.hAlign = HAlignCenter;
     l.vAlign = VAlignCenter;
     l.back = (color && shadows) ? (store_->shadowColor != -1 ? colorOf(store_->shadowColor)
@@ -1451,8 +1480,7 @@ CellLook fpSpread::rowHeaderLook(int row, bool color, bool shadows) const {
     CellLook l = headerLook(0, 0, color, shadows);
     const Resolved r = store_->resolve(0, row);
     l.text = rowHeaderText(row);
-    l.font.setPointSizeF(r.fontSize);
-    l.font.setBold(r.bold);
+    l.font = SharedFont(store_->str(1), r.fontSize, r.bold);
     return l;
 }
 

@@ -28,6 +28,7 @@
 #include <QWidget>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -433,6 +434,9 @@ class fpSpread : public QWidget {
     mutable std::vector<std::pair<int, int>> staleCells_;
     mutable bool staleAll_ = false;
     bool programmaticResize_ = false;
+    // Answers of joinsAbove, kept only while the view paints.
+    mutable std::unordered_map<quint64, bool> joinMemo_;
+    mutable bool joinMemoOn_ = false;
     int sortCol_ = 0;
     bool sortAscending_ = true;
 };
