@@ -21,10 +21,6 @@ constexpr int kFirstDayCol = 3;  // day d in column d + 2
 constexpr int kLastDayCol = 33;
 constexpr int kTotalCol = 34;
 
-// Weekend days stand out in both header rows, as on a wall calendar.
-constexpr long kSundayColor = 255;         // red
-constexpr long kSaturdayColor = 16711680;  // blue
-
 // "YYYY-MM" naming a real month.
 QDate MonthStart(const QString& month) {
     return QDate::fromString(month + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
@@ -67,20 +63,11 @@ void FrmRpt_4::DispDayHeader() {
     headerMonth_ = month;
     const int days = core::GetLastDay(month.left(4), month.mid(5, 2));
     const QDate first = MonthStart(month);
-    const int top = platform::kSpreadHeader, second = platform::kSpreadHeader + 1;
+    // Only the texts change: every day's header keeps the grid's header colours.
     for (int day = 1; day <= 31; ++day) {
-        const int col = day + 2;
-        long color = 0;
-        if (day <= days) {
-            const QDate d = first.addDays(day - 1);
-            spList->SetText(col, top, core::GetWeekdayName(d, true));
-            if (d.dayOfWeek() == Qt::Sunday) color = kSundayColor;
-            if (d.dayOfWeek() == Qt::Saturday) color = kSaturdayColor;
-        } else {
-            spList->SetText(col, top, QStringLiteral("X"));
-        }
-        spList->SetForeColor(platform::Target(col, top), color);
-        spList->SetForeColor(platform::Target(col, second), color);
+        spList->SetText(
+            day + 2, platform::kSpreadHeader,
+            day <= days ? core::GetWeekdayName(first.addDays(day - 1), true) : QStringLiteral("X"));
     }
 }
 

@@ -1,5 +1,5 @@
-// The visit status: the weekday header row for every kind of month, its
-// weekend colours, when it is rewritten, the count of slips per customer and
+// The visit status: the weekday header row for every kind of month (texts
+// only, in the grid's header colours), when it is rewritten, the count of slips per customer and
 // day with row and column totals, export and print of both header rows.
 #include <QRegularExpression>
 
@@ -20,7 +20,6 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 const QStringList kWeek = {U("일"), U("월"), U("화"), U("수"), U("목"), U("금"), U("토")};
-constexpr long kRed = 255, kBlue = 16711680;
 
 // Three slips of one customer on one day, and the day of a purchase slip
 // (never counted).
@@ -83,10 +82,12 @@ TEST_F(VisitStatusTest, DayHeadersForEveryFirstWeekdayAndFebruaries) {
             const int wd = (m.firstWeekday + d - 1) % 7;
             top << (d <= m.days ? kWeek[wd] : "X");
             second << QString::number(d);
-            // Sundays red, Saturdays blue, in both rows; other days and "X" black.
-            const long color = d > m.days ? 0 : wd == 0 ? kRed : wd == 6 ? kBlue : 0;
-            EXPECT_EQ(f->spList->ForeColor(d + 2, kSpreadHeader), color) << d;
-            EXPECT_EQ(f->spList->ForeColor(d + 2, kSpreadHeader + 1), color) << d;
+            // No day is coloured: weekends look like every other day, in both rows.
+            EXPECT_EQ(f->spList->ForeColor(d + 2, kSpreadHeader), 0) << d;
+            EXPECT_EQ(f->spList->ForeColor(d + 2, kSpreadHeader + 1), 0) << d;
+            EXPECT_EQ(f->spList->BackColor(d + 2, kSpreadHeader),
+                      f->spList->BackColor(1, kSpreadHeader))
+                << d;
         }
         top << U("계");
         second << "";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "platform/grid/GridStore.h"
@@ -273,6 +274,22 @@ QString FormulaToText(const FCompiled& f) { return f.root >= 0 ? nodeText(f, f.r
 
 // ---- engine --------------------------------------------------------------------------
 
+namespace {
+// The cell after the one at `at`; empty and number cells, most of a list, without a call.
+size_t nextCell(const std::string& cells, size_t at) {
+    switch (static_cast<ValKind>(cells[at])) {
+        case ValKind::Empty:
+        case ValKind::CompError:
+            return at + 1;
+        case ValKind::Number:
+        case ValKind::CompNumber:
+            return at + 1 + sizeof(double);
+        default:
+            return rowcodec::skip(cells, at);
+    }
+}
+}  // namespace
+
 const FCompiled& FormulaEngine::compiled(int id) {
     auto it = cache_.find(id);
     if (it != cache_.end()) return it->second;
@@ -351,14 +368,26 @@ FormulaEngine::Val FormulaEngine::eval(const FCompiled& f, int i, int col, int r
                     for (int r = r1; r <= r2; ++r) {
                         const std::string& cells = s_.rows[static_cast<size_t>(r - 1)].cells;
                         size_t at = findCell(c1, r);
-                        for (int c = c1; c <= c2 && at != std::string::npos && at < cells.size();
-                             ++c, at = rowcodec::skip(cells, at)) {
-                            const rowcodec::RawCell cv = rowcodec::peek(cells, at);
-                            if (cv.kind == ValKind::Number || cv.kind == ValKind::CompNumber)
-                                take(cv.num);
-                            else if (cv.kind == ValKind::Text)
-                                take(s_.numericValue(rowcodec::decode(cells, at)));
+                        int c = c1;
+                        for (; c <= c2 && at != std::string::npos && at < cells.size(); ++c) {
+                            // Empty and number cells, most of a list, are read right here.
+                            const auto tag = static_cast<ValKind>(cells[at]);
+                            if (tag == ValKind::Empty || tag == ValKind::CompError) {
+                                at += 1;
+                            } else if (tag == ValKind::Number || tag == ValKind::CompNumber) {
+                                double d = 0;
+                                std::memcpy(&d, cells.data() + at + 1, sizeof(double));
+                                take(d);
+                                at += 1 + sizeof(double);
+                            } else {
+                                const rowcodec::RawCell cv = rowcodec::peek(cells, at);
+                                if (cv.kind == ValKind::Text)
+                                    take(s_.numericValue(rowcodec::decode(cells, at)));
+                                at = rowcodec::skip(cells, at);
+                            }
                         }
+                        // A row total usually stands right after the cells it adds up.
+                        if (cursorsLive_ && c > c2) cursors_[static_cast<size_t>(r - 1)] = {c, at};
                     }
                 } else {
                     const Val v = eval(f, k, col, row);
@@ -403,19 +432,25 @@ size_t FormulaEngine::findCell(int col, int row) {
         at = k.at;
         c = k.col;
     }
-    for (; c < col; ++c) {
-        if (at >= cells.size()) return std::string::npos;
-        at = rowcodec::skip(cells, at);
+    while (c < col && at < cells.size()) {
+        at = nextCell(cells, at);
+        ++c;
     }
-    if (at >= cells.size()) return std::string::npos;
-    k = {col, at};
-    return at;
+    k = {c, at};  // past the end: where the row's next cell would go
+    return c == col && at < cells.size() ? at : std::string::npos;
 }
 
 bool FormulaEngine::storeResult(int col, int row, Val v, CellVal* before) {
-    const CellVal cur = cursorsLive_ ? rowcodec::decode(s_.rows[static_cast<size_t>(row - 1)].cells,
-                                                        findCell(col, row))
-                                     : s_.get(col, row);
+    // During recalcAll the cell is found once, for reading and for writing.
+    std::string& cells = s_.rows[static_cast<size_t>(row - 1)].cells;
+    size_t at = std::string::npos;
+    CellVal cur;
+    if (cursorsLive_) {
+        at = findCell(col, row);
+        cur = rowcodec::decode(cells, at);  // empty past the row's end
+    } else {
+        cur = s_.get(col, row);
+    }
     if (before) *before = cur;
     CellVal nv;
     if (v.err) {
@@ -425,8 +460,19 @@ bool FormulaEngine::storeResult(int col, int row, Val v, CellVal* before) {
         nv.num = v.v;
     }
     if (cur.kind == nv.kind && (nv.kind != ValKind::CompNumber || cur.num == nv.num)) return false;
-    s_.put(col, row, nv);
-    if (cursorsLive_) cursors_[static_cast<size_t>(row - 1)].col = -1;  // offsets moved
+    if (!cursorsLive_) {
+        s_.put(col, row, nv);
+        return true;
+    }
+    Cursor& k = cursors_[static_cast<size_t>(row - 1)];
+    if (at == std::string::npos) {
+        // Past the row's end (findCell left the cursor there): empty cells up to it, as
+        // put() pads the row.
+        cells.append(static_cast<size_t>(col - k.col + 1), static_cast<char>(ValKind::Empty));
+        at = cells.size() - 1;
+    }
+    rowcodec::setAt(cells, at, nv);  // the cells after it may have moved, not this one
+    k = {col, at};
     return true;
 }
 
@@ -495,7 +541,7 @@ void FormulaEngine::recalcAll(CellList* changed) {
                     const PropEntry* e = s_.best(c, r, Prop::Formula);
                     if (!e || !e->value) stale.push_back(c);
                 }
-                at = rowcodec::skip(cells, at);
+                at = nextCell(cells, at);
                 ++c;
             }
             for (int sc : stale) s_.put(sc, r, CellVal());

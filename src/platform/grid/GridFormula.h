@@ -88,8 +88,8 @@ class FormulaEngine {
     size_t findCell(int col, int row);
 
     struct Cursor {
-        int col = -1;  // -1: nothing remembered
-        size_t at = 0;
+        int col = -1;   // -1: nothing remembered
+        size_t at = 0;  // where cell `col` starts, or the row's end when it has fewer cells
     };
 
     GridStore& s_;

@@ -179,6 +179,12 @@ void set(std::string& row, int col, const CellVal& v) {
     }
 }
 
+void setAt(std::string& row, size_t at, const CellVal& v) {
+    std::string enc;
+    encode(enc, v);
+    row.replace(at, skip(row, at) - at, enc);
+}
+
 void appendEmpty(std::string& row) { row.push_back(static_cast<char>(ValKind::Empty)); }
 
 void appendText(std::string& row, std::string_view utf8) {

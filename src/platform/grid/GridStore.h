@@ -249,6 +249,9 @@ inline bool isTextTag(char tag) {
 RawCell peek(const std::string& row, size_t at);
 size_t skip(const std::string& row, size_t at);
 void set(std::string& row, int col, const CellVal& v);
+// Rewrites the cell whose tag is at `at` (from find) in place. Trailing empty cells are
+// not cut as set() cuts them, so this is for writing values, not for clearing.
+void setAt(std::string& row, size_t at, const CellVal& v);
 // Appends one encoded cell at the end of a row being built left to right.
 void appendEmpty(std::string& row);
 void appendText(std::string& row, std::string_view utf8);
