@@ -387,7 +387,7 @@ FormulaEngine::Val FormulaEngine::eval(const FCompiled& f, int i, int col, int r
                             }
                         }
                         // A row total usually stands right after the cells it adds up.
-                        if (cursorsLive_ && c > c2) cursors_[static_cast<size_t>(r - 1)] = {c, at};
+                        if (cursorsLive_ && c > c2) cursors_[static_cast<size_t>(r - 1)].set(c, at);
                     }
                 } else {
                     const Val v = eval(f, k, col, row);
@@ -436,7 +436,7 @@ size_t FormulaEngine::findCell(int col, int row) {
         at = nextCell(cells, at);
         ++c;
     }
-    k = {c, at};  // past the end: where the row's next cell would go
+    k.set(c, at);  // past the end: where the row's next cell would go
     return c == col && at < cells.size() ? at : std::string::npos;
 }
 
@@ -466,13 +466,17 @@ bool FormulaEngine::storeResult(int col, int row, Val v, CellVal* before) {
     }
     Cursor& k = cursors_[static_cast<size_t>(row - 1)];
     if (at == std::string::npos) {
+        if (k.col < 0) {  // a row too long to remember places in
+            s_.put(col, row, nv);
+            return true;
+        }
         // Past the row's end (findCell left the cursor there): empty cells up to it, as
         // put() pads the row.
         cells.append(static_cast<size_t>(col - k.col + 1), static_cast<char>(ValKind::Empty));
         at = cells.size() - 1;
     }
     rowcodec::setAt(cells, at, nv);  // the cells after it may have moved, not this one
-    k = {col, at};
+    k.set(col, at);
     return true;
 }
 

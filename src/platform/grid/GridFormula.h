@@ -8,6 +8,7 @@
 // gives an error value, shown as an empty cell; SUM, MIN, MAX, AVERAGE and COUNT pass over
 // error cells so one broken row does not blank a total.
 #include <QString>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -87,9 +88,13 @@ class FormulaEngine {
     // every row from its start.
     size_t findCell(int col, int row);
 
-    struct Cursor {
-        int col = -1;   // -1: nothing remembered
-        size_t at = 0;  // where cell `col` starts, or the row's end when it has fewer cells
+    struct Cursor {        // small: a grid of 100,000 rows has one per row
+        int32_t col = -1;  // -1: nothing remembered
+        uint32_t at = 0;   // where cell `col` starts, or the row's end when it has fewer cells
+        void set(int c, size_t a) {
+            col = a <= UINT32_MAX ? c : -1;
+            at = static_cast<uint32_t>(a);
+        }
     };
 
     GridStore& s_;
