@@ -1,5 +1,6 @@
 #include "reports/RptFrame.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QDate>
@@ -28,6 +29,7 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 // Key codes the window handles itself.
+constexpr int kKeyEnter = 13;
 constexpr int kKeyEsc = 27;
 constexpr int kKeyF5 = 116;
 constexpr int kKeyF7 = 118;
@@ -241,6 +243,16 @@ void RptFrame::Form_KeyDown(int& keyCode, int shift) {
             keyCode = 0;
             CmdExcel();
             break;
+        case kKeyEnter: {
+            // A button that holds the focus (the query button is a tab stop in
+            // some reports) takes Enter as a press, as a window's button does.
+            auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            if (b && pnlTop->isAncestorOf(b)) {
+                keyCode = 0;
+                b->click();
+            }
+            break;
+        }
         default:
             break;
     }

@@ -182,6 +182,21 @@ TEST_F(ReportTest, EscGoesBackToTheFilterThenCloses) {
     EXPECT_FALSE(QFileInfo::exists(shell::FormIniPath("FrmRpt_3")));
 }
 
+// In the site ledger Enter walks from the period to the query button, which
+// takes Enter as a press: the query runs and the focus goes to the grid.
+TEST_F(ReportTest, EnterThroughThePeriodPressesTheQueryButton) {
+    auto* f = Open<FrmRpt_3>();
+    SetPeriod(f, "2024-05-01", "2024-05-31");
+    f->hmDate->setFocus();
+    Key(QApplication::focusWidget(), Qt::Key_Return);
+    Key(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->btnQuery);
+    EXPECT_EQ(f->spList->MaxRows(), 0);
+    Key(f->btnQuery, Qt::Key_Return);
+    EXPECT_EQ(f->spList->MaxRows(), 7);
+    EXPECT_TRUE(f->spList->hasFocus() || f->spList->isAncestorOf(QApplication::focusWidget()));
+}
+
 TEST_F(ReportTest, ExportWritesTheGridWithItsHeaderAndTotal) {
     auto* f = Open<FrmRpt_1_1>();
     SetPeriod(f, "2024-05-01", "2024-05-31");
