@@ -114,3 +114,42 @@ TEST_F(ReportTest, ProductSummaryOneRowPerNameAndPack) {
     EXPECT_TRUE(f->spList->ColHidden(5));
     EXPECT_TRUE(f->spList->ColHidden(6));
 }
+
+// The statements as written, the filter values escaped once; a blank date box
+// gives an empty text.
+TEST(LedgerSql, StatementsAsWrittenWithEscapedValues) {
+    const QString code = "A'B\\";
+    const struct {
+        QString built, expected;
+    } cases[] = {
+        {DailyLedgerSql(SlipSide::Sale, &code, "2024-05-01", "2024-05-31"),
+         "SELECT m.dealdate, SUM(IF(d.total>=0, d.total,0)) AS sumsale, SUM(d.total) AS sumtot "
+         "FROM sale_m AS m, sale_d AS d WHERE m.idx = d.idx1 AND m.ccode = 'A''B\\\\' AND "
+         "m.dealdate BETWEEN '2024-05-01' AND '2024-05-31' GROUP BY m.dealdate ORDER BY "
+         "m.dealdate"},
+        {DailyLedgerSql(SlipSide::Buy, &code, "", "2024-05-31"),
+         "SELECT m.dealdate, SUM(IF(d.total>=0, d.total,0)) AS sumbuy, SUM(d.total) AS sumtot "
+         "FROM buy_m AS m, buy_d AS d WHERE m.idx = d.idx1 AND m.ccode = 'A''B\\\\' AND "
+         "m.dealdate BETWEEN '' AND '2024-05-31' GROUP BY m.dealdate ORDER BY m.dealdate"},
+        {DailyLedgerSql(SlipSide::Sale, nullptr, "2024-05-01", "2024-05-31"),
+         "SELECT m.dealdate, SUM(IF(d.total>=0, d.total,0)) AS sumsale, SUM(d.total) AS sumtot "
+         "FROM sale_m AS m, sale_d AS d WHERE m.idx = d.idx1 AND m.dealdate BETWEEN "
+         "'2024-05-01' AND '2024-05-31' GROUP BY m.dealdate ORDER BY m.dealdate"},
+        // A slip's lines in the order they were entered.
+        {DetailLedgerSql(SlipSide::Sale, code, "2024-05-01", "2024-05-31"),
+         "SELECT m.dealdate, m.seq, d.pname, d.qnt_bx, d.qnt_ea, d.price_bx, d.price_ea, d.total "
+         "FROM sale_m AS m, sale_d AS d WHERE m.idx = d.idx1 AND m.ccode = 'A''B\\\\' AND "
+         "m.dealdate BETWEEN '2024-05-01' AND '2024-05-31' ORDER BY m.dealdate, m.seq, d.idx2"},
+        {DetailLedgerSql(SlipSide::Buy, code, "2024-05-01", ""),
+         "SELECT m.dealdate, m.seq, d.pname, d.qnt_bx, d.qnt_ea, d.price_bx, d.price_ea, d.total "
+         "FROM buy_m AS m, buy_d AS d WHERE m.idx = d.idx1 AND m.ccode = 'A''B\\\\' AND "
+         "m.dealdate BETWEEN '2024-05-01' AND '' ORDER BY m.dealdate, m.seq, d.idx2"},
+        // One name in two pack sizes: the smaller pack first.
+        {ProductSummarySql(code, "2024-05-01", "2024-05-31"),
+         "SELECT d.pname, d.packqnt, SUM(d.qnt_bx) AS sumqntbx, SUM(d.qnt_ea) AS sumqntea, "
+         "SUM(d.total) AS sumtot FROM sale_m AS m, sale_d AS d WHERE m.idx = d.idx1 AND m.ccode "
+         "= 'A''B\\\\' AND m.dealdate BETWEEN '2024-05-01' AND '2024-05-31' GROUP BY d.pname, "
+         "d.packqnt ORDER BY d.pname, d.packqnt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.built, c.expected);
+}
