@@ -153,3 +153,79 @@ TEST(LedgerSql, StatementsAsWrittenWithEscapedValues) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.built, c.expected);
 }
+
+// Each ledger's columns: header, width in characters, and for number cells the
+// decimal places, vertical centring and merge mode; every number cell has
+// separators and red negatives.
+TEST_F(ReportTest, LedgerColumnsAsDesigned) {
+    struct Col {
+        const char* header;
+        double width;  // 0: the grid's default
+        int dec;       // -1: a text cell
+        bool vcenter;
+        int merge;
+        bool hidden;
+    };
+    const Col daily[] = {{"일자", 12, -1, false, 0, false},
+                         {"매출액", 12, 0, true, 0, false},
+                         {"반품액", 12, 0, true, 0, false},
+                         {"순매출액", 12, 0, true, 0, false}};
+    const Col dailyBuy[] = {{"일자", 12, -1, false, 0, false},
+                            {"매입액", 12, 0, true, 0, false},
+                            {"반품액", 12, 0, true, 0, false},
+                            {"순매입액", 12, 0, true, 0, false}};
+    const Col detail[] = {{"일자", 12, -1, false, 1, false},   {"거래", 6, 0, false, 2, false},
+                          {"품명", 38.5, -1, false, 0, false}, {"박스", 9, 0, false, 0, false},
+                          {"낱개", 9, 0, false, 0, false},     {"박스가", 11, 0, false, 0, false},
+                          {"낱개가", 11, 0, false, 0, false},  {"금액", 12, 0, false, 0, false},
+                          {"거래합계", 12, 0, false, 0, false}};
+    const Col summary[] = {{"품명", 38.5, -1, false, 1, false}, {"입수", 0, 0, false, 0, false},
+                           {"박스", 9, 0, false, 0, false},     {"낱개", 9, 0, false, 0, false},
+                           {"박스가", 11, 0, false, 0, true},   {"낱개가", 11, 0, false, 0, true},
+                           {"매출액", 12, 0, false, 0, false}};
+    const struct {
+        std::function<RptFrame*()> open;
+        const char* name;
+        std::vector<Col> cols;
+    } windows[] = {
+        {[this] { return Open<FrmRpt_1_1>(); }, "FrmRpt_1_1", {std::begin(daily), std::end(daily)}},
+        {[this] { return Open<FrmRpt_6_1>(); },
+         "FrmRpt_6_1",
+         {std::begin(dailyBuy), std::end(dailyBuy)}},
+        {[this] { return Open<FrmRpt_3>(); }, "FrmRpt_3", {std::begin(daily), std::end(daily)}},
+        {[this] { return Open<FrmRpt_1_2>(); },
+         "FrmRpt_1_2",
+         {std::begin(detail), std::end(detail)}},
+        {[this] { return Open<FrmRpt_6_2>(); },
+         "FrmRpt_6_2",
+         {std::begin(detail), std::end(detail)}},
+        {[this] { return Open<FrmRpt_1_3>(); },
+         "FrmRpt_1_3",
+         {std::begin(summary), std::end(summary)}},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        platform::fpSpread* sp = w.open()->spList;
+        ASSERT_EQ(sp->MaxCols(), static_cast<int>(w.cols.size()));
+        EXPECT_TRUE(sp->ColHidden(0));
+        for (int c = 1; c <= sp->MaxCols(); ++c) {
+            SCOPED_TRACE(c);
+            const Col& e = w.cols[static_cast<size_t>(c - 1)];
+            EXPECT_EQ(sp->Text(c, 0), QString::fromUtf8(e.header));
+            if (e.width > 0) {
+                EXPECT_EQ(sp->ColWidth(c), e.width);
+            }
+            EXPECT_EQ(sp->ColHidden(c), e.hidden);
+            EXPECT_EQ(sp->ColMerge(c), e.merge);
+            if (e.dec < 0) {
+                EXPECT_NE(sp->CellType(c, 1), platform::fpSpread::CellTypeNumber);
+                continue;
+            }
+            EXPECT_EQ(sp->CellType(c, 1), platform::fpSpread::CellTypeNumber);
+            EXPECT_EQ(sp->TypeNumberDecPlaces(c, 1), e.dec);
+            EXPECT_TRUE(sp->TypeNumberShowSep(c, 1));
+            EXPECT_TRUE(sp->TypeNegRed(c, 1));
+            EXPECT_EQ(sp->TypeVAlign(c, 1) == platform::fpSpread::VAlignCenter, e.vcenter);
+        }
+    }
+}
