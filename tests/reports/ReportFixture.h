@@ -14,6 +14,7 @@
 #include "platform/Panels.h"
 #include "reports/ReportWindows.h"
 #include "reports/RptFrame.h"
+#include "shell/WindowRegistry.h"
 #include "shell/frmMain.h"
 #include "shell/muFormCtrl.h"
 #include "shell/muSpread60.h"
@@ -83,6 +84,14 @@ class ReportTest : public DbTest {
         f->activateWindow();
         QApplication::processEvents();
         return f;
+    }
+
+    // The window registered as `name`, brought up as the menu would (FormFocus).
+    static reports::RptFrame* FocusByName(const char* name) {
+        platform::Form* form = shell::WindowInstance(name);
+        if (!form) return nullptr;
+        shell::FormFocus(form);
+        return qobject_cast<reports::RptFrame*>(form);
     }
 
     // Opens F on the period d1 ~ d2 for the customer `code` (shown as `name`)

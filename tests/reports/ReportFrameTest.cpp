@@ -48,10 +48,7 @@ TEST_F(ReportTest, EveryWindowOpensOnceWithItsDesign) {
     };
     for (const Expect& e : windows) {
         SCOPED_TRACE(e.name);
-        platform::Form* form = shell::WindowInstance(e.name);
-        ASSERT_NE(form, nullptr);
-        shell::FormFocus(form);
-        auto* f = qobject_cast<RptFrame*>(form);
+        RptFrame* f = FocusByName(e.name);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->objectName(), e.name);
         EXPECT_EQ(f->Caption(), U(e.caption));
@@ -72,7 +69,7 @@ TEST_F(ReportTest, EveryWindowOpensOnceWithItsDesign) {
         // A second opening brings back the same window with its filter as it was.
         f->hmDate->setText1("2026-11-02");
         shell::FormFocus(shell::WindowInstance(e.name));
-        EXPECT_EQ(shell::WindowInstance(e.name), form);
+        EXPECT_EQ(shell::WindowInstance(e.name), f);
         EXPECT_EQ(f->hmDate->Text1(), "2026-11-02");
     }
 }

@@ -43,10 +43,7 @@ TEST_F(ReportTest, TabLeavesTheFilterForTheQueryButtonOrTheGrid) {
     };
     for (const auto& e : windows) {
         SCOPED_TRACE(e.name);
-        platform::Form* form = shell::WindowInstance(e.name);
-        ASSERT_NE(form, nullptr);
-        shell::FormFocus(form);
-        auto* f = qobject_cast<RptFrame*>(form);
+        RptFrame* f = FocusByName(e.name);
         ASSERT_NE(f, nullptr);
         f->activateWindow();
         QApplication::processEvents();

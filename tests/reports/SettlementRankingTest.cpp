@@ -95,10 +95,7 @@ TEST_F(SettlementTest, WindowsOpenWithTheirDesign) {
     };
     for (const Expect& e : windows) {
         SCOPED_TRACE(e.name);
-        platform::Form* form = shell::WindowInstance(e.name);
-        ASSERT_NE(form, nullptr);
-        shell::FormFocus(form);
-        auto* f = qobject_cast<RptFrame*>(form);
+        RptFrame* f = FocusByName(e.name);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->metaObject()->className(), QString("reports::") + e.name);
         EXPECT_EQ(f->objectName(), e.name);

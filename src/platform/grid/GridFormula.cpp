@@ -288,6 +288,21 @@ size_t nextCell(const std::string& cells, size_t at) {
             return rowcodec::skip(cells, at);
     }
 }
+
+// The rows r1..r2 and columns c1..c2 a reference or range node reads, for a formula in
+// (fcol, frow); false for any other node.
+bool ReadArea(const FNode& n, int fcol, int frow, int& r1, int& r2, int& c1, int& c2) {
+    if (n.op != FNode::Ref && n.op != FNode::Range) return false;
+    const FRef& a = n.a;
+    const FRef& b = n.op == FNode::Range ? n.b : n.a;
+    r1 = a.rowRel ? frow + a.row : a.row;
+    r2 = b.rowRel ? frow + b.row : b.row;
+    c1 = a.colRel ? fcol + a.col : a.col;
+    c2 = b.colRel ? fcol + b.col : b.col;
+    if (r1 > r2) std::swap(r1, r2);
+    if (c1 > c2) std::swap(c1, c2);
+    return true;
+}
 }  // namespace
 
 const FCompiled& FormulaEngine::compiled(int id) {
@@ -570,13 +585,8 @@ void FormulaEngine::recalcAll(CellList* changed) {
     } box;
     auto widen = [&](const FCompiled& f, int fcol, int frow) {
         for (const auto& n : f.nodes) {
-            if (n.op != FNode::Ref && n.op != FNode::Range) continue;
-            const FRef& a = n.a;
-            const FRef& b = n.op == FNode::Range ? n.b : n.a;
-            int r1 = a.rowRel ? frow + a.row : a.row, r2 = b.rowRel ? frow + b.row : b.row;
-            int c1 = a.colRel ? fcol + a.col : a.col, c2 = b.colRel ? fcol + b.col : b.col;
-            if (r1 > r2) std::swap(r1, r2);
-            if (c1 > c2) std::swap(c1, c2);
+            int r1, r2, c1, c2;
+            if (!ReadArea(n, fcol, frow, r1, r2, c1, c2)) continue;
             if (box.r1 > box.r2) {
                 box = {r1, r2, c1, c2};
             } else {
@@ -671,13 +681,8 @@ int FormulaEngine::sumRangeHits(const FCompiled& f, int fcol, int frow, int col,
 bool FormulaEngine::dependsOn(const FCompiled& f, int fcol, int frow, int col, int row) const {
     if (!f.ok) return false;
     for (const auto& n : f.nodes) {
-        if (n.op != FNode::Ref && n.op != FNode::Range) continue;
-        const FRef& a = n.a;
-        const FRef& b = n.op == FNode::Range ? n.b : n.a;
-        int r1 = a.rowRel ? frow + a.row : a.row, r2 = b.rowRel ? frow + b.row : b.row;
-        int c1 = a.colRel ? fcol + a.col : a.col, c2 = b.colRel ? fcol + b.col : b.col;
-        if (r1 > r2) std::swap(r1, r2);
-        if (c1 > c2) std::swap(c1, c2);
+        int r1, r2, c1, c2;
+        if (!ReadArea(n, fcol, frow, r1, r2, c1, c2)) continue;
         if (row >= r1 && row <= r2 && col >= c1 && col <= c2) return true;
     }
     return false;
