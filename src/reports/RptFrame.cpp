@@ -15,6 +15,7 @@
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
 #include "platform/Panels.h"
+#include "platform/PlainDecimal.h"
 #include "printing/cuFpPreview.h"
 #include "shell/Controls.h"
 #include "shell/ExportExcel.h"
@@ -69,21 +70,8 @@ void AppendNumber(std::string& out, double value) {
 }
 
 double NumberAt(const core::Recordset& rs, int row, int field) {
-    const std::string_view t = rs.CellView(row, field);
-    // The server writes plain decimals; anything else goes the long way.
-    size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
-    const size_t start = i;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-    bool plain = i > start;
-    if (plain && i < t.size() && t[i] == '.') {
-        const size_t frac = ++i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-        plain = i > frac;
-    }
     double v = 0;
-    if (plain && i == t.size() &&
-        std::from_chars(t.data(), t.data() + t.size(), v).ec == std::errc())
-        return v;
+    if (platform::ParsePlainDecimal(rs.CellView(row, field), v)) return v;
     return core::Val(rs.Cell(row, field));
 }
 

@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
 
 #include "platform/Cp949.h"
+#include "platform/PlainDecimal.h"
 #include "platform/Units.h"
 #include "platform/grid/GridFormula.h"
 #include "platform/grid/GridStore.h"
@@ -27,20 +27,7 @@ QColor colorOf(long n) { return ColorFromNumber(n); }
 // A database text as a number cell reads it: plain decimals ("-12.5", "1000") directly,
 // anything else (separators, a trailing minus, exponents) through the grid's own rule.
 bool ParseNumberBytes(std::string_view t, double& out) {
-    size_t i = t.size() > 0 && t[0] == '-' ? 1 : 0;
-    const size_t digits = i;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-    bool plain = i > digits;
-    if (plain && i < t.size() && t[i] == '.') {
-        const size_t frac = ++i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-        plain = i > frac;
-    }
-    if (plain && i == t.size()) {
-        const auto r = std::from_chars(t.data(), t.data() + t.size(), out);
-        if (r.ec == std::errc() && r.ptr == t.data() + t.size()) return true;
-    }
-    return GridStore::parseNumber(FromCp949(t.data(), t.size()), out);
+    return ParsePlainDecimal(t, out) || GridStore::parseNumber(FromCp949(t.data(), t.size()), out);
 }
 }  // namespace
 
