@@ -59,17 +59,25 @@ DateEdit::DateEdit(bool monthMode, QWidget* parent)
 
 void DateEdit::changeEvent(QEvent* e) {
     platform::MaskEdBox::changeEvent(e);
-    if (e->type() == QEvent::FontChange) FitText();
+    if (e->type() != QEvent::FontChange || fitting_) return;
+    // A font set from outside replaces the fitted one (spacing included, or
+    // other than the box's); a font the host passes down keeps the spacing
+    // this box set and the box's own face.
+    const QFont now = font();
+    const auto unspaced = [](QFont f) {
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+        return f;
+    };
+    const bool setFromOutside =
+        testAttribute(Qt::WA_SetFont) && (!(now.resolveMask() & QFont::LetterSpacingResolved) ||
+                                          unspaced(now) != unspaced(BoxFont()));
+    if (setFromOutside) ownFont_ = now;
+    FitText(setFromOutside);
 }
 
 void DateEdit::resizeEvent(QResizeEvent* e) {
     platform::MaskEdBox::resizeEvent(e);
     FitText();
-}
-
-void DateEdit::setFont(const QFont& f) {
-    ownFont_ = f;
-    FitText(true);
 }
 
 QFont DateEdit::BoxFont() const {

@@ -41,10 +41,9 @@ class DateEdit : public platform::MaskEdBox {
     void SetBackColor(long color);
     long BackColor() const { return back_; }
 
-    // The box's own font (face, size, weight); unset, the box takes its
-    // host's. The letter spacing stays the box's to fit (FitText).
-    void setFont(const QFont& f);
-    // The font as the box was given it, without the fitted spacing.
+    // The font as the box was given it (QWidget::setFont: face, size,
+    // weight; unset, the host's), without the fitted spacing. The letter
+    // spacing stays the box's to fit (FitText).
     QFont BoxFont() const;
 
     // Occasion 1 of the period box and the quick-period dialog: a move to a

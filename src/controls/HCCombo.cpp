@@ -9,6 +9,7 @@
 #include "core/Errors.h"
 #include "core/NumberRules.h"
 #include "platform/DropDown.h"
+#include "platform/Fonts.h"
 #include "platform/Units.h"
 
 namespace controls {
@@ -97,13 +98,17 @@ class HCComboList : public QComboBox {
     HCCombo* owner_;
 };
 
+namespace {
+QFont DefaultFont() { return platform::DesignFont(QStringLiteral("굴림체"), 9.75); }
+}  // namespace
+
 HCCombo::HCCombo(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("HCCombo"));
+    // The display list takes the control's font, whoever sets it; a new
+    // control keeps the height it is given until a font is set.
+    setFont(DefaultFont());
     main_ = new HCComboList(this);
     main_->setObjectName(QStringLiteral("cmbMain"));
-    QFont f(QStringLiteral("굴림체"));
-    f.setPointSizeF(9.75);
-    main_->setFont(f);
     main_->setEditable(false);
     ext_ = new QComboBox(this);
     ext_->setObjectName(QStringLiteral("cmbExtItem"));
@@ -281,11 +286,9 @@ void HCCombo::setForeColor(long c) {
     main_->setPalette(p);
 }
 
-QFont HCCombo::Font() const { return main_->font(); }
-
-void HCCombo::setFont(const QFont& f) {
-    main_->setFont(f);
-    FitHeight();
+void HCCombo::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange && main_) FitHeight();
 }
 
 void HCCombo::ReadProperties(const platform::PropertyBag& bag) {
@@ -308,7 +311,7 @@ void HCCombo::WriteProperties(platform::PropertyBag& bag) const {
     bag.Write("BackColor", static_cast<qlonglong>(backColor_), static_cast<qlonglong>(0x80000005L));
     bag.Write("ForeColor", static_cast<qlonglong>(foreColor_), static_cast<qlonglong>(0x80000008L));
     bag.Write("Enabled", isEnabled(), true);
-    bag.Write("Font", main_->font(), font());
+    bag.Write("Font", font(), DefaultFont());
     bag.Write("BackStyle", backStyle_, 0);
     bag.Write("FocusEffect", focusEffect_, false);
     bag.Write("FocusEffectParam", static_cast<qlonglong>(focusEffectParam_), 12640511LL);

@@ -51,10 +51,9 @@ class HCCombo : public QWidget, public shell::DropListSizing {
     void setBackColor(long c);
     long ForeColor() const { return foreColor_; }
     void setForeColor(long c);
+    // Enabled, Font: the QWidget ones, which the display list follows.
     bool Enabled() const { return isEnabled(); }
-    void setEnabled(bool on) { QWidget::setEnabled(on); }
-    QFont Font() const;
-    void setFont(const QFont& f);
+    QFont Font() const { return font(); }
     int BackStyle() const { return backStyle_; }
     void setBackStyle(int v) { backStyle_ = v; }
     QWidget* hWnd() { return this; }
@@ -80,6 +79,7 @@ class HCCombo : public QWidget, public shell::DropListSizing {
 
   protected:
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
   private:
     friend class HCComboList;
@@ -88,8 +88,8 @@ class HCCombo : public QWidget, public shell::DropListSizing {
     void FitHeight();
     void CheckIndex(int index) const;
 
-    HCComboList* main_;
-    QComboBox* ext_;
+    HCComboList* main_ = nullptr;
+    QComboBox* ext_ = nullptr;
     int borderStyle_ = 0;
     bool autoTab_ = true;
     bool autoShowItem_ = true;

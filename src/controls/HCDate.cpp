@@ -42,11 +42,6 @@ void DateBoxControl::resizeEvent(QResizeEvent* e) {
     cmdCaln->setGeometry(boxW + kGapPx, meDate->y(), kButtonPx, meDate->height());
 }
 
-void DateBoxControl::setEnabled(bool on) {
-    meDate->setEnabled(on);
-    cmdCaln->setEnabled(meDate->isEnabled());
-}
-
 void DateBoxControl::ReadProperties(const platform::PropertyBag& bag) {
     const QString blank = meDate->BlankMask();
     ReadLook(bag);

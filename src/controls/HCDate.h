@@ -20,8 +20,8 @@ class DateBoxControl : public DateControl {
     // other text blanks the box.
     void setText(const QString& value) { meDate->SetValue(value); }
     void ToDay() { meDate->SetToday(); }
+    // Enabled: the QWidget one, governing the box and the button together.
     bool Enabled() const { return meDate->isEnabled(); }
-    void setEnabled(bool on);
     bool FocusEffect() const { return meDate->FocusEffect; }
     void setFocusEffect(bool on) { meDate->FocusEffect = on; }
     long FocusEffectParam() const { return meDate->FocusEffectParam; }

@@ -90,10 +90,6 @@ void HCTerm::setFocusEffect(bool on) {
 void HCTerm::setFocusEffectParam(long c) {
     for (DateEdit* b : box_) b->FocusEffectParam = c;
 }
-void HCTerm::setFont(const QFont& f) {
-    box_[0]->setFont(f);
-    box_[1]->setFont(box_[0]->BoxFont());
-}
 void HCTerm::setAutoTab(bool on) {
     for (DateEdit* b : box_) b->AutoTab = on;
 }
@@ -109,7 +105,10 @@ void HCTerm::ReadProperties(const platform::PropertyBag& bag) {
     setAllowEmpty(bag.Read("AllowEmpty", false).toBool());
     setFocusEffect(bag.Read("FocusEffect", false).toBool());
     setFocusEffectParam(bag.Read("FocusEffectParam", 12640511).toLongLong());
-    if (bag.Contains("Font")) setFont(bag.Read("Font", QFont()).value<QFont>());
+    if (bag.Contains("Font")) {
+        const QFont f = bag.Read("Font", QFont()).value<QFont>();
+        for (DateEdit* b : box_) b->setFont(f);
+    }
     setAutoTab(bag.Read("AutoTab", true).toBool());
     easyPos_ = bag.Read("EasyDateShowPos", 0).toInt();
 }

@@ -34,8 +34,9 @@ class HCTerm : public DateControl {
     void setFocusEffect(bool on);
     long FocusEffectParam() const { return box_[0]->FocusEffectParam; }
     void setFocusEffectParam(long c);
+    // Font: a font set on the control reaches both boxes (they follow their
+    // host's font); the stored design's font is the boxes' own.
     QFont Font() const { return box_[0]->BoxFont(); }
-    void setFont(const QFont& f);
     bool AutoTab() const { return box_[0]->AutoTab; }
     void setAutoTab(bool on);
     bool AllowEmpty() const { return box_[0]->AllowEmpty; }

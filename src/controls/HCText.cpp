@@ -11,6 +11,7 @@
 #include "core/Session.h"
 #include "core/muString.h"
 #include "core/muSystemAPI.h"
+#include "platform/Fonts.h"
 #include "platform/InputLanguage.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
@@ -29,6 +30,9 @@ bool IsAsciiDigit(int k) { return k >= '0' && k <= '9'; }
 bool IsAsciiLetter(int k) { return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z'); }
 
 QString AppTitle() { return core::gSession().gAppName; }
+
+// The box's own font until the host gives it one.
+QFont DefaultFont() { return platform::DesignFont(QStringLiteral("굴림"), 9.75); }
 
 }  // namespace
 
@@ -99,9 +103,8 @@ HCText::HCText(QWidget* parent) : QWidget(parent) {
     ApplyEdges(edgeWidth_, edgeColor_);
     setFocusProxy(box_);
     setFocusPolicy(Qt::StrongFocus);
-    QFont f(QStringLiteral("굴림"));
-    f.setPointSizeF(9.75);
-    box_->setFont(f);
+    // The inner box takes the control's font, whoever sets it.
+    setFont(DefaultFont());
     ApplyBack(backColor_);
     setForeColor(foreColor_);
 
@@ -128,14 +131,6 @@ platform::VbLineEdit* HCText::txtBox() const { return box_; }
 QWidget* HCText::hWnd() const { return box_; }
 
 // ---- properties -------------------------------------------------------------
-
-void HCText::setEnabled(bool on) {
-    QWidget::setEnabled(on);
-    // Setting Enabled always colours the box, also when nothing changed.
-    ownDisabled_ = !on;
-    backColor_ = on ? 0xFFFFFF : 0xE0E0E0;
-    ApplyBack(backColor_);
-}
 
 void HCText::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
@@ -243,9 +238,6 @@ void HCText::SetEdgeVisible() {
     for (QWidget* e : edge_) e->setVisible(show);
 }
 
-QFont HCText::Font() const { return box_->font(); }
-void HCText::setFont(const QFont& f) { box_->setFont(f); }
-
 void HCText::setTopMagin(long twips) {
     topMagin_ = twips;
     Layout();
@@ -346,6 +338,7 @@ void HCText::OnKeyPress(int& ka) {
             ka = 0;
         return;
     }
+    if (k == 1) return;  // Ctrl+A selects the whole text, whatever the box accepts
     const bool allowed = k == 13 || (k == '-' && acceptType_ == 1);
     if (acceptType_ == 2) {
         if (!IsAsciiLetter(k) && !allowed) {
@@ -586,7 +579,7 @@ void HCText::ReadProperties(const platform::PropertyBag& bag) {
     setPasswordChar(bag.Read("PasswordChar", QString()).toString());
     autoTab_ = bag.Read("AutoTab", true).toBool();
     appearance_ = bag.Read("Appearance", 1).toInt();
-    if (bag.Contains("Font")) box_->setFont(bag.Read("Font", QFont()).value<QFont>());
+    if (bag.Contains("Font")) setFont(bag.Read("Font", QFont()).value<QFont>());
     focusEffect_ = bag.Read("FocusEffect", false).toBool();
     focusEffectParam_ = bag.Read("FocusEffectParam", 12640511LL).toLongLong();
     borderStyle_ = bag.Read("BorderStyle", 1).toInt();
@@ -616,7 +609,7 @@ void HCText::WriteProperties(platform::PropertyBag& bag) const {
     bag.Write("PasswordChar", passwordChar_, QString());
     bag.Write("AutoTab", autoTab_, true);
     bag.Write("Appearance", appearance_, 1);
-    bag.Write("Font", box_->font(), font());
+    bag.Write("Font", font(), DefaultFont());
     bag.Write("FocusEffect", focusEffect_, false);
     bag.Write("FocusEffectParam", static_cast<qlonglong>(focusEffectParam_), 12640511LL);
     bag.Write("BorderStyle", borderStyle_, 1);

@@ -27,8 +27,8 @@ class HCText : public QWidget {
   public:
     explicit HCText(QWidget* parent = nullptr);
 
+    // Enabled, Font: the QWidget ones; the inner box follows them (changeEvent).
     bool Enabled() const { return isEnabled(); }
-    void setEnabled(bool on);
     QWidget* hWnd() const;
     long ForeColor() const { return foreColor_; }
     void setForeColor(long c);
@@ -61,8 +61,7 @@ class HCText : public QWidget {
     void setAutoTab(bool on) { autoTab_ = on; }
     int Appearance() const { return appearance_; }
     void setAppearance(int v);
-    QFont Font() const;
-    void setFont(const QFont& f);
+    QFont Font() const { return font(); }
     bool FocusEffect() const { return focusEffect_; }
     void setFocusEffect(bool on) { focusEffect_ = on; }
     long FocusEffectParam() const { return focusEffectParam_; }

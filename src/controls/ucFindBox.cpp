@@ -7,6 +7,7 @@
 #include "controls/FindSelLookups.h"
 #include "core/Session.h"
 #include "core/modMainSQL.h"
+#include "platform/Fonts.h"
 #include "platform/InputLanguage.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
@@ -32,7 +33,7 @@ void Fixme() {
 ucFindBox::ucFindBox(QWidget* parent)
     : QWidget(parent), pnlCCode(new QLabel(this)), txtName(new platform::VbLineEdit(this)) {
     setObjectName("ucFindBox");
-    const QFont gulim(QString::fromUtf8("굴림"), 12);
+    const QFont gulim = platform::DesignFont(QString::fromUtf8("굴림"), 12);
 
     pnlCCode->setObjectName("pnlCCode");
     pnlCCode->setFont(gulim);
@@ -48,7 +49,7 @@ ucFindBox::ucFindBox(QWidget* parent)
     pnlCCode->setGeometry(0, 0, TwipsToPx(975), TwipsToPx(360));
 
     txtName->setObjectName("txtName");
-    txtName->setFont(gulim);
+    setFont(gulim);  // the name box follows the control's font; the code panel keeps its own
     txtName->setGeometry(TwipsToPx(1005), 0, TwipsToPx(4770 - 1005), TwipsToPx(360));
     setFocusProxy(txtName);
     setFocusPolicy(Qt::StrongFocus);
@@ -78,14 +79,14 @@ QString ucFindBox::CODE() const { return pnlCCode->text(); }
 
 void ucFindBox::setCODE(const QString& value) { pnlCCode->setText(value); }
 
-void ucFindBox::setEnabled(bool on) {
-    QWidget::setEnabled(on);
-    PaintBack(on ? kWhite : kGrey);
+void ucFindBox::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    const bool ownDisabled = testAttribute(Qt::WA_ForceDisabled);
+    if (e->type() == QEvent::EnabledChange && ownDisabled != ownDisabled_) {
+        ownDisabled_ = ownDisabled;
+        PaintBack(ownDisabled ? kGrey : kWhite);
+    }
 }
-
-QFont ucFindBox::Font() const { return txtName->font(); }
-
-void ucFindBox::setFont(const QFont& f) { txtName->setFont(f); }
 
 void ucFindBox::setIMEMode(int mode) {
     imeMode_ = mode;
@@ -118,10 +119,10 @@ void ucFindBox::ReadProperties(const platform::PropertyBag& bag) {
     filterVal_ = bag.Read("FilterVal", QStringLiteral("0")).toString();
     findType_ = bag.Read("FindType", 0).toLongLong();
     // The stored colour decides the back colour, not the stored Enabled.
-    QWidget::setEnabled(bag.Read("Enabled", true).toBool());
+    setEnabled(bag.Read("Enabled", true).toBool());
     bAddNew_ = bag.Read("bAddNew", false).toBool();
     autoTab_ = bag.Read("AutoTab", true).toBool();
-    if (bag.Contains("Font")) txtName->setFont(bag.Read("Font", QFont()).value<QFont>());
+    if (bag.Contains("Font")) setFont(bag.Read("Font", QFont()).value<QFont>());
     setIMEMode(bag.Read("IMEMode", 0).toInt());
     setCodeShow(bag.Read("CodeShow", true).toBool());
     setBackColor(bag.Read("BackColor", static_cast<qlonglong>(kWindowColour)).toLongLong());
@@ -136,7 +137,7 @@ void ucFindBox::WriteProperties(platform::PropertyBag& bag) const {
     bag.Write("Enabled", isEnabled(), true);
     bag.Write("bAddNew", bAddNew_, false);
     bag.Write("AutoTab", autoTab_, true);
-    bag.Write("Font", txtName->font(), QFont(QString::fromUtf8("굴림"), 12));
+    bag.Write("Font", font(), platform::DesignFont(QString::fromUtf8("굴림"), 12));
     bag.Write("IMEMode", imeMode_, 0);
     bag.Write("CodeShow", codeShow_, true);
     bag.Write("BackColor", static_cast<qlonglong>(backColor_),

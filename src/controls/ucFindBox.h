@@ -38,15 +38,15 @@ class ucFindBox : public QWidget {
     void setFilterVal(const QString& v) { filterVal_ = v; }
     long FindType() const { return findType_; }
     void setFindType(long v) { findType_ = v; }
+    // Enabled, Font: the QWidget ones. The name box takes the control's font;
+    // the box's own Enabled also paints the name box white (enabled) or grey
+    // &HE0E0E0 (disabled), a container's does not.
     bool Enabled() const { return isEnabled(); }
-    // Also paints the name box white (enabled) or grey &HE0E0E0 (disabled).
-    void setEnabled(bool on);
     bool bAddNew() const { return bAddNew_; }
     void setbAddNew(bool on) { bAddNew_ = on; }
     bool AutoTab() const { return autoTab_; }
     void setAutoTab(bool on) { autoTab_ = on; }
-    QFont Font() const;
-    void setFont(const QFont& f);
+    QFont Font() const { return font(); }
     // 0 leaves the input method alone, 3 disables it, 8 English, 10 Hangul;
     // the name box takes it back whenever it gets the focus.
     int IMEMode() const { return imeMode_; }
@@ -85,6 +85,7 @@ class ucFindBox : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
   private:
     void Layout();
@@ -103,6 +104,7 @@ class ucFindBox : public QWidget {
     int rememberedMode_ = 0;
     long backColor_ = 0x80000005L;
     bool filling_ = false;
+    bool ownDisabled_ = false;
 };
 
 }  // namespace controls

@@ -1,14 +1,52 @@
 #include "platform/Fonts.h"
 
-#include <QFont>
+#include <QHash>
 #include <QString>
 
 namespace platform {
+
+namespace {
+
+const QHash<QString, QString>& StandIns() {
+    static const QHash<QString, QString> table = {
+        {QStringLiteral("굴림"), QStringLiteral("NanumGothic")},
+        {QStringLiteral("굴림체"), QStringLiteral("NanumGothicCoding")},
+        {QStringLiteral("바탕"), QStringLiteral("NanumMyeongjo")},
+        {QStringLiteral("돋움"), QStringLiteral("NanumGothic")},
+        {QStringLiteral("돋움체"), QStringLiteral("NanumGothicCoding")},
+    };
+    return table;
+}
+
+}  // namespace
 
 void InstallFontSubstitutes() {
     QFont::insertSubstitution(QString::fromUtf8("굴림체"), QStringLiteral("NanumGothicCoding"));
     QFont::insertSubstitution(QString::fromUtf8("굴림"), QStringLiteral("NanumGothic"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+}
+
+QStringList StandInFamilies(const QString& family) {
+    QStringList families{family};
+    if (const QString s = StandIns().value(family); !s.isEmpty()) families << s;
+    return families;
+}
+
+void FitDesignWidth(QFont& f) {
+    const QString face = f.families().value(0, f.family());
+    if (StandIns().value(face, face) == QLatin1String("NanumGothic"))
+        f.setStretch(kGulimStretch);
+    else if (f.stretch() == kGulimStretch)  // taken over from a "굴림" font it was made from
+        f.setStretch(QFont::AnyStretch);
+}
+
+QFont DesignFont(const QString& family, double pointSize, bool bold) {
+    QFont f;
+    f.setFamilies(StandInFamilies(family));
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    FitDesignWidth(f);
+    return f;
 }
 
 }  // namespace platform

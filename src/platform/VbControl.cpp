@@ -6,11 +6,13 @@
 #include <QInputMethodEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdint>
+#include <utility>
 
 #include "platform/Cp949.h"
 #include "platform/Seams.h"
@@ -485,13 +487,45 @@ void VbLineEdit::inputMethodEvent(QInputMethodEvent* e) {
 }
 
 void VbLineEdit::focusInEvent(QFocusEvent* e) {
+    // A click gives the focus before its press reaches the box; the press
+    // follows in the same delivery, so the mark lives until the event loop runs.
+    focusedByClick_ = e->reason() == Qt::MouseFocusReason;
+    if (focusedByClick_) QTimer::singleShot(0, this, [this] { focusedByClick_ = false; });
     QLineEdit::focusInEvent(e);
     focus.FocusIn(e);
 }
 
 void VbLineEdit::focusOutEvent(QFocusEvent* e) {
+    focusedByClick_ = false;
+    holdingClick_ = false;
     QLineEdit::focusOutEvent(e);
     focus.FocusOut(e);
+}
+
+void VbLineEdit::mousePressEvent(QMouseEvent* e) {
+    const bool entryClick = std::exchange(focusedByClick_, false);
+    holdingClick_ = entryClick && e->button() == Qt::LeftButton && hasSelectedText();
+    if (holdingClick_) {
+        e->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(e);
+}
+
+void VbLineEdit::mouseMoveEvent(QMouseEvent* e) {
+    if (holdingClick_) {
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(e);
+}
+
+void VbLineEdit::mouseReleaseEvent(QMouseEvent* e) {
+    if (std::exchange(holdingClick_, false) && e->button() == Qt::LeftButton) {
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
 }
 
 void VbLineEdit::contextMenuEvent(QContextMenuEvent* e) {

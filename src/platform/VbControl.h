@@ -147,6 +147,9 @@ QString HostFormName(const QWidget* w);
 // Zeroing KeyCode does not stop KeyPress. Enter never reaches the box (and
 // never a dialog's default button); Tab passes untouched and raises nothing.
 // Characters committed by an input method go through KeyPress one by one.
+// What the box's focus entry selected stays selected through the mouse click
+// that brought the focus, so typing replaces it; a later click places the
+// caret as usual.
 class VbLineEdit : public QLineEdit {
     Q_OBJECT
   public:
@@ -171,6 +174,9 @@ class VbLineEdit : public QLineEdit {
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
     // The box's own handling of a key that survived the phases.
     virtual void PerformKey(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
@@ -178,6 +184,10 @@ class VbLineEdit : public QLineEdit {
     virtual void TypeText(const QString& text);
     // Pastes text (context menu, Ctrl+V).
     virtual void PasteText(const QString& text);
+
+  private:
+    bool focusedByClick_ = false;  // the focus came with a press not yet delivered
+    bool holdingClick_ = false;    // that press kept the entry's selection
 };
 
 // ---- up-down spinner ------------------------------------------------------

@@ -2,11 +2,11 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include "platform/Fonts.h"
 #include "platform/Forms.h"
 #include "platform/Panels.h"
 #include "platform/Units.h"
@@ -20,20 +20,10 @@ QRect TwipsRect(const Twips& r) {
 
 QFont MakeFont(const FontLook& fs, const QFont& base) {
     QFont f = base;
-    if (!fs.family.isEmpty()) {
-        static const QHash<QString, QString> standIns = {
-            {QStringLiteral("굴림"), QStringLiteral("NanumGothic")},
-            {QStringLiteral("굴림체"), QStringLiteral("NanumGothicCoding")},
-            {QStringLiteral("바탕"), QStringLiteral("NanumMyeongjo")},
-            {QStringLiteral("돋움"), QStringLiteral("NanumGothic")},
-            {QStringLiteral("돋움체"), QStringLiteral("NanumGothicCoding")},
-        };
-        QStringList families{fs.family};
-        if (const QString s = standIns.value(fs.family); !s.isEmpty()) families << s;
-        f.setFamilies(families);
-    }
+    if (!fs.family.isEmpty()) f.setFamilies(platform::StandInFamilies(fs.family));
     if (fs.size > 0) f.setPointSizeF(fs.size);
     f.setBold(fs.bold);
+    platform::FitDesignWidth(f);
     return f;
 }
 

@@ -35,7 +35,8 @@ struct FontLook {
 };
 // The font with its stand-in families ("굴림" is drawn with NanumGothic, "굴림체"
 // with NanumGothicCoding, "바탕" with NanumMyeongjo), so widths do not depend
-// on the font substitution of the program's start-up.
+// on the font substitution of the program's start-up, at the design's widths
+// (platform::FitDesignWidth).
 QFont MakeFont(const FontLook& fs, const QFont& base = QFont());
 
 // Names a control: "name" or, for an array member, "name(i)".

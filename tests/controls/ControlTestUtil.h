@@ -1,6 +1,8 @@
 #pragma once
 // A shown, active host window with a box before and after the control under
 // test, and small typing helpers.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -29,7 +31,7 @@ struct Host {
         lay->addWidget(after);
         window.show();
         window.activateWindow();
-        (void)QTest::qWaitForWindowActive(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 };
 

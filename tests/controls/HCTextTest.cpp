@@ -33,7 +33,7 @@ struct TwoBoxes {
         lay->addWidget(after);
         window.show();
         window.activateWindow();
-        (void)QTest::qWaitForWindowActive(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 };
 
@@ -323,6 +323,56 @@ TEST(HCText, FocusEntryStateAndColours) {
     EXPECT_EQ(w.b->txtBox()->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
+// The click that brings the focus keeps what the focus entry selected, so
+// typing replaces the value; a click into the focused box places the caret;
+// Ctrl+A selects the whole text in every kind of box.
+TEST(HCText, ClickIntoTheBoxThenTypingReplaces) {
+    struct Case {
+        const char* what;
+        long acceptType;
+        bool separate;
+        const char* loaded;
+        const char* typed;
+        const char* shown;
+        const char* afterSecondClick;  // "9" typed after a click at the left edge
+    } cases[] = {
+        {"price left empty", 1, true, "", "40000", "40,000", "940,000"},
+        {"quantity", 1, false, "12", "5", "5", "95"},
+        {"code", 0, false, "000123", "A1", "A1", "9A1"},
+        {"telephone", 3, false, "0315551234", "02", "02", "902"},  // typed, not yet left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScriptedSeams seams;
+        TwoBoxes w;
+        w.a->ReadProperties({{"Text", QString::fromLatin1(c.loaded)},
+                             {"AcceptType", static_cast<qlonglong>(c.acceptType)},
+                             {"ShowSeparate", c.separate}});
+        QLineEdit* box = Box(w.a);
+        w.after->setFocus();  // left as a user leaves it (a telephone number formatted)
+        const QString loaded = box->text();
+        ASSERT_FALSE(loaded.isEmpty());
+        const QPoint leftEdge(3, box->height() / 2);
+        QTest::mouseClick(box, Qt::LeftButton, {}, leftEdge);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+        EXPECT_EQ(box->selectedText(), loaded);
+        QTest::keyClicks(box, c.typed);
+        EXPECT_EQ(box->text(), c.shown);
+
+        QTest::mouseClick(box, Qt::LeftButton, {}, leftEdge);
+        EXPECT_FALSE(box->hasSelectedText());
+        EXPECT_EQ(box->cursorPosition(), 0);
+        QTest::keyClicks(box, "9");
+        EXPECT_EQ(box->text(), c.afterSecondClick);
+
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(box->selectedText(), box->text());
+        QTest::keyClicks(box, "7");
+        EXPECT_EQ(box->text(), "7");
+        EXPECT_EQ(seams.beeps, 0);
+    }
+}
+
 TEST(HCText, RemembersTheInputModePerBox) {
     testsupport::ScriptedSeams seams;
     TwoBoxes w;
@@ -364,6 +414,8 @@ TEST(HCText, ContainerEnablingKeepsTheColour) {
     frame.setEnabled(false);
     frame.setEnabled(true);
     EXPECT_EQ(t->txtBox()->palette().color(QPalette::Base), QColor(255, 255, 128));
-    t->setEnabled(true);  // the box's own Enabled always makes it white
+    t->setEnabled(false);  // the box's own Enabled greys it, and white again
+    EXPECT_EQ(t->txtBox()->palette().color(QPalette::Base), QColor(224, 224, 224));
+    static_cast<QWidget*>(t)->setEnabled(true);
     EXPECT_EQ(t->txtBox()->palette().color(QPalette::Base), QColor(Qt::white));
 }

@@ -112,6 +112,43 @@ TEST_F(GridView, LeaveCellReportsTheMoveAndCanRefuseIt) {
     EXPECT_EQ(moves.back(), (std::array<int, 4>{1, 4, 2, 6}));
 }
 
+// In replace mode a cell entered by the mouse shows its value selected, so
+// typing replaces it: a click on another cell, and a click back into the grid
+// from another box, also onto the editor still standing in the cell.
+TEST_F(GridView, ReplaceModeClickThenTypingReplaces) {
+    auto* other = new QLineEdit(host.get());
+    other->setGeometry(0, 330, 100, 24);
+    other->show();
+    sp->setGeometry(0, 0, 640, 320);
+    sp->SetEditModeReplace(true);
+    sp->SetEditModePermanent(true);
+    for (int r = 1; r <= 3; ++r) sp->SetText(2, r, QString("4%1").arg(r));
+    sp->SetActiveCell(2, 1);
+    sp->setFocus();
+    auto editor = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; }));
+
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, at(2, 3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->text() == "43"; }));
+    EXPECT_EQ(editor()->selectedText(), "43");
+    QTest::keyClicks(editor(), "5");
+    EXPECT_EQ(editor()->text(), "5");
+
+    QTest::keyClick(editor(), Qt::Key_Up);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->text() == "42"; }));
+    other->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
+    QWidget* standing = vp()->childAt(at(2, 2));
+    QTest::mouseClick(standing ? standing : vp(), Qt::LeftButton, {},
+                      standing ? standing->mapFrom(vp(), at(2, 2)) : at(2, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->text() == "42"; }));
+    EXPECT_EQ(editor()->selectedText(), "42");
+    QTest::keyClicks(editor(), "6");
+    QTest::keyClick(editor(), Qt::Key_Down);
+    EXPECT_EQ(sp->Text(2, 2), "6");
+    EXPECT_EQ(sp->Text(2, 3), "5");
+}
+
 TEST_F(GridView, PermanentReplaceEditingRaisesEditModeThenChange) {
     sp->SetCellType(Target::Col(2), fpSpread::CellTypeNumber);
     sp->SetTypeNumberDecPlaces(Target::Col(2), 0);

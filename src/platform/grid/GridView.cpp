@@ -14,6 +14,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/Fonts.h"
 #include "platform/Units.h"
 #include "platform/VbControl.h"
 #include "platform/grid/fpSpread.h"
@@ -33,25 +34,29 @@ int vFlags(int a) { return a == 1 ? Qt::AlignBottom : (a == 2 ? Qt::AlignVCenter
 namespace {
 // A font sized for one device, kept while its source is in use: a fresh copy per cell
 // would look its font engine up again for every cell painted.
-QFont DeviceFont(const QFont& source, double pxPerPt) {
+// Screen fonts take the design's widths (platform::FitDesignWidth); paper
+// keeps the font as measured by the print layouts.
+QFont DeviceFont(const QFont& source, double pxPerPt, bool screen) {
     struct Entry {
         QFont source;
         double pxPerPt;
+        bool screen;
         QFont sized;
     };
     thread_local std::vector<Entry> cache;
     for (const Entry& e : cache)
-        if (e.pxPerPt == pxPerPt && e.source == source) return e.sized;
+        if (e.pxPerPt == pxPerPt && e.screen == screen && e.source == source) return e.sized;
     QFont f = source;
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(source.pointSizeF() * pxPerPt))));
+    if (screen) platform::FitDesignWidth(f);
     if (cache.size() >= 16) cache.erase(cache.begin());
-    cache.push_back({source, pxPerPt, f});
+    cache.push_back({source, pxPerPt, screen, f});
     return f;
 }
 }  // namespace
 
 void PaintCellContent(QPainter& p, const QRectF& r, const CellLook& l, double pxPerPt) {
-    const QFont f = DeviceFont(l.font, pxPerPt);
+    const QFont f = DeviceFont(l.font, pxPerPt, !print::IsPrintDevice(p));
     const double pad = 1.5 * pxPerPt;
     if (l.type == fpSpread::CellTypeCheckBox) {
         const double s = std::min({r.height() - 2 * pad, r.width() - 2 * pad, 10.0 * pxPerPt});
@@ -369,9 +374,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     auto* ed = new QLineEdit(parent);
     ed->setFrame(false);
     const CellLook l = g_->cellLook(col, row);
-    QFont f = l.font;
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(l.font.pointSizeF() * kPxPerPt))));
-    ed->setFont(f);
+    ed->setFont(DeviceFont(l.font, kPxPerPt, true));
     ed->setAlignment(Qt::Alignment(hFlags(l.hAlign)) | Qt::AlignVCenter);
     QPalette pal = ed->palette();
     pal.setColor(QPalette::Base, l.back);
@@ -759,10 +762,8 @@ bool GridView::viewportEvent(QEvent* e) {
         const QModelIndex idx = indexAt(he->pos());
         if (idx.isValid()) {
             const CellLook l = g_->cellLook(idx.column() + 1, idx.row() + 1);
-            QFont f = l.font;
-            f.setPixelSize(
-                std::max(1, static_cast<int>(std::lround(l.font.pointSizeF() * kPxPerPt))));
-            const int w = QFontMetrics(f).horizontalAdvance(l.text);
+            const int w =
+                QFontMetrics(DeviceFont(l.font, kPxPerPt, true)).horizontalAdvance(l.text);
             if (!l.text.isEmpty() && w + 4 > visualRect(idx).width()) {
                 QToolTip::showText(he->globalPos(), l.text, viewport(), visualRect(idx));
                 return true;
