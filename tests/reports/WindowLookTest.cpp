@@ -330,9 +330,7 @@ QStringList CutCells(const QString& where, platform::fpSpread* sp) {
     };
     const auto check = [&](int col, int row, const platform::grid::CellLook& l, int ncols) {
         if (l.text.isEmpty() || l.type == platform::fpSpread::CellTypeCheckBox) return;
-        QFont f = l.font;
-        f.setPixelSize(std::max(1, static_cast<int>(std::lround(l.font.pointSizeF() * 4 / 3))));
-        platform::FitDesignWidth(f);
+        const QFont f = platform::grid::CellDeviceFont(l.font, 4.0 / 3.0, true);
         const QString text = l.type == platform::fpSpread::CellTypeButton ? l.buttonText : l.text;
         const double need = QFontMetricsF(f).horizontalAdvance(text);
         const int has =
