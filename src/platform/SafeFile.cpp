@@ -71,7 +71,10 @@ SmallFile ReadSmallFile(const QString& path) {
     if (::fstat(fd, &st) != 0) {
         out.refused = ErrorText(errno);
     } else if (S_ISDIR(st.st_mode)) {
-        out.refused = ErrorText(EISDIR);
+        // A folder in the file's place holds no values; a write there fails and says so.
+        out.exists = false;
+        ::close(fd);
+        return out;
     } else if (st.st_size > kMaxSmallFileBytes) {
         out.refused = QString::fromUtf8("파일이 너무 큽니다: %1바이트 (최대 %2바이트).")
                           .arg(st.st_size)
