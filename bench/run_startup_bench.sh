@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${SALVENOR_BUILD_DIR:-build}
 if [ -z "${SALVENOR_TEST_DB_PORT:-}" ]; then
-  bash scripts/build.sh >/dev/null
+  SALVENOR_BENCH=ON bash scripts/build.sh >/dev/null
   exec bash scripts/with-testdb.sh bash "$0" "$@"
 fi
 N=${1:-15}

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <atomic>
 #include <memory>
@@ -116,9 +117,12 @@ TEST_F(DbFault, ConnectionLostBetweenStatementsRecoversSilently) {
     ASSERT_EQ(proxy->CutAll(), 1);
     EXPECT_EQ(GetSQLValue("SELECT COUNT(*) FROM f"), "1");
 
-    // Killed on the server between statements (an idle timeout does the same).
+    // Killed on the server between statements (an idle timeout does the same):
+    // once the close has reached this end, the write goes to a new connection.
+    // (A write that crosses the close on the wire cannot know whether it was
+    // applied; that is the lost-reply case above.)
     db->Exec("KILL " + QString::number(DBConn(0)->thread_id()));
-    for (int i = 0; i < 200 && Alive(*db, DBConn(0)->thread_id()); ++i) QThread::msleep(10);
+    ASSERT_TRUE(QTest::qWaitFor([] { return DBConn(0)->ServerClosed(); }, 20000));
     EXPECT_EQ(ExecSQL("UPDATE c SET n = n + 1"), 1);
     EXPECT_EQ(db->Value("SELECT n FROM c"), "1");
     EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
@@ -281,9 +285,7 @@ TEST_F(DbFault, OwnLostConnectionIsEnded) {
     EXPECT_EQ(GetDBErrNo(), 2013);
     EXPECT_TRUE(Alive(*db, lost));
     EXPECT_EQ(ExecSQL("DO 1"), 0);
-    bool gone = false;
-    for (int i = 0; i < 100 && !(gone = !Alive(*db, lost)); ++i) QThread::msleep(10);
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Alive(*db, lost); }, 20000));
 }
 
 namespace {
@@ -358,8 +360,11 @@ TEST(DbRestart, RestartNeverKillsAForeignConnection) {
 
     EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), 1);  // silently on a new connection
     EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
-    QThread::msleep(100);
-    EXPECT_EQ(mysql_ping(foreign), 0) << "the other workstation's connection was killed";
+    // A kill shuts the victim's socket down before the server answers it, so
+    // had the reconnect killed this connection, its next statement would fail.
+    EXPECT_EQ(mysql_query(foreign, "SELECT 1"), 0)
+        << "the other workstation's connection was killed: " << mysql_error(foreign);
+    if (MYSQL_RES* r = mysql_store_result(foreign)) mysql_free_result(r);
     mysql_close(foreign);
     DBClose();
 }

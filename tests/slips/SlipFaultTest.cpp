@@ -10,6 +10,8 @@
 
 #include "SlipFixture.h"
 #include "core/muMySQL_Func.h"
+#include "support/FaultProxy.h"
+#include "support/HelperPrograms.h"
 
 using namespace slipstest;
 using slips::SlipStorage;
@@ -61,47 +63,49 @@ TEST_F(SlipFaultTest, KilledConnectionBeforeAnyStatementNeverLeavesASilentPartia
 }
 
 TEST_F(SlipFaultTest, AMasterInsertWhoseReplyWasLostIsTakenOverByTheReSave) {
-    // The insert reached the server but its answer did not come back: the
-    // statement fails with a client error after the row was stored.
-    db->Exec("CREATE TABLE lost_once (n INT)");
-    db->Exec("INSERT INTO lost_once VALUES (1)");
+    // The header's insert reaches the server and is stored, but its answer is
+    // lost on the way back: the save cannot know the row is there.
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    core::DBClose();
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
+    ASSERT_TRUE(Connect(false));
+    proxy.DropReplyTo("INSERT INTO sale_m");
     SlipStorage& s = Store(slips::busiSales, "C00001");
     FillThreeLines();
-    bool armed = true;
-    s.statementObserver = [&](const QString& sql) {
-        if (!armed || !sql.startsWith("INSERT INTO sale_m")) return;
-        armed = false;
-        // Store the very row, then break the connection under the statement.
-        db->Exec(
-            QString("INSERT INTO sale_m (dealdate, ccode, seq, regucode) VALUES "
-                    "('2026-12-14', 'C00001', 1, '07')"));
-        mysql_query(db->raw(),
-                    QString("KILL %1").arg(core::DBConn(0)->thread_id()).toLatin1().constData());
-    };
-    const bool saved = s.SaveData(false);
-    if (saved) {
-        // The layer repeated the insert: it met the stored row (1062) and the
-        // next number was taken. Nothing of that kind can be tested further here.
-        GTEST_SKIP() << "the connection layer repeats writes after a lost reply";
-    }
+    seams.AcceptBoxes(2);  // the connection's "may have been applied", then the save's
+    EXPECT_FALSE(s.SaveData(false));
+    EXPECT_EQ(proxy.droppedReplies(), 1);
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "1");  // stored all the same
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "0");
+    ASSERT_EQ(seams.shown.size(), 2);
+    EXPECT_TRUE(seams.shown[0].text.startsWith("Error 2013 (")) << seams.shown[0].text.toStdString();
     EXPECT_EQ(seams.lastMsg(), U("자료 저장중 Master에서 오류가 발생했습니다."));
-    ASSERT_TRUE(s.SaveData(false));
+    EXPECT_TRUE(s.bSlipChanged);
+
+    // The re-save finds its own header and completes it: one slip, not two.
+    ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
     EXPECT_EQ(s.saleNo, "1");
     ExpectOneCompleteSlip();
 }
 
 // One of the programs of the concurrency test: saves 50 slips of one date and
-// customer and prints "ok <idx>" or "failed" for each.
-TEST(SlipWorker, SaveFiftySlips) {
+// customer and prints "ok <idx>" for each save that reported success, "failed"
+// for one that failed and said so, "failed silently" for one that did not.
+SALVENOR_TEST_HELPER(SlipWorker) {
     const QString dbName = qEnvironmentVariable("SALVENOR_SLIP_WORKER_DB");
-    if (dbName.isEmpty()) GTEST_SKIP() << "run by the concurrency test only";
     testsupport::DbServer srv;
-    ASSERT_TRUE(testsupport::TestServerAvailable(&srv));
+    if (dbName.isEmpty() || !testsupport::TestServerAvailable(&srv)) {
+        fprintf(stderr, "SlipWorker: no database given\n");
+        return 2;
+    }
     qputenv("MYSQL_TCP_PORT", QByteArray::number(srv.port));
     testsupport::ScriptedSeams seams;
     seams.AllowUnscripted("a worker process: the parent counts failed saves from its output");
     core::gSession().gUserCode = "01";
-    ASSERT_TRUE(core::DBInit(srv.host, srv.user, srv.password, dbName));
+    if (!core::DBInit(srv.host, srv.user, srv.password, dbName)) {
+        fprintf(stderr, "SlipWorker: cannot connect\n");
+        return 2;
+    }
     platform::fpSpread grid;
     slips::InitSheet(&grid);
     for (int i = 0; i < 50; ++i) {
@@ -118,13 +122,15 @@ TEST(SlipWorker, SaveFiftySlips) {
             grid.SetText(slips::colDirty, row, "1");
         }
         s.bSlipChanged = true;
+        seams.shown.clear();
         if (s.SaveData(true))
             printf("ok %s\n", qPrintable(s.lblCode));
         else
-            printf("failed\n");
+            printf(seams.shown.isEmpty() ? "failed silently\n" : "failed\n");
         fflush(stdout);
     }
     core::DBClose();
+    return 0;
 }
 
 TEST_F(SlipFaultTest, FourProgramsNumberFiftySlipsEachWithoutCollisions) {
@@ -135,25 +141,33 @@ TEST_F(SlipFaultTest, FourProgramsNumberFiftySlipsEachWithoutCollisions) {
     for (int i = 0; i < 4; ++i) {
         auto* p = new QProcess;
         p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {"--gtest_filter=SlipWorker.SaveFiftySlips"});
+        p->start(QCoreApplication::applicationFilePath(), testsupport::HelperArgs("SlipWorker"));
         procs << p;
     }
     QSet<QString> ok;
-    int failed = 0;
+    int failed = 0, silent = 0, lines = 0;
     for (QProcess* p : procs) {
         ASSERT_TRUE(p->waitForFinished(120000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
         for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
+            if (line.isEmpty()) continue;
+            ++lines;
             if (line.startsWith("ok ")) ok.insert(QString::fromLatin1(line.mid(3)).trimmed());
             if (line == "failed") ++failed;
+            if (line == "failed silently") ++silent;
         }
         delete p;
     }
-    EXPECT_EQ(ok.size() + failed, 200);
+    // Every save either reported success under a number of its own or failed
+    // with a message.
+    EXPECT_EQ(lines, 200);
+    EXPECT_EQ(silent, 0);
+    EXPECT_EQ(ok.size() + failed, 200) << "two saves reported the same slip";
     EXPECT_GT(ok.size(), 100);
-    // Unique numbers, and every slip reported saved has both of its lines.
+    // Exactly the slips reported saved are stored, with unique numbers and both
+    // of their lines each.
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), QString::number(ok.size()));
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), QString::number(2 * ok.size()));
     EXPECT_EQ(db->Value("SELECT COUNT(DISTINCT seq) FROM sale_m"),
               db->Value("SELECT COUNT(*) FROM sale_m"));
     for (const QString& idx : ok)
