@@ -293,26 +293,47 @@ namespace {
 // A database server of the test's own, which it may stop and start again.
 class OwnServer {
   public:
-    OwnServer() : dir_("/tmp/svrst-XXXXXX") {
+    OwnServer() : dir_("/tmp/svrst-XXXXXX") { port = FreePort(); }
+    ~OwnServer() { Run("stop"); }
+    // The first start takes another free port when a program elsewhere on the
+    // machine took this one between the look-up and the start; a restart keeps
+    // its port (the program under test reconnects to it).
+    bool Start() {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (Run("start")) return true;
+            QFile log(dir_.path() + "/error.log");
+            const bool taken = log.open(QIODevice::ReadOnly) &&
+                               log.readAll().contains("already in use");
+            if (!taken || started_) break;
+            QFile::remove(dir_.path() + "/error.log");
+            port = FreePort();
+        }
+        return false;
+    }
+    bool Stop() { return Run("stop"); }
+    unsigned port = 0;
+    QString lastError;
+
+  private:
+    static unsigned FreePort() {
         QProcess p;
         p.start("bash", {SALVENOR_SOURCE_DIR "/scripts/dbserver.sh", "freeport"});
         p.waitForFinished();
-        port = p.readAllStandardOutput().trimmed().toUInt();
+        return p.readAllStandardOutput().trimmed().toUInt();
     }
-    ~OwnServer() { Run("stop"); }
-    bool Start() { return Run("start"); }
-    bool Stop() { return Run("stop"); }
-    unsigned port = 0;
-
-  private:
     bool Run(const char* what) {
         QProcess p;
         QStringList args{SALVENOR_SOURCE_DIR "/scripts/dbserver.sh", what, dir_.path()};
-        if (QString(what) == "start") args << QString::number(port);
+        const bool start = QString(what) == "start";
+        if (start) args << QString::number(port);
         p.start("bash", args);
-        return p.waitForFinished(60000) && p.exitCode() == 0;
+        const bool ok = p.waitForFinished(120000) && p.exitCode() == 0;
+        if (!ok) lastError = QString::fromLocal8Bit(p.readAllStandardError());
+        if (ok && start) started_ = true;
+        return ok;
     }
     QTemporaryDir dir_;
+    bool started_ = false;
 };
 
 MYSQL* RawConnect(unsigned port) {
@@ -332,7 +353,7 @@ TEST(DbRestart, RestartNeverKillsAForeignConnection) {
     REQUIRE_TEST_DB();
     testsupport::ScriptedSeams seams;
     OwnServer server;
-    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.Start()) << server.lastError.toStdString();
     MYSQL* admin = RawConnect(server.port);
     ASSERT_NE(admin, nullptr);
     ASSERT_EQ(mysql_query(admin, "CREATE DATABASE r"), 0);
@@ -345,8 +366,8 @@ TEST(DbRestart, RestartNeverKillsAForeignConnection) {
     ASSERT_EQ(ExecSQL("CREATE TABLE f (k INT)"), 0);
     const unsigned long oldId = static_cast<unsigned long>(DBConn(0)->thread_id());
 
-    ASSERT_TRUE(server.Stop());
-    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.Stop()) << server.lastError.toStdString();
+    ASSERT_TRUE(server.Start()) << server.lastError.toStdString();
     MYSQL* foreign = nullptr;
     for (unsigned i = 0; i < oldId + 5 && !foreign; ++i) {
         MYSQL* m = RawConnect(server.port);
