@@ -1,8 +1,6 @@
 #pragma once
 // A shown, active host window with a box before and after the control under
 // test, and small typing helpers.
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -31,7 +29,7 @@ struct Host {
         lay->addWidget(after);
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "the window never became active";
     }
 };
 
