@@ -17,6 +17,17 @@ QString Errno(const char* what) {
     return QString("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
+// A mount under a shared one would show up in the namespace everyone sees.
+bool AnyMountShared() {
+    QFile info("/proc/self/mountinfo");
+    if (!info.open(QIODevice::ReadOnly)) return true;
+    for (const QByteArray& line : info.readAll().split('\n')) {
+        const qsizetype dash = line.indexOf(" - ");
+        if (line.left(dash).contains(" shared:")) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TinyDisk::TinyDisk(const QString& folder, int kib)
@@ -35,8 +46,12 @@ TinyDisk::TinyDisk(const QString& folder, int kib)
         return;
     }
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        why_ = Errno("mount --make-rprivate /");
-        return;
+        // In a chroot "/" is no mount point (EINVAL). The mount is still ours
+        // alone when nothing we can see propagates to another namespace.
+        if (errno != EINVAL || AnyMountShared()) {
+            why_ = Errno("mount --make-rprivate /");
+            return;
+        }
     }
     const QByteArray opts = "size=" + QByteArray::number(kib) + "k,mode=0700";
     if (::mount("tmpfs", dir.constData(), "tmpfs", MS_NOSUID | MS_NODEV, opts.constData()) != 0) {
