@@ -466,6 +466,11 @@ void HCText::OnLostFocus() {
         setPalette(p);
     }
     if (edgeFocus_) ApplyEdges(edgeWidth_, edgeColor_);
+    ApplyLeaveFormat();
+    emit LostFocus();
+}
+
+void HCText::ApplyLeaveFormat() {
     QString t = box_->text();
     int end = static_cast<int>(t.size());
     while (end > 0 && t.at(end - 1) == ' ') --end;
@@ -473,7 +478,6 @@ void HCText::OnLostFocus() {
     t = box_->text();
     if (acceptType_ == 1) {
         if (core::Val(t) == 0) box_->setText(QStringLiteral("0"));
-        emit LostFocus();
         return;
     }
     if (!t.isEmpty()) {
@@ -496,7 +500,6 @@ void HCText::OnLostFocus() {
             platform::vbInformation | platform::vbOKOnly, QStringLiteral("입력길이 초과"));
         ByteCut();
     }
-    emit LostFocus();
 }
 
 // ---- formatting ------------------------------------------------------------

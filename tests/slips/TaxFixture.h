@@ -74,7 +74,13 @@ class TaxTest : public DbTest {
     }
     void TearDown() override {
         slips::TaxRegister::SetStatementObserver({});
-        shell::UnloadAllForms(QString());
+        {
+            // The main frame, when an earlier test of the process left one
+            // that opens with the registers, asks its exit question: no
+            // business of these tests.
+            testsupport::ScopedYesToAll yes;
+            shell::UnloadAllForms(QString());
+        }
         shell::MainShutdown() = savedShutdown_;
         DbTest::TearDown();
     }
