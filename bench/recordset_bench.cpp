@@ -9,7 +9,6 @@
 // Server address: arguments HOST PORT USER [PASSWORD], else SALVENOR_TEST_DB_HOST,
 // SALVENOR_TEST_DB_PORT, SALVENOR_TEST_DB_USER, SALVENOR_TEST_DB_PASSWORD.
 // A scratch database is created and dropped again.
-#include <malloc.h>
 #include <mysql.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -106,12 +105,8 @@ double BareFetch(MYSQL* c, const QString& sql, int expectRows) {
 }
 
 int main(int argc, char** argv) {
-    // Freed memory stays with the process: on a virtual machine a page fault costs tens of
-    // microseconds, and which side of a comparison finds its pages already mapped would
-    // depend on the order of the steps, not on their work. So no side pays for faults
-    // after the first round (the Recordset keeps its blocks anyway).
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    // The allocator runs with the program's own settings (none): what this measures is
+    // what the program does.
     bench::UseOffscreen();
     QApplication app(argc, argv);
     bench::Scratch db("bench_recordset", false, bench::ServerAddress(argc, argv));

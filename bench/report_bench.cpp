@@ -8,6 +8,7 @@
 // viewport paints per F5, the peer's time and the window's ratio to it, each the
 // median of the rounds; the three run in turn in every round
 // (bench::TimeF5Rounds).
+// The last column is one repaint of the grid's filled screen as it stands.
 // Goals: ratio <= 1.5 on a month or a day, <= 1.3 on the year; one paint per
 // F5; the busiest customer's year ledger <= 100 ms; each ranking over the year
 // <= 2 s; the visit status of a month <= 150 ms. The day windows (settlement,
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QTableView>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -32,6 +34,7 @@
 #include "controls/HCTerm.h"
 #include "controls/ucFindBox.h"
 #include "core/muMySQL_Func.h"
+#include "platform/grid/fpSpread.h"
 #include "reports/DailyLedgers.h"
 #include "reports/DailySettlement.h"
 #include "reports/ProductLedgers.h"
@@ -53,6 +56,7 @@ struct Line {
     double windowMs = 0, bareMs = 0, openRsMs = 0, paintMs = 0, pairedRatio = 0;
     int paints = 0;
     double peerMs = 0, peerRatio = 0;
+    double screenMs = 0;  // one repaint of the grid's filled screen
 };
 
 template <class F>
@@ -100,6 +104,15 @@ Line Measure(MYSQL* bare, const char* range, const QString& d1, const QString& d
             return tr.nsecsElapsed() / 1e6;
         },
         [&](int* paints) { return peer.Query(bare, statement, paints); });
+    // A screen of the window's cells painted again as they stand, the median of some rounds.
+    std::vector<double> screen;
+    QWidget* viewport = f->spList->view()->viewport();
+    for (int i = 0; i < 31; ++i) {
+        QElapsedTimer tp;
+        tp.start();
+        viewport->repaint();
+        screen.push_back(tp.nsecsElapsed() / 1e6);
+    }
     // The visit status packs a customer's days into one row.
     const bool packed = std::is_same_v<F, FrmRpt_4>;
     if (packed ? (gridRows > 0) != (rows > 0) || gridRows > rows + 1
@@ -111,6 +124,7 @@ Line Measure(MYSQL* bare, const char* range, const QString& d1, const QString& d
     l.paints = t.MostPaints();
     l.peerMs = t.PeerMs();
     l.peerRatio = t.PeerRatio();
+    l.screenMs = bench::Median(screen);
     return l;
 }
 
@@ -203,19 +217,19 @@ int main(int argc, char** argv) {
     mysql_close(bare);
 
     bool ok = true;
-    std::printf("\n%-12s %-6s %7s %10s %9s %7s %-4s | %6s %9s %9s | %12s %10s %9s\n",
+    std::printf("\n%-12s %-6s %7s %10s %9s %7s %-4s | %6s %9s %9s | %12s %10s %9s %9s\n",
                 "window", "range", "rows", "window ms", "bare ms", "ratio", "", "paints",
-                "peer ms", "vs peer", "paired ratio", "OpenRS ms", "paint ms");
+                "peer ms", "vs peer", "paired ratio", "OpenRS ms", "paint ms", "screen ms");
     for (const Line& l : lines) {
         if (l.rows < 0) continue;
         const double ratio = l.windowMs / l.bareMs;
         const double limit = l.range == "year" ? 1.3 : 1.5;
         const bool met = ratio <= limit && l.paints == 1;
         ok = ok && met;
-        std::printf("%-12s %-6s %7d %10.1f %9.1f %7.2f %-4s | %6d %9.1f %9.2f | %12.2f %10.1f %9.1f\n",
+        std::printf("%-12s %-6s %7d %10.1f %9.1f %7.2f %-4s | %6d %9.1f %9.2f | %12.2f %10.1f %9.1f %9.2f\n",
                     l.window.toUtf8().constData(), l.range.toUtf8().constData(), l.rows, l.windowMs,
                     l.bareMs, ratio, met ? "" : "over", l.paints, l.peerMs, l.peerRatio,
-                    l.pairedRatio, l.openRsMs, l.paintMs);
+                    l.pairedRatio, l.openRsMs, l.paintMs, l.screenMs);
     }
     // A goal of a window that was left out counts as met.
     auto goal = [&](const char* what, const Line& l, double limit) {

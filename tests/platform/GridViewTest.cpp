@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -444,4 +445,43 @@ TEST_F(GridView, KeptCellTextsRedrawTheSamePixels) {
     EXPECT_NE(grab(), before);
     sp->SetFontBold(Target::Col(3), false);
     EXPECT_EQ(grab(), before);
+}
+
+TEST_F(GridView, WhereNoCellIsTheBackgroundShows) {
+    sp->SetBackColor(Target::Sheet(), RGBNum(200, 230, 255));
+    const QColor base = vp()->palette().color(QPalette::Base);
+    auto bareImage = [&] {
+        // Everything right of the last column and below the last row, as painted on the
+        // screen (a grab would fill the background itself).
+        EXPECT_TRUE(Settle());
+        const QPoint o = vp()->mapTo(host.get(), QPoint(0, 0));
+        const QImage img = host->screen()
+                               ->grabWindow(host->winId(), o.x(), o.y(), vp()->width(),
+                                            vp()->height())
+                               .toImage();
+        const int right = sp->view()->horizontalHeader()->length();
+        const int bottom = sp->view()->verticalHeader()->length();
+        int off = 0, seen = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (x >= right || y >= bottom) {
+                    ++seen;
+                    off += img.pixelColor(x, y) != base;
+                }
+        return std::pair{seen, off};
+    };
+    // Rows and columns that go leave no trace of their cells.
+    sp->SetMaxRows(3);
+    sp->SetMaxCols(2);
+    auto [seen, off] = bareImage();
+    EXPECT_GT(seen, 1000);
+    EXPECT_EQ(off, 0);
+    EXPECT_EQ(vp()->grab().toImage().pixelColor(at(1, 2)), QColor(200, 230, 255));
+    sp->SetMaxRows(20);  // a full screen of cells first
+    sp->SetMaxCols(4);
+    ASSERT_TRUE(Settle());
+    sp->SetMaxRows(0);
+    std::tie(seen, off) = bareImage();
+    EXPECT_EQ(seen, vp()->width() * vp()->height());
+    EXPECT_EQ(off, 0);
 }

@@ -380,7 +380,7 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt,
     }
     auto* view = static_cast<GridView*>(g_->view());
     const bool batched = view->linesAfterCells;
-    if (!batched || back != view->filledBack) p->fillRect(r, back);
+    p->fillRect(r, back);
     const bool mergedAbove = g_->mergeColCount() > 0 && g_->joinsAbove(col, row);
     const bool mergedBelow = g_->mergeColCount() > 0 && g_->joinsAbove(col, row + 1);
     if (mergedAbove || mergedBelow) {
@@ -632,6 +632,7 @@ GridView::GridView(fpSpread* owner) : QTableView(owner), g_(owner) {
     setAutoScroll(true);
     viewport()->setMouseTracking(true);
     if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setStyle(TheGridStyle());
     verticalScrollBar()->setStyle(TheGridStyle());
     horizontalScrollBar()->setStyle(TheGridStyle());
@@ -845,13 +846,24 @@ void GridView::keyReleaseEvent(QKeyEvent* e) {
 void GridView::paintEvent(QPaintEvent* e) {
     g_->joinMemo_.clear();
     g_->joinMemoOn_ = g_->mergeColCount() > 0;
-    // The viewport is filled with its background before this; on a plain device its cells
-    // skip that fill and leave their lines to one pass over the painted area.
+    // Every cell fills its whole rectangle, so the viewport is not filled first (it paints
+    // opaquely): only the part no cell covers gets the background here. On a plain device the
+    // cells leave their lines to one pass over the painted area.
     QWidget* vp = viewport();
-    const QBrush base = vp->palette().brush(vp->backgroundRole());
-    linesAfterCells = vp->autoFillBackground() && base.style() == Qt::SolidPattern &&
-                      vp->devicePixelRatio() == 1;
-    filledBack = base.color();
+    {
+        const QHeaderView* hh = horizontalHeader();
+        const QHeaderView* vh = verticalHeader();
+        const bool cells = model()->rowCount() > 0 && model()->columnCount() > 0;
+        const int right = cells ? hh->length() - hh->offset() : 0;
+        const int bottom = cells ? vh->length() - vh->offset() : 0;
+        const QRegion bare = e->region() - QRect(0, 0, std::max(0, right), std::max(0, bottom));
+        if (!bare.isEmpty()) {
+            QPainter p(vp);
+            const QBrush base = vp->palette().brush(vp->backgroundRole());
+            for (const QRect& r : bare) p.fillRect(r, base);
+        }
+    }
+    linesAfterCells = vp->devicePixelRatio() == 1;
     focusRect = QRect();
     QTableView::paintEvent(e);
     if (linesAfterCells) paintGridLines(e->region());

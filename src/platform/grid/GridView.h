@@ -161,11 +161,9 @@ class GridView : public QTableView {
     void rowsGoing(int first, int last);
     QList<std::pair<int, int>> pendingFormulaChanges;
 
-    // While the view paints on a plain device: the background the viewport was filled with
-    // (cells of that colour need no fill of their own), and grid lines drawn once for the
-    // painted area after the cells instead of by every cell.
+    // While the view paints on a plain device: grid lines drawn once for the painted area
+    // after the cells instead of by every cell.
     bool linesAfterCells = false;
-    QColor filledBack;
     QRect focusRect;  // the focused cell's frame, drawn over the lines
 
   protected:
