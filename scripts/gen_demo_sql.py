@@ -8,8 +8,11 @@ euckr connection as well as through the mariadb client at utf8mb4.
 
     python3 scripts/gen_demo_sql.py > db/demo.sql
 """
+import csv
 import datetime as dt
+import os
 import random
+import sys
 
 rng = random.Random(20260701)
 
@@ -51,14 +54,52 @@ def last_day(y, m):
     return (nxt - dt.timedelta(days=1)).isoformat()
 
 
+# Telephone area code, postal code, address and lot range of each area, as the
+# bundled postal-code database (db/dbPost.csv) has them: every demo address is
+# one the address search finds, in the form it fills in (checked below).
 AREAS = [
-    ("02", "서울특별시 강남구 테헤란로", "06236"), ("02", "서울특별시 마포구 월드컵북로", "03925"),
-    ("02", "서울특별시 송파구 올림픽로", "05551"), ("02", "서울특별시 구로구 디지털로", "08390"),
-    ("031", "경기도 성남시 분당구 판교로", "13487"), ("031", "경기도 수원시 팔달구 인계로", "16489"),
-    ("031", "경기도 부천시 길주로", "14545"), ("032", "인천광역시 남동구 남동대로", "21556"),
-    ("042", "대전광역시 서구 둔산로", "35242"), ("051", "부산광역시 해운대구 센텀중앙로", "48058"),
-    ("053", "대구광역시 수성구 동대구로", "42020"), ("062", "광주광역시 서구 상무중앙로", "61947"),
+    ("02", "135-070", "서울특별시 강남구 역삼동", (98, 172)),
+    ("02", "121-140", "서울특별시 마포구 상암동", (35, 275)),
+    ("02", "138-011", "서울특별시 송파구 잠실동", (2, 85)),
+    ("02", "150-020", "서울특별시 영등포구 여의도동", (114, 245)),
+    ("031", "463-030", "경기도 성남시 분당구 정자동", (88, 358)),
+    ("031", "442-080", "경기도 수원시 팔달구 고등동", (24, 111)),
+    ("032", "420-061", "경기도 부천시 원미구 중동", (31, 269)),
+    ("032", "405-011", "인천광역시 남동구 구월동", (33, 273)),
+    ("042", "305-011", "대전광역시 유성구 봉명동", (49, 255)),
+    ("051", "612-011", "부산광역시 해운대구 우동", (34, 358)),
+    ("053", "706-011", "대구광역시 수성구 범어동", (76, 440)),
+    ("062", "500-011", "광주광역시 북구 중흥동", (4, 346)),
 ]
+
+
+def check_areas():
+    """Every area is one row of the postal-code source, found by its code alone."""
+    path = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                        "db", "dbPost.csv")
+    with open(path, newline="", encoding="utf-8") as f:
+        rows = list(csv.DictReader(f))
+    for _, zipc, addr, _ in AREAS:
+        hits = [r for r in rows if r["ZIPCODE"] == zipc.replace("-", "")]
+        found = [f"{r['SIDO']} {r['GUGUN']} {r['DONG']}" for r in hits]
+        if found != [addr]:
+            sys.exit(f"{zipc} {addr}: the postal-code source has {found}")
+
+
+def lot(area, n):
+    """Lot number n (1..480) folded into the area's lot range."""
+    lo, hi = area[3]
+    return lo + (n - 1) % (hi - lo + 1)
+
+
+def detail(area):
+    """Address detail: a lot number of the area, often a floor after it."""
+    n = lot(area, rng.randint(1, 480))
+    floor = f" {rng.randint(1, 12)}층" if rng.random() < 0.6 else ""
+    return f"{n}번지{floor}"
+
+
+check_areas()
 SURNAMES = "김이박최정강조윤장임한오서신권황안송류홍"
 GIVEN = ["민수", "지훈", "서연", "현우", "수진", "영호", "미경", "성민", "은정", "재원", "혜진",
          "동현", "정숙", "상철", "유진", "태호", "경희", "준영", "소영", "명수"]
@@ -89,7 +130,7 @@ area = AREAS[0]
 w("INSERT INTO office (code, compname, ceoname, compsn, telno1, telno2, fax, hpno, status, item,"
   " zipcode, addr1, addr2, bigo) VALUES")
 w(f"(1, '한빛종합유통', '정대호', {q(bizno('214'))}, '02-555-0134', '02-555-0135', '02-555-0139',"
-  f" '010-4821-3307', '도소매', '식품, 생활용품', '06236', '서울특별시 강남구 테헤란로 312', '한빛빌딩 1층',"
+  f" '010-4821-3307', '도소매', '식품, 생활용품', {q(area[1])}, {q(area[2])}, '123-4 한빛빌딩 1층',"
   " '본점');")
 w("")
 
@@ -120,7 +161,8 @@ for part, names in ((1, SALES_NAMES), (0, BUY_NAMES)):
     for prefix, alias in names:
         code += 1
         c = f"{code:06d}"
-        ac, street, zipc = rng.choice(AREAS)
+        where = rng.choice(AREAS)
+        ac, zipc, addr = where[:3]
         pricetype = 0 if part == 0 else (1 if rng.random() < 0.3 else 0)
         regdate = (dt.date(2026, 1, 5) + dt.timedelta(days=rng.randint(0, 150))).isoformat()
         status, item = ("제조", "식품") if part == 0 and rng.random() < 0.5 else ("도소매", "식품잡화")
@@ -129,8 +171,7 @@ for part, names in ((1, SALES_NAMES), (0, BUY_NAMES)):
         rows.append("(" + ", ".join([
             q(c), q(prefix + alias), q(alias), q(person()), q(bizno(f"{rng.randint(101, 899)}")),
             q(phone(ac)), q(phone(ac) if rng.random() < 0.3 else ""), q(phone(ac)), q(mobile()),
-            q(zipc), q(f"{street} {rng.randint(1, 480)}"),
-            q(f"{rng.randint(1, 12)}층" if rng.random() < 0.6 else ""), q(status), q(item),
+            q(zipc), q(addr), q(detail(where)), q(status), q(item),
             q(regdate), str(part), q(bigo), "0", str(pricetype)]) + ")")
 w("INSERT INTO customer (code, compname, compalias, ceoname, compsn, telno1, telno2, fax, hpno,"
   " zipcode, addr1, addr2, status, item, regdate, part, bigo, hidden, pricetype) VALUES")

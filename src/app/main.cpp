@@ -9,6 +9,7 @@
 #include "masterdata/RegisterWindows.h"
 #include "masterdata/modMain_sel.h"
 #include "platform/Fonts.h"
+#include "platform/Forms.h"
 #include "platform/StartupProbe.h"
 #include "platform/Translations.h"
 #include "printing/PrintingWindows.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(core::kAppTitle));
     QCoreApplication::setApplicationVersion(core::AppVersion());
+    QApplication::setWindowIcon(platform::ProgramIcon());  // message boxes and the desktop's task list
     platform::InstallFontSubstitutes();
     platform::InstallQtTranslations();
     platform::InstallStartupProbe("frmLogin");

@@ -450,6 +450,11 @@ void HCText::OnLostFocus() {
         setPalette(p);
     }
     if (edgeFocus_) ApplyEdges(edgeWidth_, edgeColor_);
+    ApplyLeaveFormat();
+    emit LostFocus();
+}
+
+void HCText::ApplyLeaveFormat() {
     QString t = box_->text();
     int end = static_cast<int>(t.size());
     while (end > 0 && t.at(end - 1) == ' ') --end;
@@ -457,7 +462,6 @@ void HCText::OnLostFocus() {
     t = box_->text();
     if (acceptType_ == 1) {
         if (core::Val(t) == 0) box_->setText(QStringLiteral("0"));
-        emit LostFocus();
         return;
     }
     if (!t.isEmpty()) {
@@ -469,7 +473,6 @@ void HCText::OnLostFocus() {
             box_->setText(core::Format(QString(t).remove('-'), QStringLiteral("000-000-0000")));
     }
     limit_.TellAndCut(box_);
-    emit LostFocus();
 }
 
 // ---- formatting ------------------------------------------------------------

@@ -87,6 +87,12 @@ class HCText : public QWidget {
     void ReadProperties(const platform::PropertyBag& bag);
     void WriteProperties(platform::PropertyBag& bag) const;
 
+    // The text as leaving the box leaves it: trailing blanks dropped, an empty
+    // number "0", telephone numbers, times and ten-digit numbers formatted, and
+    // text beyond MaxLength cut with its notice. Leaving runs it; a save that
+    // takes the value while the caret is still in the box runs it first.
+    void ApplyLeaveFormat();
+
     platform::VbLineEdit* txtBox() const;
     QWidget* LineEdge(int i) const { return edge_[i]; }
     // The remembered input mode (true = Hangul).

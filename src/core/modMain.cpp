@@ -197,8 +197,23 @@ bool InitApp() {
         d.gGridDefRowHeight = 16;
         const bool sqlLog = platform::GetSetting(s.gAppName, "Config", "SQLLogWrite", "") == "1";
         if (!DBInit(s.gDBHost, s.gDBUser, s.gDBPwd, s.gDBName, "", sqlLog)) return false;
-        return ChkDBpatch();
+        if (!ChkDBpatch()) return false;
+        LoadCurrentSite();
+        return true;
     });
+}
+
+void LoadCurrentSite() {
+    // The shop's own company is site 1, the one the site dialog edits: its
+    // name belongs on the main window's panel and on every grid printout.
+    DisplayValues& d = gDisplay();
+    d.gOfficeCode = 1;
+    d.gOfficeName.clear();
+    try {
+        d.gOfficeName = GetSQLValue("SELECT compname FROM office WHERE code = 1");
+    } catch (const AppError&) {
+        // The failed statement has been shown; the program works without the name.
+    }
 }
 
 void DestroyApp() {

@@ -58,6 +58,9 @@ LaunchMode LaunchModeOf(const QString& serverType);
 StartOutcome Main();
 StartOutcome privInitApp();
 bool InitApp();
+// The current business site: site 1, named after its office row (empty when
+// there is none). Run by InitApp once the database is usable.
+void LoadCurrentSite();
 void DestroyApp();
 // -1 no connection can be attempted, 1 the address can be reached, 0 otherwise.
 int CheckInternetConn(const QString& address);

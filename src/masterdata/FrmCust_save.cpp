@@ -211,10 +211,13 @@ void FrmCust_save::OnCompSnLostFocus() {
 void FrmCust_save::OnZipKeyPress(int& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
-    if (htField[11]->Text().isEmpty() && !htField[10]->Text().isEmpty())
+    if (htField[11]->Text().isEmpty() && !htField[10]->Text().isEmpty()) {
+        // Found or not, the user goes on with the address detail.
         OnZipcodeClick();
-    else
+        htField[12]->setFocus();
+    } else {
         htField[13]->setFocus();
+    }
 }
 
 void FrmCust_save::OnZipcodeClick() {

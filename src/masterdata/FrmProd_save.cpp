@@ -149,6 +149,9 @@ FrmProd_save::FrmProd_save()
                     btnClose});
     CallsBack(&ProdSyncTarget::SyncUpdateProd);
 
+    // As in the other record dialogs: going to the automatic-code box runs no
+    // leave check of the code box.
+    platform::SetCausesValidation(chkAutoCode0, false);
     connect(chkAutoCode0, &QCheckBox::toggled, this, &FrmProd_save::OnAutoCodeClick);
     connect(chkHidePrice, &QCheckBox::toggled, this, &FrmProd_save::OnHidePriceClick);
     connect(chkKeepData, &QCheckBox::toggled, this, &FrmProd_save::OnKeepDataClick);

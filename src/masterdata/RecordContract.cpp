@@ -1,5 +1,6 @@
 #include "masterdata/RecordContract.h"
 
+#include <QApplication>
 #include <QCheckBox>
 
 #include "controls/HCText.h"
@@ -41,7 +42,7 @@ QCheckBox* RecordDialog::HiddenBox(QCheckBox* box) {
 void RecordDialog::FinishControls(std::initializer_list<QWidget*> tabOrder) {
     chkContinueAdd->setVisible(false);
     platform::SetCausesValidation(btnClose, false);
-    connect(btnSave, &QPushButton::clicked, this, [this] { SaveCurrent(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { SaveAsLeft(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { Unload(); });
     QWidget* previous = nullptr;
     for (QWidget* w : tabOrder) {
@@ -108,6 +109,10 @@ void RecordDialog::SetupAutoCode(QCheckBox* chk, controls::HCText* codeBox,
     autoCode_ = chk;
     codeBox_ = codeBox;
     autoCodeKey_ = settingKey;
+    // Going to the box to tick it is the way out of a code the check refuses:
+    // the code box's leave check does not stand in the way (the save checks
+    // the code again).
+    platform::SetCausesValidation(chk, false);
     connect(chk, &QCheckBox::toggled, this, &RecordDialog::OnAutoCodeChanged);
     connect(codeBox, &controls::HCText::KeyPress, this, [this](int& keyAscii) {
         if (mode_ == rmEdit && keyAscii != 0)
@@ -151,11 +156,24 @@ void RecordDialog::OnAutoCodeChanged() {
 void RecordDialog::Form_KeyDown(int& keyCode, int shift) {
     if (keyCode == 113) {  // F2, whatever modifiers are held
         keyCode = 0;
-        SaveCurrent();
+        SaveAsLeft();
     } else if (keyCode == 'C' && shift == platform::vbAltMask) {
         keyCode = 0;
         Unload();
     }
+}
+
+void RecordDialog::SaveAsLeft() {
+    // A save may come while the caret is still in a box (F2): that box's value
+    // is taken as leaving it would leave it, so what is stored is what the
+    // user would have seen after moving on. The leave checks stay with leaving.
+    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
+        if (auto* box = qobject_cast<controls::HCText*>(w)) {
+            if (isAncestorOf(box)) box->ApplyLeaveFormat();
+            break;
+        }
+    }
+    SaveCurrent();
 }
 
 void OpenRecordDialog(RecordDialog* dlg, QWidget* anchor, QWidget* owner, bool showContinue,

@@ -139,8 +139,9 @@ class RecordDialog : public shell::BusinessForm {
     // The box "관리안함(숨김)": red and bold.
     static QCheckBox* HiddenBox(QCheckBox* box);
     // Last step of a constructor: chkContinueAdd hidden, btnSave saves
-    // (SaveCurrent), btnClose unloads and runs no leave check on the way, and
-    // the focus order as given.
+    // (SaveCurrent, after the focused box is formatted as on leaving),
+    // btnClose unloads and runs no leave check on the way, and the focus
+    // order as given.
     void FinishControls(std::initializer_list<QWidget*> tabOrder);
     // The call-back of the dialog's kind: after each save, an opener that
     // implements Target gets (Target::*sync)(this dialog, eUpdateMode).
@@ -183,7 +184,8 @@ class RecordDialog : public shell::BusinessForm {
     // in the constructor; `settingKey` names its stored state (section
     // "Config"). Ticking it locks and empties the code box and takes it out of
     // the tab order; unticking unlocks it, puts it back and, while the dialog
-    // is shown, gives it the focus. Only a change made while the dialog is
+    // is shown, gives it the focus. Moving the focus to it runs no leave
+    // check of the code box. Only a change made while the dialog is
     // shown is stored; a disabled box (edit mode) changes nothing more. In
     // edit mode every key typed into the code box says it cannot change.
     void SetupAutoCode(QCheckBox* chk, controls::HCText* codeBox, const QString& settingKey);
@@ -200,6 +202,9 @@ class RecordDialog : public shell::BusinessForm {
 
   private:
     void OnAutoCodeChanged();
+    // The save of btnSave and F2: the box holding the focus formatted as on
+    // leaving it (HCText::ApplyLeaveFormat), then SaveCurrent.
+    void SaveAsLeft();
 
     QPointer<platform::Form> frm_;
     std::function<void(platform::Form*, int&)> callBack_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHash>
+#include <QIcon>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -114,6 +115,7 @@ class FormKeyFilter : public QObject {
 Form::Form(const QString& name, Kind kind) : QWidget(nullptr), kind_(kind) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowIcon(ProgramIcon());
     FormKeyFilter::Install();
 }
 
@@ -480,6 +482,10 @@ void ShowModal(Form* f, QWidget* owner) {
 }
 
 // --- main frame -------------------------------------------------------------
+
+QIcon ProgramIcon() {
+    return QIcon(QStringLiteral(":/salvenor/salvenor.png"));
+}
 
 void SetMDIFrame(Form* frame, QMdiArea* area) {
     TheFrame().form = frame;

@@ -39,6 +39,7 @@
 
 #include "platform/VbControl.h"
 
+class QIcon;
 class QMdiArea;
 class QMdiSubWindow;
 class QKeyEvent;
@@ -208,6 +209,10 @@ F* Loaded();
 // over everything); loads it first. Returns when it is hidden or unloaded.
 // Runs through CurrentSeams().runModal so tests can answer it.
 void ShowModal(Form* f, QWidget* owner);
+
+// The program's own icon, compiled in from resources/Image/salvenor.png. Every
+// form starts with it, so child windows, dialogs and the main frame show it.
+QIcon ProgramIcon();
 
 // --- The main frame ---------------------------------------------------------
 

@@ -28,7 +28,7 @@ void SetFormStyle(QWidget* frm, bool bIcon) {
     if (!frm) return;
     if (bIcon) {
         const platform::Form* frame = platform::MDIFrame();
-        frm->setWindowIcon(frame && frame != frm ? frame->windowIcon() : qApp->windowIcon());
+        frm->setWindowIcon(frame && frame != frm ? frame->windowIcon() : platform::ProgramIcon());
     }
     if (!core::gDisplay().gUseColorTheme) return;
     for (QWidget* w : frm->findChildren<QWidget*>()) {

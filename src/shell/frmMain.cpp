@@ -318,12 +318,8 @@ void frmMain::BuildStatusBar() {
 
 void frmMain::Form_Load() {
     platform::SetMDIFrame(this, mdiArea);
-    setWindowIcon(QApplication::windowIcon());
 
     const core::Session& s = core::gSession();
-    const QDate today = platform::Now().date();
-    // The interface is Korean whatever the desktop's language.
-    statusPanel[1]->setText(core::GetWeekdayName(today, true));
     statusPanel[3]->setText(s.gDBHost);
     statusPanel[4]->setText(s.gDBUser);
     statusPanel[5]->setText(s.gLoginID);
@@ -513,8 +509,11 @@ void frmMain::RunCalculator() {
 void frmMain::CloseAllWindows() { UnloadAllForms(Name()); }
 
 void frmMain::UpdateClock() {
+    // Date and weekday come from one reading of the clock, so they turn over
+    // together at midnight. The interface is Korean whatever the desktop's language.
     const QDateTime now = platform::Now();
     statusPanel[0]->setText(now.date().toString("yyyy-MM-dd"));
+    statusPanel[1]->setText(core::GetWeekdayName(now.date(), true));
     statusPanel[2]->setText(QLocale(QLocale::Korean).toString(now.time(), "AP h:mm:ss"));
 }
 

@@ -299,6 +299,9 @@ void FrmSlip_sale::ClearSlip() {
     htSaleNo->setEnabled(false);
     htSaleNo->setText("0");
     lblMaxSaleNo->setText("/ 0");
+    // The price type belongs to the customer just cleared: no caption until
+    // the next one is chosen.
+    lblPriceType->clear();
     htBarCode->setEnabled(false);
     htBarCode->setText(QString());
     SetBigoEnabled(false);

@@ -16,6 +16,7 @@
 #include "platform/Units.h"
 #include "platform/grid/fpSpread.h"
 #include "support/ScriptedSeams.h"
+#include "support/TestDatabase.h"
 
 using namespace controls;
 using ziptest::U;
@@ -398,4 +399,26 @@ TEST(ZipcodeSeed, ShippedDatabaseMatchesItsSource) {
     EXPECT_GT(got.size(), 300);
     EXPECT_EQ(got, expected);
     EXPECT_TRUE(PostDb::IsPostDatabase(SALVENOR_SOURCE_DIR "/resources/dbs/dbPost.db"));
+}
+
+// The demo data and the bundled postal-code database agree: the address search
+// finds every demo postal code and fills in exactly the stored address.
+TEST(ZipcodeDemoData, EveryDemoAddressIsFoundByItsPostalCode) {
+    REQUIRE_TEST_DB();
+    testsupport::ScriptedSeams seams;
+    testsupport::TestDatabase demo;
+    demo.LoadFile(SALVENOR_SOURCE_DIR "/db/demo.sql");
+    const QList<QStringList> addresses =
+        demo.Rows("SELECT code, zipcode, addr1 FROM customer UNION ALL "
+                  "SELECT CONCAT('office ', code), zipcode, addr1 FROM office");
+    ASSERT_GE(addresses.size(), 31);
+    for (const QStringList& a : addresses) {
+        SCOPED_TRACE(a.join(' ').toStdString());
+        auto w = platform::MakeForm<fuZipcode>(SALVENOR_SOURCE_DIR "/resources/dbs/dbPost.db");
+        ASSERT_TRUE(w->hasDatabase());
+        EXPECT_EQ(w->InitForm(a[1]), 1);  // one row: taken without showing the window
+        EXPECT_EQ(w->Post(), a[1]);
+        EXPECT_EQ(w->Addr(), a[2]);
+    }
+    EXPECT_TRUE(seams.shown.isEmpty());
 }

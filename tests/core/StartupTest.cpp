@@ -47,6 +47,7 @@ class Startup : public ::testing::Test {
     void TearDown() override {
         DBClose();
         gStartupHooks() = StartupHooks{};
+        gDisplay() = DisplayValues{};
         ReleaseInstanceLock();
         unsetenv("MYSQL_TCP_PORT");
     }
@@ -223,7 +224,13 @@ TEST_F(Startup, HandOverRoundTripConnectsAndOpensTheMainWindow) {
     SaveHandOver(HandOverTag() + ";" + srv.host + ";" + srv.user + ";" + db.name() +
                  U(";김과장;x;y;z"));
 
+    // Site 1's name is the current site's, even with a quote in it.
+    db.Exec(U("INSERT INTO office (code, compname) VALUES (2, '지점'), (1, '한빛''s 유통')"));
+    gDisplay() = DisplayValues{};
+
     EXPECT_EQ(Main(), StartOutcome::MainShown);
+    EXPECT_EQ(gDisplay().gOfficeCode, 1);
+    EXPECT_EQ(gDisplay().gOfficeName, U("한빛's 유통"));
     EXPECT_FALSE(HandOverLeft());
     const Session& s = gSession();
     EXPECT_EQ(s.gAppName, "Salvenor");
@@ -258,7 +265,11 @@ TEST_F(Startup, DirectServerConnectsWithTheStoredSettings) {
     platform::SaveSetting(kAppTitle, "Config", "AppPath", "/moved/away");
     platform::SaveSetting(kAppTitle, "Config", "SQLLogWrite", "1");
 
+    gDisplay().gOfficeName = U("지난 세션");  // nothing stays from before
     EXPECT_EQ(privInitApp(), StartOutcome::LoginShown);
+    // No office row yet: site 1 is current all the same, without a name.
+    EXPECT_EQ(gDisplay().gOfficeCode, 1);
+    EXPECT_TRUE(gDisplay().gOfficeName.isEmpty());
     EXPECT_EQ(gSession().gDBName, db.name());
     EXPECT_TRUE(gSession().gLoginID.isEmpty());
     EXPECT_TRUE(gSession().gSQLLog);

@@ -6,14 +6,19 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include "MasterTestUtil.h"
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
+#include "controls/PostDb.h"
 #include "core/muString.h"
 #include "masterdata/FrmCust_save.h"
 #include "masterdata/RecordContract.h"
+#include "platform/Panels.h"
 #include "platform/Seams.h"
 
 using masterdata::FrmCust_save;
@@ -326,6 +331,97 @@ TEST_F(CustSave, EditModeCodeBoxRefusesTyping) {
     QTest::keyClick(dlg->htField[0]->txtBox(), Qt::Key_Backspace);
     EXPECT_EQ(seams.lastMsg(), U("코드는 수정할 수 없습니다."));
     EXPECT_EQ(dlg->htField[0]->Text(), "000001");
+}
+
+TEST_F(CustSave, TickingTheAutomaticCodeIsTheWayOutOfATakenCode) {
+    AddCust("000001", U("대한상사"), U("대한"), 1);
+    // The mouse and the box's Alt+A both reach it without the code box's leave check.
+    for (bool byMouse : {true, false}) {
+        SCOPED_TRACE(byMouse ? "mouse" : "Alt+A");
+        auto* dlg = Open(1, 1, nullptr, QString());
+        ShowActive(dlg);
+        dlg->chkAutoCode->setChecked(false);
+        ASSERT_TRUE(dlg->htField[0]->txtBox()->hasFocus());
+        QTest::keyClicks(dlg->htField[0]->txtBox(), "000001");
+        seams.shown.clear();
+        if (byMouse)
+            QTest::mouseClick(dlg->chkAutoCode, Qt::LeftButton, {}, QPoint(8, 8));
+        else
+            QTest::keyClick(dlg->htField[0]->txtBox(), Qt::Key_A, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->chkAutoCode->isChecked(); }));
+        mdtest::Settle();
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        EXPECT_TRUE(dlg->htField[0]->Locked());
+        EXPECT_EQ(dlg->htField[0]->Text(), "");
+        dlg->htField[1]->setText(byMouse ? U("첫상사") : U("둘상사"));
+        ASSERT_TRUE(dlg->SaveCurrent());
+    }
+    EXPECT_EQ(db->Rows("SELECT code, compname FROM customer ORDER BY code"),
+              (QList<QStringList>{
+                  {"000001", U("대한상사")}, {"000002", U("첫상사")}, {"000003", U("둘상사")}}));
+}
+
+TEST_F(CustSave, SaveTakesTheBoxWithTheCaretAsLeavingItWould) {
+    struct Case {
+        int box;
+        const char* typed;
+        const char* column;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {3, "0315551234", "telno1", "031-555-1234"},
+        {5, "01048213307", "hpno", "010-4821-3307"},
+        {13, "memo  ", "bigo", "memo"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        auto* dlg = Open(1, 1, nullptr, U("상사") + QString::number(++n));
+        ShowActive(dlg);
+        dlg->htField[c.box]->setFocus();
+        QTest::keyClicks(dlg->htField[c.box]->txtBox(), U(c.typed));
+        ASSERT_TRUE(dlg->htField[c.box]->txtBox()->hasFocus());
+        // F2 for the first; the others by the save button, which the caret never left.
+        if (n == 1)
+            QTest::keyClick(dlg->htField[c.box]->txtBox(), Qt::Key_F2);
+        else
+            dlg->btnSave->click();
+        EXPECT_EQ(Row(QString("%1").arg(n, 6, 10, QChar('0')), c.column),
+                  QStringList{U(c.stored)});
+    }
+}
+
+TEST_F(CustSave, EnterInThePostalCodeBoxEndsInTheAddressDetail) {
+    const QString post = controls::PostDb::DefaultPath();
+    QFile::remove(post);
+    QDir().mkpath(QFileInfo(post).path());
+    ASSERT_TRUE(QFile::copy(SALVENOR_SOURCE_DIR "/resources/dbs/dbPost.db", post));
+    struct Case {
+        const char* typed;
+        const char* zip;   // after the search
+        const char* addr;  // after the search
+    };
+    const Case cases[] = {
+        {"135070", "135-070", "서울특별시 강남구 역삼동"},
+        {"999999", "999999", ""},  // "해당 주소를 찾을 수 없습니다."
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto* dlg = Open(1, 1, nullptr, QString());
+        ShowActive(dlg);
+        dlg->htField[10]->setFocus();
+        QTest::keyClicks(dlg->htField[10]->txtBox(), c.typed);
+        seams.shown.clear();
+        if (!*c.addr) seams.ExpectBox(U("해당 주소를 찾을 수 없습니다."));
+        QTest::keyClick(dlg->htField[10]->txtBox(), Qt::Key_Return);
+        mdtest::Settle();
+        EXPECT_EQ(seams.shown.size(), *c.addr ? 0 : 1);
+        EXPECT_EQ(dlg->htField[10]->Text(), c.zip);
+        EXPECT_EQ(dlg->htField[11]->Text(), U(c.addr));
+        EXPECT_TRUE(dlg->htField[12]->txtBox()->hasFocus());
+        dlg->btnClose->click();  // hidden: the next opening unloads it
+    }
+    QFile::remove(post);
 }
 
 TEST_F(CustSave, PostalCodeChangeEmptiesTheAddress) {

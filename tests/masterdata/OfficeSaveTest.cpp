@@ -5,15 +5,22 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTableView>
+#include <QTest>
 
 #include "MasterTestUtil.h"
 #include "controls/HCText.h"
 #include "core/Session.h"
+#include "core/modMain.h"
+#include "masterdata/FrmCust_admin.h"
 #include "masterdata/FrmOffice_save.h"
 #include "masterdata/RegNoRule.h"
 #include "masterdata/RegisterWindows.h"
 #include "platform/Panels.h"
+#include "platform/grid/fpSpread.h"
+#include "printing/cuFpPreview.h"
 #include "shell/frmMain.h"
+#include "support/TestPrinters.h"
 
 using masterdata::FrmOffice_save;
 using mdtest::U;
@@ -78,6 +85,45 @@ TEST_F(OfficeSave, EditsSiteOneAndRenamesTheCurrentSiteInTheMainWindow) {
     EXPECT_EQ(core::gDisplay().gOfficeName, U("A&B'상사"));
     // Reopened, the dialog shows what was saved.
     OpenFromMenu([&](FrmOffice_save* d) { EXPECT_EQ(d->htField[1]->Text(), U("A&B'상사")); });
+}
+
+TEST_F(OfficeSave, StartUpNamesSiteOneOnThePanelAndPrintoutsAndASaveRenamesBoth) {
+    db->Exec(U("INSERT INTO office (code, compname) VALUES (1, '한빛상사'), (2, '둘째지점')"));
+    AddCust("000001", U("새벽마트"), U("새벽마트"), 1);  // an empty list would ask for one
+    // Start-up as the program runs it, against this database.
+    core::Session& s = core::gSession();
+    s.gDBHost = db->server().host;
+    s.gDBUser = db->server().user;
+    s.gDBPwd = db->server().password;
+    s.gDBName = db->name();
+    ASSERT_TRUE(core::InitApp());
+    EXPECT_EQ(core::gDisplay().gOfficeCode, 1);
+    printing::CreateFpPreview(mdtest::kApp);
+    testsupport::TestPrinters printers({"PDF-A"});
+
+    // The left header of a list's printout, read back from the printed page.
+    auto printedFirstPage = [&] {
+        auto* list = platform::Load<masterdata::FrmCust_admin>();
+        seams.CloseModals(1);  // the preview
+        QTest::keyClick(list->spList->view(), Qt::Key_F7);
+        EXPECT_TRUE(list->spList->PrintSheet());
+        platform::UnloadForm(list);
+        const QStringList jobs = printers.Jobs("PDF-A");
+        return jobs.isEmpty() ? QString() : testsupport::PdfPageText(jobs.last(), 1);
+    };
+
+    EXPECT_EQ(shell::frmMain::Open()->pnlUserName->Caption(), U("한빛상사"));
+    EXPECT_TRUE(printedFirstPage().contains(U("한빛상사")));
+
+    OpenFromMenu([&](FrmOffice_save* d) {
+        d->htField[1]->setText(U("새빛&상사"));
+        d->btnSave->click();
+    });
+    EXPECT_EQ(shell::frmMain::Open()->pnlUserName->Caption(), U("새빛&&상사"));
+    const QString page = printedFirstPage();
+    EXPECT_TRUE(page.contains(U("새빛&상사"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(U("한빛상사")));
+    printing::ReleaseFpPreview();
 }
 
 TEST_F(OfficeSave, AnotherSiteLeavesTheMainWindowAlone) {

@@ -6,12 +6,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 
 #include "core/Errors.h"
@@ -243,6 +245,16 @@ TEST_F(MainTest, ToolbarAndStatusPanelsShowTheirWholeText) {
     EXPECT_GE(main->statusPanel[1]->width(), 400 / 15);
 }
 
+TEST_F(MainTest, WeekdayTurnsOverWithTheDateAtMidnight) {
+    TearDown();
+    seams.clock = QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59));  // a Monday
+    main = frmMain::Open();
+    EXPECT_EQ(main->statusPanel[1]->text(), QString::fromUtf8("월"));
+    seams.clock = QDateTime(QDate(2026, 12, 15), QTime(0, 0, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->statusPanel[0]->text() == "2026-12-15"; }));
+    EXPECT_EQ(main->statusPanel[1]->text(), QString::fromUtf8("화"));
+}
+
 TEST_F(MainTest, SitePanelSitsRightOfTheToolbarAtMostFourThousandWide) {
     main->SetWindowState(platform::vbNormal);
     QWidget* exitButton = main->Toolbar1->widgetForAction(main->ToolButton("종료"));
@@ -253,6 +265,16 @@ TEST_F(MainTest, SitePanelSitsRightOfTheToolbarAtMostFourThousandWide) {
     const int w = main->pnlUserName->width();
     main->resize(base / 15 - 5, 500);  // no room at all: the width stays
     EXPECT_EQ(main->pnlUserName->width(), w);
+}
+
+TEST_F(MainTest, FrameAndChildWindowsShowTheProgramsOwnIcon) {
+    const QImage own = platform::ProgramIcon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(own.isNull());
+    M("mnuBaseCust")->trigger();
+    Form* cust = platform::FindForm("FrmCust_admin");
+    ASSERT_TRUE(cust && cust->SubWindow());
+    for (QWidget* w : {static_cast<QWidget*>(main), static_cast<QWidget*>(cust->SubWindow())})
+        EXPECT_EQ(w->windowIcon().pixmap(16, 16).toImage(), own) << qPrintable(w->objectName());
 }
 
 TEST_F(MainTest, ChoosingAWindowTwiceGivesOneInstanceBroughtBack) {

@@ -184,6 +184,7 @@ TEST_F(SlipWindow, AWholeSlipByKeyboardAndScanner) {
     EXPECT_TRUE(w->fbCust->Enabled());
     EXPECT_EQ(Focus(), w->fbCust->txtName);
     EXPECT_FALSE(w->bSlipChanged());
+    EXPECT_EQ(w->lblPriceType->text(), "");  // no customer, no price type
 
     // The next slip of that customer: the number choice; Enter on 1 reopens it.
     ChooseCustomer(w, U("도매"));
@@ -234,6 +235,7 @@ TEST_F(SlipWindow, PricesAndCaptionFollowThePriceType) {
         seams.msgAnswers.enqueue(7);  // Esc: do not save
         Press(Focus(), Qt::Key_Escape);
         EXPECT_EQ(w->spList->MaxRows(), 0);
+        EXPECT_EQ(w->lblPriceType->text(), "");
     }
     FrmSlip_sale* p = Open(0);
     ASSERT_TRUE(p);
