@@ -18,8 +18,11 @@ configured() {
   [ -f "$BUILD_DIR/CMakeCache.txt" ] && [ -f "$BUILD_DIR/Makefile" ] &&
     grep -qx "CMAKE_BUILD_TYPE:STRING=$BUILD_TYPE" "$BUILD_DIR/CMakeCache.txt"
 }
+# SALVENOR_ASAN=1 configures a new build folder with AddressSanitizer.
+OPTIONS=()
+if [ -n "${SALVENOR_ASAN:-}" ]; then OPTIONS+=(-DSALVENOR_ASAN=ON); fi
 if ! configured; then
-  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${LAUNCHER[@]}" >/dev/null
+  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${LAUNCHER[@]}" "${OPTIONS[@]}" >/dev/null
 fi
 TARGETS=()
 for t in "$@"; do TARGETS+=(--target "$t"); done
