@@ -22,6 +22,7 @@
 #include "slips/RegisterWindows.h"
 #include "slips/TaxRegister.h"
 #include "support/DbTestFixture.h"
+#include "support/MainFrameFixture.h"
 
 namespace taxtest {
 
@@ -74,7 +75,9 @@ class TaxTest : public DbTest {
     }
     void TearDown() override {
         slips::TaxRegister::SetStatementObserver({});
-        shell::UnloadAllForms(QString());
+        // A main frame an earlier window test registered may have been loaded
+        // as the registers' parent: its exit question is answered on the way.
+        testsupport::UnloadAllFormsForTest();
         shell::MainShutdown() = savedShutdown_;
         DbTest::TearDown();
     }
