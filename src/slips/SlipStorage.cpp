@@ -73,6 +73,7 @@ void SlipStorage::Clear() {
     bSlipChanged = false;
     lostSeq_ = 0;
     lostLines_.clear();
+    lostRowIdx2_.clear();
 }
 
 bool SlipStorage::SaveData(bool bSilent) {
@@ -283,6 +284,7 @@ bool SlipStorage::InsertLine(int row, long& idx2, double margin) {
         const QString key = LineKey(idx1, idx2);
         if (Exec(DetailInsertSql(row, idx2, margin), true) >= 1) {
             lostLines_.remove(key);
+            lostRowIdx2_.remove(row);
             return true;
         }
         const int err = core::GetDBErrNo();
@@ -291,6 +293,7 @@ bool SlipStorage::InsertLine(int row, long& idx2, double margin) {
             QStringList& conds = lostLines_[key];
             const QString cond = "(" + DetailValuesMatch(row, margin) + ")";
             if (!conds.contains(cond)) conds << cond;
+            lostRowIdx2_.insert(row, idx2);
             return false;
         }
         if (err != kDuplicateKey) return false;
@@ -302,7 +305,10 @@ bool SlipStorage::InsertLine(int row, long& idx2, double margin) {
             core::CloseRS(rs);
             if (n < 0) return false;
             lostLines_.remove(key);
-            if (n > 0) return Exec(DetailValuesUpdate(row, idx2, margin)) >= 0;
+            if (n > 0) {
+                lostRowIdx2_.remove(row);
+                return Exec(DetailValuesUpdate(row, idx2, margin)) >= 0;
+            }
         }
         if (renumbered >= kLineRenumberings) return false;
         core::RecordsetPtr rs;
@@ -353,6 +359,12 @@ bool SlipStorage::SaveDataSub_D(int row) {
         }
     } else {
         idx2 = row == 1 ? 1 : static_cast<long>(WholeOf(CellNum(grid_, colIdx2, row - 1))) + 1;
+        // After a lost reply the number that insert tried comes first; when it
+        // was a renumbered one, another workstation's line stands before it.
+        if (const long tried = lostRowIdx2_.value(row, idx2); tried != idx2) {
+            idx2 = tried;
+            renumbered_ = true;
+        }
         if (!InsertLine(row, idx2, margin)) {
             core::MyWarning(detailFailed, "");
             return false;
@@ -380,6 +392,7 @@ void SlipStorage::BecomeNewSlip() {
     sDeletedIdx2.clear();
     lostSeq_ = 0;
     lostLines_.clear();
+    lostRowIdx2_.clear();
     for (int row = 1; row < grid_->MaxRows(); ++row) {
         grid_->SetText(colIdx2, row, QString());
         grid_->SetText(colDirty, row, QStringLiteral("1"));
@@ -403,6 +416,7 @@ bool SlipStorage::LoadSlip() {
     for (QString& b : bigo) b.clear();
     lostSeq_ = 0;
     lostLines_.clear();
+    lostRowIdx2_.clear();
 
     bool found = false;
     core::RecordsetPtr rs;
@@ -477,6 +491,10 @@ void SlipStorage::RemoveLine(int row) {
     const QString idx2 = shell::GetSpreadText(grid_, colIdx2, row);
     if (!idx2.isEmpty()) sDeletedIdx2 += ";" + IntText(WholeOf(core::Val(idx2)));
     grid_->DeleteRows(row, 1);
+    QHash<int, long> shifted;
+    for (auto it = lostRowIdx2_.cbegin(); it != lostRowIdx2_.cend(); ++it)
+        if (it.key() != row) shifted.insert(it.key() > row ? it.key() - 1 : it.key(), it.value());
+    lostRowIdx2_ = shifted;
     grid_->SetMaxRows(grid_->MaxRows() - 1);
     bSlipChanged = true;
 }
