@@ -50,6 +50,7 @@ void CreateFpPreview(const QString& appName) {
 void ReleaseFpPreview() {
     delete gFpPreview;
     gFpPreview = nullptr;
+    gPrintAppName.clear();  // the name came with the object and goes with it
 }
 
 void SpreadPreview(platform::fpSpread* obj, const QString& sRegKey, const QString& sTitle,

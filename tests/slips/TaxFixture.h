@@ -1,8 +1,8 @@
 #pragma once
 // The tax-invoice registers against a small seeded database: suppliers and
 // sales customers with slips and invoices around month and quarter ends, the
-// windows opened as the main window opens them, and typing into the grid as
-// a user types.
+// windows opened in the main frame as its menu opens them, and typing into
+// the grid as a user types.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,7 +21,6 @@
 #include "shell/muSpread60.h"
 #include "slips/RegisterWindows.h"
 #include "slips/TaxRegister.h"
-#include "support/DbTestFixture.h"
 #include "support/MainFrameFixture.h"
 
 namespace taxtest {
@@ -60,27 +59,20 @@ INSERT INTO taxlist (idx, part, taxtype, ccode, issuedate, pname, amount, tax) V
  (25, 1, 1, 'C00003', '2024-07-31', '식잡외', 10, 1);
 )SQL";
 
-class TaxTest : public DbTest {
+class TaxTest : public testsupport::DbMainFrameTest {
   protected:
     void SetUp() override {
-        DbTest::SetUp();
+        DbMainFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        seams.strict = true;
         seams.clock = QDateTime(QDate(2024, 5, 20), QTime(9, 0));
         db->Exec(U(kTaxFixture));
-        slips::RegisterWindows();
-        savedShutdown_ = shell::MainShutdown();
-        shell::MainShutdown() = {[] {}, [] {}};
         slips::TaxRegister::SetStatementObserver([this](const QString& s) { statements << s; });
     }
     void TearDown() override {
         slips::TaxRegister::SetStatementObserver({});
-        // A main frame an earlier window test registered may have been loaded
-        // as the registers' parent: its exit question is answered on the way.
-        testsupport::UnloadAllFormsForTest();
-        shell::MainShutdown() = savedShutdown_;
-        DbTest::TearDown();
+        DbMainFrameTest::TearDown();
     }
+    void RegisterWindows() override { slips::RegisterWindows(); }
 
     // Opens the register as the main window's entry does.
     template <class F>
@@ -150,7 +142,6 @@ class TaxTest : public DbTest {
     }
     // Writes other than the queries the register ran.
     QStringList statements;
-    shell::MainShutdownHooks savedShutdown_;
 };
 
 }  // namespace taxtest
