@@ -22,9 +22,12 @@ configured() {
     grep -qx "CMAKE_BUILD_TYPE:STRING=$BUILD_TYPE" "$BUILD_DIR/CMakeCache.txt" &&
     grep -qx "SALVENOR_BENCH:BOOL=$BENCH" "$BUILD_DIR/CMakeCache.txt"
 }
+# SALVENOR_ASAN=1 configures a new build folder with AddressSanitizer.
+OPTIONS=()
+if [ -n "${SALVENOR_ASAN:-}" ]; then OPTIONS+=(-DSALVENOR_ASAN=ON); fi
 if ! configured; then
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" -DSALVENOR_BENCH="$BENCH" \
-    "${LAUNCHER[@]}" >/dev/null ||
+    "${LAUNCHER[@]}" "${OPTIONS[@]}" >/dev/null ||
     { echo "build: configuring $BUILD_DIR failed (see above); a missing package: run scripts/install-deps.sh" >&2; exit 1; }
 fi
 TARGETS=()

@@ -66,48 +66,87 @@ class FormSubWindow : public QMdiSubWindow {
     }
 };
 
-// Gives forms with KeyPreview the keys of their controls first.
+// Gives forms with KeyPreview the keys of their controls first, once per key.
+//
+// Qt hands a key that a control ignores on to the control's parents, one by
+// one, with the same event object; the filter sees it again at each of them.
+// A key is shown to the form at its first sighting, and the filter then
+// delivers it itself, with the event marked as seen for the whole of that
+// delivery: the parents never show it to a form again, whatever the form's
+// handler did meanwhile (a message box or a dialog answered from the keyboard
+// runs keys of its own), and a control the handler took away (a grid's cell
+// editor, closed and deleted while a dialog ran) is never handed the key.
 class FormKeyFilter : public QObject {
   public:
-    static void Install() {
+    static FormKeyFilter* Instance() {
         static FormKeyFilter* filter = nullptr;
-        if (filter || !qApp) return;
-        filter = new FormKeyFilter;
-        filter->setParent(qApp);
-        qApp->installEventFilter(filter);
+        if (!filter && qApp) {
+            filter = new FormKeyFilter;
+            filter->setParent(qApp);
+            qApp->installEventFilter(filter);
+        }
+        return filter;
+    }
+    static void Install() { Instance(); }
+
+    // Delivers e to target (and the parents Qt hands it on to) without
+    // showing it to a form. A spontaneous key keeps its kind.
+    static void DeliverSeen(QWidget* target, QEvent* e, bool asSent) {
+        FormKeyFilter* f = Instance();
+        if (!f || !target) return;
+        f->seen_.append(e);
+        struct Pop {
+            FormKeyFilter* f;
+            ~Pop() { f->seen_.removeLast(); }
+        } pop{f};
+        if (asSent)
+            QApplication::sendEvent(target, e);
+        else
+            qApp->notify(target, e);
     }
 
   protected:
     bool eventFilter(QObject* obj, QEvent* e) override {
         if (!obj->isWidgetType()) return false;
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::InputMethod) return false;
+        if (seen_.contains(e)) return false;
         auto* w = static_cast<QWidget*>(obj);
         if (e->type() == QEvent::InputMethod) {
             // Text an input method commits (a Hangul syllable) reaches the
-            // form as the key the controls see for it.
+            // form as the key the controls see for it. Qt does not hand it on
+            // to the parents.
             auto* ime = static_cast<QInputMethodEvent*>(e);
             if (ime->commitString().isEmpty()) return false;
             Form* f = HostForm(w);
             if (!f || !f->keyPreview_ || !f->loaded_) return false;
-            return f->PreviewCommit(ime, w);
+            QPointer<QWidget> target(w);
+            return f->PreviewCommit(ime, w) || !target;
         }
-        if (e->type() != QEvent::KeyPress) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
-        // A key a control ignores travels up to its parents; it is seen once.
-        if (ke == last_ && ke->timestamp() == lastStamp_ && lastTarget_ && lastTarget_ != w &&
-            w->isAncestorOf(lastTarget_))
-            return false;
-        last_ = ke;
-        lastStamp_ = ke->timestamp();
-        lastTarget_ = w;
         Form* f = HostForm(w);
-        if (!f || !f->keyPreview_ || !f->loaded_) return false;
-        return f->PreviewKey(ke, w);
+        const bool preview = f && f->keyPreview_ && f->loaded_;
+        if (!preview && !PreviewingAbove(w)) return false;
+        QPointer<QWidget> target(w);
+        if (!(preview && f->PreviewKey(ke, w)) && target) DeliverSeen(target, ke, false);
+        // Delivered (or eaten): Qt must not hand it on once more.
+        ke->accept();
+        return true;
     }
 
   private:
-    const QKeyEvent* last_ = nullptr;
-    quint64 lastStamp_ = 0;
-    QPointer<QWidget> lastTarget_;
+    // A form above w, in w's window, that previews keys: a key w ignores
+    // would reach it.
+    static bool PreviewingAbove(const QWidget* w) {
+        for (const QWidget* p = w; p; p = p->parentWidget()) {
+            if (auto* f = qobject_cast<const Form*>(p); f && f->keyPreview_ && f->loaded_)
+                return true;
+            if (p->isWindow()) break;
+        }
+        return false;
+    }
+
+    // Keys (and commits) being delivered after their form saw them: innermost last.
+    QList<const QEvent*> seen_;
 };
 
 // --- Form -------------------------------------------------------------------
@@ -291,21 +330,24 @@ void Form::FinishUnload() {
 // key that makes a character. A zeroed KeyDown or KeyPress eats the key; a
 // changed KeyPress delivers the new character instead.
 bool Form::PreviewKey(QKeyEvent* e, QWidget* target) {
+    // A handler may unload and release its own window, or take the control away.
+    QPointer<Form> self(this);
+    QPointer<QWidget> to(target);
     int keyCode = VbKeyCode(e);
     const int shift = VbShiftState(e->modifiers());
     if (keyCode != 0) {
         Form_KeyDown(keyCode, shift);
-        if (keyCode == 0) return true;
+        if (keyCode == 0 || !self) return true;
     }
     const int original = VbKeyAscii(e);
     if (original == 0) return false;
     int keyAscii = original;
     Form_KeyPress(keyAscii);
-    if (keyAscii == 0) return true;
+    if (keyAscii == 0 || !self) return true;
     if (keyAscii == original) return false;
-    if (target) {
+    if (to) {
         QKeyEvent changed(QEvent::KeyPress, e->key(), e->modifiers(), VbCharText(keyAscii));
-        Redeliver(target, &changed);
+        Redeliver(to, &changed);
     }
     return true;
 }
@@ -313,30 +355,26 @@ bool Form::PreviewKey(QKeyEvent* e, QWidget* target) {
 // An input-method commit: KeyDown with the input method's key (229), then
 // KeyPress for each character, which the form may change or zero.
 bool Form::PreviewCommit(QInputMethodEvent* e, QWidget* target) {
+    QPointer<Form> self(this);
+    QPointer<QWidget> to(target);
     int keyCode = vbKeyProcessKey;
     Form_KeyDown(keyCode, 0);
-    if (keyCode == 0) return true;
+    if (keyCode == 0 || !self) return true;
     const QString commit = e->commitString();
-    QPointer<Form> self(this);
     const QString accepted = CommitThroughKeyPress(
         commit, [this](int& keyAscii) { Form_KeyPress(keyAscii); },
         [&self] { return !self.isNull(); });
     if (!self) return true;
     if (accepted == commit) return false;
-    if (target) {
+    if (to) {
         QInputMethodEvent changed(e->preeditString(), e->attributes());
         changed.setCommitString(accepted, e->replacementStart(), e->replacementLength());
-        Redeliver(target, &changed);
+        Redeliver(to, &changed);
     }
     return true;
 }
 
-void Form::Redeliver(QWidget* target, QEvent* e) {
-    const bool old = keyPreview_;
-    keyPreview_ = false;
-    QApplication::sendEvent(target, e);
-    keyPreview_ = old;
-}
+void Form::Redeliver(QWidget* target, QEvent* e) { FormKeyFilter::DeliverSeen(target, e, true); }
 
 void Form::closeEvent(QCloseEvent* e) {
     if (unloading_ || !loaded_) {

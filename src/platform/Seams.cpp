@@ -23,9 +23,8 @@
 #include "platform/PrinterAccess.h"
 
 namespace platform {
-namespace {
 
-int RealMsgBox(const QString& text, int style, const QString& title) {
+int DesktopMsgBox(const QString& text, int style, const QString& title) {
     QMessageBox box(QApplication::activeWindow());
     // An empty title stays empty: the window system would put the program's
     // name in its place.
@@ -70,6 +69,8 @@ int RealMsgBox(const QString& text, int style, const QString& title) {
     return buttons.first().answer;
 }
 
+namespace {
+
 void RealRunModal(QWidget* w) {
     if (auto* dlg = qobject_cast<QDialog*>(w)) {
         dlg->exec();
@@ -101,7 +102,7 @@ void RealRunModal(QWidget* w) {
 
 Seams Defaults() {
     Seams s;
-    s.msgBox = RealMsgBox;
+    s.msgBox = DesktopMsgBox;
     s.inputBox = [](const QString& prompt, const QString& title, const QString& def) {
         bool ok = false;
         QString t = QInputDialog::getText(QApplication::activeWindow(), title, prompt,

@@ -74,6 +74,10 @@ struct Seams {
 Seams& CurrentSeams();
 void ResetSeams();
 
+// The desktop's own message box (the msgBox seam's default): a real modal box
+// that the user answers with the keyboard or the mouse.
+int DesktopMsgBox(const QString& text, int style, const QString& title);
+
 // Shorthands.
 int SysMsgBox(const QString& text, int style, const QString& title);
 QDateTime Now();

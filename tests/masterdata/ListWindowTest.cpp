@@ -135,4 +135,72 @@ TEST_F(ListKeys, F3ReachesTheSearchBarByModifier) {
     }
 }
 
+// The keys of each list window that ask or open a dialog, answered from the
+// keyboard (Enter, Esc, Alt with a button's letter, the modifier pressed
+// first) and with the mouse: each asks once and acts once.
+TEST_F(ListKeys, KeysActOnceHoweverTheirDialogIsAnswered) {
+    using testsupport::ScriptedSeams;
+    using Answer = std::function<void(ScriptedSeams&)>;
+    auto boxKey = [](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) -> Answer {
+        return [=](ScriptedSeams& s) { s.PressInBox(key, mods); };
+    };
+    auto dialogKey = [](Qt::Key key, Qt::KeyboardModifiers mods) -> Answer {
+        return [=](ScriptedSeams& s) {
+            s.modalHandlers.enqueue(
+                [=](QWidget* w) { EXPECT_TRUE(testsupport::PressIn(w, key, mods)); });
+        };
+    };
+    const Answer closeClicked = [](ScriptedSeams& s) {
+        s.modalHandlers.enqueue([](QWidget* w) {
+            auto* b = w->findChild<QWidget*>("btnClose");
+            ASSERT_TRUE(b);
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }));
+        });
+    };
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Answer answer;
+        int boxes, dialogs, exported;
+        int rows;  // list rows after: 1 kept, 0 deleted
+    };
+    const Case cases[] = {
+        {"F2, Alt+C", Qt::Key_F2, dialogKey(Qt::Key_C, Qt::AltModifier), 0, 1, 0, 1},
+        {"F2, close clicked", Qt::Key_F2, closeClicked, 0, 1, 0, 1},
+        {"F4, Esc", Qt::Key_F4, boxKey(Qt::Key_Escape), 1, 0, 0, 1},
+        {"F4, Alt+N", Qt::Key_F4, boxKey(Qt::Key_N, Qt::AltModifier), 1, 0, 0, 1},
+        {"F8, Enter", Qt::Key_F8, boxKey(Qt::Key_Return), 1, 0, 1, 1},
+        {"F8, Esc", Qt::Key_F8, boxKey(Qt::Key_Escape), 1, 0, 0, 1},
+        {"F8, Alt+Y", Qt::Key_F8, boxKey(Qt::Key_Y, Qt::AltModifier), 1, 0, 1, 1},
+        {"F8, No clicked", Qt::Key_F8, [](ScriptedSeams& s) { s.ClickInBox(platform::vbNo); }, 1, 0,
+         0, 1},
+        // Deleting for good last: the administrator himself is never deleted.
+        {"F4, Enter", Qt::Key_F4, boxKey(Qt::Key_Return), 1, 0, 0, 0},
+    };
+    auto* cust = platform::Load<FrmCust_admin>();
+    auto* prod = platform::Load<FrmProd_admin>();
+    auto* luser = platform::Load<frmLUser_admin>();
+    const struct {
+        ListWindow* w;
+        platform::fpSpread* grid;
+    } windows[] = {{cust, cust->spList}, {prod, prod->spPList}, {luser, luser->spList}};
+    for (const auto& win : windows) {
+        shell::FormFocus(win.w);
+        for (const Case& c : cases) {
+            if (win.w == luser && c.rows == 0) continue;
+            SCOPED_TRACE(win.w->Name().toStdString() + ": " + c.what);
+            win.grid->setFocus();
+            const int boxes = seams.shown.size(), dialogs = seams.modalShown.size();
+            const int exported = seams.opened.size();
+            c.answer(seams);
+            QTest::keyClick(win.grid->view(), c.key);
+            EXPECT_EQ(seams.shown.size() - boxes, c.boxes);
+            EXPECT_EQ(seams.modalShown.size() - dialogs, c.dialogs);
+            EXPECT_EQ(seams.opened.size() - exported, c.exported);
+            EXPECT_EQ(win.grid->MaxRows(), c.rows);
+        }
+    }
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "platform/Forms.h"
@@ -303,6 +305,129 @@ TEST_F(FormsTest, KeyPreviewSeesTheKeysOfTheControls) {
         EXPECT_EQ(k.seen, want) << c.what;
     }
     platform::UnloadForm(&k);
+}
+
+// A key the form handles is handled once, however the dialog its handler
+// opens is answered (its own keys must not make the form see the key again
+// when the control hands it on to its parents), and a control the handler
+// takes away is never handed the key.
+TEST_F(FormsTest, KeyHandledOnceWhateverItsHandlerDoes) {
+    class Choice : public Form {
+      public:
+        Choice() : Form("Choice") {
+            SetKeyPreview(true);
+            auto* ok = new QPushButton("OK", this);
+            ok->setObjectName("btnOK");
+            ok->setGeometry(10, 10, 80, 30);
+            auto* cancel = new QPushButton(QString::fromUtf8("취소(&C)"), this);
+            cancel->setGeometry(100, 10, 80, 30);
+            connect(ok, &QPushButton::clicked, this, [this] { Answer(1); });
+            connect(cancel, &QPushButton::clicked, this, [this] { Answer(2); });
+        }
+        int result = 0;
+
+      protected:
+        void Form_KeyDown(int& keyCode, int) override {
+            if (keyCode == 13) Answer(1);
+            if (keyCode == 27) Answer(2);
+            if (keyCode == 13 || keyCode == 27) keyCode = 0;
+        }
+
+      private:
+        void Answer(int r) {
+            result = r;
+            Hide();
+        }
+    };
+    class Keyed : public Form {
+      public:
+        Keyed() : Form("Keyed") {
+            edit = new QLineEdit(this);
+            SetKeyPreview(true);
+        }
+        QPointer<QLineEdit> edit;
+        std::function<void(Keyed*)> onF4;
+        int handled = 0;
+
+      protected:
+        void Form_KeyDown(int& keyCode, int) override {
+            if (keyCode != 115) return;  // F4, left for the control too
+            ++handled;
+            onF4(this);
+        }
+    };
+    using testsupport::ScriptedSeams;
+    auto box = [](Keyed*) { platform::SysMsgBox("Delete?", platform::vbYesNo, "t"); };
+    auto dialog = [](Keyed* k) {
+        auto dlg = platform::MakeForm<Choice>();
+        platform::ShowModal(dlg.get(), k);
+    };
+    const int yes = platform::vbYes, no = platform::vbNo;
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedSeams&)> script;
+        std::function<void(Keyed*)> onF4;
+        int answer;  // the box's answer, 0: no box
+        bool editGoes = false;
+    } cases[] = {
+        {"box, Enter", [](ScriptedSeams& s) { s.PressInBox(Qt::Key_Return); }, box, yes},
+        {"box, Esc", [](ScriptedSeams& s) { s.PressInBox(Qt::Key_Escape); }, box, no},
+        {"box, Alt+Y", [](ScriptedSeams& s) { s.PressInBox(Qt::Key_Y, Qt::AltModifier); }, box,
+         yes},
+        {"box, Alt+N", [](ScriptedSeams& s) { s.PressInBox(Qt::Key_N, Qt::AltModifier); }, box, no},
+        {"box, mouse", [](ScriptedSeams& s) { s.ClickInBox(platform::vbYes); }, box, yes},
+        {"dialog, Enter",
+         [](ScriptedSeams& s) {
+             s.modalHandlers.enqueue(
+                 [](QWidget* w) { EXPECT_TRUE(testsupport::PressIn(w, Qt::Key_Return)); });
+         },
+         dialog, 0},
+        {"dialog, Esc",
+         [](ScriptedSeams& s) {
+             s.modalHandlers.enqueue(
+                 [](QWidget* w) { EXPECT_TRUE(testsupport::PressIn(w, Qt::Key_Escape)); });
+         },
+         dialog, 0},
+        {"dialog, Alt+C",
+         [](ScriptedSeams& s) {
+             s.modalHandlers.enqueue([](QWidget* w) {
+                 EXPECT_TRUE(testsupport::PressIn(w, Qt::Key_C, Qt::AltModifier));
+             });
+         },
+         dialog, 0},
+        {"control deleted at once", [](ScriptedSeams&) {}, [](Keyed* k) { delete k->edit.data(); },
+         0, true},
+        {"control deleted while a box runs", [](ScriptedSeams& s) { s.ClickInBox(platform::vbNo); },
+         [](Keyed* k) {
+             k->edit->deleteLater();
+             platform::SysMsgBox("Delete?", platform::vbYesNo, "t");
+         },
+         no, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedSeams seams;
+        c.script(seams);
+        Keyed k;
+        k.onF4 = c.onF4;
+        platform::LoadForm(&k);
+        k.show();
+        k.edit->setFocus();
+        QTest::keyClick(k.edit, Qt::Key_F4);
+        EXPECT_EQ(k.handled, 1);
+        EXPECT_EQ(seams.shown.size(), c.answer ? 1 : 0);
+        if (c.answer && !seams.shown.isEmpty()) {
+            EXPECT_EQ(seams.shown.first().answer, c.answer);
+        }
+        EXPECT_EQ(k.edit.isNull(), c.editGoes);
+        // The next key is the form's again.
+        if (k.edit) {
+            k.onF4 = [](Keyed*) {};
+            QTest::keyClick(k.edit, Qt::Key_F4);
+            EXPECT_EQ(k.handled, 2);
+        }
+        platform::UnloadForm(&k);
+    }
 }
 
 TEST(ControlArrays, IndexNameAndMembers) {

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
@@ -252,6 +253,29 @@ TEST_F(GridView, FunctionKeysBelongToTheWindowAndKeyDownCanSwallowKeys) {
     EXPECT_EQ(sp->ActiveRow(), 2);
     QTest::keyClick(sp->view(), Qt::Key_Up, Qt::ShiftModifier);
     EXPECT_EQ(codes, (std::vector<int>{1130, 400, 161, 381}));  // Shift itself comes first
+}
+
+// A key the open editor and the grid leave (a function key) reaches KeyDown
+// and the window once; a KeyDown handler may take the editor away.
+TEST_F(GridView, KeysFromAnOpenEditorAreReportedOnce) {
+    sp->SetEditModePermanent(true);
+    sp->SetActiveCell(2, 3);
+    sp->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }));
+    std::vector<int> codes;
+    QObject::connect(sp, &fpSpread::KeyDown, [&](int& code, int) {
+        codes.push_back(code);
+        if (code == 115) delete QApplication::focusWidget();  // F4: the editor goes at once
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_EQ(codes, std::vector<int>{113});
+    EXPECT_EQ(host->f2, 1);
+    QPointer<QWidget> editor = QApplication::focusWidget();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
+    QTest::keyClick(editor, Qt::Key_F4);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(codes, (std::vector<int>{113, 115}));
 }
 
 TEST_F(GridView, ListGridsSelectRowsAndSelectionsFollowDeletedRows) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace testsupport {
@@ -30,6 +36,15 @@ int DefaultAnswer(int style) {
 ScriptedSeams::ScriptedSeams() {
     platform::Seams& s = platform::CurrentSeams();
     s.msgBox = [this](const QString& text, int style, const QString& title) {
+        if (!boxInputs_.isEmpty()) {
+            const BoxInput in = boxInputs_.dequeue();
+            // Answered from inside the box's own event loop, once it runs.
+            QTimer::singleShot(0, qApp, [in] { AnswerOpenBox(in); });
+            const int a = platform::DesktopMsgBox(text, style, title);
+            ++boxCount_;
+            shown.append({text, style, title, a});
+            return a;
+        }
         int a = kDefaultButton;
         const auto standing = standingBoxes_.find(text);
         if (standing != standingBoxes_.end()) ++standing->used;
@@ -102,6 +117,45 @@ ScriptedSeams::ScriptedSeams() {
 
 void ScriptedSeams::AcceptBoxes(int n) {
     for (int i = 0; i < n; ++i) msgAnswers.enqueue(kDefaultButton);
+}
+
+void ScriptedSeams::PressInBox(Qt::Key key, Qt::KeyboardModifiers mods) {
+    boxInputs_.enqueue({key, mods, 0});
+}
+
+void ScriptedSeams::ClickInBox(int answer) { boxInputs_.enqueue({Qt::Key_unknown, {}, answer}); }
+
+void ScriptedSeams::AnswerOpenBox(const BoxInput& in) {
+    QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+        ADD_FAILURE() << "no message box open to answer";
+        return;
+    }
+    if (in.click) {
+        static const QHash<int, QMessageBox::StandardButton> buttons{
+            {platform::vbOK, QMessageBox::Ok},         {platform::vbCancel, QMessageBox::Cancel},
+            {platform::vbAbort, QMessageBox::Abort},   {platform::vbRetry, QMessageBox::Retry},
+            {platform::vbIgnore, QMessageBox::Ignore}, {platform::vbYes, QMessageBox::Yes},
+            {platform::vbNo, QMessageBox::No}};
+        QAbstractButton* b = box->button(buttons.value(in.click, QMessageBox::NoButton));
+        EXPECT_TRUE(b) << "the box has no button for answer " << in.click;
+        if (b) QTest::mouseClick(b, Qt::LeftButton);
+    } else {
+        EXPECT_TRUE(PressIn(box, in.key, in.mods)) << "key " << in.key << " left the box open";
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box || !box->isVisible(); }))
+        << "the box stayed open";
+    if (box && box->isVisible()) box->reject();
+}
+
+bool PressIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods) {
+    QPointer<QWidget> w(window);
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << qPrintable(w->objectName());
+    if (!w) return true;
+    QWidget* target = w->focusWidget() ? w->focusWidget() : w.data();
+    QTest::keyClick(target, key, mods);
+    return QTest::qWaitFor([&] { return !w || !w->isVisible(); });
 }
 
 void ScriptedSeams::ExpectBox(const QString& text, int answer) {

@@ -18,6 +18,7 @@
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <Qt>
 #include <functional>
 #include <optional>
 
@@ -64,6 +65,13 @@ class ScriptedSeams {
     // often as it comes; the test fails if it never comes.
     void CloseModal(const QString& name);
 
+    // The next box shown is the desktop's own, answered with real input: a key
+    // pressed on its focused button (Enter, Esc, Alt with a button's letter,
+    // the modifier keys pressed first as on a keyboard), or a mouse click on
+    // the button that gives `answer`. Taken before the queued answers.
+    void PressInBox(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void ClickInBox(int answer);
+
     // Queued answers, taken first in first out.
     QQueue<int> msgAnswers;
     QQueue<QString> inputAnswers;  // "" means Cancel
@@ -94,6 +102,13 @@ class ScriptedSeams {
     QString lastMsg() const { return shown.isEmpty() ? QString() : shown.last().text; }
 
   private:
+    struct BoxInput {
+        Qt::Key key = Qt::Key_unknown;
+        Qt::KeyboardModifiers mods;
+        int click = 0;  // the answer whose button is clicked; 0: the key
+    };
+    QQueue<BoxInput> boxInputs_;
+    static void AnswerOpenBox(const BoxInput& in);
     void Unscripted(const char* kind, const QString& what) const;
     int boxCount_ = 0;                   // boxes shown so far (`shown` may be cleared)
     QHash<int, QString> expectedTexts_;  // box number (0-based) -> text
@@ -104,6 +119,12 @@ class ScriptedSeams {
     QHash<QString, Standing> standingBoxes_;   // text -> answer
     QHash<QString, Standing> standingModals_;  // window name
 };
+
+// Presses a key in a window shown modally (on its focused control, the
+// modifier keys first), as a user at the keyboard would, after making it the
+// active window; true once the window has closed (a button's letter clicks it
+// a moment later, as on the desktop).
+bool PressIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 
 // While it lives, every message box is answered Yes without being recorded:
 // for tear-downs, where the exit question of the main frame is no business of

@@ -516,14 +516,17 @@ void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
 bool GridDelegate::eventFilter(QObject* o, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(o, e);
     auto* ke = static_cast<QKeyEvent*>(e);
+    // A handler of the grid's keys may end the edit: the editor then goes (later, never
+    // inside its own event) and must not be handed the key any more.
+    const QPointer<QObject> editor(o);
     int code = VbKeyCode(ke);
     const int orig = code;
     emit g_->KeyDown(code, VbShiftState(ke->modifiers()));
-    if (orig != 0 && code == 0) return true;
+    if ((orig != 0 && code == 0) || !editor) return true;
     if (const int typed = VbKeyAscii(ke); typed != 0) {
         int ascii = typed;
         emit g_->KeyPress(ascii);
-        if (ascii == 0) return true;
+        if (ascii == 0 || !editor) return true;
         if (ascii != typed) {
             if (auto* ed = qobject_cast<QLineEdit*>(o)) {
                 ed->insert(VbCharText(ascii));
@@ -531,7 +534,7 @@ bool GridDelegate::eventFilter(QObject* o, QEvent* e) {
             }
         }
     }
-    if (QStyledItemDelegate::eventFilter(o, e)) return true;  // Tab, Enter, Esc
+    if (QStyledItemDelegate::eventFilter(o, e) || !editor) return true;  // Tab, Enter, Esc
     // The editor first; what it leaves (arrows, function keys) goes on to the grid, which
     // must not report the key a second time.
     e->accept();
@@ -539,8 +542,11 @@ bool GridDelegate::eventFilter(QObject* o, QEvent* e) {
     if (!e->isAccepted()) {
         auto* view = static_cast<GridView*>(g_->view());
         view->keyFromEditor = true;
-        QApplication::sendEvent(view, e);
+        QApplication::sendEvent(view, e);  // what the grid leaves goes on to its parents
         view->keyFromEditor = false;
+        // Delivered: handed on by Qt from the editor as well, a key the grid's parents
+        // leave too (a function key) would reach the grid and them a second time.
+        e->accept();
     }
     return true;
 }
