@@ -66,7 +66,7 @@ class HCComboList : public QComboBox {
             e->accept();
             return;
         }
-        if (ascii0 == 27) {  // Esc goes on to the window
+        if (ascii0 == platform::vbKeyEscape) {  // goes on to the window
             e->ignore();
             return;
         }

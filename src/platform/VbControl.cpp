@@ -268,13 +268,6 @@ void SendTab(bool back) {
     });
 }
 
-void KeyMoveTab(int keyCode, int next, int prev) {
-    if (keyCode == vbKeyReturn || keyCode == next)
-        SendTab(false);
-    else if (keyCode == prev)
-        SendTab(true);
-}
-
 void VbBeep() {
     if (CurrentSeams().beep) CurrentSeams().beep();
 }

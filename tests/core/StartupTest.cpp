@@ -15,6 +15,7 @@
 #include "platform/Places.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "support/HookOverride.h"
 #include "support/ScriptedSeams.h"
 #include "support/TestDatabase.h"
 
@@ -46,7 +47,6 @@ class Startup : public ::testing::Test {
     }
     void TearDown() override {
         DBClose();
-        gStartupHooks() = StartupHooks{};
         ReleaseInstanceLock();
         unsetenv("MYSQL_TCP_PORT");
     }
@@ -63,6 +63,7 @@ class Startup : public ::testing::Test {
     testsupport::ScriptedSeams seams;
     QStringList events;
     int probeResult = 1;
+    testsupport::HookOverride<StartupHooks> hooks_{gStartupHooks(), StartupHooks{}};
 };
 
 }  // namespace

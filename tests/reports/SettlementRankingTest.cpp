@@ -320,8 +320,8 @@ TEST_F(SettlementTest, PrintRequestAndExport) {
             SetPeriod(f, "2024-05-01", "2024-05-31");
         Key(f->spList, Qt::Key_F5);
         Key(f->spList, Qt::Key_F7);
-        EXPECT_EQ(printing::gPrintSpread, f->spList);
-        EXPECT_EQ(printing::gPrintRegKey, c.name);
+        EXPECT_EQ(printing::gPrinting().gPrintSpread, f->spList);
+        EXPECT_EQ(printing::gPrinting().gPrintRegKey, c.name);
         const auto& a = f->spList->Print();
         EXPECT_EQ(a.orientation, 1);
         EXPECT_EQ(std::tuple(a.marginLeft, a.marginRight, a.marginTop, a.marginBottom),

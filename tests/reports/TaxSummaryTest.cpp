@@ -160,7 +160,7 @@ TEST_F(TaxSummaryTest, PrintNamesThePeriodOnly) {
                                                     : Open<FrmTax_3_2>();
         SetPeriod(f, "2024-04-01", "2024-06-30");
         Key(f->spList, Qt::Key_F7);
-        EXPECT_EQ(printing::gPrintRegKey, name);
+        EXPECT_EQ(printing::gPrinting().gPrintRegKey, name);
         EXPECT_EQ(f->spList->Print().orientation, 1);
         EXPECT_TRUE(f->spList->Print().header.contains(U("/c( 2024-04-01 ~ 2024-06-30 )/n")))
             << f->spList->Print().header.toStdString();

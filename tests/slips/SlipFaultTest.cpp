@@ -42,13 +42,13 @@ TEST_F(SlipFaultTest, KilledConnectionBeforeAnyStatementNeverLeavesASilentPartia
         SlipStorage& s = Store(slips::busiSales, "C00001");
         FillThreeLines();
         int n = 0;
-        s.statementObserver = [&](const QString&) {
+        slips::SlipStorage::StatementObserver() = [&](const QString&) {
             if (++n != k) return;
             const QString kill = QString("KILL %1").arg(core::DBConn(0)->thread_id());
             ASSERT_EQ(mysql_query(db->raw(), kill.toLatin1().constData()), 0);
         };
         const bool saved = s.SaveData(false);
-        s.statementObserver = nullptr;
+        slips::SlipStorage::StatementObserver() = nullptr;
         if (saved) {
             EXPECT_FALSE(s.bSlipChanged);
         } else {
@@ -68,7 +68,7 @@ TEST_F(SlipFaultTest, AMasterInsertWhoseReplyWasLostIsTakenOverByTheReSave) {
     SlipStorage& s = Store(slips::busiSales, "C00001");
     FillThreeLines();
     bool armed = true;
-    s.statementObserver = [&](const QString& sql) {
+    slips::SlipStorage::StatementObserver() = [&](const QString& sql) {
         if (!armed || !sql.startsWith("INSERT INTO sale_m")) return;
         armed = false;
         // Store the very row, then break the connection under the statement.

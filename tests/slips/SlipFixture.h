@@ -15,6 +15,7 @@
 #include "slips/SlipLines.h"
 #include "slips/SlipStorage.h"
 #include "support/DbTestFixture.h"
+#include "support/HookOverride.h"
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -127,7 +128,6 @@ class SlipDbTest : public DbTest {
         store = std::make_unique<slips::SlipStorage>(grid.get(), busimode);
         store->dealdate = "2026-12-14";
         store->ccode = ccode;
-        store->statementObserver = [this](const QString& sql) { statements << sql; };
         grid->SetMaxRows(0);
         grid->SetMaxRows(1);  // the entry row
         return *store;
@@ -160,6 +160,8 @@ class SlipDbTest : public DbTest {
     std::unique_ptr<platform::fpSpread> grid;
     std::unique_ptr<slips::SlipStorage> store;
     QStringList statements;
+    testsupport::HookOverride<std::function<void(const QString&)>> observe_{
+        slips::SlipStorage::StatementObserver(), [this](const QString& sql) { statements << sql; }};
 };
 
 }  // namespace slipstest

@@ -22,6 +22,7 @@
 #include "slips/RegisterWindows.h"
 #include "slips/TaxRegister.h"
 #include "support/DbTestFixture.h"
+#include "support/HookOverride.h"
 
 namespace taxtest {
 
@@ -68,14 +69,9 @@ class TaxTest : public DbTest {
         seams.clock = QDateTime(QDate(2024, 5, 20), QTime(9, 0));
         db->Exec(U(kTaxFixture));
         slips::RegisterWindows();
-        savedShutdown_ = shell::MainShutdown();
-        shell::MainShutdown() = {[] {}, [] {}};
-        slips::TaxRegister::SetStatementObserver([this](const QString& s) { statements << s; });
     }
     void TearDown() override {
-        slips::TaxRegister::SetStatementObserver({});
         shell::UnloadAllForms(QString());
-        shell::MainShutdown() = savedShutdown_;
         DbTest::TearDown();
     }
 
@@ -147,7 +143,10 @@ class TaxTest : public DbTest {
     }
     // Writes other than the queries the register ran.
     QStringList statements;
-    shell::MainShutdownHooks savedShutdown_;
+    testsupport::HookOverride<shell::MainShutdownHooks> shutdown_{
+        shell::MainShutdown(), shell::MainShutdownHooks{[] {}, [] {}}};
+    testsupport::HookOverride<std::function<void(const QString&)>> observe_{
+        slips::TaxRegister::StatementObserver(), [this](const QString& s) { statements << s; }};
 };
 
 }  // namespace taxtest

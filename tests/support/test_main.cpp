@@ -1,4 +1,5 @@
-// Shared main of every test binary: offscreen Qt, one QApplication, private
+// Shared main of every test binary: offscreen Qt, the program's application
+// object (with its net for failures escaping event handlers), private
 // program and settings folders so no test touches the user's files.
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "core/Errors.h"
 #include "platform/Fonts.h"
 #include "platform/Seams.h"
 
@@ -23,7 +25,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("SALVENOR_PRINTERS")) setenv("SALVENOR_PRINTERS", "", 1);
     if (!std::getenv("SALVENOR_PRINT_DIR"))
         setenv("SALVENOR_PRINT_DIR", (home.path() + "/print").toUtf8().constData(), 1);
-    QApplication app(argc, argv);
+    core::GuardedApplication app(argc, argv);
     platform::InstallFontSubstitutes();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
