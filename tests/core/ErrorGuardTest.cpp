@@ -138,7 +138,9 @@ TEST_F(GuardTest, EscapedFailureIsShownAndTheProgramGoesOn) {
         if (c.text) seams.AcceptBoxes(1);
         QTest::mouseClick(c.button, Qt::LeftButton);
         ASSERT_EQ(seams.shown.size(), before + (c.text ? 1 : 0));
-        if (c.text) EXPECT_EQ(seams.shown.last().text, QString::fromUtf8(c.text));
+        if (c.text) {
+            EXPECT_EQ(seams.shown.last().text, QString::fromUtf8(c.text));
+        }
         QTest::mouseClick(fine, Qt::LeftButton);
     }
     EXPECT_EQ(runs, 4);

@@ -12,6 +12,7 @@
 #include "core/Session.h"
 #include "core/modMain.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "platform/Places.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
@@ -23,7 +24,7 @@ using namespace core;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 class Startup : public ::testing::Test {
   protected:

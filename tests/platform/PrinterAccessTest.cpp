@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTemporaryFile>
 
+#include "core/muString.h"
 #include "platform/PrinterAccess.h"
 #include "support/TestPrinters.h"
 
@@ -19,7 +20,7 @@ using testsupport::PdfWords;
 using testsupport::TestPrinters;
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 QFont Gulimche(double pt) {
     QFont f(U("굴림체"));
     f.setPointSizeF(pt);

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "core/muString.h"
 #include "platform/MaskedEdit.h"
 #include "platform/SettingsStore.h"
 #include "platform/VbControl.h"
@@ -28,7 +29,7 @@ using namespace printing;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 const QString kApp = QStringLiteral("SalvenorTest");
 const QString kSetApp = kApp + QStringLiteral("_PritSetUp");
 

@@ -9,6 +9,7 @@
 #include "controls/FindSelLookups.h"
 #include "core/NumberRules.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/IniFile.h"
 #include "platform/Places.h"
 #include "printing/cuFpPreview.h"
@@ -27,7 +28,7 @@ using namespace reports;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 }  // namespace
 

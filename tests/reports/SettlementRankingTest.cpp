@@ -6,6 +6,7 @@
 
 #include "controls/HCDate.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/Units.h"
 #include "printing/cuFpPreview.h"
 #include "printing/muSpreadPrint.h"
@@ -22,7 +23,7 @@ namespace {
 
 using Table = QList<QStringList>;
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 // Margins on the May lines, and: a second slip of 000002 on May 1st, a day
 // with no net sales beside a day with sales (May 3rd), a slip whose customer

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "printing/cuFpPreview.h"
 #include "printing/muSpreadPrint.h"
 #include "reports/ReportFixture.h"
@@ -16,7 +17,7 @@ using namespace reports;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 // Around the second quarter of 2024: both ends of it, the days just outside,
 // a taxable and a tax-exempt invoice of one supplier, a hidden partner, a

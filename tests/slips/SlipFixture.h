@@ -10,6 +10,7 @@
 
 #include "controls/FindSelLookups.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/muSpread60.h"
 #include "slips/SlipLines.h"
@@ -22,7 +23,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace slipstest {
 
-inline QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 // Seeds two sales customers (wholesale C00001, retail C00002, C00003 with
 // price type -1), one supplier S00001 and three products.

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "controls/HCDate.h"
+#include "core/muString.h"
 #include "platform/Forms.h"
 #include "platform/Panels.h"
 #include "platform/grid/fpSpread.h"
@@ -26,7 +27,7 @@
 
 namespace taxtest {
 
-inline QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 inline const char* kTaxFixture = R"SQL(
 INSERT INTO customer (code, compname, compalias, part, hidden) VALUES
