@@ -341,6 +341,10 @@ bool FrmSlip_sale::SaveData(bool bSilent) {
     SyncToStore();
     const bool ok = store_->SaveData(bSilent);
     SyncFromStore();
+    if (ok && store_->LinesReloaded()) {
+        CalcTotal();
+        spList->SetActiveCell(colPName, spList->MaxRows());
+    }
     return ok;
 }
 
@@ -624,7 +628,14 @@ void FrmSlip_sale::spList_Change(int col, int row) {
 
 void FrmSlip_sale::btnSave_Click() {
     if (!btnSave->isEnabled()) return;
-    if (SaveData(false)) ClearSlip();
+    if (!SaveData(false)) return;
+    if (store_->LinesReloaded()) {
+        // The slip holds more than this window had: it stays, as stored, for a look.
+        core::MyMsg(U("다른 작업장에서 추가된 품목이 있어 저장된 전표를 다시 표시합니다."),
+                    U("저장"));
+        return;
+    }
+    ClearSlip();
 }
 
 void FrmSlip_sale::btnCancel_Click() {

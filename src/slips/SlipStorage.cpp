@@ -10,6 +10,7 @@
 #include "core/muMySQL_Func.h"
 #include "core/muString.h"
 #include "shell/muSpread60.h"
+#include "slips/SlipLines.h"
 
 namespace slips {
 
@@ -28,6 +29,12 @@ long long WholeOf(double v) { return std::isfinite(v) ? std::llround(v) : 0; }
 // Errors of the client library itself (lost or broken connection): the
 // statement may or may not have reached the server.
 bool OutcomeUnknown(int errNo) { return errNo >= 2000 && errNo < 3000; }
+
+// Renumberings of one new line before its save gives up: each one follows a
+// line another workstation stored under the number just tried.
+constexpr int kLineRenumberings = 5;
+
+QString LineKey(long long idx1, long idx2) { return IntText(idx1) + ':' + IntText(idx2); }
 
 }  // namespace
 
@@ -69,9 +76,12 @@ void SlipStorage::Clear() {
     for (QString& b : bigo) b.clear();
     bSlipChanged = false;
     lostSeq_ = 0;
+    lostLines_.clear();
 }
 
 bool SlipStorage::SaveData(bool bSilent) {
+    linesReloaded_ = false;
+    renumbered_ = false;
     const int rows = grid_->MaxRows();
     if (!bSlipChanged) {
         if (rows > 1 && !bSilent) core::MyMsg(U("수정된 내용이 없습니다."), U("저장"));
@@ -120,6 +130,16 @@ bool SlipStorage::SaveData(bool bSilent) {
     if (progressEnd) progressEnd();
     bSlipChanged = false;
     sDeletedIdx2.clear();
+    if (renumbered_) {
+        // Another workstation's lines stand between ours: show the slip as stored.
+        {
+            const platform::ReDrawOff quiet(grid_);
+            grid_->SetMaxRows(0);
+            LoadLines();
+            AddRow(grid_);
+        }
+        linesReloaded_ = true;
+    }
     return true;
 }
 
@@ -167,8 +187,18 @@ bool SlipStorage::SaveDataSub_M() {
                                 ",prnbigo2 = " + core::SQLQuote(bigo[1]) +
                                 ",prnbigo3 = " + core::SQLQuote(bigo[2]) +
                                 " WHERE idx = " + IntText(lblCode.toLongLong());
-            if (Exec(sql) < 0) {
+            const int n = Exec(sql);
+            bool exists = n > 0;
+            // 0 rows: unchanged remarks, or a slip another workstation deleted.
+            if (n < 0 || (n == 0 && !MasterRowExists(exists))) {
                 core::MyWarning(U("자료 저장중 Master에서 오류가 발생했습니다."), "");
+                return false;
+            }
+            if (!exists) {
+                BecomeNewSlip();
+                core::MyWarning(U("다른 작업장에서 삭제된 전표입니다.\r\n"
+                                  "다시 저장하면 새 전표로 저장됩니다."),
+                                "");
                 return false;
             }
             return true;
@@ -216,6 +246,83 @@ QString SlipStorage::DetailValuesUpdate(int row, long idx2, double margin) const
     return sql;
 }
 
+QString SlipStorage::DetailInsertSql(int row, long idx2, double margin) const {
+    QString sql = "INSERT INTO " + tableD_ + " (" + "idx1, idx2, pcode, pname, packqnt" +
+                  ", price_bx, price_ea, qnt_bx, qnt_ea, total";
+    if (IsSales()) sql += ", magin";
+    sql += ") VALUES (" + IntText(lblCode.toLongLong()) + "," + IntText(idx2) + "," +
+           core::SQLQuote(shell::GetSpreadText(grid_, colPCode, row)) + "," +
+           core::SQLQuote(shell::GetSpreadText(grid_, colPName, row)) + ", " +
+           core::SqlNumber(CellNum(grid_, colPackQnt, row)) + ", " +
+           core::SqlNumber(CellNum(grid_, colPriceBx, row)) + ", " +
+           core::SqlNumber(CellNum(grid_, colPriceEa, row)) + ", " +
+           core::SqlNumber(CellNum(grid_, colQntBx, row)) + ", " +
+           core::SqlNumber(CellNum(grid_, colQntEa, row)) + ", " +
+           core::SqlNumber(CellNum(grid_, colTotal, row));
+    if (IsSales()) sql += ", " + core::SqlNumber(margin);
+    sql += ")";
+    return sql;
+}
+
+// The values an insert of the row writes, as a condition on a stored row. The
+// numbers are the insert's own literals, so the server compares what it stored
+// from them with the same conversion.
+QString SlipStorage::DetailValuesMatch(int row, double margin) const {
+    QString cond = "pcode = " + core::SQLQuote(shell::GetSpreadText(grid_, colPCode, row)) +
+                   " AND pname = " + core::SQLQuote(shell::GetSpreadText(grid_, colPName, row));
+    const std::pair<const char*, int> numbers[] = {
+        {"packqnt", colPackQnt}, {"price_bx", colPriceBx}, {"price_ea", colPriceEa},
+        {"qnt_bx", colQntBx},    {"qnt_ea", colQntEa},     {"total", colTotal}};
+    for (const auto& [field, col] : numbers)
+        cond += QString(" AND ") + field + " = " + core::SqlNumber(CellNum(grid_, col, row));
+    if (IsSales()) cond += " AND magin = " + core::SqlNumber(margin);
+    return cond;
+}
+
+// Inserts a new line under idx2, or under the next free number when another
+// workstation stored a line under idx2 since this slip was loaded. A duplicate
+// is this save's own row only when an earlier insert of this number lost its
+// reply and the stored row holds what that insert wrote; it is then updated to
+// the line's values of now.
+bool SlipStorage::InsertLine(int row, long& idx2, double margin) {
+    const long long idx1 = lblCode.toLongLong();
+    for (int renumbered = 0;; ++renumbered) {
+        const QString key = LineKey(idx1, idx2);
+        if (Exec(DetailInsertSql(row, idx2, margin), true) >= 1) {
+            lostLines_.remove(key);
+            return true;
+        }
+        const int err = core::GetDBErrNo();
+        if (OutcomeUnknown(err)) {
+            // Each unknown attempt of the number may be the one stored.
+            QStringList& conds = lostLines_[key];
+            const QString cond = "(" + DetailValuesMatch(row, margin) + ")";
+            if (!conds.contains(cond)) conds << cond;
+            return false;
+        }
+        if (err != kDuplicateKey) return false;
+        if (const auto lost = lostLines_.constFind(key); lost != lostLines_.cend()) {
+            core::RecordsetPtr rs;
+            const int n =
+                Open(rs, "SELECT idx2 FROM " + tableD_ + " WHERE idx1 = " + IntText(idx1) +
+                             " AND idx2 = " + IntText(idx2) + " AND (" + lost->join(" OR ") + ")");
+            core::CloseRS(rs);
+            if (n < 0) return false;
+            lostLines_.remove(key);
+            if (n > 0) return Exec(DetailValuesUpdate(row, idx2, margin)) >= 0;
+        }
+        if (renumbered >= kLineRenumberings) return false;
+        core::RecordsetPtr rs;
+        const int n =
+            Open(rs, "SELECT MAX(idx2) AS top FROM " + tableD_ + " WHERE idx1 = " + IntText(idx1));
+        if (n < 0) return false;
+        const long top = n > 0 ? static_cast<long>(WholeOf(core::Val(rs->Value("top")))) : 0;
+        core::CloseRS(rs);
+        idx2 = std::max(idx2, top) + 1;
+        renumbered_ = true;
+    }
+}
+
 bool SlipStorage::SaveDataSub_D(int row) {
     long idx2 = 0;
     double margin = 0;
@@ -253,33 +360,38 @@ bool SlipStorage::SaveDataSub_D(int row) {
         }
     } else {
         idx2 = row == 1 ? 1 : static_cast<long>(WholeOf(CellNum(grid_, colIdx2, row - 1))) + 1;
-        QString sql = "INSERT INTO " + tableD_ + " (" + "idx1, idx2, pcode, pname, packqnt" +
-                      ", price_bx, price_ea, qnt_bx, qnt_ea, total";
-        if (IsSales()) sql += ", magin";
-        sql += ") VALUES (" + IntText(lblCode.toLongLong()) + "," + IntText(idx2) + "," +
-               core::SQLQuote(shell::GetSpreadText(grid_, colPCode, row)) + "," +
-               core::SQLQuote(shell::GetSpreadText(grid_, colPName, row)) + ", " +
-               core::SqlNumber(CellNum(grid_, colPackQnt, row)) + ", " +
-               core::SqlNumber(CellNum(grid_, colPriceBx, row)) + ", " +
-               core::SqlNumber(CellNum(grid_, colPriceEa, row)) + ", " +
-               core::SqlNumber(CellNum(grid_, colQntBx, row)) + ", " +
-               core::SqlNumber(CellNum(grid_, colQntEa, row)) + ", " +
-               core::SqlNumber(CellNum(grid_, colTotal, row));
-        if (IsSales()) sql += ", " + core::SqlNumber(margin);
-        sql += ")";
-        if (Exec(sql, true) < 1) {
-            // A duplicate of this very line: an earlier save stored it and lost
-            // the reply. Write the line's current values over it.
-            if (core::GetDBErrNo() != kDuplicateKey ||
-                Exec(DetailValuesUpdate(row, idx2, margin)) < 0) {
-                core::MyWarning(detailFailed, "");
-                return false;
-            }
+        if (!InsertLine(row, idx2, margin)) {
+            core::MyWarning(detailFailed, "");
+            return false;
         }
         grid_->SetText(colIdx2, row, IntText(idx2));
     }
     grid_->SetText(colDirty, row, QString());
     return true;
+}
+
+bool SlipStorage::MasterRowExists(bool& exists) {
+    core::RecordsetPtr rs;
+    const int n =
+        Open(rs, "SELECT idx FROM " + tableM_ + " WHERE idx = " + IntText(lblCode.toLongLong()));
+    core::CloseRS(rs);
+    exists = n > 0;
+    return n >= 0;
+}
+
+// The slip on screen was deleted elsewhere: its number and every line number
+// are forgotten, so that the next save stores it whole as a new slip.
+void SlipStorage::BecomeNewSlip() {
+    lblCode.clear();
+    saleNo = QStringLiteral("0");
+    sDeletedIdx2.clear();
+    lostSeq_ = 0;
+    lostLines_.clear();
+    for (int row = 1; row < grid_->MaxRows(); ++row) {
+        grid_->SetText(colIdx2, row, QString());
+        grid_->SetText(colDirty, row, QStringLiteral("1"));
+    }
+    bSlipChanged = true;
 }
 
 long SlipStorage::GetMaxSaleNo(const QString& date, const QString& code) {
@@ -292,52 +404,62 @@ long SlipStorage::GetMaxSaleNo(const QString& date, const QString& code) {
 }
 
 bool SlipStorage::LoadSlip() {
-    const platform::ReDrawOff quiet(grid_);
-    lblCode.clear();
-    grid_->SetMaxRows(0);
-    for (QString& b : bigo) b.clear();
-    lostSeq_ = 0;
-
     bool found = false;
-    core::RecordsetPtr rs;
-    const int n = Open(rs, "SELECT m.idx, m.prnbigo1, m.prnbigo2, m.prnbigo3 FROM " + tableM_ +
-                               " AS m WHERE m.dealdate = " + core::SQLQuote(dealdate) +
-                               " AND m.ccode = " + core::SQLQuote(ccode) +
-                               " AND m.seq = " + IntText(WholeOf(core::Val(saleNo))));
-    if (n >= 1) {
-        found = true;
-        lblCode = IntText(rs->Value("idx").toLongLong());
-        bigo[0] = rs->Value("prnbigo1");
-        bigo[1] = rs->Value("prnbigo2");
-        bigo[2] = rs->Value("prnbigo3");
-        core::CloseRS(rs);
-        const int lines =
-            Open(rs,
-                 "SELECT d.idx2, d.pcode, d.pname, d.packqnt, d.price_bx, d.price_ea, d.qnt_bx, "
-                 "d.qnt_ea, d.total FROM " +
-                     tableD_ + " AS d WHERE d.idx1 = " + lblCode + " ORDER BY idx2");
-        if (lines > 0) {
-            grid_->SetMaxRows(lines);
-            int row = 1;
-            for (; !rs->Eof(); rs->MoveNext(), ++row) {
-                grid_->SetText(colPCode, row, rs->Value("pcode"));
-                grid_->SetText(colPName, row, rs->Value("pname"));
-                grid_->SetText(colPackQnt, row, rs->Value("packqnt"));
-                grid_->SetText(colPriceBx, row, rs->Value("price_bx"));
-                grid_->SetText(colPriceEa, row, rs->Value("price_ea"));
-                if (core::Val(rs->Value("qnt_bx")) != 0)
-                    grid_->SetText(colQntBx, row, rs->Value("qnt_bx"));
-                if (core::Val(rs->Value("qnt_ea")) != 0)
-                    grid_->SetText(colQntEa, row, rs->Value("qnt_ea"));
-                grid_->SetText(colIdx2, row, rs->Value("idx2"));
-            }
+    {
+        const platform::ReDrawOff quiet(grid_);
+        lblCode.clear();
+        grid_->SetMaxRows(0);
+        for (QString& b : bigo) b.clear();
+        lostSeq_ = 0;
+        lostLines_.clear();
+
+        core::RecordsetPtr rs;
+        const int n = Open(rs, "SELECT m.idx, m.prnbigo1, m.prnbigo2, m.prnbigo3 FROM " + tableM_ +
+                                   " AS m WHERE m.dealdate = " + core::SQLQuote(dealdate) +
+                                   " AND m.ccode = " + core::SQLQuote(ccode) +
+                                   " AND m.seq = " + IntText(WholeOf(core::Val(saleNo))));
+        if (n >= 1) {
+            found = true;
+            lblCode = IntText(rs->Value("idx").toLongLong());
+            bigo[0] = rs->Value("prnbigo1");
+            bigo[1] = rs->Value("prnbigo2");
+            bigo[2] = rs->Value("prnbigo3");
+            core::CloseRS(rs);
+            LoadLines();
+        } else {
+            core::MyMsg(U("존재하지 않는 거래번호 입니다."), "");
         }
-    } else {
-        core::MyMsg(U("존재하지 않는 거래번호 입니다."), "");
+        core::CloseRS(rs);
     }
-    core::CloseRS(rs);
     bSlipChanged = false;
     return found;
+}
+
+// The stored lines of the slip lblCode into the grid's first rows (no entry row).
+void SlipStorage::LoadLines() {
+    core::RecordsetPtr rs;
+    const int lines =
+        Open(rs,
+             "SELECT d.idx2, d.pcode, d.pname, d.packqnt, d.price_bx, d.price_ea, d.qnt_bx, "
+             "d.qnt_ea, d.total FROM " +
+                 tableD_ + " AS d WHERE d.idx1 = " + lblCode + " ORDER BY idx2");
+    if (lines > 0) {
+        grid_->SetMaxRows(lines);
+        int row = 1;
+        for (; !rs->Eof(); rs->MoveNext(), ++row) {
+            grid_->SetText(colPCode, row, rs->Value("pcode"));
+            grid_->SetText(colPName, row, rs->Value("pname"));
+            grid_->SetText(colPackQnt, row, rs->Value("packqnt"));
+            grid_->SetText(colPriceBx, row, rs->Value("price_bx"));
+            grid_->SetText(colPriceEa, row, rs->Value("price_ea"));
+            if (core::Val(rs->Value("qnt_bx")) != 0)
+                grid_->SetText(colQntBx, row, rs->Value("qnt_bx"));
+            if (core::Val(rs->Value("qnt_ea")) != 0)
+                grid_->SetText(colQntEa, row, rs->Value("qnt_ea"));
+            grid_->SetText(colIdx2, row, rs->Value("idx2"));
+        }
+    }
+    core::CloseRS(rs);
 }
 
 double SlipStorage::PrevPurchaseSum() {

@@ -11,10 +11,18 @@
 // once it exists, each line written keeps its idx2, and a line insert that meets
 // its own earlier copy (a reply lost on the way back) updates it instead.
 //
+// Other workstations may change the same slip between loading and saving. A
+// new line whose number another workstation took meanwhile goes under the next
+// free number, and the grid is then reloaded to show the slip as stored. A
+// slip another workstation deleted is not written at all: the save stops
+// before any line, and the slip becomes a new one for the next save.
+//
 // The grid is the slip window's line grid (columns below); the other values
 // the window holds in its boxes are plain members here, copied in and out by the
 // window around each call.
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "core/Recordset.h"
@@ -69,6 +77,9 @@ class SlipStorage {
 
     // Saves the slip; true when there was nothing to save or all was written.
     bool SaveData(bool bSilent);
+    // Whether the last save met lines of another workstation and reloaded the
+    // grid (its lines as stored, then an entry row).
+    bool LinesReloaded() const { return linesReloaded_; }
     bool SaveDataSub_M();
     bool SaveDataSub_D(int row);
     // Highest slip number of a date and customer, 0 when none.
@@ -94,6 +105,12 @@ class SlipStorage {
     QString MasterInsertSql(long seq) const;
     bool AdoptLostMasterInsert();
     QString DetailValuesUpdate(int row, long idx2, double margin) const;
+    QString DetailInsertSql(int row, long idx2, double margin) const;
+    QString DetailValuesMatch(int row, double margin) const;
+    bool InsertLine(int row, long& idx2, double margin);
+    bool MasterRowExists(bool& exists);
+    void BecomeNewSlip();
+    void LoadLines();
 
     platform::fpSpread* grid_;
     int busimode_;
@@ -102,6 +119,11 @@ class SlipStorage {
     // it tried, so that the next save can find the row if it was stored.
     long lostSeq_ = 0;
     QString lostDate_, lostCode_;
+    // Line inserts whose outcome is unknown (the reply was lost), by
+    // "idx1:idx2": the conditions a stored row meets when one of them wrote it.
+    QHash<QString, QStringList> lostLines_;
+    bool renumbered_ = false;
+    bool linesReloaded_ = false;
 };
 
 }  // namespace slips

@@ -502,6 +502,81 @@ TEST_F(SlipWindow, SaveTakesTheNumberStillBeingTypedInTheGrid) {
     EXPECT_EQ(db->Value("SELECT qnt_bx FROM sale_d"), "7");
 }
 
+// Another workstation changes slip 1 of 도매상회 while this window has it
+// open: the window shows what happened and what the slip holds.
+class SlipWindowShared : public SlipWindow {
+  protected:
+    void SetUp() override {
+        SlipWindow::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        db->Exec(
+            "INSERT INTO sale_m (idx, dealdate, ccode, seq) VALUES (40, '2026-12-14', 'C00001', "
+            "1)");
+        db->Exec(
+            U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_bx, price_ea, qnt_bx, "
+              "total) VALUES (40, 1, 'P00001', '새우깡', 20, 11000, 1000, 1, 11000),"
+              "(40, 2, 'P00002', '초코파이', 12, 26000, 2200, 1, 26000)"));
+        w = Open(1);
+        ASSERT_TRUE(w);
+        ChooseCustomer(w, U("도매"));
+        w->htSaleNo->setText("1");
+        Press(w->htSaleNo->txtBox(), Qt::Key_Return);
+        ASSERT_EQ(w->spList->MaxRows(), 3);
+        Scan(kRamenBox);  // line 3, not saved yet
+        ASSERT_EQ(w->spList->MaxRows(), 4);
+    }
+    FrmSlip_sale* w = nullptr;
+};
+
+TEST_F(SlipWindowShared, ALineAddedElsewhereIsShownAfterTheSave) {
+    db->Exec(
+        U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_bx, qnt_bx, total) "
+          "VALUES (40, 3, 'P00002', '초코파이', 12, 26000, 2, 52000)"));
+    const QString told = U("다른 작업장에서 추가된 품목이 있어 저장된 전표를 다시 표시합니다.");
+    seams.ExpectBox(told);
+    Press(Focus(), Qt::Key_F1);
+    EXPECT_EQ(seams.lastMsg(), told);
+    EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_bx FROM sale_d ORDER BY idx2"),
+              QList<QStringList>({{"1", "P00001", "1"},
+                                  {"2", "P00002", "1"},
+                                  {"3", "P00002", "2"},
+                                  {"4", "P00003", "1"}}));
+    // The slip stays on screen as stored: four lines, their total, nothing to save.
+    ASSERT_EQ(w->spList->MaxRows(), 5);
+    EXPECT_EQ(Cell(w, slips::colQntBx, 3), "2");
+    EXPECT_EQ(Cell(w, slips::colPName, 4), U("라면"));
+    EXPECT_EQ(w->lblTot[0]->text(), "121,000");  // 11000 + 26000 + 52000 + 32000
+    EXPECT_EQ(w->htSaleNo->Text(), "1");
+    EXPECT_FALSE(w->bSlipChanged());
+    EXPECT_TRUE(w->htBarCode->Enabled());
+}
+
+TEST_F(SlipWindowShared, ASlipDeletedElsewhereStaysOnScreenAndIsSavedAsANewSlip) {
+    db->Exec("DELETE FROM sale_m WHERE idx = 40");
+    const QString gone =
+        U("다른 작업장에서 삭제된 전표입니다.\r\n다시 저장하면 새 전표로 저장됩니다.");
+    seams.ExpectBox(gone);
+    Press(Focus(), Qt::Key_F1);
+    EXPECT_EQ(seams.lastMsg(), gone);
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "2");
+    // Still on screen, as a new slip.
+    ASSERT_EQ(w->spList->MaxRows(), 4);
+    EXPECT_EQ(Cell(w, slips::colPName, 3), U("라면"));
+    EXPECT_EQ(w->htSaleNo->Text(), "0");
+    EXPECT_TRUE(w->bSlipChanged());
+    EXPECT_TRUE(w->btnSave->isEnabled());
+
+    seams.shown.clear();
+    Press(Focus(), Qt::Key_F1);
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    EXPECT_EQ(w->spList->MaxRows(), 0);  // saved: ready for the next slip
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m WHERE seq = 1 AND idx <> 40"), "1");
+    EXPECT_EQ(db->Rows("SELECT d.idx2, d.pcode FROM sale_m m JOIN sale_d d ON d.idx1 = m.idx "
+                       "ORDER BY d.idx2"),
+              QList<QStringList>({{"1", "P00001"}, {"2", "P00002"}, {"3", "P00003"}}));
+}
+
 TEST_F(SlipWindow, AFailedPriceTypeReadReturnsToTheEmptyState) {
     FrmSlip_sale* w = Open(1);
     ASSERT_TRUE(w);

@@ -1,15 +1,20 @@
 // Slip storage under faults on the real server: a connection killed before
-// each statement of a save, and several programs numbering slips of the same
-// date and customer at once.
+// each statement of a save, a reply lost through the fault proxy, several
+// programs numbering slips of the same date and customer at once, and other
+// workstations adding lines to, or deleting, the slip being saved.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
+#include <QTest>
+#include <memory>
+#include <vector>
 
 #include "SlipFixture.h"
 #include "core/muMySQL_Func.h"
+#include "support/FaultProxy.h"
 
 using namespace slipstest;
 using slips::SlipStorage;
@@ -31,6 +36,66 @@ class SlipFaultTest : public SlipDbTest {
                                       {"2", "P00002", "26000", "2000"},
                                       {"3", "P00003", "3200", "200"}}));
         EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "3");
+    }
+    // Runs one workstation program per edit (SlipWorker.EditSlipOne) on slips
+    // of `kind`: all of them load the slip first, then edit it at once. The
+    // lines each printed after loading.
+    QList<QList<QByteArray>> RunWorkstations(const QStringList& edits,
+                                             int kind = slips::busiSales) {
+        std::vector<std::unique_ptr<QProcess>> procs;
+        for (const QString& edit : edits) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("SALVENOR_SLIP_WORKER_DB", db->name());
+            env.insert("SALVENOR_SLIP_EDIT", edit);
+            env.insert("SALVENOR_SLIP_KIND", QString::number(kind));
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            auto& p = procs.emplace_back(std::make_unique<QProcess>());
+            p->setProcessEnvironment(env);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {"--gtest_filter=SlipWorker.EditSlipOne"});
+        }
+        QList<QByteArray> early(static_cast<int>(procs.size()));
+        for (size_t i = 0; i < procs.size(); ++i) {
+            QProcess& p = *procs[i];
+            QByteArray& seen = early[static_cast<int>(i)];
+            const bool loaded = QTest::qWaitFor(
+                [&] {
+                    p.waitForReadyRead(50);
+                    seen += p.readAllStandardOutput();
+                    return seen.contains("loaded\n") || p.state() == QProcess::NotRunning;
+                },
+                60000);
+            EXPECT_TRUE(loaded && seen.contains("loaded\n"))
+                << p.readAllStandardError().toStdString();
+        }
+        for (auto& p : procs) p->write("go\n");
+        QList<QList<QByteArray>> out;
+        for (size_t i = 0; i < procs.size(); ++i) {
+            QProcess& p = *procs[i];
+            EXPECT_TRUE(p.waitForFinished(120000));
+            EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+            const QByteArray all = early[static_cast<int>(i)] + p.readAllStandardOutput();
+            QList<QByteArray> lines = all.mid(all.indexOf("loaded\n") + 7).split('\n');
+            lines.removeIf([](const QByteArray& l) {
+                return l != "saved" && l != "failed" && l != "deleted" && l != "done" &&
+                       l != "pending";
+            });
+            out << lines;
+        }
+        return out;
+    }
+    // The slip of the workstation programs: saved here with three lines, then
+    // loaded again and given a new line, as a user has it on screen.
+    SlipStorage& SlipOnScreen(int kind) {
+        SlipStorage& s = Store(kind, kind == slips::busiSales ? "C00001" : "S00001");
+        FillThreeLines();
+        EXPECT_TRUE(s.SaveData(false));
+        EXPECT_EQ(s.saleNo, "1");
+        EXPECT_TRUE(s.LoadSlip());
+        slips::AddRow(grid.get());
+        AddLine("P00003", U("라면"), 40, 32000, 800, 0, 5);
+        statements.clear();
+        return s;
     }
 };
 
@@ -88,6 +153,191 @@ TEST_F(SlipFaultTest, AMasterInsertWhoseReplyWasLostIsTakenOverByTheReSave) {
     ASSERT_TRUE(s.SaveData(false));
     EXPECT_EQ(s.saleNo, "1");
     ExpectOneCompleteSlip();
+}
+
+TEST_F(SlipFaultTest, ALineInsertWhoseReplyWasLostIsFinishedByTheReSaveNotDoubled) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    core::DBClose();
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
+    ASSERT_TRUE(Connect(false));
+    SlipStorage& s = Store(slips::busiSales, "C00001");
+    FillThreeLines();
+    bool armed = true;
+    slips::SlipStorage::StatementObserver() = [&](const QString& sql) {
+        if (!armed || !sql.startsWith("INSERT INTO sale_d") || !sql.contains(",2,'P00002'")) return;
+        armed = false;
+        proxy.DropNextReply();  // line 2 is stored, its answer never comes back
+    };
+    seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), then the step's
+    ASSERT_FALSE(s.SaveData(false));
+    EXPECT_EQ(proxy.droppedReplies(), 1);
+    EXPECT_EQ(seams.lastMsg(), U("자료 저장중 Detail에서 오류가 발생했습니다."));
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "2");
+    // Corrected before the re-save: the stored line 2 is this save's own and
+    // takes the new quantity; nothing is added.
+    grid->SetValue(slips::colQntBx, 2, 4);
+    seams.shown.clear();
+    ASSERT_TRUE(s.SaveData(false));
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    EXPECT_FALSE(s.LinesReloaded());
+    EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_bx, total FROM sale_d ORDER BY idx2"),
+              QList<QStringList>({{"1", "P00001", "2", "25000"},
+                                  {"2", "P00002", "4", "104000"},
+                                  {"3", "P00003", "0", "3200"}}));
+    core::DBClose();
+}
+
+// A second workstation: opens slip 1 of 2026-12-14 (sales of C00001, or
+// purchases of S00001 with SALVENOR_SLIP_KIND=0), prints "loaded", waits for a
+// line on its input, and then either deletes it
+// (SALVENOR_SLIP_EDIT=delete; prints "deleted" or "failed") or adds lines
+// (add:<tag>:<count>): one line per save, quantity tag * 1000 + n, printing
+// "saved" or "failed" per save, then saves what is still pending and prints
+// "done" or "pending".
+TEST(SlipWorker, EditSlipOne) {
+    const QString dbName = qEnvironmentVariable("SALVENOR_SLIP_WORKER_DB");
+    const QString edit = qEnvironmentVariable("SALVENOR_SLIP_EDIT");
+    if (dbName.isEmpty() || edit.isEmpty()) GTEST_SKIP() << "run by the workstation tests only";
+    testsupport::DbServer srv;
+    ASSERT_TRUE(testsupport::TestServerAvailable(&srv));
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(srv.port));
+    testsupport::ScriptedSeams seams;
+    seams.AllowUnscripted("a workstation process: the parent checks what it stored");
+    core::gSession().gUserCode = "02";
+    ASSERT_TRUE(core::DBInit(srv.host, srv.user, srv.password, dbName));
+    const int kind =
+        qEnvironmentVariable("SALVENOR_SLIP_KIND") == "0" ? slips::busiPurchase : slips::busiSales;
+    platform::fpSpread grid;
+    slips::InitSheet(&grid);
+    SlipStorage s(&grid, kind);
+    s.dealdate = "2026-12-14";
+    s.ccode = kind == slips::busiSales ? "C00001" : "S00001";
+    s.saleNo = "1";
+    ASSERT_TRUE(s.LoadSlip());
+    // Every workstation has the slip open before any of them changes it.
+    printf("loaded\n");
+    fflush(stdout);
+    char go[16] = {};
+    ASSERT_TRUE(fgets(go, sizeof go, stdin));
+    if (edit == "delete") {
+        printf(s.DeleteSlipMaster() == 1 ? "deleted\n" : "failed\n");
+    } else {
+        const QStringList part = edit.split(':');
+        ASSERT_EQ(part.size(), 3);
+        slips::AddRow(&grid);
+        for (int n = 1; n <= part[2].toInt(); ++n) {
+            const int row = grid.MaxRows();
+            grid.SetText(slips::colPCode, row, "P00002");
+            grid.SetText(slips::colPName, row, "choco");
+            grid.SetValue(slips::colPackQnt, row, 12);
+            grid.SetValue(slips::colPriceEa, row, 2200);
+            grid.SetValue(slips::colQntEa, row, part[1].toInt() * 1000 + n);
+            grid.SetText(slips::colDirty, row, "1");
+            slips::AddRow(&grid);
+            s.bSlipChanged = true;
+            printf(s.SaveData(true) ? "saved\n" : "failed\n");
+            fflush(stdout);
+        }
+        // A failed save leaves its lines marked; the next save writes them.
+        for (int i = 0; i < 5 && s.bSlipChanged; ++i) s.SaveData(true);
+        printf(s.bSlipChanged ? "pending\n" : "done\n");
+    }
+    fflush(stdout);
+    core::DBClose();
+}
+
+TEST_F(SlipFaultTest, TwoWorkstationsAddingALineToOneSlipKeepBothLines) {
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        SCOPED_TRACE(kind);
+        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+        SlipStorage& s = SlipOnScreen(kind);  // workstation A has line 4 to save
+        // B has the slip open too, adds its own line and saves first.
+        ASSERT_EQ(RunWorkstations({"add:7:1"}, kind),
+                  QList<QList<QByteArray>>({{"saved", "done"}}));
+        seams.shown.clear();
+        ASSERT_TRUE(s.SaveData(false));
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM " + d + " ORDER BY idx2"),
+                  QList<QStringList>({{"1", "P00001", "3"},
+                                      {"2", "P00002", "0"},
+                                      {"3", "P00003", "4"},
+                                      {"4", "P00002", "7001"},
+                                      {"5", "P00003", "5"}}));
+        // A's grid now shows the slip as stored.
+        EXPECT_TRUE(s.LinesReloaded());
+        ASSERT_EQ(grid->MaxRows(), 6);
+        EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colQntEa, 4), "7001");
+        EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colIdx2, 5), "5");
+        EXPECT_FALSE(s.bSlipChanged);
+    }
+}
+
+TEST_F(SlipFaultTest, FourWorkstationsAddingLinesToOneSlipKeepEveryLine) {
+    SlipStorage& s = Store(slips::busiSales, "C00001");
+    FillThreeLines();
+    ASSERT_TRUE(s.SaveData(false));
+    const QList<QList<QByteArray>> out =
+        RunWorkstations({"add:1:25", "add:2:25", "add:3:25", "add:4:25"});
+    int failed = 0;
+    for (const QList<QByteArray>& lines : out) {
+        EXPECT_EQ(lines.size(), 26);
+        EXPECT_EQ(lines.value(25), "done");
+        failed += static_cast<int>(lines.count("failed"));
+    }
+    RecordProperty("failed_saves", failed);  // finished by the next save of that program
+    // Every line of every workstation exactly once, the first three untouched.
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "103");
+    EXPECT_EQ(db->Value("SELECT COUNT(DISTINCT qnt_ea) FROM sale_d WHERE qnt_ea >= 1000"), "100");
+    EXPECT_EQ(
+        db->Rows("SELECT idx2, pcode, qnt_ea FROM sale_d WHERE idx2 <= 3 ORDER BY idx2"),
+        QList<QStringList>({{"1", "P00001", "3"}, {"2", "P00002", "0"}, {"3", "P00003", "4"}}));
+}
+
+TEST_F(SlipFaultTest, SavingASlipAnotherWorkstationDeletedWritesNothingAndSavesItAsNew) {
+    const QString gone =
+        U("다른 작업장에서 삭제된 전표입니다.\r\n다시 저장하면 새 전표로 저장됩니다.");
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        SCOPED_TRACE(kind);
+        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
+        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+        SlipStorage& s = SlipOnScreen(kind);
+        s.bigo[0] = "changed";
+        const QString oldIdx = s.lblCode;
+        ASSERT_EQ(RunWorkstations({"delete"}, kind), QList<QList<QByteArray>>({{"deleted"}}));
+        seams.ExpectBox(gone);
+        EXPECT_FALSE(s.SaveData(false));
+        EXPECT_EQ(seams.lastMsg(), gone);
+        // The header update found nothing, and nothing else was written.
+        QStringList writes = Writes();
+        ASSERT_EQ(writes.size(), 1);
+        EXPECT_TRUE(writes[0].startsWith("UPDATE " + m)) << writes[0].toStdString();
+        EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
+        EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + d), "3");  // the old lines as they were
+        // The slip stays as a new one: no number, every line to be written.
+        EXPECT_TRUE(s.lblCode.isEmpty());
+        EXPECT_EQ(s.saleNo, "0");
+        EXPECT_TRUE(s.bSlipChanged);
+        ASSERT_EQ(grid->MaxRows(), 5);
+        for (int row = 1; row <= 4; ++row) {
+            EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colIdx2, row), "") << row;
+            EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colDirty, row), "1") << row;
+        }
+        // Saving again stores it whole under a new header.
+        seams.shown.clear();
+        ASSERT_TRUE(s.SaveData(false));
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        EXPECT_NE(s.lblCode, oldIdx);
+        EXPECT_EQ(db->Rows("SELECT seq, prnbigo1 FROM " + m),
+                  QList<QStringList>({{"1", "changed"}}));
+        EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM " + d + " WHERE idx1 = " + s.lblCode +
+                           " ORDER BY idx2"),
+                  QList<QStringList>({{"1", "P00001", "3"},
+                                      {"2", "P00002", "0"},
+                                      {"3", "P00003", "4"},
+                                      {"4", "P00003", "5"}}));
+    }
 }
 
 // One of the programs of the concurrency test: saves 50 slips of one date and

@@ -168,27 +168,51 @@ TEST_F(SlipStorageTest, AFailedLineLeavesADetailStateThatAReSaveFinishes) {
               QList<QStringList>({{"1", "P00001"}, {"2", "P00002"}, {"3", "P00003"}}));
 }
 
-TEST_F(SlipStorageTest, ALineStoredByALostAttemptIsUpdatedOnTheReSave) {
-    // The first save stops at line 2; meanwhile line 2 turns out to be stored
-    // already (its reply was lost), with values of that earlier attempt.
-    db->Exec(
-        "CREATE TRIGGER badline BEFORE INSERT ON sale_d FOR EACH ROW "
-        "IF NEW.idx2 = 2 THEN SIGNAL SQLSTATE '45000'; END IF");
-    SlipStorage& s = Store(slips::busiSales, "C00001");
-    AddLine("P00001", U("새우깡"), 20, 11000, 1000, 1, 0);
-    AddLine("P00002", U("초코파이"), 12, 26000, 2200, 1, 0);
-    seams.AcceptBoxes(2);  // the statement's error, then the step's
-    ASSERT_FALSE(s.SaveData(false));
-    db->Exec("DROP TRIGGER badline");
-    db->Exec("INSERT INTO sale_d (idx1, idx2, pcode, pname, qnt_bx) VALUES (" + s.lblCode +
-             ", 2, 'P00002', 'old', 9)");
-    grid->SetValue(slips::colQntBx, 2, 4);  // corrected before the re-save
-    seams.shown.clear();
-    ASSERT_TRUE(s.SaveData(false));
-    EXPECT_TRUE(seams.shown.isEmpty());
-    EXPECT_EQ(db->Rows("SELECT idx2, pname, qnt_bx, total FROM sale_d ORDER BY idx2"),
-              QList<QStringList>(
-                  {{"1", U("새우깡"), "1", "11000"}, {"2", U("초코파이"), "4", "104000"}}));
+TEST_F(SlipStorageTest, ALineAnotherClientStoredUnderOurNumberIsKeptAndOursTakesTheNextFree) {
+    // The first save stops at line 2; meanwhile another client stores a line 2
+    // of its own under this slip: once a different line, once one that holds
+    // exactly what ours would. Neither is taken for an earlier attempt of ours
+    // (no reply of ours was lost).
+    const struct {
+        const char* pname;
+        int qntBx;
+    } others[] = {{"old", 9}, {"초코파이", 1}};
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.pname);
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+        db->Exec(
+            "CREATE TRIGGER badline BEFORE INSERT ON sale_d FOR EACH ROW "
+            "IF NEW.idx2 = 2 THEN SIGNAL SQLSTATE '45000'; END IF");
+        SlipStorage& s = Store(slips::busiSales, "C00001");
+        AddLine("P00001", U("새우깡"), 20, 11000, 1000, 1, 0);
+        AddLine("P00002", U("초코파이"), 12, 26000, 2200, 1, 0);
+        seams.AcceptBoxes(2);  // the statement's error, then the step's
+        ASSERT_FALSE(s.SaveData(false));
+        db->Exec("DROP TRIGGER badline");
+        db->Exec(U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_bx, price_ea, "
+                   "qnt_bx, total, magin) VALUES (%1, 2, 'P00002', '%2', 12, 26000, 2200, %3, "
+                   "%4, 2000)")
+                     .arg(s.lblCode)
+                     .arg(U(other.pname))
+                     .arg(other.qntBx)
+                     .arg(other.qntBx * 26000));
+        seams.shown.clear();
+        ASSERT_TRUE(s.SaveData(false));
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        EXPECT_EQ(db->Rows("SELECT idx2, pname, qnt_bx FROM sale_d ORDER BY idx2"),
+                  QList<QStringList>({{"1", U("새우깡"), "1"},
+                                      {"2", U(other.pname), QString::number(other.qntBx)},
+                                      {"3", U("초코파이"), "1"}}));
+        // The grid shows the slip as stored, with an entry row below.
+        EXPECT_TRUE(s.LinesReloaded());
+        ASSERT_EQ(grid->MaxRows(), 4);
+        EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colPName, 2), U(other.pname));
+        EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colIdx2, 3), "3");
+        EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colPCode, 4), "");
+        for (int row = 1; row <= 4; ++row)
+            EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colDirty, row), "") << row;
+        EXPECT_FALSE(s.bSlipChanged);
+    }
 }
 
 TEST_F(SlipStorageTest, LoadShowsLinesInOrderWithZeroQuantitiesEmpty) {

@@ -24,6 +24,7 @@
 #include "slips/TaxRegister.h"
 #include "support/DbTestFixture.h"
 #include "support/HookOverride.h"
+#include "support/MainFrameFixture.h"
 
 namespace taxtest {
 
@@ -72,7 +73,9 @@ class TaxTest : public DbTest {
         slips::RegisterWindows();
     }
     void TearDown() override {
-        shell::UnloadAllForms(QString());
+        // A main frame an earlier window test registered may have been loaded
+        // as the registers' parent: its exit question is answered on the way.
+        testsupport::UnloadAllFormsForTest();
         DbTest::TearDown();
     }
 
