@@ -4,6 +4,7 @@
 
 #include "core/muMySQL_Func.h"
 #include "masterdata/ProdRules.h"
+#include "platform/VbControl.h"
 #include "platform/WaitCursor.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/muSpread60.h"

@@ -16,6 +16,7 @@
 #include "core/muMySQL_Func.h"
 #include "core/muString.h"
 #include "platform/Panels.h"
+#include "platform/Seams.h"
 #include "platform/grid/fpSpread.h"
 #include "printing/FrmSlip_sale_prnoption.h"
 #include "shell/Controls.h"
