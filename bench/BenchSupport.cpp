@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QFile>
 #include <QKeyEvent>
 #include <QWidget>
@@ -15,6 +19,7 @@
 #include "core/muMySQL_Func.h"
 #include "platform/Cp949.h"
 #include "platform/Seams.h"
+#include "platform/grid/fpSpread.h"
 
 namespace bench {
 
@@ -148,36 +153,123 @@ bool ExplainUses(MYSQL* c, const QString& sql, const QStringList& keys, bool noF
     return ok;
 }
 
-double TimedF5(QWidget* grid, double* filledMs) {
+void Settle() {
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    while (d->processEvents(QEventLoop::AllEvents)) {
+    }
+}
+
+namespace {
+// Paint events of one widget; the time of the first.
+class PaintWatch : public QObject {
+  public:
+    PaintWatch(QWidget* w, const QElapsedTimer& t) : w_(w), t_(t) { w->installEventFilter(this); }
+    ~PaintWatch() override { w_->removeEventFilter(this); }
+    int n = 0;
+    double firstMs = -1;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && n++ == 0) firstMs = t_.nsecsElapsed() / 1e6;
+        return false;
+    }
+
+  private:
+    QWidget* w_;
+    const QElapsedTimer& t_;
+};
+}  // namespace
+
+double TimedF5(QWidget* grid, double* filledMs, int* paints) {
+    auto* sp = qobject_cast<platform::fpSpread*>(grid);
+    if (!sp) Die(nullptr, "TimedF5 needs a grid");
     QElapsedTimer t;
+    PaintWatch watch(sp->view()->viewport(), t);
     t.start();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
     QApplication::sendEvent(grid, &press);
     QApplication::sendEvent(grid, &release);
-    *filledMs = t.nsecsElapsed() / 1e6;
-    grid->repaint();
+    Settle();
+    const double ms = t.nsecsElapsed() / 1e6;
+    *filledMs = watch.firstMs >= 0 ? watch.firstMs : ms;
+    *paints = watch.n;
+    return ms;
+}
+
+struct PlainPeer::Parts {
+    QTableView view;
+    QStandardItemModel model;
+};
+
+PlainPeer::PlainPeer(QWidget* sizeLike) : d(new Parts) {
+    d->view.setModel(&d->model);
+    d->view.resize(sizeLike->size());
+    d->view.show();
+    Settle();
+}
+
+PlainPeer::~PlainPeer() { delete d; }
+
+double PlainPeer::Query(MYSQL* c, const QString& sql, int* paints) {
+    QElapsedTimer t;
+    PaintWatch watch(d->view.viewport(), t);
+    t.start();
+    const QByteArray b = platform::ToCp949(sql);
+    if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
+        Die(c, "peer query");
+    MYSQL_RES* res = mysql_store_result(c);
+    const int cols = static_cast<int>(mysql_num_fields(res));
+    d->model.setRowCount(0);
+    d->model.setColumnCount(cols);
+    d->model.setRowCount(static_cast<int>(mysql_num_rows(res)));
+    int r = 0;
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        const unsigned long* len = mysql_fetch_lengths(res);
+        for (int i = 0; i < cols; ++i)
+            d->model.setItem(r, i, new QStandardItem(row[i] ? platform::FromCp949(row[i], len[i])
+                                                            : QString()));
+        ++r;
+    }
+    mysql_free_result(res);
+    Settle();
+    *paints = watch.n;
     return t.nsecsElapsed() / 1e6;
 }
 
 F5Rounds TimeF5Rounds(QWidget* grid, int rounds, const std::function<double()>& bare,
-                      const std::function<double()>& after) {
+                      const std::function<double()>& after,
+                      const std::function<double(int*)>& peer) {
     F5Rounds out;
     for (int round = 0; round <= rounds; ++round) {
-        QApplication::processEvents();
-        double b = 0, filled = 0, w = 0;
+        Settle();
+        double b = 0, filled = 0, w = 0, pr = 0;
+        int paints = 0, peerPaints = 0;
         if (round % 2 == 0) b = bare();
-        w = TimedF5(grid, &filled);
+        if (round % 2 == 1 && peer) pr = peer(&peerPaints);
+        w = TimedF5(grid, &filled, &paints);
         if (round % 2 == 1) b = bare();
+        if (round % 2 == 0 && peer) pr = peer(&peerPaints);
         const double x = after ? after() : 0;
         if (round == 0) continue;
         out.window.push_back(w);
         out.filled.push_back(filled);
         out.bare.push_back(b);
         out.extra.push_back(x);
+        out.peer.push_back(pr);
+        out.paints.push_back(paints);
+        out.peerPaints.push_back(peerPaints);
     }
     return out;
 }
+
+double F5Rounds::PeerMs() const { return Median(peer); }
+double F5Rounds::PeerRatio() const {
+    std::vector<double> r;
+    for (size_t i = 0; i < window.size(); ++i) r.push_back(window[i] / peer[i]);
+    return Median(r);
+}
+int F5Rounds::MostPaints() const { return *std::max_element(paints.begin(), paints.end()); }
 
 double F5Rounds::WindowMs() const { return Median(window); }
 double F5Rounds::BareMs() const { return Median(bare); }

@@ -65,9 +65,29 @@ void OpenSession(const Server& s, const QString& db);
 // `noFullScan`, reads no table whole). Prints the plan.
 bool ExplainUses(MYSQL* c, const QString& sql, const QStringList& keys, bool noFullScan = false);
 
-// F5 sent to a window's grid, timed from the key to the painted grid: the
-// whole time in ms; the part before the paint into *filledMs.
-double TimedF5(QWidget* grid, double* filledMs);
+// Runs the event loop until nothing is due (posted events, expired timers and
+// the paints they ask for), as a program's loop does before it waits for input.
+void Settle();
+
+// F5 sent to a window's grid (an fpSpread), timed from the key until the event
+// loop is idle again, every paint included: the whole time in ms; the part
+// before the first paint into *filledMs, the grid's viewport paints into *paints.
+double TimedF5(QWidget* grid, double* filledMs, int* paints);
+
+// The plain Qt peer of a report window: a QTableView over a QStandardItemModel,
+// filled with the rows of a statement fetched by the bare client library and
+// shown at the size of the window's grid.
+class PlainPeer {
+  public:
+    explicit PlainPeer(QWidget* sizeLike);
+    ~PlainPeer();
+    // The fetch, the fill and every paint until the event loop is idle, in ms.
+    double Query(MYSQL* c, const QString& sql, int* paints);
+
+  private:
+    struct Parts;
+    Parts* d;
+};
 
 // A window's F5 against the bare fetch of its statements, round by round:
 // one round to warm the server's caches, then `rounds` timed ones. In each
@@ -77,16 +97,25 @@ double TimedF5(QWidget* grid, double* filledMs);
 // `bare` runs the bare fetch and gives its ms; `after`, when given, runs
 // untimed after each window's F5 and gives a ms of its own (a split).
 struct F5Rounds {
-    std::vector<double> window, filled, bare, extra;
+    std::vector<double> window, filled, bare, extra, peer;
+    std::vector<int> paints, peerPaints;
     // Medians of the rounds: the window's time, its paint, the bare time and
     // the ratio of window to bare within each round.
     double WindowMs() const;
     double PaintMs() const;
     double BareMs() const;
     double Ratio() const;
+    // The plain Qt peer's time and the window's over it, paired within rounds.
+    double PeerMs() const;
+    double PeerRatio() const;
+    // The most viewport paints one F5 took.
+    int MostPaints() const;
 };
+// `peer`, when given, is timed in every round too, next to the window's F5 (on
+// the other side of it from the bare fetch); it gives its ms and its paints.
 F5Rounds TimeF5Rounds(QWidget* grid, int rounds, const std::function<double()>& bare,
-                      const std::function<double()>& after = {});
+                      const std::function<double()>& after = {},
+                      const std::function<double(int*)>& peer = {});
 
 double Median(std::vector<double> v);
 // The p-quantile (0..1), nearest rank.

@@ -1,13 +1,18 @@
 // The ledgers on a seeded year (bench/seed_year.py): for each window, F5 over
-// one month and over the whole year, timed from the key to the painted grid,
-// against the bare client-library time of the same statement in the same run
-// (mysql_real_query + mysql_store_result + every row fetched). Prints
-// window, range, rows, window time, bare time and their ratio, each the
-// median of the rounds; the two run in turn in every round (bench::TimeF5Rounds).
-// Goals: ratio <= 1.3; the busiest customer's year ledger <= 100 ms; each
-// ranking over the year <= 2 s; the visit status of a month <= 150 ms. The day
-// windows (settlement, purchases of a day) are timed on one day, the visit
-// status on one month.
+// one month and over the whole year, timed from the key until the event loop is
+// idle again (every paint included), against the bare client-library time of
+// the same statement in the same run (mysql_real_query + mysql_store_result +
+// every row fetched) and against a plain Qt peer (the same fetch into a
+// QStandardItemModel shown in a QTableView, also timed until idle). Prints
+// window, range, rows, window time, bare time and their ratio, the grid's
+// viewport paints per F5, the peer's time and the window's ratio to it, each the
+// median of the rounds; the three run in turn in every round
+// (bench::TimeF5Rounds).
+// The last column is one repaint of the grid's filled screen as it stands.
+// Goals: ratio <= 1.5 on a month or a day, <= 1.3 on the year; one paint per
+// F5; the busiest customer's year ledger <= 100 ms; each ranking over the year
+// <= 2 s; the visit status of a month <= 150 ms. The day windows (settlement,
+// purchases of a day) are timed on one day, the visit status on one month.
 //
 // Server and database: SALVENOR_TEST_DB_HOST, _PORT, _USER, _PASSWORD and
 // SALVENOR_BENCH_DB (default salvenor_year); bench/run_report_bench.sh sets
@@ -17,6 +22,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QTableView>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -28,6 +34,7 @@
 #include "controls/HCTerm.h"
 #include "controls/ucFindBox.h"
 #include "core/muMySQL_Func.h"
+#include "platform/grid/fpSpread.h"
 #include "reports/DailyLedgers.h"
 #include "reports/DailySettlement.h"
 #include "reports/ProductLedgers.h"
@@ -47,6 +54,9 @@ struct Line {
     QString window, range;
     int rows = -1;  // -1: not measured (left out by SALVENOR_BENCH_ONLY)
     double windowMs = 0, bareMs = 0, openRsMs = 0, paintMs = 0, pairedRatio = 0;
+    int paints = 0;
+    double peerMs = 0, peerRatio = 0;
+    double screenMs = 0;  // one repaint of the grid's filled screen
 };
 
 template <class F>
@@ -75,6 +85,7 @@ Line Measure(MYSQL* bare, const char* range, const QString& d1, const QString& d
     }
     const QString statement = sql();
     int rows = 0, gridRows = 0;
+    bench::PlainPeer peer(f->spList);
     const bench::F5Rounds t = bench::TimeF5Rounds(
         f->spList, kRounds,
         [&] {
@@ -91,15 +102,30 @@ Line Measure(MYSQL* bare, const char* range, const QString& d1, const QString& d
             core::OpenRS(rs, statement);
             core::CloseRS(rs);
             return tr.nsecsElapsed() / 1e6;
-        });
+        },
+        [&](int* paints) { return peer.Query(bare, statement, paints); });
+    // A screen of the window's cells painted again as they stand, the median of some rounds.
+    std::vector<double> screen;
+    QWidget* viewport = f->spList->view()->viewport();
+    for (int i = 0; i < 31; ++i) {
+        QElapsedTimer tp;
+        tp.start();
+        viewport->repaint();
+        screen.push_back(tp.nsecsElapsed() / 1e6);
+    }
     // The visit status packs a customer's days into one row.
     const bool packed = std::is_same_v<F, FrmRpt_4>;
     if (packed ? (gridRows > 0) != (rows > 0) || gridRows > rows + 1
                : gridRows != (rows ? rows + 1 : 0))
         bench::Die(nullptr, "grid rows differ from the statement's");
     platform::UnloadForm(f);
-    return {f->Name(),  QString::fromLatin1(range), rows,        t.WindowMs(),
-            t.BareMs(), bench::Median(t.extra),     t.PaintMs(), t.Ratio()};
+    Line l{f->Name(),  QString::fromLatin1(range), rows,        t.WindowMs(),
+           t.BareMs(), bench::Median(t.extra),     t.PaintMs(), t.Ratio()};
+    l.paints = t.MostPaints();
+    l.peerMs = t.PeerMs();
+    l.peerRatio = t.PeerRatio();
+    l.screenMs = bench::Median(screen);
+    return l;
 }
 
 }  // namespace
@@ -191,17 +217,19 @@ int main(int argc, char** argv) {
     mysql_close(bare);
 
     bool ok = true;
-    std::printf("\n%-12s %-6s %7s %10s %9s %7s %-4s | %12s %10s %9s %17s\n", "window", "range",
-                "rows", "window ms", "bare ms", "ratio", "", "paired ratio", "OpenRS ms",
-                "paint ms", "ratio before paint");
+    std::printf("\n%-12s %-6s %7s %10s %9s %7s %-4s | %6s %9s %9s | %12s %10s %9s %9s\n",
+                "window", "range", "rows", "window ms", "bare ms", "ratio", "", "paints",
+                "peer ms", "vs peer", "paired ratio", "OpenRS ms", "paint ms", "screen ms");
     for (const Line& l : lines) {
         if (l.rows < 0) continue;
         const double ratio = l.windowMs / l.bareMs;
-        ok = ok && ratio <= 1.3;
-        std::printf("%-12s %-6s %7d %10.1f %9.1f %7.2f %-4s | %12.2f %10.1f %9.1f %17.2f\n",
+        const double limit = l.range == "year" ? 1.3 : 1.5;
+        const bool met = ratio <= limit && l.paints == 1;
+        ok = ok && met;
+        std::printf("%-12s %-6s %7d %10.1f %9.1f %7.2f %-4s | %6d %9.1f %9.2f | %12.2f %10.1f %9.1f %9.2f\n",
                     l.window.toUtf8().constData(), l.range.toUtf8().constData(), l.rows, l.windowMs,
-                    l.bareMs, ratio, ratio <= 1.3 ? "" : "over", l.pairedRatio, l.openRsMs,
-                    l.paintMs, (l.windowMs - l.paintMs) / l.bareMs);
+                    l.bareMs, ratio, met ? "" : "over", l.paints, l.peerMs, l.peerRatio,
+                    l.pairedRatio, l.openRsMs, l.paintMs, l.screenMs);
     }
     // A goal of a window that was left out counts as met.
     auto goal = [&](const char* what, const Line& l, double limit) {

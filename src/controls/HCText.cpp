@@ -375,11 +375,7 @@ void HCText::OnKeyPress(int& ka) {
     if (IsAsciiLetter(k) && imeMode_ != 3 && box_->testAttribute(Qt::WA_InputMethodEnabled))
         RecordMode(false);
     // The box's own limit: typing stops where the bytes would exceed MaxLength.
-    if (maxLength_ > 0 && (ka >= 32 || ka < 0)) {
-        QString t = box_->text();
-        if (box_->hasSelectedText()) t.remove(box_->selectionStart(), box_->selectedText().size());
-        if (core::LenByte(t) + core::LenByte(platform::VbCharText(ka)) > maxLength_) ka = 0;
-    }
+    if ((ka >= 32 || ka < 0) && limit_.Refuses(box_, platform::VbCharText(ka))) ka = 0;
 }
 
 void HCText::OnKeyUp(int& kc, int& shift) {
@@ -387,12 +383,7 @@ void HCText::OnKeyUp(int& kc, int& shift) {
     ByteCut();
 }
 
-void HCText::ByteCut() {
-    const QString t = box_->text();
-    if (t.isEmpty() || maxLength_ <= 0 || core::LenByte(t) <= maxLength_) return;
-    box_->setText(core::LeftByte(t, static_cast<int>(maxLength_), true));
-    box_->end(false);
-}
+void HCText::ByteCut() { limit_.Cut(box_); }
 
 // ---- change and focus -------------------------------------------------------
 
@@ -484,18 +475,7 @@ void HCText::OnLostFocus() {
         else if (acceptType_ == 5)
             box_->setText(core::Format(QString(t).remove('-'), QStringLiteral("000-000-0000")));
     }
-    t = box_->text();
-    const int n = core::LenByte(t);
-    if (!t.isEmpty() && maxLength_ > 0 && n > maxLength_) {
-        platform::SysMsgBox(
-            QStringLiteral("최대 입력 길이를 초과하였습니다. 입력된 자료는 길이에 맞게 자동으로 "
-                           "짤립니다.\r\n\r\n현재 입력된 길이는 %1 이며, 최대입력 길이는 %2 "
-                           "입니다.\r\n(한글은 한 글자당 길이가 2입니다.)")
-                .arg(n)
-                .arg(maxLength_),
-            platform::vbInformation | platform::vbOKOnly, QStringLiteral("입력길이 초과"));
-        ByteCut();
-    }
+    limit_.TellAndCut(box_);
     emit LostFocus();
 }
 
@@ -567,7 +547,7 @@ void HCText::ReadProperties(const platform::PropertyBag& bag) {
     convertCase_ = bag.Read("ConvertCase", 0).toLongLong();
     acceptType_ = bag.Read("AcceptType", 0).toLongLong();
     showSeparate_ = bag.Read("ShowSeparate", false).toBool();
-    maxLength_ = bag.Read("MaxLength", 0).toLongLong();
+    limit_.setMaxBytes(bag.Read("MaxLength", 0).toLongLong());
     // Alignment and the number rules of a loaded box.
     box_->setAlignment((acceptType_ == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     if (acceptType_ == 1) {
@@ -607,7 +587,7 @@ void HCText::WriteProperties(platform::PropertyBag& bag) const {
     bag.Write("ConvertCase", static_cast<qlonglong>(convertCase_), 0LL);
     bag.Write("AcceptType", static_cast<qlonglong>(acceptType_), 0LL);
     bag.Write("ShowSeparate", showSeparate_, false);
-    bag.Write("MaxLength", static_cast<qlonglong>(maxLength_), 0LL);
+    bag.Write("MaxLength", static_cast<qlonglong>(limit_.maxBytes()), 0LL);
     bag.Write("Locked", Locked(), false);
     bag.Write("BackColor", static_cast<qlonglong>(backColor_), 0xFFFFFFLL);
     bag.Write("bChanged", bChanged_, false);

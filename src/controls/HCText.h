@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QWidget>
 
+#include "controls/ByteLimit.h"
 #include "platform/VbControl.h"
 
 namespace controls {
@@ -41,8 +42,8 @@ class HCText : public QWidget {
     void setAcceptType(long v) { acceptType_ = v; }
     bool ShowSeparate() const { return showSeparate_; }
     void setShowSeparate(bool on);
-    long MaxLength() const { return maxLength_; }
-    void setMaxLength(long v) { maxLength_ = v; }
+    long MaxLength() const { return limit_.maxBytes(); }
+    void setMaxLength(long v) { limit_.setMaxBytes(v); }
     bool Locked() const;
     void setLocked(bool on);
     bool bChanged() const { return bChanged_; }
@@ -149,7 +150,7 @@ class HCText : public QWidget {
     bool loading_ = false;
     long foreColor_ = 0x80000008L;
     long backColor_ = 0xFFFFFF;
-    long maxLength_ = 0;
+    ByteLimit limit_;
     int imeMode_ = 0;
     QString passwordChar_;
     int appearance_ = 1;

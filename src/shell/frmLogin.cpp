@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QValidator>
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/Errors.h"
@@ -382,7 +383,12 @@ void frmLogin::paintEvent(QPaintEvent*) {
     QLinearGradient g(rect().topLeft(), rect().bottomRight());
     g.setColorAt(0, QColor(40, 70, 120));
     g.setColorAt(1, QColor(20, 110, 110));
-    p.fillRect(rect(), g);
+    // In bands of a few dozen lines: the raster engine hands a fill of more lines to worker
+    // threads, and starting them costs the first paint more than the whole gradient. The
+    // gradient runs over the whole window either way, so the pixels are the same.
+    constexpr int kBand = 48;
+    for (int y = 0; y < height(); y += kBand)
+        p.fillRect(QRect(0, y, width(), std::min(kBand, height() - y)), g);
     p.setPen(Qt::white);
     QFont f = font();
     f.setPointSize(16);

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include "controls/ByteLimit.h"
 #include "controls/FindSelLookups.h"
 #include "controls/HCDate.h"
 #include "controls/HCText.h"
@@ -47,6 +48,8 @@ using core::U;
 const QString kForm = QStringLiteral("FrmSlip_sale");
 constexpr long kGrey = platform::RGBNum(224, 224, 224);
 constexpr long kWhite = platform::RGBNum(255, 255, 255);
+// What a remark column (prnbigo1..3 of the slip headers) holds.
+constexpr long kRemarkBytes = 255;
 
 void SetLabelColour(QLabel* l, const QColor& c) {
     QPalette p = l->palette();
@@ -137,9 +140,11 @@ void FrmSlip_sale::BuildControls() {
 
     shell::Controls bottom(pnlBottom);
     pnlLabel[4] = bottom.Add<platform::SSPanel>("pnlLabel(4)", U("비고(F6)"), {60, 60, 1080, 1200});
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         txtBigo[i] = bottom.Add<QLineEdit>(QString("txtBigo(%1)").arg(i), "",
                                            {1170, 60 + i * 405, 6300, 390}, {U("굴림"), 12});
+        controls::LimitBytes(txtBigo[i], kRemarkBytes);
+    }
     pnlLabel[5] =
         bottom.Add<platform::SSPanel>("pnlLabel(5)", U("매 출 액"), {7800, 60, 1380, 390});
     lblTot[1] = bottom.Add<QLabel>("lblTot(1)", "0", {9210, 60, 2700, 390}, {U("굴림"), 12});

@@ -2,11 +2,14 @@
 // selection modes and what the headers draw.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -21,6 +24,28 @@ using platform::RGBNum;
 using platform::Target;
 
 namespace {
+
+// Paint events a widget receives.
+class PaintCount : public QObject {
+  public:
+    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
+    int n = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++n;
+        return false;
+    }
+};
+
+// Runs the event loop until nothing is due: posted events, expired timers and the paints they
+// ask for. False when events keep coming.
+bool Settle() {
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    for (int i = 0; i < 1000; ++i)
+        if (!d->processEvents(QEventLoop::AllEvents)) return true;
+    return false;
+}
 
 // Counts the function keys that reach the window around the grid.
 class Host : public QWidget {
@@ -325,4 +350,138 @@ TEST_F(GridView, MergedRunsDropTheirInnerLinesAndFollowChanges) {
     sp->SetText(2, 2, "changed");
     EXPECT_EQ(lineUnder(2, 1), red);
     EXPECT_EQ(lineUnder(2, 2), red);
+}
+
+TEST_F(GridView, ARefreshAfterSilentWritesPaintsTheCellsOnce) {
+    ASSERT_TRUE(Settle());
+    PaintCount paints(vp());
+    // A list's query: cleared and refilled without drawing, then drawn; a second query with
+    // fewer rows, and one that finds nothing.
+    for (const int rows : {300, 40, 0}) {
+        SCOPED_TRACE(rows);
+        paints.n = 0;
+        sp->SetReDraw(false);
+        sp->SetMaxRows(0);
+        sp->SetMaxRows(rows);
+        for (int r = 1; r <= rows; ++r) sp->SetText(2, r, QString("row %1").arg(r));
+        if (rows > 0) sp->SetActiveCell(1, 1);
+        sp->SetReDraw(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paints.n > 0; }));
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(paints.n, 1);
+    }
+}
+
+TEST(GridCellText, DrawsThePixelsDrawTextDraws) {
+    using platform::grid::CellText;
+    QFont plain = QApplication::font();
+    plain.setPixelSize(12);
+    QFont bold = plain;
+    bold.setBold(true);
+    bold.setPixelSize(16);
+    QFont italic = plain;
+    italic.setItalic(true);
+    const QString texts[] = {QString::fromUtf8("대한상사 본점"), "1,234,567", "Seoul Trading  ",
+                             "  lead", "tab\there\nnext line",
+                             QString::fromUtf8("아주 긴 이름이 칸을 넘어가는 거래처 주식회사")};
+    const int hs[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+    const int vs[] = {Qt::AlignTop, Qt::AlignBottom, Qt::AlignVCenter};
+    // Odd and even cell sizes: centring rounds differently.
+    const QRectF cells[] = {QRectF(3, 2, 120, 21), QRectF(2, 4, 77, 30)};
+    for (const QFont& f : {plain, bold, italic})
+        for (const QString& text : texts) {
+            const CellText shaped(text, f);
+            ASSERT_TRUE(shaped.usable()) << text.toStdString();
+            for (const int h : hs)
+                for (const int v : vs)
+                    for (const QRectF& cell : cells) {
+                        auto paint = [&](bool cached) {
+                            QImage img(130, 40, QImage::Format_ARGB32_Premultiplied);
+                            img.fill(Qt::white);
+                            QPainter p(&img);
+                            p.setFont(f);
+                            p.setPen(Qt::black);
+                            if (cached)
+                                shaped.draw(p, cell, h | v);
+                            else
+                                p.drawText(cell, h | v | Qt::TextSingleLine, text);
+                            return img;
+                        };
+                        EXPECT_EQ(paint(true), paint(false))
+                            << text.toStdString() << " " << f.toString().toStdString() << " h"
+                            << h << " v" << v << " w" << cell.width();
+                    }
+        }
+    EXPECT_FALSE(CellText(QString("a") + QChar(QChar::LineSeparator) + "b", plain).usable());
+    QFont under = plain;
+    under.setUnderline(true);
+    EXPECT_FALSE(CellText("x", under).usable());
+}
+
+TEST_F(GridView, KeptCellTextsRedrawTheSamePixels) {
+    sp->SetMaxRows(30);
+    for (int r = 1; r <= 30; ++r) {
+        sp->SetText(2, r, QString::fromUtf8("거래처 %1").arg(r));
+        sp->SetText(3, r, QString::number(r * 1234.5, 'f', 1));
+    }
+    sp->SetTypeHAlign(Target::Col(3), fpSpread::HAlignRight);
+    sp->SetBackColor(Target(2, 4), RGBNum(255, 255, 200));
+    sp->SetActiveCell(3, 5);
+    sp->setFocus();
+    auto grab = [&] { return vp()->grab().toImage(); };
+    const QImage before = grab();
+    // A change shows, and changing it back restores every pixel: texts, widths and looks.
+    sp->SetText(2, 3, "changed");
+    const QImage changed = grab();
+    EXPECT_NE(changed, before);
+    sp->SetText(2, 3, QString::fromUtf8("거래처 3"));
+    EXPECT_EQ(grab(), before);
+    const double w = sp->ColWidth(2);
+    sp->SetColWidth(2, w + 5);
+    EXPECT_NE(grab(), before);
+    sp->SetColWidth(2, w);
+    EXPECT_EQ(grab(), before);
+    sp->SetFontBold(Target::Col(3), true);
+    EXPECT_NE(grab(), before);
+    sp->SetFontBold(Target::Col(3), false);
+    EXPECT_EQ(grab(), before);
+}
+
+TEST_F(GridView, WhereNoCellIsTheBackgroundShows) {
+    sp->SetBackColor(Target::Sheet(), RGBNum(200, 230, 255));
+    const QColor base = vp()->palette().color(QPalette::Base);
+    auto bareImage = [&] {
+        // Everything right of the last column and below the last row, as painted on the
+        // screen (a grab would fill the background itself).
+        EXPECT_TRUE(Settle());
+        const QPoint o = vp()->mapTo(host.get(), QPoint(0, 0));
+        const QImage img = host->screen()
+                               ->grabWindow(host->winId(), o.x(), o.y(), vp()->width(),
+                                            vp()->height())
+                               .toImage();
+        const int right = sp->view()->horizontalHeader()->length();
+        const int bottom = sp->view()->verticalHeader()->length();
+        int off = 0, seen = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (x >= right || y >= bottom) {
+                    ++seen;
+                    off += img.pixelColor(x, y) != base;
+                }
+        return std::pair{seen, off};
+    };
+    // Rows and columns that go leave no trace of their cells.
+    sp->SetMaxRows(3);
+    sp->SetMaxCols(2);
+    auto [seen, off] = bareImage();
+    EXPECT_GT(seen, 1000);
+    EXPECT_EQ(off, 0);
+    EXPECT_EQ(vp()->grab().toImage().pixelColor(at(1, 2)), QColor(200, 230, 255));
+    sp->SetMaxRows(20);  // a full screen of cells first
+    sp->SetMaxCols(4);
+    ASSERT_TRUE(Settle());
+    sp->SetMaxRows(0);
+    std::tie(seen, off) = bareImage();
+    EXPECT_EQ(seen, vp()->width() * vp()->height());
+    EXPECT_EQ(off, 0);
 }

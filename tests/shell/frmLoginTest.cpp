@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -319,4 +321,30 @@ TEST_F(LoginTest, AnOldRememberedPasswordFillsNothingIn) {
     Enter(dlg);
     ASSERT_TRUE(dlg->LoginResult());
     EXPECT_EQ(core::OpenSealedPassword(Cfg("passwd")), QString("PW1"));
+}
+
+TEST_F(LoginTest, BackdropIsOneGradientOverTheWholeWindow) {
+    frmLogin* dlg = frmLogin::Open();
+    const QImage shot = dlg->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage ref(dlg->size(), QImage::Format_RGB32);
+    {
+        QPainter p(&ref);
+        QLinearGradient g(dlg->rect().topLeft(), dlg->rect().bottomRight());
+        g.setColorAt(0, QColor(40, 70, 120));
+        g.setColorAt(1, QColor(20, 110, 110));
+        p.fillRect(dlg->rect(), g);
+    }
+    // Whole pixel rows below the program's name that no control crosses: a control splits the
+    // rows it crosses into pieces whose gradient steps round a little differently.
+    int compared = 0, differing = 0;
+    for (int y = 80; y < dlg->height(); ++y) {
+        bool free = true;
+        for (QWidget* w : dlg->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && y >= w->y() - 2 && y <= w->geometry().bottom() + 2) free = false;
+        if (!free) continue;
+        ++compared;
+        for (int x = 0; x < dlg->width(); ++x) differing += shot.pixel(x, y) != ref.pixel(x, y);
+    }
+    EXPECT_GT(compared, 20);
+    EXPECT_EQ(differing, 0);
 }

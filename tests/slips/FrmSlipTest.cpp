@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include "SlipFixture.h"
+#include "controls/ByteLimit.h"
+#include "controls/DateEdit.h"
 #include "controls/HCDate.h"
 #include "controls/HCText.h"
 #include "controls/ucFindBox.h"
@@ -575,6 +578,52 @@ TEST_F(SlipWindowShared, ASlipDeletedElsewhereStaysOnScreenAndIsSavedAsANewSlip)
     EXPECT_EQ(db->Rows("SELECT d.idx2, d.pcode FROM sale_m m JOIN sale_d d ON d.idx1 = m.idx "
                        "ORDER BY d.idx2"),
               QList<QStringList>({{"1", "P00001"}, {"2", "P00002"}, {"3", "P00003"}}));
+}
+
+TEST_F(SlipWindow, BoxesHoldWhatTheirColumnsHold) {
+    auto length = [&](const char* table, const QString& column) {
+        return db
+            ->Value(
+                "SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE "
+                "TABLE_SCHEMA = '" +
+                db->name() + "' AND TABLE_NAME = '" + table + "' AND COLUMN_NAME = '" + column +
+                "'")
+            .toInt();
+    };
+    for (int kind : {1, 0}) {
+        SCOPED_TRACE(kind);
+        const char* m = kind == 1 ? "sale_m" : "buy_m";
+        FrmSlip_sale* w = Open(kind);
+        ASSERT_TRUE(w);
+        ChooseCustomer(w, kind == 1 ? U("도매") : U("공급"));
+        ASSERT_TRUE(w->txtBigo[0]->isEnabled());
+        EXPECT_EQ(w->hdDeal->meDate->maxLength(), length(m, "dealdate"));
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const int cap = length(m, QString("prnbigo%1").arg(i + 1));
+            ASSERT_GT(cap, 0);
+            EXPECT_EQ(controls::BytesLimit(w->txtBigo[i]), cap);
+            w->txtBigo[i]->setFocus();
+            QTest::keyClicks(w->txtBigo[i], QString(cap + 5, 'x'));
+            EXPECT_EQ(w->txtBigo[i]->text(), QString(cap, 'x'));
+        }
+        // A pasted Hangul remark keeps whole syllables up to the cap.
+        w->txtBigo[0]->clear();
+        w->txtBigo[0]->setFocus();
+        QApplication::clipboard()->setText(QString(200, QChar(0xAC00)));
+        Press(w->txtBigo[0], Qt::Key_V, Qt::ControlModifier);
+        const int syllables = length(m, "prnbigo1") / 2;
+        EXPECT_EQ(w->txtBigo[0]->text(), QString(syllables, QChar(0xAC00)));
+        // The slip saves with its long remarks, without a word.
+        w->htBarCode->txtBox()->setFocus();
+        Scan(kBoxCode);
+        Press(Focus(), Qt::Key_F1);
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        EXPECT_EQ(
+            db->Rows(QString("SELECT CHAR_LENGTH(prnbigo1), CHAR_LENGTH(prnbigo3) FROM ") + m),
+            QList<QStringList>(
+                {{QString::number(syllables), QString::number(length(m, "prnbigo3"))}}));
+    }
 }
 
 TEST_F(SlipWindow, AFailedPriceTypeReadReturnsToTheEmptyState) {

@@ -30,10 +30,9 @@ int vFlags(int a) { return a == 1 ? Qt::AlignBottom : (a == 2 ? Qt::AlignVCenter
 
 // ---- painting one cell -----------------------------------------------------------------
 
-namespace {
 // A font sized for one device, kept while its source is in use: a fresh copy per cell
 // would look its font engine up again for every cell painted.
-QFont DeviceFont(const QFont& source, double pxPerPt) {
+QFont CellDeviceFont(const QFont& source, double pxPerPt) {
     struct Entry {
         QFont source;
         double pxPerPt;
@@ -48,10 +47,76 @@ QFont DeviceFont(const QFont& source, double pxPerPt) {
     cache.push_back({source, pxPerPt, f});
     return f;
 }
-}  // namespace
 
-void PaintCellContent(QPainter& p, const QRectF& r, const CellLook& l, double pxPerPt) {
-    const QFont f = DeviceFont(l.font, pxPerPt);
+CellText::CellText(const QString& text, const QFont& font) : text_(text), font_(font) {
+    // What drawText does to one line before laying it out: line breaks, carriage returns and
+    // tabs become blanks. Separators and length variants take drawText's own way.
+    QString line = text;
+    for (QChar& c : line) {
+        const char16_t u = c.unicode();
+        if (u == '\r' || u == '\n' || u == '\t')
+            c = QLatin1Char(' ');
+        else if (u == 0x9c || u == QChar::LineSeparator || u == QChar::ParagraphSeparator)
+            usable_ = false;
+    }
+    if (font.underline() || font.strikeOut() || font.overline() || line.isEmpty())
+        usable_ = false;
+    if (!usable_) return;
+    layout_.setText(line);
+    layout_.setFont(font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout_.setTextOption(option);
+    layout_.setCacheEnabled(true);
+    layout_.beginLayout();
+    QTextLine l = layout_.createLine();
+    if (l.isValid()) {
+        l.setLineWidth(0x01000000);
+        l.setPosition(QPointF(0, 0));
+        height_ = l.height();
+        width_ = l.naturalTextWidth();
+        advance_ = l.horizontalAdvance();
+    }
+    layout_.endLayout();
+    usable_ = layout_.lineCount() == 1;
+}
+
+void CellText::draw(QPainter& p, const QRectF& r, int flags) const {
+    // drawText's placement: the vertical offset and the centred box rounded to whole device
+    // pixels, the line itself placed by its advance.
+    const QTransform& t = p.transform();
+    const bool scaleOnly = t.type() <= QTransform::TxScale;
+    qreal yoff = 0, xoff = 0;
+    if (flags & Qt::AlignBottom) {
+        yoff = r.height() - height_;
+    } else if (flags & Qt::AlignVCenter) {
+        yoff = (r.height() - height_) / 2;
+        if (scaleOnly && t.m22() != 0) yoff = -qRound(-yoff * t.m22()) / t.m22();
+    }
+    if (flags & Qt::AlignRight) {
+        xoff = r.width() - width_;
+    } else if (flags & Qt::AlignHCenter) {
+        xoff = (r.width() - width_) / 2;
+        if (scaleOnly && t.m11() != 0) xoff = qRound(xoff * t.m11()) / t.m11();
+    }
+    const bool clip = !r.contains(QRectF(r.x() + xoff, r.y() + yoff, width_, height_));
+    if (clip) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+    }
+    xoff = (flags & Qt::AlignRight)     ? r.width() - advance_
+           : (flags & Qt::AlignHCenter) ? (r.width() - advance_) / 2
+                                        : 0;
+    layout_.lineAt(0).draw(&p, QPointF(r.x() + xoff, r.y() + yoff));
+    if (clip) p.restore();
+}
+
+void PaintCellContent(QPainter& p, const QRectF& r, const CellLook& l, double pxPerPt,
+                      const CellText* shaped) {
+    const QFont f = CellDeviceFont(l.font, pxPerPt);
     const double pad = 1.5 * pxPerPt;
     if (l.type == fpSpread::CellTypeCheckBox) {
         const double s = std::min({r.height() - 2 * pad, r.width() - 2 * pad, 10.0 * pxPerPt});
@@ -120,8 +185,11 @@ void PaintCellContent(QPainter& p, const QRectF& r, const CellLook& l, double px
     p.setFont(f);
     p.setPen(l.fore);
     p.setClipRect(r, Qt::IntersectClip);
-    p.drawText(r.adjusted(pad, 0, -pad, 0),
-               hFlags(l.hAlign) | vFlags(l.vAlign) | Qt::TextSingleLine, l.text);
+    const int flags = hFlags(l.hAlign) | vFlags(l.vAlign);
+    if (shaped && p.layoutDirection() != Qt::RightToLeft)
+        shaped->draw(p, r.adjusted(pad, 0, -pad, 0), flags);
+    else
+        p.drawText(r.adjusted(pad, 0, -pad, 0), flags | Qt::TextSingleLine, l.text);
     p.restore();
 }
 
@@ -310,6 +378,8 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt,
         back = s.selBackColor != -1 ? ColorFromNumber(s.selBackColor) : QColor(0xCC, 0xE0, 0xFF);
         if (s.selForeColor != -1) l.fore = ColorFromNumber(s.selForeColor);
     }
+    auto* view = static_cast<GridView*>(g_->view());
+    const bool batched = view->linesAfterCells;
     p->fillRect(r, back);
     const bool mergedAbove = g_->mergeColCount() > 0 && g_->joinsAbove(col, row);
     const bool mergedBelow = g_->mergeColCount() > 0 && g_->joinsAbove(col, row + 1);
@@ -330,10 +400,18 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt,
         CellLook ml = g_->cellLook(col, first);
         ml.fore = l.fore;
         ml.vAlign = fpSpread::VAlignCenter;
-        PaintCellContent(*p, QRectF(r.left(), y1, r.width(), y2 - y1), ml, kPxPerPt);
+        PaintCellContent(*p, QRectF(r.left(), y1, r.width(), y2 - y1), ml, kPxPerPt,
+                         shapedText(col, first, ml));
         p->restore();
     } else {
-        PaintCellContent(*p, QRectF(r), l, kPxPerPt);
+        PaintCellContent(*p, QRectF(r), l, kPxPerPt, shapedText(col, row, l));
+    }
+    const bool focusFrame = (opt.state & QStyle::State_HasFocus) &&
+                            view->selectionBehavior() == QAbstractItemView::SelectItems;
+    if (batched) {
+        // The view draws the lines, and the frame over them, once the cells are done.
+        if (focusFrame) view->focusRect = r.adjusted(0, 0, -1, -1);
+        return;
     }
     // On a plain device a one-pixel fill puts the same pixels as a cosmetic line, at a
     // fraction of the line rasterizer's cost.
@@ -355,12 +433,31 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt,
             p->drawLine(r.bottomLeft(), r.bottomRight());
         }
     }
-    if ((opt.state & QStyle::State_HasFocus) &&
-        g_->view()->selectionBehavior() == QAbstractItemView::SelectItems) {
+    if (focusFrame) {
         p->setPen(QPen(Qt::black, 1));
         p->setBrush(Qt::NoBrush);
         p->drawRect(r.adjusted(0, 0, -1, -1));
     }
+}
+
+const CellText* GridDelegate::shapedText(int col, int row, const CellLook& l) const {
+    if (l.text.isEmpty() || l.type == fpSpread::CellTypeCheckBox ||
+        l.type == fpSpread::CellTypeButton)
+        return nullptr;
+    const QFont f = CellDeviceFont(l.font, kPxPerPt);
+    const quint64 key = (static_cast<quint64>(static_cast<quint32>(row)) << 32) |
+                        static_cast<quint32>(col);
+    auto it = shaped_.find(key);
+    if (it != shaped_.end() && it->second->sameAs(l.text, f))
+        return it->second->usable() ? it->second.get() : nullptr;
+    // Kept for the cells of a few screens; scrolling far away starts afresh.
+    const QWidget* vp = g_->view()->viewport();
+    const size_t keep = std::max<size_t>(
+        2048, 4 * static_cast<size_t>(vp->width() / 8 + 1) * static_cast<size_t>(vp->height() / 12 + 1));
+    if (it == shaped_.end() && shaped_.size() >= keep) shaped_.clear();
+    auto& slot = shaped_[key];
+    slot = std::make_unique<CellText>(l.text, f);
+    return slot->usable() ? slot.get() : nullptr;
 }
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
@@ -535,6 +632,7 @@ GridView::GridView(fpSpread* owner) : QTableView(owner), g_(owner) {
     setAutoScroll(true);
     viewport()->setMouseTracking(true);
     if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setStyle(TheGridStyle());
     verticalScrollBar()->setStyle(TheGridStyle());
     horizontalScrollBar()->setStyle(TheGridStyle());
@@ -748,9 +846,80 @@ void GridView::keyReleaseEvent(QKeyEvent* e) {
 void GridView::paintEvent(QPaintEvent* e) {
     g_->joinMemo_.clear();
     g_->joinMemoOn_ = g_->mergeColCount() > 0;
+    // Every cell fills its whole rectangle, so the viewport is not filled first (it paints
+    // opaquely): only the part no cell covers gets the background here. On a plain device the
+    // cells leave their lines to one pass over the painted area.
+    QWidget* vp = viewport();
+    {
+        const QHeaderView* hh = horizontalHeader();
+        const QHeaderView* vh = verticalHeader();
+        const bool cells = model()->rowCount() > 0 && model()->columnCount() > 0;
+        const int right = cells ? hh->length() - hh->offset() : 0;
+        const int bottom = cells ? vh->length() - vh->offset() : 0;
+        const QRegion bare = e->region() - QRect(0, 0, std::max(0, right), std::max(0, bottom));
+        if (!bare.isEmpty()) {
+            QPainter p(vp);
+            const QBrush base = vp->palette().brush(vp->backgroundRole());
+            for (const QRect& r : bare) p.fillRect(r, base);
+        }
+    }
+    linesAfterCells = vp->devicePixelRatio() == 1;
+    focusRect = QRect();
     QTableView::paintEvent(e);
+    if (linesAfterCells) paintGridLines(e->region());
+    linesAfterCells = false;
     g_->joinMemoOn_ = false;
     g_->joinMemo_.clear();
+}
+
+void GridView::paintGridLines(const QRegion& region) {
+    const GridStore& s = g_->store();
+    QPainter p(viewport());
+    const QRect area = region.boundingRect();
+    const int rows = model()->rowCount(), cols = model()->columnCount();
+    int r1 = rowAt(area.top()), r2 = rowAt(area.bottom());
+    int c1 = columnAt(area.left()), c2 = columnAt(area.right());
+    if (rows > 0 && cols > 0 && r1 >= 0 && c1 >= 0 && (s.gridVert || s.gridHoriz)) {
+        if (r2 < 0) r2 = rows - 1;
+        if (c2 < 0) c2 = cols - 1;
+        const QColor line = ColorFromNumber(s.gridColor);
+        const int top = rowViewportPosition(r1);
+        const int bottom = rowViewportPosition(r2) + rowHeight(r2);
+        const int left = columnViewportPosition(c1);
+        const int right = columnViewportPosition(c2) + columnWidth(c2);
+        // The right edge of every column, the bottom edge of every row: the pixels each cell
+        // would fill along its own right and bottom sides.
+        if (s.gridVert)
+            for (int c = c1; c <= c2; ++c) {
+                const int w = columnWidth(c);
+                if (w > 0 && !isColumnHidden(c))
+                    p.fillRect(QRect(columnViewportPosition(c) + w - 1, top, 1, bottom - top),
+                               line);
+            }
+        if (s.gridHoriz) {
+            const bool merging = g_->mergeColCount() > 0;
+            for (int r = r1; r <= r2; ++r) {
+                const int h = rowHeight(r);
+                if (h <= 0 || isRowHidden(r)) continue;
+                const int y = rowViewportPosition(r) + h - 1;
+                if (!merging) {
+                    p.fillRect(QRect(left, y, right - left, 1), line);
+                    continue;
+                }
+                // A merged run has no line between its cells.
+                for (int c = c1; c <= c2; ++c) {
+                    const int w = columnWidth(c);
+                    if (w > 0 && !isColumnHidden(c) && !g_->joinsAbove(c + 1, r + 2))
+                        p.fillRect(QRect(columnViewportPosition(c), y, w, 1), line);
+                }
+            }
+        }
+    }
+    if (focusRect.isValid()) {
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(focusRect);
+    }
 }
 
 bool GridView::viewportEvent(QEvent* e) {

@@ -6,6 +6,9 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextLayout>
+#include <memory>
+#include <unordered_map>
 #include <set>
 
 #include "platform/grid/GridStore.h"
@@ -30,8 +33,34 @@ struct CellLook {
     int buttonTextPos = 0;  // 0 text right of the picture, 1 left of it
 };
 
+// A cell's text shaped once and drawn again from its glyphs, placed and clipped as
+// QPainter::drawText places and clips one line of text: a repaint of the same cells then
+// pays for no text shaping. Texts this cannot draw the same way (line or paragraph
+// separators, several length variants, decorated fonts) report !usable().
+class CellText {
+  public:
+    CellText(const QString& text, const QFont& font);
+    bool usable() const { return usable_; }
+    bool sameAs(const QString& text, const QFont& font) const {
+        return font == font_ && text == text_;
+    }
+    // Draws into r with horizontal and vertical alignment flags, left to right.
+    void draw(QPainter& p, const QRectF& r, int flags) const;
+
+  private:
+    QString text_;
+    QFont font_;
+    QTextLayout layout_;
+    qreal width_ = 0, height_ = 0, advance_ = 0;
+    bool usable_ = true;
+};
+
 // Shared by the screen and the printer. `scale` turns points into device pixels for fonts.
-void PaintCellContent(QPainter& p, const QRectF& r, const CellLook& look, double pxPerPt);
+// `shaped`, when given, is the look's text already shaped in the device font.
+void PaintCellContent(QPainter& p, const QRectF& r, const CellLook& look, double pxPerPt,
+                      const CellText* shaped = nullptr);
+// The device font PaintCellContent draws a look's text in.
+QFont CellDeviceFont(const QFont& source, double pxPerPt);
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -68,6 +97,7 @@ class GridHeader : public QHeaderView {
     GridHeader(Qt::Orientation o, fpSpread* owner);
     QSize sizeHint() const override;
     int headerRowAt(int y) const;  // header row k under y, -1 outside
+    void layoutNow() { executeDelayedItemsLayout(); }
     bool dragging = false;         // the left button is down on the header
     std::set<int> resized;         // columns resized by the drag in progress
 
@@ -99,7 +129,11 @@ class GridDelegate : public QStyledItemDelegate {
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
+    // The shaped text of the cell (col, row) for a look, from the cache when the cell's text
+    // and font are those it was shaped for; null when it must be drawn plainly.
+    const CellText* shapedText(int col, int row, const CellLook& look) const;
     fpSpread* g_;
+    mutable std::unordered_map<quint64, std::unique_ptr<CellText>> shaped_;
 };
 
 class GridView : public QTableView {
@@ -108,6 +142,9 @@ class GridView : public QTableView {
     explicit GridView(fpSpread* owner);
     using QTableView::edit;
     void relayout() { updateGeometries(); }
+    // Lays out now what the view would lay out on its next timer: scroll ranges and
+    // sections after rows came and went.
+    void layoutNow() { executeDelayedItemsLayout(); }
     bool editing() const { return state() == EditingState; }
     // The cell the last editor belonged to and whether the user changed it.
     int editCol = 0, editRow = 0;
@@ -119,6 +156,11 @@ class GridView : public QTableView {
     // Rows removed under an open editor take it away without closeEditor: the edit ends.
     void rowsGoing(int first, int last);
     QList<std::pair<int, int>> pendingFormulaChanges;
+
+    // While the view paints on a plain device: grid lines drawn once for the painted area
+    // after the cells instead of by every cell.
+    bool linesAfterCells = false;
+    QRect focusRect;  // the focused cell's frame, drawn over the lines
 
   protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers mods) override;
@@ -138,6 +180,7 @@ class GridView : public QTableView {
     void keyboardSearch(const QString&) override {}  // typing never jumps to a row
 
   private:
+    void paintGridLines(const QRegion& region);
     bool leaveCellAllowed(const QModelIndex& to);
     fpSpread* g_;
     int pressCol_ = -1, pressRow_ = -1;

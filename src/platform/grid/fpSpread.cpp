@@ -1322,6 +1322,12 @@ void fpSpread::SetReDraw(bool on) {
         pendingRepaint_ = false;
         staleAll_ = false;
         staleCells_.clear();
+        // Rows that came while drawing was off left the view a layout to do on its next
+        // timer, and that layout repaints everything: done now, the one repaint below
+        // draws the grid as it ends up.
+        hheader_->layoutNow();
+        vheader_->layoutNow();
+        view_->layoutNow();
         view_->viewport()->update();
         hheader_->viewport()->update();
         vheader_->viewport()->update();
