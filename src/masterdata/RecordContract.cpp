@@ -230,7 +230,7 @@ void PickList::WirePickList(platform::fpSpread* grid, bool wrapRows) {
         if (row >= 1) ChooseRow();
     });
     connect(grid, &platform::fpSpread::KeyPress, this, [this, grid](int& keyAscii) {
-        if (keyAscii == 13 && grid->ActiveRow() >= 1) {
+        if (keyAscii == platform::vbKeyReturn && grid->ActiveRow() >= 1) {
             keyAscii = 0;
             ChooseRow();
         }
