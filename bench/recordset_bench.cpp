@@ -3,13 +3,13 @@
 // Prints both times, their ratio and the Recordset's memory per cell beyond the
 // cell texts. Goals: ratio <= 1.3, overhead <= 40 bytes a cell.
 // Then a list window's load: 10 columns (two of them number cells) from OpenRS
-// through FillSpreadFromRS into a shown grid, painted, against the bare fetch of
-// the same statement. Goal: ratio <= 1.3.
+// through FillSpreadFromRS into a shown grid, timed until the event loop is idle
+// (every paint included), against the bare fetch of the same statement. Goals:
+// ratio <= 1.3, one paint of the grid a load.
 //
 // Server address: arguments HOST PORT USER [PASSWORD], else SALVENOR_TEST_DB_HOST,
 // SALVENOR_TEST_DB_PORT, SALVENOR_TEST_DB_USER, SALVENOR_TEST_DB_PASSWORD.
 // A scratch database is created and dropped again.
-#include <malloc.h>
 #include <mysql.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QString>
+#include <QTableView>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -106,12 +107,8 @@ double BareFetch(MYSQL* c, const QString& sql, int expectRows) {
 }
 
 int main(int argc, char** argv) {
-    // Freed memory stays with the process: on a virtual machine a page fault costs tens of
-    // microseconds, and which side of a comparison finds its pages already mapped would
-    // depend on the order of the steps, not on their work. So no side pays for faults
-    // after the first round (the Recordset keeps its blocks anyway).
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    // The allocator runs with the program's own settings (none): what this measures is
+    // what the program does.
     bench::UseOffscreen();
     QApplication app(argc, argv);
     bench::Scratch db("bench_recordset", false, bench::ServerAddress(argc, argv));
@@ -173,6 +170,16 @@ int main(int argc, char** argv) {
         {1, "code"}, {2, "compname"}, {3, "compalias"}, {4, "ceoname"}, {5, "telno1"},
         {6, "hpno"}, {7, "addr1"},    {8, "regdate"},   {9, "part"},    {10, "pricetype"}};
     std::vector<double> bareList, gridLoad, openOnly, fillOnly, clearOnly, bareFaults, loadFaults;
+    // Paints of the grid's cells per load.
+    struct PaintCount : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    grid.view()->viewport()->installEventFilter(&paints);
+    int mostPaints = 0;
     for (int round = 0; round < kRounds; ++round) {
         // Emptied first and untimed: the heap a grid of 100,000 rows leaves behind
         // slows the client library's own fetch, which would flatter the ratio.
@@ -199,7 +206,9 @@ int main(int argc, char** argv) {
         const double a2 = t.nsecsElapsed() / 1e6;
         grid.SetReDraw(true);
         const double a3 = t.nsecsElapsed() / 1e6;
-        grid.repaint();
+        paints.n = 0;
+        bench::Settle();  // every paint the load asks for, until the event loop is idle
+        mostPaints = std::max(mostPaints, paints.n);
         const double a4 = t.nsecsElapsed() / 1e6;
         if (qEnvironmentVariableIsSet("RS_BENCH_DETAIL"))
             std::printf(
@@ -254,7 +263,9 @@ int main(int argc, char** argv) {
     std::printf("page faults: bare %.0f, grid load %.0f (median a round)\n",
                 bench::Median(bareFaults), bench::Median(loadFaults));
     std::printf("ratio grid load / bare:         %8.2f   (goal <= 1.30)\n", gl / bl);
-    const bool ok = r / b <= 1.3 && static_cast<double>(overhead) / cells <= 40 && gl / bl <= 1.3;
+    std::printf("grid paints a load:             %8d   (goal 1)\n", mostPaints);
+    const bool ok = r / b <= 1.3 && static_cast<double>(overhead) / cells <= 40 && gl / bl <= 1.3 &&
+                    mostPaints == 1;
     std::printf("%s\n", ok ? "GOALS MET" : "GOALS MISSED");
     return ok ? 0 : 2;
 }

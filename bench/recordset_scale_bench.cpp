@@ -1,7 +1,9 @@
 // OpenRS at 100,000 and 1,000,000 rows x 19 columns against the client library's
-// own ways of reading the same result, in one process: mysql_store_result (what
-// OpenRS uses underneath) and mysql_use_result (streaming, the floor). Prints wall
-// time, CPU time and peak memory growth of each, and the ratios.
+// own ways of reading the same result, in one process: mysql_use_result streaming
+// every row and touching every field (the floor: OpenRS streams too) and
+// mysql_store_result. Prints wall time, CPU time and peak memory growth of each,
+// and OpenRS's ratios to the floor. The allocator keeps the program's settings.
+// Goals: OpenRS <= 1.2 x the floor in wall time and <= 1.5 x in CPU at every size.
 //
 // Server address: SALVENOR_TEST_DB_HOST/PORT/USER/PASSWORD (run through
 // scripts/with-testdb.sh). Arguments: row counts (default 100000 1000000).
@@ -119,22 +121,28 @@ int main(int argc, char** argv) {
 
     db.OpenSession();
 
-    std::printf("%9s | %22s | %22s | %22s | %10s %10s\n", "rows", "use_result ms/cpu/MB",
-                "store_result ms/cpu/MB", "OpenRS ms/cpu/MB", "wall/store", "cpu/store");
+    std::printf("%9s | %22s | %22s | %22s | %10s %10s %10s\n", "rows", "use_result ms/cpu/MB",
+                "store_result ms/cpu/MB", "OpenRS ms/cpu/MB", "wall/floor", "cpu/floor",
+                "wall/store");
     bool ok = true;
     for (int n : sizes) {
         const QString sql = QString("SELECT * FROM t WHERE code <= '%1'").arg(n, 7, 10, QChar('0'));
         const QByteArray q = platform::ToCp949(sql);
         const int rounds = n >= 1000000 ? 3 : 5;
         std::vector<Sample> use, store, rs;
+        double heldMb = 0;  // what the Recordset holds: texts, positions, slack
         for (int round = 0; round < rounds; ++round) {
             use.push_back(Measure([&] {
                 if (mysql_real_query(admin, q.constData(), static_cast<unsigned long>(q.size())))
                     bench::Die(admin, "use query");
                 MYSQL_RES* res = mysql_use_result(admin);
+                const unsigned fields = mysql_num_fields(res);
                 unsigned long long sum = 0;
-                while (MYSQL_ROW row = mysql_fetch_row(res))
-                    sum += mysql_fetch_lengths(res)[0] + (row[0] != nullptr);
+                while (MYSQL_ROW row = mysql_fetch_row(res)) {
+                    const unsigned long* len = mysql_fetch_lengths(res);
+                    for (unsigned i = 0; i < fields; ++i)
+                        sum += len[i] + (row[i] ? static_cast<unsigned char>(row[i][0]) : 0);
+                }
                 mysql_free_result(res);
                 if (sum == 0) bench::Die(nullptr, "no rows");
             }));
@@ -151,18 +159,20 @@ int main(int argc, char** argv) {
             rs.push_back(Measure([&] {
                 core::RecordsetPtr r;
                 if (core::OpenRS(r, sql) != n) bench::Die(nullptr, "OpenRS row count");
+                heldMb = static_cast<double>(r->TextBytes() + r->OverheadBytes()) / (1 << 20);
                 core::CloseRS(r);
             }));
         }
         const Sample u = Median(use), s = Median(store), r = Median(rs);
-        std::printf(
-            "%9d | %8.0f %6.0f %6.0f | %8.0f %6.0f %6.0f | %8.0f %6.0f %6.0f | %10.2f %10.2f\n", n,
-            u.wall, u.cpu, u.peak, s.wall, s.cpu, s.peak, r.wall, r.cpu, r.peak, r.wall / s.wall,
-            r.cpu / s.cpu);
-        ok = ok && r.wall / s.wall <= 1.3;
+        std::printf("%9d | %8.0f %6.0f %6.0f | %8.0f %6.0f %6.0f | %8.0f %6.0f %6.0f | %10.2f "
+                    "%10.2f %10.2f\n",
+                    n, u.wall, u.cpu, u.peak, s.wall, s.cpu, s.peak, r.wall, r.cpu, r.peak,
+                    r.wall / u.wall, r.cpu / u.cpu, r.wall / s.wall);
+        std::printf("%9s   the Recordset holds %.0f MB\n", "", heldMb);
+        ok = ok && r.wall / u.wall <= 1.2 && r.cpu / u.cpu <= 1.5;
     }
     db.Drop();
-    std::printf("%s (goal: OpenRS wall <= 1.3 x store_result at every size)\n",
+    std::printf("%s (goals: OpenRS <= 1.2 x the streaming floor in wall time, <= 1.5 x in CPU)\n",
                 ok ? "GOALS MET" : "GOALS MISSED");
     return ok ? 0 : 2;
 }

@@ -25,8 +25,18 @@ start)
   mkdir -p "$dir"
   if [ ! -d "$dir/data/mysql" ]; then
     mkdir -p "$dir/data"
-    "$INSTALLDB" --no-defaults "${USER_OPT[@]}" --datadir="$dir/data" \
-      --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1
+    command -v "$INSTALLDB" >/dev/null 2>&1 || [ -x "$INSTALLDB" ] || {
+      echo "database server: $INSTALLDB not found; install mariadb-server (bash scripts/install-deps.sh)" >&2
+      exit 1
+    }
+    if ! "$INSTALLDB" --no-defaults "${USER_OPT[@]}" --datadir="$dir/data" \
+      --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1; then
+      echo "database server: initialising $dir/data failed; see $dir/install.log" >&2
+      tail -20 "$dir/install.log" >&2
+      # A half-made folder would be taken for a ready one next time.
+      rm -rf "$dir/data"
+      exit 1
+    fi
   fi
   if [ -f "$dir/mariadbd.pid" ] && kill -0 "$(cat "$dir/mariadbd.pid")" 2>/dev/null; then
     exit 0

@@ -3,6 +3,7 @@
 # (own temporary data folder) and the SALVENOR_TEST_DB_* variables set; the
 # server is stopped again however the command ends. Exit code is the command's.
 set -euo pipefail
+trap 'echo "with-testdb: starting the test database failed (line $LINENO, exit $?)" >&2' ERR
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 DBDIR=$(mktemp -d /tmp/salvenor-testdb.XXXXXX)
 PORT=$(bash "$ROOT/scripts/dbserver.sh" freeport)
@@ -15,4 +16,5 @@ export SALVENOR_TEST_DB_PORT=$PORT
 export SALVENOR_TEST_DB_USER=root
 export SALVENOR_TEST_DB_PASSWORD=
 export SALVENOR_TEST_DB_SOCKET=$DBDIR/mysql.sock
+trap - ERR
 "$@"

@@ -17,6 +17,7 @@
 #include "core/MsgBoxes.h"
 #include "core/Session.h"
 #include "platform/Places.h"
+#include "platform/SafeFile.h"
 #include "platform/Seams.h"
 
 namespace core {
@@ -74,22 +75,10 @@ int ToInt32(long long v) {
     return static_cast<int>(v);
 }
 
-// Appends to the log, which is created readable by its owner only: it holds every
-// statement, the workstation's data with it.
+// The log is created readable by its owner only: it holds every statement, the
+// workstation's data with it. A line that does not fit whole is taken back.
 bool AppendPrivate(const QString& path, const QByteArray& bytes) {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) return false;
-    ::fchmod(fd, S_IRUSR | S_IWUSR);  // a log made before this rule came in
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n =
-            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += n;
-    }
-    return ::close(fd) == 0 && done == bytes.size();
+    return platform::AppendRecord(path, bytes, S_IRUSR | S_IWUSR, nullptr);
 }
 
 void WriteSQLLog(const QString& statement) {

@@ -3,19 +3,25 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
+#include <optional>
 
 #include "platform/Cp949.h"
+#include "platform/SafeFile.h"
 
 namespace platform {
 namespace {
 
-QStringList ReadLines(const QString& file, bool* exists) {
-    QFile f(file);
-    *exists = f.open(QIODevice::ReadOnly);
-    if (!*exists) return {};
-    QString text = FromCp949(f.readAll());
+// The lines of the file: none when it is missing; nothing when it is refused (too
+// large, a line too long, unreadable), which a write must then leave alone.
+std::optional<QStringList> ReadLines(const QString& file, bool* exists, QString* why = nullptr) {
+    const SmallFile f = ReadSmallFile(file);
+    *exists = f.exists;
+    if (!f.refused.isEmpty()) {
+        if (why) *why = f.refused;
+        return std::nullopt;
+    }
+    QString text = FromCp949(f.bytes);
     text.replace("\r\n", "\n");
     QStringList lines = text.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
@@ -24,12 +30,9 @@ QStringList ReadLines(const QString& file, bool* exists) {
 
 bool WriteLines(const QString& file, const QStringList& lines) {
     QDir().mkpath(QFileInfo(file).path());
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly)) return false;
     QByteArray out;
     for (const QString& l : lines) out += ToCp949(l) + "\r\n";
-    f.write(out);
-    return f.commit();
+    return ReplaceFile(file, out, nullptr);
 }
 
 // "[name]" -> name; otherwise null.
@@ -74,7 +77,13 @@ void FindSection(const QStringList& lines, const QString& section, qsizetype* he
 QString ReadIni(const QString& file, const QString& section, const QString& key, const QString& def,
                 int bufferSize) {
     bool exists = false;
-    const QStringList lines = ReadLines(file, &exists);
+    QString why;
+    const std::optional<QStringList> read = ReadLines(file, &exists, &why);
+    if (read)
+        ReadAccepted(file);
+    else
+        ReportRefusedRead(file, why);
+    const QStringList lines = read.value_or(QStringList());
     QString value = def.trimmed();
     qsizetype header, end;
     FindSection(lines, section, &header, &end);
@@ -96,7 +105,9 @@ QString ReadIni(const QString& file, const QString& section, const QString& key,
 
 bool WriteIni(const QString& file, const QString& section, const QString& key, const QString& value) {
     bool exists = false;
-    QStringList lines = ReadLines(file, &exists);
+    const std::optional<QStringList> read = ReadLines(file, &exists);
+    if (!read) return false;
+    QStringList lines = *read;
     qsizetype header, end;
     FindSection(lines, section, &header, &end);
     const QString newLine = key + "=" + value;
@@ -119,8 +130,10 @@ bool WriteIni(const QString& file, const QString& section, const QString& key, c
 
 bool DeleteIniKey(const QString& file, const QString& section, const QString& key) {
     bool exists = false;
-    QStringList lines = ReadLines(file, &exists);
+    const std::optional<QStringList> read = ReadLines(file, &exists);
     if (!exists) return true;
+    if (!read) return false;
+    QStringList lines = *read;
     qsizetype header, end;
     FindSection(lines, section, &header, &end);
     if (header < 0) return true;
@@ -135,8 +148,10 @@ bool DeleteIniKey(const QString& file, const QString& section, const QString& ke
 
 bool DeleteIniSection(const QString& file, const QString& section) {
     bool exists = false;
-    QStringList lines = ReadLines(file, &exists);
+    const std::optional<QStringList> read = ReadLines(file, &exists);
     if (!exists) return true;
+    if (!read) return false;
+    QStringList lines = *read;
     qsizetype header, end;
     FindSection(lines, section, &header, &end);
     if (header < 0) return true;

@@ -5,6 +5,10 @@
 // kept, file and section created when missing, the file read anew on every
 // call, values trimmed, results cut to the caller's buffer size. Files are
 // code page 949 text with CR LF line ends.
+//
+// A file is replaced whole or not at all (see SafeFile.h). A file too large or
+// with too long a line is not read: ReadIni gives the default and tells the
+// user once, writes return false and leave the file as it is.
 #include <QString>
 
 namespace platform {

@@ -79,5 +79,9 @@ int SysMsgBox(const QString& text, int style, const QString& title);
 QDateTime Now();
 std::optional<FontChoice> ChooseFont(const FontChoice& preset);
 void ShowPrinterDialog();
+// Opens a file or web address ("…://…") with the desktop's program for it. When
+// the desktop cannot, a box titled `title` says so and names the file's path or
+// the address, so the user can open it by hand; false then.
+bool OpenDocument(const QString& pathOrUrl, const QString& title);
 
 }  // namespace platform

@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringList>
 
 #include "platform/Places.h"
+#include "platform/SafeFile.h"
 #include "platform/Seams.h"
 
 namespace platform {
@@ -49,17 +49,17 @@ QString Unescape(const QString& v) {
     return out;
 }
 
-// The sections of a file; nothing when the file exists but cannot be read (a
-// write must then leave it alone rather than replace it with one key).
+// The sections of a file; nothing when the file exists but cannot be read or is
+// refused as damaged (a write must then leave it alone rather than replace it
+// with one key).
 std::optional<QList<Section>> Read(const QString& path, QString* why = nullptr) {
     QList<Section> secs;
-    QFile f(path);
-    if (!f.exists()) return secs;
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (why) *why = f.errorString();
+    const SmallFile file = ReadSmallFile(path);
+    if (!file.refused.isEmpty()) {
+        if (why) *why = file.refused;
         return std::nullopt;
     }
-    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    const QStringList lines = QString::fromUtf8(file.bytes).split('\n');
     for (QString line : lines) {
         if (line.endsWith('\r')) line.chop(1);
         if (line.startsWith('[') && line.endsWith(']')) {
@@ -71,6 +71,19 @@ std::optional<QList<Section>> Read(const QString& path, QString* why = nullptr) 
         secs.last().entries.append({line.left(eq), Unescape(line.mid(eq + 1))});
     }
     return secs;
+}
+
+// What a reader sees: the sections, or none when the file is refused, which the
+// user is told of once; the program goes on with every key's default.
+QList<Section> ReadForLookup(const QString& path) {
+    QString why;
+    std::optional<QList<Section>> secs = Read(path, &why);
+    if (!secs) {
+        ReportRefusedRead(path, why);
+        return {};
+    }
+    ReadAccepted(path);
+    return *secs;
 }
 
 QString& LastError() {
@@ -111,16 +124,8 @@ bool Store(const QString& path, const QList<Section>& secs) {
         text += '[' + s.name + "]\n";
         for (const Entry& e : s.entries) text += e.key + '=' + Escape(e.value) + '\n';
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return Failed(path, f.errorString());
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    const QByteArray bytes = text.toUtf8();
-    if (f.write(bytes) != bytes.size()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        return Failed(path, why);
-    }
-    if (!f.commit()) return Failed(path, f.errorString());
+    QString why;
+    if (!ReplaceFile(path, text.toUtf8(), &why, 0600)) return Failed(path, why);
     return Succeeded(path);
 }
 
@@ -143,7 +148,7 @@ QString SettingsFilePath(const QString& app) {
 }
 
 std::optional<QString> FindSetting(const QString& app, const QString& section, const QString& key) {
-    for (const Section& s : Read(SettingsFilePath(app)).value_or(QList<Section>())) {
+    for (const Section& s : ReadForLookup(SettingsFilePath(app))) {
         if (s.name != section) continue;
         for (const Entry& e : s.entries)
             if (e.key == key) return e.value;
@@ -153,7 +158,7 @@ std::optional<QString> FindSetting(const QString& app, const QString& section, c
 
 QHash<QString, QString> GetAllSettings(const QString& app, const QString& section) {
     QHash<QString, QString> out;
-    for (const Section& s : Read(SettingsFilePath(app)).value_or(QList<Section>())) {
+    for (const Section& s : ReadForLookup(SettingsFilePath(app))) {
         if (s.name != section) continue;
         for (const Entry& e : s.entries)
             if (!out.contains(e.key)) out.insert(e.key, e.value);

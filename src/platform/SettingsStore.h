@@ -13,6 +13,11 @@
 // changes nothing on disk, returns false and tells the user in a warning box
 // through the message-box seam, naming the file and the reason: once, until a
 // write to that file succeeds again, so a run of writes shows one box.
+//
+// A file too large or with too long a line to be a settings file (see
+// SafeFile.h) is not read: the user is told once, every key reads its default,
+// and writes fail as above rather than replace the file, which stays for the
+// user to mend or delete.
 #include <QHash>
 #include <QString>
 #include <optional>

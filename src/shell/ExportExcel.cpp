@@ -102,8 +102,7 @@ QString ExportToExcelFile(platform::fpSpread* spread, const QString& sheetName, 
     QString result;
     if (ok) {
         result = workbook;
-        if (bOpen)
-            if (const auto& open = platform::CurrentSeams().openDocument) open(workbook);
+        if (bOpen) platform::OpenDocument(workbook, appName);
     } else {
         // Say where it went wrong: most often a program folder that cannot be written.
         platform::SysMsgBox(

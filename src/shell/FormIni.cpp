@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QSet>
 #include <QWidget>
 #include <cmath>
 #include <limits>
@@ -50,13 +51,20 @@ std::optional<int> ReadTwips(const QString& path, const QString& key) {
 }
 
 // A layout file that cannot be written must not stop the window; say so once
-// per run so the user learns why the arrangement is not kept.
+// per file, until a write to it succeeds again, so the user learns why the
+// arrangement is not kept without a box for every key.
+QSet<QString>& Reported() {
+    static QSet<QString> reported;
+    return reported;
+}
+
 void ReportUnwritable(const QString& path) {
-    static bool reported = false;
-    if (reported) return;
-    reported = true;
-    core::MyWarning(QString::fromUtf8("화면 배치 파일을 저장할 수 없습니다.\r\n") + path +
-                    QString::fromUtf8("\r\n\r\n프로그램 폴더에 쓰기 권한이 있는지 확인하세요."));
+    if (Reported().contains(path)) return;
+    Reported().insert(path);
+    core::MyWarning(
+        QString::fromUtf8("화면 배치 파일을 저장할 수 없습니다.\r\n") + path +
+        QString::fromUtf8("\r\n\r\n프로그램 폴더에 쓰기 권한이 있는지, 디스크에 빈 공간이 있는지 "
+                          "확인하세요."));
 }
 
 bool Write(const QString& path, const QString& section, const QString& key, const QString& value) {
@@ -64,6 +72,7 @@ bool Write(const QString& path, const QString& section, const QString& key, cons
         ReportUnwritable(path);
         return false;
     }
+    Reported().remove(path);
     return true;
 }
 

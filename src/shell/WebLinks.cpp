@@ -35,8 +35,6 @@ void ConfirmOpenURL(const QString& url, const QString& prompt, bool bNoAsk) {
     OpenURL(url);
 }
 
-void OpenURL(const QString& url) {
-    if (const auto& open = platform::CurrentSeams().openDocument) open(url);
-}
+void OpenURL(const QString& url) { platform::OpenDocument(url, core::gSession().gAppName); }
 
 }  // namespace shell

@@ -19,7 +19,7 @@ void RunRemoteSupport();
 void GoHomePage();
 // Asks `prompt` (Yes/No, Yes the default) unless bNoAsk, then opens `url`.
 void ConfirmOpenURL(const QString& url, const QString& prompt, bool bNoAsk);
-// Opens `url` in the desktop's default browser; a failure goes unnoticed.
+// Opens `url` in the desktop's default browser; when there is none, a box names the address.
 void OpenURL(const QString& url);
 
 }  // namespace shell

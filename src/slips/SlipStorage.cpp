@@ -77,6 +77,7 @@ void SlipStorage::Clear() {
     bSlipChanged = false;
     lostSeq_ = 0;
     lostLines_.clear();
+    lostRowIdx2_.clear();
 }
 
 bool SlipStorage::SaveData(bool bSilent) {
@@ -290,6 +291,7 @@ bool SlipStorage::InsertLine(int row, long& idx2, double margin) {
         const QString key = LineKey(idx1, idx2);
         if (Exec(DetailInsertSql(row, idx2, margin), true) >= 1) {
             lostLines_.remove(key);
+            lostRowIdx2_.remove(row);
             return true;
         }
         const int err = core::GetDBErrNo();
@@ -298,6 +300,7 @@ bool SlipStorage::InsertLine(int row, long& idx2, double margin) {
             QStringList& conds = lostLines_[key];
             const QString cond = "(" + DetailValuesMatch(row, margin) + ")";
             if (!conds.contains(cond)) conds << cond;
+            lostRowIdx2_.insert(row, idx2);
             return false;
         }
         if (err != kDuplicateKey) return false;
@@ -309,7 +312,10 @@ bool SlipStorage::InsertLine(int row, long& idx2, double margin) {
             core::CloseRS(rs);
             if (n < 0) return false;
             lostLines_.remove(key);
-            if (n > 0) return Exec(DetailValuesUpdate(row, idx2, margin)) >= 0;
+            if (n > 0) {
+                lostRowIdx2_.remove(row);
+                return Exec(DetailValuesUpdate(row, idx2, margin)) >= 0;
+            }
         }
         if (renumbered >= kLineRenumberings) return false;
         core::RecordsetPtr rs;
@@ -360,6 +366,12 @@ bool SlipStorage::SaveDataSub_D(int row) {
         }
     } else {
         idx2 = row == 1 ? 1 : static_cast<long>(WholeOf(CellNum(grid_, colIdx2, row - 1))) + 1;
+        // After a lost reply the number that insert tried comes first; when it
+        // was a renumbered one, another workstation's line stands before it.
+        if (const long tried = lostRowIdx2_.value(row, idx2); tried != idx2) {
+            idx2 = tried;
+            renumbered_ = true;
+        }
         if (!InsertLine(row, idx2, margin)) {
             core::MyWarning(detailFailed, "");
             return false;
@@ -387,6 +399,7 @@ void SlipStorage::BecomeNewSlip() {
     sDeletedIdx2.clear();
     lostSeq_ = 0;
     lostLines_.clear();
+    lostRowIdx2_.clear();
     for (int row = 1; row < grid_->MaxRows(); ++row) {
         grid_->SetText(colIdx2, row, QString());
         grid_->SetText(colDirty, row, QStringLiteral("1"));
@@ -412,6 +425,7 @@ bool SlipStorage::LoadSlip() {
         for (QString& b : bigo) b.clear();
         lostSeq_ = 0;
         lostLines_.clear();
+        lostRowIdx2_.clear();
 
         core::RecordsetPtr rs;
         const int n = Open(rs, "SELECT m.idx, m.prnbigo1, m.prnbigo2, m.prnbigo3 FROM " + tableM_ +
@@ -485,6 +499,10 @@ void SlipStorage::RemoveLine(int row) {
     const QString idx2 = shell::GetSpreadText(grid_, colIdx2, row);
     if (!idx2.isEmpty()) sDeletedIdx2 += ";" + IntText(WholeOf(core::Val(idx2)));
     grid_->DeleteRows(row, 1);
+    QHash<int, long> shifted;
+    for (auto it = lostRowIdx2_.cbegin(); it != lostRowIdx2_.cend(); ++it)
+        if (it.key() != row) shifted.insert(it.key() > row ? it.key() - 1 : it.key(), it.value());
+    lostRowIdx2_ = shifted;
     grid_->SetMaxRows(grid_->MaxRows() - 1);
     bSlipChanged = true;
 }

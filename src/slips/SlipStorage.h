@@ -122,6 +122,9 @@ class SlipStorage {
     // Line inserts whose outcome is unknown (the reply was lost), by
     // "idx1:idx2": the conditions a stored row meets when one of them wrote it.
     QHash<QString, QStringList> lostLines_;
+    // Grid rows whose insert had that outcome: the number it tried, which the
+    // next save tries first (it may have been a renumbered one).
+    QHash<int, long> lostRowIdx2_;
     bool renumbered_ = false;
     bool linesReloaded_ = false;
 };

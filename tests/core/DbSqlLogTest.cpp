@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "platform/Places.h"
 #include "support/DbTestFixture.h"
+#include "support/TinyDisk.h"
 
 using namespace core;
 
@@ -108,6 +109,34 @@ TEST_F(DbSqlLog, AnUnwritableLogDoesNotFailTheStatement) {
     EXPECT_TRUE(seams.lastMsg().startsWith("Error 75 (")) << seams.lastMsg().toStdString();
     EXPECT_TRUE(seams.lastMsg().endsWith(") in procedure ExecSQL of Module modMySQL_Func"));
     QDir().rmdir(LogPath("261214"));
+}
+
+TEST_F(DbSqlLog, FullDiskNeverLeavesHalfALine) {
+    testsupport::TinyDisk disk(platform::ProgramFolder(), 64);
+    ASSERT_TRUE(disk.ok()) << disk.why().toStdString();
+    const QString path = LogPath("261214");
+    // The log ends a few bytes short of its last page: the next line can start but not end.
+    const QByteArray before = QByteArray(4096 - 12, 'A') + "\r\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(before), before.size());
+    }
+    ASSERT_TRUE(disk.Fill());
+
+    seams.AcceptBoxes(1);  // the log's failure, once
+    EXPECT_EQ(ExecSQL("INSERT INTO customer (code) VALUES ('000001')"), 1);
+    EXPECT_EQ(ExecSQL("INSERT INTO customer (code) VALUES ('000002')"), 1);
+    EXPECT_EQ(ReadAll(path), before);
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().startsWith("Error 75 (")) << seams.lastMsg().toStdString();
+    EXPECT_TRUE(seams.lastMsg().contains(path));
+
+    disk.Free();
+    EXPECT_EQ(ExecSQL("DELETE FROM customer"), 2);
+    EXPECT_EQ(ReadAll(path),
+              before + EncodeHexText("261214235959\tDELETE FROM customer;").toLatin1() + "\r\n");
+    EXPECT_EQ(seams.shown.size(), 1);
 }
 
 TEST(SqlLogMask, EveryPasswordWrittenIsMasked) {

@@ -2,15 +2,35 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "platform/Cp949.h"
 #include "platform/IniFile.h"
+#include "platform/Places.h"
 #include "platform/Seams.h"
 #include "platform/SettingsStore.h"
 #include "support/ScriptedSeams.h"
+#include "support/TinyDisk.h"
 
 using namespace platform;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// Every file of a folder, hidden ones too (a temporary file left behind would be one).
+QStringList FilesIn(const QString& dir) {
+    QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    return names;
+}
+
+}  // namespace
 
 TEST(SettingsStore, MissingIsNotEmptyAndValuesSurvive) {
     const QString app = QString::fromUtf8("Tarvel공통");
@@ -107,4 +127,136 @@ TEST(SettingsStore, FailedWriteIsReportedOnceAndChangesNothing) {
     EXPECT_FALSE(SaveSetting(app, "Config", "k", "w"));
     EXPECT_EQ(seams.shown.size(), 2);
     QDir(path).removeRecursively();
+}
+
+TEST(SettingsStore, FullDiskKeepsEveryFileAsItWasAndSaysSo) {
+    testsupport::ScriptedSeams seams;
+    const QString folder = ConfigFolder();
+    testsupport::TinyDisk disk(folder, 64);
+    ASSERT_TRUE(disk.ok()) << disk.why().toStdString();
+
+    const QString app = "Salvenor";
+    const QString path = SettingsFilePath(app);
+    const auto Value = [](int i) {
+        return QString::fromUtf8("값 %1: a printer's name, an offset, a remembered login").arg(i);
+    };
+    for (int i = 0; i < 40; ++i)  // a file of about two kilobytes, as a shop's is
+        ASSERT_TRUE(SaveSetting(app, "Config", QString("key%1").arg(i, 2, 10, QChar('0')),
+                                Value(i)));
+    ASSERT_TRUE(SaveSetting(app, "Printer", "offset", "15"));
+    const QString layout = folder + "/FrmTest.ini";
+    ASSERT_TRUE(WriteIni(layout, "FormPosition", "Left", "120"));
+    const QByteArray settingsBefore = ReadAll(path), layoutBefore = ReadAll(layout);
+    ASSERT_GT(settingsBefore.size(), 2000);
+    ASSERT_TRUE(disk.Fill());
+
+    // Settings writes fail and tell the user, once for the file.
+    seams.msgAnswers << vbOK;
+    const std::function<bool()> settingsWrites[] = {
+        [&] { return SaveSetting(app, "Config", "key00", "changed"); },
+        [&] { return SaveSetting(app, "New", "big", QString(20000, 'x')); },
+        [&] { return DeleteSetting(app, "Config", "key01"); },
+        [&] { return DeleteSection(app, "Config"); },
+    };
+    for (const auto& write : settingsWrites) {
+        EXPECT_FALSE(write());
+        EXPECT_EQ(ReadAll(path), settingsBefore);
+    }
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().startsWith(QString::fromUtf8("설정을 저장할 수 없습니다.")));
+    EXPECT_TRUE(seams.lastMsg().contains(path));
+    EXPECT_TRUE(seams.lastMsg().contains("No space left on device"))
+        << seams.lastMsg().toStdString();
+    EXPECT_EQ(GetSetting(app, "Config", "key00"), Value(0));
+
+    // Layout files: the write fails (its caller tells the user), the file stays.
+    EXPECT_FALSE(WriteIni(layout, "FormPosition", "Left", "9999"));
+    EXPECT_FALSE(WriteIni(layout, "FormPosition", "Top", "15"));
+    EXPECT_FALSE(DeleteIniKey(layout, "FormPosition", "Left"));
+    EXPECT_EQ(ReadAll(layout), layoutBefore);
+    EXPECT_EQ(FilesIn(folder), (QStringList{".filler", "FrmTest.ini", "Salvenor.ini"}));
+
+    // With room again, writes go through and a later failure is told anew.
+    disk.Free();
+    EXPECT_TRUE(SaveSetting(app, "Config", "key00", "changed"));
+    EXPECT_EQ(GetSetting(app, "Config", "key00"), "changed");
+    EXPECT_EQ(GetSetting(app, "Config", "key39"), Value(39));
+    EXPECT_TRUE(WriteIni(layout, "FormPosition", "Left", "9999"));
+    EXPECT_EQ(ReadIni(layout, "FormPosition", "Left"), "9999");
+    ASSERT_TRUE(disk.Fill());
+    seams.msgAnswers << vbOK;
+    EXPECT_FALSE(SaveSetting(app, "Config", "key00", "again"));
+    EXPECT_EQ(seams.shown.size(), 2);
+    EXPECT_EQ(FilesIn(folder), (QStringList{".filler", "FrmTest.ini", "Salvenor.ini"}));
+}
+
+// A damaged file (one endless line, a file of hundreds of megabytes) is refused
+// unread: every key reads its default, the user is told once naming the file,
+// and no write replaces it.
+TEST(SettingsStore, DamagedFilesAreRefusedUnreadAndLeftAlone) {
+    testsupport::ScriptedSeams seams;
+    struct Case {
+        const char* name;
+        std::function<void(QFile&)> make;
+    };
+    const Case cases[] = {
+        {"one line of 200 MiB",
+         [](QFile& f) {
+             f.write("[Config]\nkept=1\nk=");
+             f.resize(200LL * 1024 * 1024);  // sparse: made at once
+         }},
+        {"a line just over 64 KiB",
+         [](QFile& f) { f.write("[Config]\nkept=1\nk=" + QByteArray(64 * 1024, 'a') + "\n"); }},
+        {"a file over 4 MiB of short lines",
+         [](QFile& f) {
+             f.write("[Config]\nkept=1\n");
+             f.write(("k=" + QByteArray(60, 'b') + "\n").repeated(70000));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString app = QString("Damaged %1").arg(&c - cases);
+        const QString settings = SettingsFilePath(app);
+        const QString layout = ConfigFolder() + "/" + app + ".layout.ini";
+        for (const QString& path : {settings, layout}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            c.make(f);
+        }
+        const auto stamp = [](const QString& path) {
+            const QFileInfo info(path);
+            return std::make_pair(info.size(), info.lastModified());
+        };
+        const auto settingsBefore = stamp(settings), layoutBefore = stamp(layout);
+        ASSERT_GT(settingsBefore.first, 64 * 1024);
+
+        seams.AcceptBoxes(3);  // settings read, settings write, layout read: once each
+        EXPECT_EQ(GetSetting(app, "Config", "kept", "default"), "default");
+        EXPECT_TRUE(GetAllSettings(app, "Config").isEmpty());
+        EXPECT_FALSE(SaveSetting(app, "Config", "kept", "2"));
+        EXPECT_EQ(ReadIni(layout, "Config", "kept", "default"), "default");
+        EXPECT_EQ(ReadIni(layout, "Config", "k", "default"), "default");
+        EXPECT_FALSE(WriteIni(layout, "Config", "kept", "2"));
+        EXPECT_FALSE(DeleteIniKey(layout, "Config", "kept"));
+        ASSERT_EQ(seams.shown.size(), 3);
+        const QString read = QString::fromUtf8("설정 파일을 읽을 수 없습니다.");
+        EXPECT_TRUE(seams.shown[0].text.startsWith(read));
+        EXPECT_TRUE(seams.shown[0].text.contains(settings));
+        EXPECT_TRUE(
+            seams.shown[1].text.startsWith(QString::fromUtf8("설정을 저장할 수 없습니다.")));
+        EXPECT_TRUE(seams.shown[2].text.startsWith(read));
+        EXPECT_TRUE(seams.shown[2].text.contains(layout));
+        EXPECT_EQ(stamp(settings), settingsBefore);
+        EXPECT_EQ(stamp(layout), layoutBefore);
+
+        // Once the user has removed the file the program reads and writes as usual.
+        seams.shown.clear();
+        ASSERT_TRUE(QFile::remove(settings));
+        ASSERT_TRUE(QFile::remove(layout));
+        EXPECT_TRUE(SaveSetting(app, "Config", "kept", "2"));
+        EXPECT_EQ(GetSetting(app, "Config", "kept"), "2");
+        EXPECT_TRUE(WriteIni(layout, "Config", "kept", "2"));
+        EXPECT_EQ(ReadIni(layout, "Config", "kept"), "2");
+        EXPECT_TRUE(seams.shown.isEmpty());
+    }
 }

@@ -12,6 +12,7 @@
 #include "platform/Places.h"
 #include "shell/FormIni.h"
 #include "support/ScriptedSeams.h"
+#include "support/TinyDisk.h"
 
 using namespace shell;
 
@@ -182,4 +183,41 @@ TEST(FormIni, UnwritableFolderWarnsOnceAndWindowGoesOn) {
     LoadFormIni(&w);  // nothing to read: no complaint
     EXPECT_EQ(seams.shown.size(), 1);
     QFile::remove(folder);
+}
+
+TEST(FormIni, FullDiskKeepsTheOldLayoutAndSaysSoOnce) {
+    testsupport::ScriptedSeams seams;
+    testsupport::TinyDisk disk(platform::ProgramFolder() + "/FormIni", 64);
+    ASSERT_TRUE(disk.ok()) << disk.why().toStdString();
+    QWidget w;
+    w.setObjectName("FrmCust_admin");
+    w.setGeometry(100, 100, 400, 300);
+    w.show();
+    const QString path = FormIniPath("FrmCust_admin");
+    SaveFormIni(&w);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ASSERT_TRUE(disk.Fill());
+
+    w.resize(500, 350);
+    seams.AcceptBoxes(1);  // once for the file, not for every key or every close
+    SaveFormIni(&w);
+    SaveFormIni(&w);
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(
+        seams.lastMsg().startsWith(QString::fromUtf8("화면 배치 파일을 저장할 수 없습니다.")));
+    EXPECT_TRUE(seams.lastMsg().contains(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+
+    disk.Free();
+    SaveFormIni(&w);
+    EXPECT_EQ(seams.shown.size(), 1);
+    const FormGeometry stored = GetFormGeometry(&w);
+    w.resize(200, 200);
+    LoadFormIni(&w);
+    EXPECT_EQ(GetFormGeometry(&w), stored);
 }

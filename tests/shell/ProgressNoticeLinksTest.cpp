@@ -3,13 +3,19 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
+#include <functional>
 
 #include "core/InstallSettings.h"
 #include "core/Session.h"
 #include "platform/Panels.h"
+#include "platform/Places.h"
+#include "platform/grid/fpSpread.h"
+#include "shell/ExportExcel.h"
 #include "shell/FloatMsg.h"
 #include "shell/FormStyle.h"
 #include "shell/FrmProgress.h"
@@ -116,6 +122,58 @@ TEST(WebLinks, AskThenOpenConfiguredAddress) {
     EXPECT_EQ(seams.shown.size(), 3);
     EXPECT_EQ(seams.opened,
               (QStringList{kDefaultHomePageUrl, "https://help.example/", "https://x.example/"}));
+}
+
+// With no program for the file or address the desktop opens nothing: the user,
+// who asked for it, is told where the file is or which address it was.
+TEST(OpenDocument, NoProgramOnTheDesktopIsToldWithTheFileOrAddress) {
+    testsupport::ScriptedSeams seams;
+    seams.openSucceeds = false;
+    core::gSession().gAppName = "SalvenorTest";
+    QWidget frm;
+    auto* grid = new platform::fpSpread(&frm);
+    grid->SetMaxCols(1);
+    grid->SetMaxRows(1);
+    grid->SetText(1, 1, "x");
+    struct Case {
+        const char* name;
+        std::function<QString()> run;  // what it opened
+        int boxes;                     // the question where there is one, then the failure
+        const char* told;
+    };
+    const Case cases[] = {
+        {"export", [&] { return ExportToExcelFile(grid, "Sheet1", true, true); }, 1,
+         "이 파일을 열 프로그램을 찾을 수 없습니다."},
+        {"remote support",
+         [] {
+             RunRemoteSupport();
+             return RemoteSupportURL();
+         },
+         2, "웹 브라우저로 다음 주소를 열 수 없습니다."},
+        {"home page",
+         [] {
+             GoHomePage();
+             return HomePageURL();
+         },
+         2, "웹 브라우저로 다음 주소를 열 수 없습니다."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seams.shown.clear();
+        seams.opened.clear();
+        seams.AcceptBoxes(c.boxes);  // Enter: Yes to a question
+        const QString target = c.run();
+        ASSERT_FALSE(target.isEmpty());
+        EXPECT_EQ(seams.opened, QStringList{target});
+        ASSERT_EQ(seams.shown.size(), c.boxes);
+        const testsupport::ShownMsg told = seams.shown.last();
+        EXPECT_TRUE(told.text.startsWith(QString::fromUtf8(c.told))) << told.text.toStdString();
+        EXPECT_TRUE(told.text.contains(QDir::toNativeSeparators(target)))
+            << told.text.toStdString();
+        EXPECT_EQ(told.style, platform::vbOKOnly + platform::vbExclamation);
+        EXPECT_EQ(told.title, "SalvenorTest");
+    }
+    EXPECT_TRUE(QFileInfo::exists(platform::ProgramFolder() + "/ExpExcel/Exp261214_103000.xlsx"));
 }
 
 TEST(FindOpCombo, ItemsSelectionAndModes) {

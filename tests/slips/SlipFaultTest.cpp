@@ -160,30 +160,54 @@ TEST_F(SlipFaultTest, ALineInsertWhoseReplyWasLostIsFinishedByTheReSaveNotDouble
     core::DBClose();
     qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
     ASSERT_TRUE(Connect(false));
-    SlipStorage& s = Store(slips::busiSales, "C00001");
-    FillThreeLines();
-    bool armed = true;
-    slips::SlipStorage::StatementObserver() = [&](const QString& sql) {
-        if (!armed || !sql.startsWith("INSERT INTO sale_d") || !sql.contains(",2,'P00002'")) return;
-        armed = false;
-        proxy.DropNextReply();  // line 2 is stored, its answer never comes back
-    };
-    seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), then the step's
-    ASSERT_FALSE(s.SaveData(false));
-    EXPECT_EQ(proxy.droppedReplies(), 1);
-    EXPECT_EQ(seams.lastMsg(), U("자료 저장중 Detail에서 오류가 발생했습니다."));
-    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "2");
-    // Corrected before the re-save: the stored line 2 is this save's own and
-    // takes the new quantity; nothing is added.
-    grid->SetValue(slips::colQntBx, 2, 4);
-    seams.shown.clear();
-    ASSERT_TRUE(s.SaveData(false));
-    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
-    EXPECT_FALSE(s.LinesReloaded());
-    EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_bx, total FROM sale_d ORDER BY idx2"),
-              QList<QStringList>({{"1", "P00001", "2", "25000"},
-                                  {"2", "P00002", "4", "104000"},
-                                  {"3", "P00003", "0", "3200"}}));
+    // The reply is lost for a line under its own number, and for a line that
+    // had to take the next free number behind another client's line.
+    for (bool renumbered : {false, true}) {
+        SCOPED_TRACE(renumbered);
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+        SlipStorage& s = Store(slips::busiSales, "C00001");
+        FillThreeLines();
+        int row = 2;
+        QString lost = ",2,'P00002'";
+        if (renumbered) {
+            ASSERT_TRUE(s.SaveData(false));
+            AddLine("P00001", U("새우깡"), 20, 11000, 1000, 1, 0);
+            db->Exec("INSERT INTO sale_d (idx1, idx2, pcode, pname) VALUES (" + s.lblCode +
+                     ", 4, 'P00009', 'other')");
+            row = 4;
+            lost = ",5,'P00001'";
+        }
+        bool armed = true;
+        slips::SlipStorage::StatementObserver() = [&](const QString& sql) {
+            if (!armed || !sql.startsWith("INSERT INTO sale_d") || !sql.contains(lost)) return;
+            armed = false;
+            proxy.DropNextReply();  // the line is stored, its answer never comes back
+        };
+        const int dropped = proxy.droppedReplies();
+        seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), then the step's
+        ASSERT_FALSE(s.SaveData(false));
+        EXPECT_EQ(proxy.droppedReplies(), dropped + 1);
+        EXPECT_EQ(seams.lastMsg(), U("자료 저장중 Detail에서 오류가 발생했습니다."));
+        EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d WHERE pcode <> 'P00009'"),
+                  renumbered ? "4" : "2");
+        // Corrected before the re-save: the stored line is this save's own and
+        // takes the new quantity; nothing is added.
+        grid->SetValue(slips::colQntBx, row, 4);
+        seams.shown.clear();
+        ASSERT_TRUE(s.SaveData(false));
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        QList<QStringList> stored = {
+            {"1", "P00001", "2", "25000"},
+            {"2", "P00002", renumbered ? "1" : "4", renumbered ? "26000" : "104000"},
+            {"3", "P00003", "0", "3200"}};
+        if (renumbered)
+            stored << QStringList{"4", "P00009", "0", "0"}
+                   << QStringList{"5", "P00001", "4", "44000"};
+        EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_bx, total FROM sale_d ORDER BY idx2"), stored);
+        // Behind another client's line the slip is shown as stored.
+        EXPECT_EQ(s.LinesReloaded(), renumbered);
+        EXPECT_EQ(grid->MaxRows(), renumbered ? 6 : 4);
+    }
     core::DBClose();
 }
 

@@ -91,7 +91,7 @@ ScriptedSeams::ScriptedSeams() {
     };
     s.openDocument = [this](const QString& target) {
         opened << target;
-        return true;
+        return openSucceeds;
     };
     s.chooseFont = [this](const platform::FontChoice&) -> std::optional<platform::FontChoice> {
         if (fontAnswers.isEmpty()) Unscripted("font dialog", QString());

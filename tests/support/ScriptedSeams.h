@@ -86,6 +86,7 @@ class ScriptedSeams {
     int beeps = 0;
     int printerDialogs = 0;
     bool startSucceeds = true;
+    bool openSucceeds = true;  // false: the desktop has no program for what is opened
 
     QDateTime clock = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
 
