@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, starts a private database server on a free
-# port, runs every test through ctest and stops the server again.
-# Extra arguments go to ctest (for example: ./test.sh -R Recordset).
+# port, runs the test gate and stops the server again.
+#   ./test.sh                 the gate: every test program once whole, in
+#                             shuffled order (seed printed), plus the scripts'
+#                             tests; a skipped test fails (scripts/run-gate.sh)
+#   ./test.sh -R Pattern      ctest instead, each matching test in its own
+#                             process (any ctest options, e.g. -R '^DbFault\.')
+#   ./test.sh --ctest         every test under ctest, one process per test
+# SALVENOR_TEST_SEED=N replays a shuffled order.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
@@ -9,4 +15,9 @@ bash scripts/build.sh
 BUILD_DIR=${SALVENOR_BUILD_DIR:-build}
 
 export QT_QPA_PLATFORM=offscreen
-bash scripts/with-testdb.sh ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 300 "$@"
+if [ $# -eq 0 ]; then
+  exec bash scripts/with-testdb.sh bash scripts/run-gate.sh
+fi
+[ "$1" = --ctest ] && shift
+exec bash scripts/with-testdb.sh ctest --test-dir "$BUILD_DIR" --output-on-failure \
+  -j"$(nproc)" --timeout 300 "$@"

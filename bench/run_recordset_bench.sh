@@ -3,6 +3,6 @@
 # it and stops the server again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh >/dev/null
+SALVENOR_BENCH=ON bash scripts/build.sh >/dev/null
 BUILD_DIR=${SALVENOR_BUILD_DIR:-build}
 bash scripts/with-testdb.sh "$BUILD_DIR/bench/bench_recordset_bench" "$@"

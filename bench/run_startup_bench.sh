@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${SALVENOR_BUILD_DIR:-build}
 if [ -z "${SALVENOR_TEST_DB_PORT:-}" ]; then
-  bash scripts/build.sh Salvenor salvenor-setup bench_startup_probe_dialog >/dev/null
+  SALVENOR_BENCH=ON bash scripts/build.sh Salvenor salvenor-setup bench_startup_probe_dialog >/dev/null
   exec bash scripts/with-testdb.sh bash "$0" "$@"
 fi
 N=${1:-15}

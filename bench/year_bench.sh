@@ -11,7 +11,7 @@ shift 4
 reseed=
 if [ "${1:-}" = "--reseed" ]; then reseed=1; shift; fi
 [ "${1:-}" != "--" ] || shift
-bash scripts/build.sh >/dev/null
+SALVENOR_BENCH=ON bash scripts/build.sh >/dev/null
 BUILD_DIR=${SALVENOR_BUILD_DIR:-build}
 PORT=$(bash scripts/dbserver.sh freeport)
 trap 'bash scripts/dbserver.sh stop "$DATA"' EXIT

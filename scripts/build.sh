@@ -3,10 +3,13 @@
 #   build.sh [TARGET...]   builds the targets named (default: everything)
 # A build folder configured before is not configured again: the build itself
 # re-runs the configuration when a CMake file or the set of sources changed.
+# SALVENOR_BENCH=ON also builds the benchmarks under bench/ (off by default:
+# the tests and the program do not need them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${SALVENOR_BUILD_DIR:-build}
 BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo}
+BENCH=${SALVENOR_BENCH:-OFF}
 LAUNCHER=()
 # A compiler cache, when the machine has one, keeps rebuilds of several work
 # trees of the same sources short; paths below the tree count as relative.
@@ -16,11 +19,15 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 configured() {
   [ -f "$BUILD_DIR/CMakeCache.txt" ] && [ -f "$BUILD_DIR/Makefile" ] &&
-    grep -qx "CMAKE_BUILD_TYPE:STRING=$BUILD_TYPE" "$BUILD_DIR/CMakeCache.txt"
+    grep -qx "CMAKE_BUILD_TYPE:STRING=$BUILD_TYPE" "$BUILD_DIR/CMakeCache.txt" &&
+    grep -qx "SALVENOR_BENCH:BOOL=$BENCH" "$BUILD_DIR/CMakeCache.txt"
 }
 if ! configured; then
-  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${LAUNCHER[@]}" >/dev/null
+  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" -DSALVENOR_BENCH="$BENCH" \
+    "${LAUNCHER[@]}" >/dev/null ||
+    { echo "build: configuring $BUILD_DIR failed (see above); a missing package: run scripts/install-deps.sh" >&2; exit 1; }
 fi
 TARGETS=()
 for t in "$@"; do TARGETS+=(--target "$t"); done
-cmake --build "$BUILD_DIR" -j"${SALVENOR_JOBS:-$(nproc)}" "${TARGETS[@]}"
+cmake --build "$BUILD_DIR" -j"${SALVENOR_JOBS:-$(nproc)}" "${TARGETS[@]}" ||
+  { echo "build: compiling in $BUILD_DIR failed (the first error is above)" >&2; exit 1; }

@@ -404,15 +404,18 @@ bool cuMySQL::InTransaction() {
     return (status & SERVER_STATUS_IN_TRANS) || !(status & SERVER_STATUS_AUTOCOMMIT);
 }
 
+bool cuMySQL::ServerClosed() const {
+    const my_socket fd = mysql_ ? mysql_get_socket(mysql_) : -1;
+    if (fd < 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
+}
+
 bool cuMySQL::LostBeforeSend(bool isWrite) {
     if (lost_) return true;
-    const my_socket fd = mysql_get_socket(mysql_);
-    if (fd < 0) return true;
+    if (mysql_get_socket(mysql_) < 0) return true;
     bool check = isWrite && idle_.isValid() && idle_.elapsed() >= 1000LL * DBPingAfterIdle();
-    // Between statements the server sends nothing: a socket with something to read
-    // has been closed by the server (or holds its last error before the close).
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0) check = true;
+    if (ServerClosed()) check = true;
     if (!check) return false;
     if (mysql_ping(mysql_) == 0) {
         idle_.start();

@@ -114,6 +114,11 @@ class cuMySQL {
 
     // Whether the rule counts `sql` as a read, which may be sent twice.
     static bool IsReadStatement(const QString& sql);
+    // Whether this end already sees that the server closed the connection (a
+    // kill, an idle timeout, a restart): between statements the server sends
+    // nothing, so a socket with something to read (its last error, the close)
+    // is one the server has given up.
+    bool ServerClosed() const;
 
   private:
     void data_seek(int row);

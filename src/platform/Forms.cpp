@@ -495,6 +495,8 @@ QMdiArea* MDIArea() { return MDIFrame() ? TheFrame().area.data() : nullptr; }
 
 void SetMDIFrameLoader(std::function<Form*()> loader) { TheFrame().loader = std::move(loader); }
 
+std::function<Form*()> MDIFrameLoader() { return TheFrame().loader; }
+
 Form* EnsureMDIFrame() {
     if (Form* f = MDIFrame()) return f;
     if (TheFrame().loader) return TheFrame().loader();

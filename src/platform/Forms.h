@@ -212,6 +212,8 @@ Form* MDIFrame();
 QMdiArea* MDIArea();
 // Creates and loads the main frame on demand (registered by the shell).
 void SetMDIFrameLoader(std::function<Form*()> loader);
+// The loader set last (empty when none).
+std::function<Form*()> MDIFrameLoader();
 // The main frame, loaded first when it is not.
 Form* EnsureMDIFrame();
 // The active child window of the main frame, or nullptr.

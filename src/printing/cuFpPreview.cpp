@@ -48,6 +48,7 @@ void CreateFpPreview(const QString& appName) {
 void ReleaseFpPreview() {
     delete gPrinting().gFpPreview;
     gPrinting().gFpPreview = nullptr;
+    gPrinting().gPrintAppName.clear();  // the name came with the object and goes with it
 }
 
 void SpreadPreview(platform::fpSpread* obj, const QString& sRegKey, const QString& sTitle,

@@ -29,7 +29,7 @@ struct Host {
         lay->addWidget(after);
         window.show();
         window.activateWindow();
-        (void)QTest::qWaitForWindowActive(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "the window never became active";
     }
 };
 

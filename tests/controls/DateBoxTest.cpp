@@ -259,7 +259,7 @@ TEST(HCDate, ArrowAndEnterKeys) {
         box->setText("2024-05-17");
         dlg.show();
         dlg.activateWindow();
-        (void)QTest::qWaitForWindowActive(&dlg);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
         QList<int> pressed;
         QObject::connect(box, &HCDate::KeyPress, [&](int& ka) { pressed << ka; });
         box->meDate->setFocus();

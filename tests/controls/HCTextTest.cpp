@@ -33,7 +33,7 @@ struct TwoBoxes {
         lay->addWidget(after);
         window.show();
         window.activateWindow();
-        (void)QTest::qWaitForWindowActive(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "the window never became active";
     }
 };
 

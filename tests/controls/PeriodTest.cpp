@@ -89,7 +89,7 @@ TEST(fuEasyDate, ShiftsMoveThePeriod) {
     dlg->setText1("2024-05-01");
     dlg->show();
     dlg->activateWindow();
-    (void)QTest::qWaitForWindowActive(dlg.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
     dlg->meDate(1)->SetMaskedText("");
     seams.ExpectBox(QString::fromUtf8(controls::kDateMsgText));
     dlg->cmdMvDate(1)->click();
@@ -138,7 +138,7 @@ TEST(fuEasyDate, BoxMustHoldADateBeforeFocusLeaves) {
     auto dlg = platform::MakeForm<fuEasyDate>();
     dlg->show();
     dlg->activateWindow();
-    (void)QTest::qWaitForWindowActive(dlg.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
     dlg->meDate(0)->setFocus();
     dlg->meDate(0)->SetMaskedText("2024-02-3_");
     seams.ExpectBox(QString::fromUtf8(controls::kDateMsgText));

@@ -287,9 +287,7 @@ TEST_F(Zipcode, MissingOrBrokenDatabase) {
         EXPECT_TRUE(seams.lastMsg().startsWith(U("Data Base MDB가 선언되지 않았습니다.") + "\r"));
         // Shown anyway, it closes itself.
         w.Show();
-        QTest::qWait(1);
-        QApplication::processEvents();
-        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }));
     }
     seams.shown.clear();
     {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <mysql.h>
 
-#include <QThread>
+#include <QTest>
 
 #include "core/InstallSettings.h"
 #include "core/Session.h"
@@ -17,10 +17,13 @@ bool ConnectionExists(testsupport::TestDatabase& db, int id) {
                     QString::number(id)) != "0";
 }
 
-void KillFromOutside(testsupport::TestDatabase& db, int id) {
+// Kills the connection of `c` from another one and waits until the server has
+// ended it and the close has reached `c`'s end (both happen after the KILL
+// returns); false when that never happened.
+[[nodiscard]] bool KillFromOutside(testsupport::TestDatabase& db, cuMySQL* c) {
+    const int id = c->thread_id();
     db.Exec("KILL " + QString::number(id));
-    // The server ends the victim asynchronously; wait until it is gone.
-    for (int i = 0; i < 200 && ConnectionExists(db, id); ++i) QThread::msleep(10);
+    return QTest::qWaitFor([&] { return !ConnectionExists(db, id) && c->ServerClosed(); }, 20000);
 }
 
 }  // namespace
@@ -30,7 +33,7 @@ using DbConnection = DbTest;
 TEST_F(DbConnection, LostConnectionIsReestablishedOnceAndTheStatementRepeated) {
     cuMySQL* c = DBConn(0);
     const int lost = c->thread_id();
-    KillFromOutside(*db, lost);
+    ASSERT_TRUE(KillFromOutside(*db, c));
     EXPECT_EQ(ExecSQL("INSERT INTO customer (code) VALUES ('000001')"), 1);
     EXPECT_TRUE(seams.shown.isEmpty());
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM customer"), "1");  // sent again exactly once
@@ -38,7 +41,7 @@ TEST_F(DbConnection, LostConnectionIsReestablishedOnceAndTheStatementRepeated) {
     EXPECT_FALSE(ConnectionExists(*db, lost));
 
     // Queries reconnect the same way; the new connection keeps the database and euckr.
-    KillFromOutside(*db, DBConn(0)->thread_id());
+    ASSERT_TRUE(KillFromOutside(*db, DBConn(0)));
     EXPECT_EQ(GetSQLValue(QString::fromUtf8("SELECT CONCAT(DATABASE(), '똠')")),
               db->name() + QString::fromUtf8("똠"));
     EXPECT_TRUE(seams.shown.isEmpty());
@@ -47,9 +50,8 @@ TEST_F(DbConnection, LostConnectionIsReestablishedOnceAndTheStatementRepeated) {
 TEST_F(DbConnection, FailedReconnectShowsTheConnectBoxAndTheStatementFails) {
     cuMySQL* c = DBConn(0);
     ASSERT_EQ(ExecSQL("INSERT INTO customer (code) VALUES ('000001')"), 1);
-    const int lost = c->thread_id();
     c->setPort(1);  // nothing listens there: the reconnect is refused
-    KillFromOutside(*db, lost);
+    ASSERT_TRUE(KillFromOutside(*db, c));
     seams.AcceptBoxes(1);  // the refused reconnect
     EXPECT_EQ(ExecSQL("UPDATE customer SET bigo = 'x'"), -1);
     ASSERT_EQ(seams.shown.size(), 1);

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <atomic>
 #include <memory>
@@ -116,9 +117,12 @@ TEST_F(DbFault, ConnectionLostBetweenStatementsRecoversSilently) {
     ASSERT_EQ(proxy->CutAll(), 1);
     EXPECT_EQ(GetSQLValue("SELECT COUNT(*) FROM f"), "1");
 
-    // Killed on the server between statements (an idle timeout does the same).
+    // Killed on the server between statements (an idle timeout does the same):
+    // once the close has reached this end, the write goes to a new connection.
+    // (A write that crosses the close on the wire cannot know whether it was
+    // applied; that is the lost-reply case above.)
     db->Exec("KILL " + QString::number(DBConn(0)->thread_id()));
-    for (int i = 0; i < 200 && Alive(*db, DBConn(0)->thread_id()); ++i) QThread::msleep(10);
+    ASSERT_TRUE(QTest::qWaitFor([] { return DBConn(0)->ServerClosed(); }, 20000));
     EXPECT_EQ(ExecSQL("UPDATE c SET n = n + 1"), 1);
     EXPECT_EQ(db->Value("SELECT n FROM c"), "1");
     EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
@@ -281,9 +285,7 @@ TEST_F(DbFault, OwnLostConnectionIsEnded) {
     EXPECT_EQ(GetDBErrNo(), 2013);
     EXPECT_TRUE(Alive(*db, lost));
     EXPECT_EQ(ExecSQL("DO 1"), 0);
-    bool gone = false;
-    for (int i = 0; i < 100 && !(gone = !Alive(*db, lost)); ++i) QThread::msleep(10);
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Alive(*db, lost); }, 20000));
 }
 
 namespace {
@@ -291,26 +293,47 @@ namespace {
 // A database server of the test's own, which it may stop and start again.
 class OwnServer {
   public:
-    OwnServer() : dir_("/tmp/svrst-XXXXXX") {
+    OwnServer() : dir_("/tmp/svrst-XXXXXX") { port = FreePort(); }
+    ~OwnServer() { Run("stop"); }
+    // The first start takes another free port when a program elsewhere on the
+    // machine took this one between the look-up and the start; a restart keeps
+    // its port (the program under test reconnects to it).
+    bool Start() {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (Run("start")) return true;
+            QFile log(dir_.path() + "/error.log");
+            const bool taken = log.open(QIODevice::ReadOnly) &&
+                               log.readAll().contains("already in use");
+            if (!taken || started_) break;
+            QFile::remove(dir_.path() + "/error.log");
+            port = FreePort();
+        }
+        return false;
+    }
+    bool Stop() { return Run("stop"); }
+    unsigned port = 0;
+    QString lastError;
+
+  private:
+    static unsigned FreePort() {
         QProcess p;
         p.start("bash", {SALVENOR_SOURCE_DIR "/scripts/dbserver.sh", "freeport"});
         p.waitForFinished();
-        port = p.readAllStandardOutput().trimmed().toUInt();
+        return p.readAllStandardOutput().trimmed().toUInt();
     }
-    ~OwnServer() { Run("stop"); }
-    bool Start() { return Run("start"); }
-    bool Stop() { return Run("stop"); }
-    unsigned port = 0;
-
-  private:
     bool Run(const char* what) {
         QProcess p;
         QStringList args{SALVENOR_SOURCE_DIR "/scripts/dbserver.sh", what, dir_.path()};
-        if (QString(what) == "start") args << QString::number(port);
+        const bool start = QString(what) == "start";
+        if (start) args << QString::number(port);
         p.start("bash", args);
-        return p.waitForFinished(60000) && p.exitCode() == 0;
+        const bool ok = p.waitForFinished(120000) && p.exitCode() == 0;
+        if (!ok) lastError = QString::fromLocal8Bit(p.readAllStandardError());
+        if (ok && start) started_ = true;
+        return ok;
     }
     QTemporaryDir dir_;
+    bool started_ = false;
 };
 
 MYSQL* RawConnect(unsigned port) {
@@ -330,7 +353,7 @@ TEST(DbRestart, RestartNeverKillsAForeignConnection) {
     REQUIRE_TEST_DB();
     testsupport::ScriptedSeams seams;
     OwnServer server;
-    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.Start()) << server.lastError.toStdString();
     MYSQL* admin = RawConnect(server.port);
     ASSERT_NE(admin, nullptr);
     ASSERT_EQ(mysql_query(admin, "CREATE DATABASE r"), 0);
@@ -343,8 +366,8 @@ TEST(DbRestart, RestartNeverKillsAForeignConnection) {
     ASSERT_EQ(ExecSQL("CREATE TABLE f (k INT)"), 0);
     const unsigned long oldId = static_cast<unsigned long>(DBConn(0)->thread_id());
 
-    ASSERT_TRUE(server.Stop());
-    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.Stop()) << server.lastError.toStdString();
+    ASSERT_TRUE(server.Start()) << server.lastError.toStdString();
     MYSQL* foreign = nullptr;
     for (unsigned i = 0; i < oldId + 5 && !foreign; ++i) {
         MYSQL* m = RawConnect(server.port);
@@ -358,8 +381,11 @@ TEST(DbRestart, RestartNeverKillsAForeignConnection) {
 
     EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), 1);  // silently on a new connection
     EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
-    QThread::msleep(100);
-    EXPECT_EQ(mysql_ping(foreign), 0) << "the other workstation's connection was killed";
+    // A kill shuts the victim's socket down before the server answers it, so
+    // had the reconnect killed this connection, its next statement would fail.
+    EXPECT_EQ(mysql_query(foreign, "SELECT 1"), 0)
+        << "the other workstation's connection was killed: " << mysql_error(foreign);
+    if (MYSQL_RES* r = mysql_store_result(foreign)) mysql_free_result(r);
     mysql_close(foreign);
     DBClose();
 }

@@ -48,7 +48,7 @@ class CustSave : public mdtest::MasterTest {
     void ShowActive(FrmCust_save* dlg) {
         dlg->Show();
         dlg->activateWindow();
-        (void)QTest::qWaitForWindowActive(dlg);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
         mdtest::Settle();
     }
     QStringList Row(const QString& code, const QString& cols) {
@@ -311,8 +311,8 @@ TEST_F(CustSave, ContinueAddCallsBackWithOneAndKeepsKindAndPriceType) {
     QTest::keyClick(dlg->htField[1]->txtBox(), Qt::Key_Escape);
     EXPECT_TRUE(dlg->isVisible());
     QTest::keyClick(dlg->htField[1]->txtBox(), Qt::Key_C, Qt::AltModifier);
-    QTest::qWait(300);  // a mnemonic clicks its button after a short animation
-    EXPECT_FALSE(dlg->isVisible());
+    // A mnemonic clicks its button after a short animation.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->isVisible(); }));
     EXPECT_EQ(dlg->AddedRec(), QString("000002") + QChar(0) + U("두리상사"));
 }
 

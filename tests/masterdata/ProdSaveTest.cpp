@@ -44,7 +44,7 @@ class ProdSave : public mdtest::MasterTest {
     void ShowActive(FrmProd_save* dlg) {
         dlg->Show();
         dlg->activateWindow();
-        (void)QTest::qWaitForWindowActive(dlg);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
         mdtest::Settle();
     }
     void AddProd(const QString& code, const QString& name, const QString& bx = QString(),

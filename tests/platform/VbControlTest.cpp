@@ -35,7 +35,7 @@ struct Window {
         lay->addWidget(button);
         w.show();
         w.activateWindow();
-        (void)QTest::qWaitForWindowActive(&w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w)) << "the window never became active";
     }
 };
 

@@ -94,11 +94,17 @@ TEST(FloatMsg, ShownWithoutTakingFocusThenGone) {
     EXPECT_EQ(QApplication::focusWidget(), edit);
     // A second notice replaces the first.
     FloatMsg(QString::fromUtf8("자료를 삭제하였습니다."), 300);
-    QTest::qWait(50);
-    int visible = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "FloatMsg" && w->isVisible()) ++visible;
-    EXPECT_EQ(visible, 1);
+    QWidget* second = CurrentFloatMsg();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->property("text").toString().contains(QString::fromUtf8("삭제하였습니다")));
+    auto visible = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "FloatMsg" && w->isVisible()) ++n;
+        return n;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visible() == 1 && second->isVisible(); }, 1000))
+        << visible() << " notices visible";
     EXPECT_TRUE(QTest::qWaitFor([] { return CurrentFloatMsg() == nullptr; }, 2000));
     EXPECT_EQ(QApplication::focusWidget(), edit);
 }

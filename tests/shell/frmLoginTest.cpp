@@ -183,10 +183,12 @@ TEST_F(LoginTest, EscAsksBeforeEnding) {
 }
 
 TEST_F(LoginTest, ChangingTheIdMasksTheHintAgain) {
-    frmLogin* dlg = frmLogin::Open();            // ADMIN, hint shown
+    frmLogin* dlg = frmLogin::Open();  // ADMIN, hint shown
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
     Ctl<QPushButton>(dlg, "btnAdmin")->click();  // the same id: no change, the hint stays
     EXPECT_EQ(Ctl<QLineEdit>(dlg, "txtPass")->text(), frmLogin::PasswordHint());
-    EXPECT_TRUE(Ctl<QLineEdit>(dlg, "txtPass")->hasFocus() || !dlg->isActiveWindow());
+    EXPECT_TRUE(Ctl<QLineEdit>(dlg, "txtPass")->hasFocus());
     Ctl<QComboBox>(dlg, "cmbUser")->setEditText("KIM");
     EXPECT_EQ(Ctl<QLineEdit>(dlg, "txtPass")->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(Ctl<QLineEdit>(dlg, "txtPass")->text().isEmpty());

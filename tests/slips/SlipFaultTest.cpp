@@ -15,6 +15,7 @@
 #include "SlipFixture.h"
 #include "core/muMySQL_Func.h"
 #include "support/FaultProxy.h"
+#include "support/HelperPrograms.h"
 
 using namespace slipstest;
 using slips::SlipStorage;
@@ -37,7 +38,7 @@ class SlipFaultTest : public SlipDbTest {
                                       {"3", "P00003", "3200", "200"}}));
         EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "3");
     }
-    // Runs one workstation program per edit (SlipWorker.EditSlipOne) on slips
+    // Runs one workstation program per edit (the helper EditSlipOne) on slips
     // of `kind`: all of them load the slip first, then edit it at once. The
     // lines each printed after loading.
     QList<QList<QByteArray>> RunWorkstations(const QStringList& edits,
@@ -52,7 +53,7 @@ class SlipFaultTest : public SlipDbTest {
             auto& p = procs.emplace_back(std::make_unique<QProcess>());
             p->setProcessEnvironment(env);
             p->start(QCoreApplication::applicationFilePath(),
-                     {"--gtest_filter=SlipWorker.EditSlipOne"});
+                     testsupport::HelperArgs("EditSlipOne"));
         }
         QList<QByteArray> early(static_cast<int>(procs.size()));
         for (size_t i = 0; i < procs.size(); ++i) {
@@ -126,31 +127,27 @@ TEST_F(SlipFaultTest, KilledConnectionBeforeAnyStatementNeverLeavesASilentPartia
 }
 
 TEST_F(SlipFaultTest, AMasterInsertWhoseReplyWasLostIsTakenOverByTheReSave) {
-    // The insert reached the server but its answer did not come back: the
-    // statement fails with a client error after the row was stored.
-    db->Exec("CREATE TABLE lost_once (n INT)");
-    db->Exec("INSERT INTO lost_once VALUES (1)");
+    // The header's insert reaches the server and is stored, but its answer is
+    // lost on the way back: the save cannot know the row is there.
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    core::DBClose();
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
+    ASSERT_TRUE(Connect(false));
+    proxy.DropReplyTo("INSERT INTO sale_m");
     SlipStorage& s = Store(slips::busiSales, "C00001");
     FillThreeLines();
-    bool armed = true;
-    slips::SlipStorage::StatementObserver() = [&](const QString& sql) {
-        if (!armed || !sql.startsWith("INSERT INTO sale_m")) return;
-        armed = false;
-        // Store the very row, then break the connection under the statement.
-        db->Exec(
-            QString("INSERT INTO sale_m (dealdate, ccode, seq, regucode) VALUES "
-                    "('2026-12-14', 'C00001', 1, '07')"));
-        mysql_query(db->raw(),
-                    QString("KILL %1").arg(core::DBConn(0)->thread_id()).toLatin1().constData());
-    };
-    const bool saved = s.SaveData(false);
-    if (saved) {
-        // The layer repeated the insert: it met the stored row (1062) and the
-        // next number was taken. Nothing of that kind can be tested further here.
-        GTEST_SKIP() << "the connection layer repeats writes after a lost reply";
-    }
+    seams.AcceptBoxes(2);  // the connection's "may have been applied", then the save's
+    EXPECT_FALSE(s.SaveData(false));
+    EXPECT_EQ(proxy.droppedReplies(), 1);
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "1");  // stored all the same
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "0");
+    ASSERT_EQ(seams.shown.size(), 2);
+    EXPECT_TRUE(seams.shown[0].text.startsWith("Error 2013 (")) << seams.shown[0].text.toStdString();
     EXPECT_EQ(seams.lastMsg(), U("자료 저장중 Master에서 오류가 발생했습니다."));
-    ASSERT_TRUE(s.SaveData(false));
+    EXPECT_TRUE(s.bSlipChanged);
+
+    // The re-save finds its own header and completes it: one slip, not two.
+    ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
     EXPECT_EQ(s.saleNo, "1");
     ExpectOneCompleteSlip();
 }
@@ -217,18 +214,23 @@ TEST_F(SlipFaultTest, ALineInsertWhoseReplyWasLostIsFinishedByTheReSaveNotDouble
 // (SALVENOR_SLIP_EDIT=delete; prints "deleted" or "failed") or adds lines
 // (add:<tag>:<count>): one line per save, quantity tag * 1000 + n, printing
 // "saved" or "failed" per save, then saves what is still pending and prints
-// "done" or "pending".
-TEST(SlipWorker, EditSlipOne) {
+// "done" or "pending". Anything else ends it with a message on stderr and
+// status 2.
+SALVENOR_TEST_HELPER(EditSlipOne) {
+    auto stop = [](const char* why) {
+        fprintf(stderr, "EditSlipOne: %s\n", why);
+        return 2;
+    };
     const QString dbName = qEnvironmentVariable("SALVENOR_SLIP_WORKER_DB");
     const QString edit = qEnvironmentVariable("SALVENOR_SLIP_EDIT");
-    if (dbName.isEmpty() || edit.isEmpty()) GTEST_SKIP() << "run by the workstation tests only";
     testsupport::DbServer srv;
-    ASSERT_TRUE(testsupport::TestServerAvailable(&srv));
+    if (dbName.isEmpty() || edit.isEmpty() || !testsupport::TestServerAvailable(&srv))
+        return stop("no database or edit given");
     qputenv("MYSQL_TCP_PORT", QByteArray::number(srv.port));
     testsupport::ScriptedSeams seams;
     seams.AllowUnscripted("a workstation process: the parent checks what it stored");
     core::gSession().gUserCode = "02";
-    ASSERT_TRUE(core::DBInit(srv.host, srv.user, srv.password, dbName));
+    if (!core::DBInit(srv.host, srv.user, srv.password, dbName)) return stop("cannot connect");
     const int kind =
         qEnvironmentVariable("SALVENOR_SLIP_KIND") == "0" ? slips::busiPurchase : slips::busiSales;
     platform::fpSpread grid;
@@ -237,17 +239,17 @@ TEST(SlipWorker, EditSlipOne) {
     s.dealdate = "2026-12-14";
     s.ccode = kind == slips::busiSales ? "C00001" : "S00001";
     s.saleNo = "1";
-    ASSERT_TRUE(s.LoadSlip());
+    if (!s.LoadSlip()) return stop("cannot load slip 1");
     // Every workstation has the slip open before any of them changes it.
     printf("loaded\n");
     fflush(stdout);
     char go[16] = {};
-    ASSERT_TRUE(fgets(go, sizeof go, stdin));
+    if (!fgets(go, sizeof go, stdin)) return stop("no go");
     if (edit == "delete") {
         printf(s.DeleteSlipMaster() == 1 ? "deleted\n" : "failed\n");
     } else {
         const QStringList part = edit.split(':');
-        ASSERT_EQ(part.size(), 3);
+        if (part.size() != 3) return stop("edit is not add:<tag>:<count>");
         slips::AddRow(&grid);
         for (int n = 1; n <= part[2].toInt(); ++n) {
             const int row = grid.MaxRows();
@@ -268,6 +270,7 @@ TEST(SlipWorker, EditSlipOne) {
     }
     fflush(stdout);
     core::DBClose();
+    return 0;
 }
 
 TEST_F(SlipFaultTest, TwoWorkstationsAddingALineToOneSlipKeepBothLines) {
@@ -365,17 +368,23 @@ TEST_F(SlipFaultTest, SavingASlipAnotherWorkstationDeletedWritesNothingAndSavesI
 }
 
 // One of the programs of the concurrency test: saves 50 slips of one date and
-// customer and prints "ok <idx>" or "failed" for each.
-TEST(SlipWorker, SaveFiftySlips) {
+// customer and prints "ok <idx>" for each save that reported success, "failed"
+// for one that failed and said so, "failed silently" for one that did not.
+SALVENOR_TEST_HELPER(SlipWorker) {
     const QString dbName = qEnvironmentVariable("SALVENOR_SLIP_WORKER_DB");
-    if (dbName.isEmpty()) GTEST_SKIP() << "run by the concurrency test only";
     testsupport::DbServer srv;
-    ASSERT_TRUE(testsupport::TestServerAvailable(&srv));
+    if (dbName.isEmpty() || !testsupport::TestServerAvailable(&srv)) {
+        fprintf(stderr, "SlipWorker: no database given\n");
+        return 2;
+    }
     qputenv("MYSQL_TCP_PORT", QByteArray::number(srv.port));
     testsupport::ScriptedSeams seams;
     seams.AllowUnscripted("a worker process: the parent counts failed saves from its output");
     core::gSession().gUserCode = "01";
-    ASSERT_TRUE(core::DBInit(srv.host, srv.user, srv.password, dbName));
+    if (!core::DBInit(srv.host, srv.user, srv.password, dbName)) {
+        fprintf(stderr, "SlipWorker: cannot connect\n");
+        return 2;
+    }
     platform::fpSpread grid;
     slips::InitSheet(&grid);
     for (int i = 0; i < 50; ++i) {
@@ -392,13 +401,15 @@ TEST(SlipWorker, SaveFiftySlips) {
             grid.SetText(slips::colDirty, row, "1");
         }
         s.bSlipChanged = true;
+        seams.shown.clear();
         if (s.SaveData(true))
             printf("ok %s\n", qPrintable(s.lblCode));
         else
-            printf("failed\n");
+            printf(seams.shown.isEmpty() ? "failed silently\n" : "failed\n");
         fflush(stdout);
     }
     core::DBClose();
+    return 0;
 }
 
 TEST_F(SlipFaultTest, FourProgramsNumberFiftySlipsEachWithoutCollisions) {
@@ -409,25 +420,33 @@ TEST_F(SlipFaultTest, FourProgramsNumberFiftySlipsEachWithoutCollisions) {
     for (int i = 0; i < 4; ++i) {
         auto* p = new QProcess;
         p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {"--gtest_filter=SlipWorker.SaveFiftySlips"});
+        p->start(QCoreApplication::applicationFilePath(), testsupport::HelperArgs("SlipWorker"));
         procs << p;
     }
     QSet<QString> ok;
-    int failed = 0;
+    int failed = 0, silent = 0, lines = 0;
     for (QProcess* p : procs) {
         ASSERT_TRUE(p->waitForFinished(120000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
         for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
+            if (line.isEmpty()) continue;
+            ++lines;
             if (line.startsWith("ok ")) ok.insert(QString::fromLatin1(line.mid(3)).trimmed());
             if (line == "failed") ++failed;
+            if (line == "failed silently") ++silent;
         }
         delete p;
     }
-    EXPECT_EQ(ok.size() + failed, 200);
+    // Every save either reported success under a number of its own or failed
+    // with a message.
+    EXPECT_EQ(lines, 200);
+    EXPECT_EQ(silent, 0);
+    EXPECT_EQ(ok.size() + failed, 200) << "two saves reported the same slip";
     EXPECT_GT(ok.size(), 100);
-    // Unique numbers, and every slip reported saved has both of its lines.
+    // Exactly the slips reported saved are stored, with unique numbers and both
+    // of their lines each.
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), QString::number(ok.size()));
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), QString::number(2 * ok.size()));
     EXPECT_EQ(db->Value("SELECT COUNT(DISTINCT seq) FROM sale_m"),
               db->Value("SELECT COUNT(*) FROM sale_m"));
     for (const QString& idx : ok)

@@ -1,8 +1,8 @@
 #pragma once
 // The tax-invoice registers against a small seeded database: suppliers and
 // sales customers with slips and invoices around month and quarter ends, the
-// windows opened as the main window opens them, and typing into the grid as
-// a user types.
+// windows opened in the main frame as its menu opens them, and typing into
+// the grid as a user types.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,7 +22,6 @@
 #include "shell/muSpread60.h"
 #include "slips/RegisterWindows.h"
 #include "slips/TaxRegister.h"
-#include "support/DbTestFixture.h"
 #include "support/HookOverride.h"
 #include "support/MainFrameFixture.h"
 
@@ -62,22 +61,15 @@ INSERT INTO taxlist (idx, part, taxtype, ccode, issuedate, pname, amount, tax) V
  (25, 1, 1, 'C00003', '2024-07-31', '식잡외', 10, 1);
 )SQL";
 
-class TaxTest : public DbTest {
+class TaxTest : public testsupport::DbMainFrameTest {
   protected:
     void SetUp() override {
-        DbTest::SetUp();
+        DbMainFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        seams.strict = true;
         seams.clock = QDateTime(QDate(2024, 5, 20), QTime(9, 0));
         db->Exec(U(kTaxFixture));
-        slips::RegisterWindows();
     }
-    void TearDown() override {
-        // A main frame an earlier window test registered may have been loaded
-        // as the registers' parent: its exit question is answered on the way.
-        testsupport::UnloadAllFormsForTest();
-        DbTest::TearDown();
-    }
+    void RegisterWindows() override { slips::RegisterWindows(); }
 
     // Opens the register as the main window's entry does.
     template <class F>
@@ -147,8 +139,6 @@ class TaxTest : public DbTest {
     }
     // Writes other than the queries the register ran.
     QStringList statements;
-    testsupport::HookOverride<shell::MainShutdownHooks> shutdown_{
-        shell::MainShutdown(), shell::MainShutdownHooks{[] {}, [] {}}};
     testsupport::HookOverride<std::function<void(const QString&)>> observe_{
         slips::TaxRegister::StatementObserver(), [this](const QString& s) { statements << s; }};
 };

@@ -5,7 +5,9 @@
 
 #include <memory>
 
+#include "core/Session.h"
 #include "core/muMySQL_Func.h"
+#include "support/HookOverride.h"
 #include "support/ScriptedSeams.h"
 #include "support/TestDatabase.h"
 
@@ -27,6 +29,8 @@ class DbTest : public ::testing::Test {
     }
 
     bool bSQLLog = false;
+    // Whatever a test writes into the session values is put back after it.
+    testsupport::HookOverride<core::Session> session{core::gSession(), core::gSession()};
     testsupport::ScriptedSeams seams;
     std::unique_ptr<testsupport::TestDatabase> db;
 };

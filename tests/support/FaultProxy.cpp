@@ -100,6 +100,9 @@ void FaultProxy::Forward() {
 void FaultProxy::DropNextReply() {
     Apply([this] { dropArmed_ = true; });
 }
+void FaultProxy::DropReplyTo(const QByteArray& marker) {
+    Apply([this, marker] { dropMarker_ = marker; });
+}
 void FaultProxy::Freeze() {
     Apply([this] { mode_ = Mode::Freeze; });
 }
@@ -212,6 +215,10 @@ void FaultProxy::Run() {
                 std::lock_guard<std::mutex> l(m_);
                 if (dropArmed_) {
                     dropArmed_ = false;
+                    p.dropReply = true;
+                } else if (!dropMarker_.isEmpty() &&
+                           QByteArray::fromRawData(buf, n).contains(dropMarker_)) {
+                    dropMarker_.clear();
                     p.dropReply = true;
                 }
             }

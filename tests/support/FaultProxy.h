@@ -4,6 +4,7 @@
 // the reply to the next request, freeze both directions, refuse new
 // connections, or cut every open connection. It runs on a thread of its own,
 // so a test can block in a client call while the proxy misbehaves.
+#include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <condition_variable>
@@ -28,6 +29,10 @@ class FaultProxy {
     // The next bytes a client sends are passed on; the server's answer to them is
     // thrown away and both sides of that connection are closed.
     void DropNextReply();
+    // The same for the next request whose bytes contain `marker` (for example
+    // "INSERT INTO sale_m"): exactly that statement's answer is lost, whatever
+    // the client sends before it (a ping, other statements).
+    void DropReplyTo(const QByteArray& marker);
     // Nothing passes in either direction; new connections are accepted and hear
     // nothing (a frozen server, a black-holed link, a peer that never greets).
     void Freeze();
@@ -71,6 +76,7 @@ class FaultProxy {
     std::condition_variable cv_;
     Mode mode_ = Mode::Forward;
     bool dropArmed_ = false;
+    QByteArray dropMarker_;
     bool stop_ = false;
     bool cutPending_ = false;
     bool severPending_ = false;

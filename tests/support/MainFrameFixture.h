@@ -1,21 +1,25 @@
 #pragma once
 // The main frame for window tests: loaded with the shut-down hooks replaced
 // (the process never ends), the session values a frame shows filled in, and
-// at tear-down every form unloaded and every hook and registration put back.
+// at tear-down every form unloaded and every hook and registration put back
+// (the shut-down hooks, the main frame's loader, the session values).
 // Header only: the test binaries of the shell and above link the shell.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
+#include <memory>
 
 #include "core/Session.h"
+#include "core/muMySQL_Func.h"
 #include "platform/Forms.h"
 #include "shell/RegisterWindows.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmMain.h"
 #include "support/HookOverride.h"
 #include "support/ScriptedSeams.h"
+#include "support/TestDatabase.h"
 
 namespace testsupport {
 
@@ -53,6 +57,10 @@ class WindowRegistrations {
 class MainFrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Registered for this test only: a later test of the same program that
+        // opens a child window without a main frame must not get one loaded.
+        savedFrameLoader_ = platform::MDIFrameLoader();
+        frameLoaderSet_ = true;
         shell::RegisterWindows();
         core::Session& s = core::gSession();
         s.gDBHost = "db.example";
@@ -62,8 +70,12 @@ class MainFrameTest : public ::testing::Test {
         main = shell::frmMain::Open();
         ASSERT_TRUE(main && main->IsLoaded());
     }
-    void TearDown() override { UnloadAllFormsForTest(); }
+    void TearDown() override {
+        UnloadAllFormsForTest();
+        if (frameLoaderSet_) platform::SetMDIFrameLoader(savedFrameLoader_);
+    }
 
+    HookOverride<core::Session> session{core::gSession(), core::gSession()};
     ScriptedSeams seams;
     QStringList shutdownLog;  // "destroyApp", "quit" once the frame has closed
     HookOverride<shell::MainShutdownHooks> shutdown{
@@ -71,6 +83,36 @@ class MainFrameTest : public ::testing::Test {
                                                         [this] { shutdownLog << "quit"; }}};
     WindowRegistrations windows;
     shell::frmMain* main = nullptr;
+
+  private:
+    std::function<platform::Form*()> savedFrameLoader_;
+    bool frameLoaderSet_ = false;
+};
+
+// The main frame over a fresh test database: the query helpers connected to
+// it (slot 0) before the frame loads. Subsystems register their windows in
+// RegisterWindows, which runs before the frame enables its menus.
+class DbMainFrameTest : public MainFrameTest {
+  protected:
+    void SetUp() override {
+        REQUIRE_TEST_DB();
+        db = std::make_unique<TestDatabase>();
+        ASSERT_TRUE(db->ok());
+        // The helpers connect on "port 3306", which the client library's own variable moves.
+        qputenv("MYSQL_TCP_PORT", QByteArray::number(db->server().port));
+        const DbServer& s = db->server();
+        ASSERT_TRUE(core::DBInit(s.host, s.user, s.password, db->name()));
+        RegisterWindows();
+        MainFrameTest::SetUp();
+    }
+    void TearDown() override {
+        if (!db) return;
+        MainFrameTest::TearDown();
+        core::DBClose();
+    }
+    virtual void RegisterWindows() {}
+
+    std::unique_ptr<TestDatabase> db;
 };
 
 }  // namespace testsupport

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The test gate, run inside scripts/with-testdb.sh (./test.sh does that):
+#  - every test program runs once as a whole, in shuffled order, several
+#    programs at a time; the seed is printed and SALVENOR_TEST_SEED=<seed>
+#    replays the same order;
+#  - a skipped test fails its program (the test database is there);
+#  - the tests that are not test programs (the set-up scripts' tests) run
+#    through ctest.
+# Exit 0 only when all of it passed.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD_DIR=${SALVENOR_BUILD_DIR:-build}
+case $BUILD_DIR in /*) ;; *) BUILD_DIR=$ROOT/$BUILD_DIR ;; esac
+
+for v in HOST PORT USER; do
+  name=SALVENOR_TEST_DB_$v
+  if [ -z "${!name:-}" ]; then
+    echo "test gate: $name is not set: the gate needs the test database." >&2
+    echo "  Run ./test.sh (it starts a private server), or: bash scripts/with-testdb.sh bash scripts/run-gate.sh" >&2
+    exit 1
+  fi
+done
+export QT_QPA_PLATFORM=offscreen
+
+SEED=${SALVENOR_TEST_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}
+JOBS=${SALVENOR_TEST_JOBS:-$(nproc)}
+# The longest programs first, so the short ones fill the gaps at the end.
+ORDER=(test_slips test_reports test_masterdata test_printing test_shell test_controls test_core test_platform)
+programs=()
+for p in "${ORDER[@]}"; do [ -x "$BUILD_DIR/tests/$p" ] && programs+=("$p"); done
+for f in "$BUILD_DIR"/tests/test_*; do
+  p=$(basename "$f")
+  [[ $p =~ ^test_[A-Za-z0-9_]+$ ]] && [ -f "$f" ] && [ -x "$f" ] && [[ " ${programs[*]} " != *" $p "* ]] && programs+=("$p")
+done
+if [ ${#programs[@]} -eq 0 ]; then
+  echo "test gate: no test programs in $BUILD_DIR/tests: build first (bash scripts/build.sh)." >&2
+  exit 1
+fi
+
+LOGS=$(mktemp -d /tmp/salvenor-gate.XXXXXX)
+echo "test gate: ${#programs[@]} test programs, each whole and shuffled (seed $SEED), $JOBS at a time"
+echo "  replay the order: SALVENOR_TEST_SEED=$SEED ./test.sh"
+start=$SECONDS
+declare -A pid_of
+running=0
+run_one() {
+  local p=$1
+  local t0=$SECONDS
+  set +e
+  timeout --kill-after=30 "${SALVENOR_TEST_TIMEOUT:-1800}" \
+    "$BUILD_DIR/tests/$p" --gtest_shuffle --gtest_random_seed="$SEED" >"$LOGS/$p.log" 2>&1
+  local rc=$?
+  set -e
+  echo "$rc $((SECONDS - t0))" >"$LOGS/$p.rc"
+}
+for p in "${programs[@]}"; do
+  while [ "$running" -ge "$JOBS" ]; do wait -n || true; running=$((running - 1)); done
+  run_one "$p" &
+  running=$((running + 1))
+done
+wait || true
+
+failed=()
+for p in "${programs[@]}"; do
+  read -r rc secs <"$LOGS/$p.rc" || { rc=99; secs=?; }
+  summary=$(grep -E '^\[  PASSED  \]|tests? ran\.' "$LOGS/$p.log" | tail -2 | tr '\n' ' ')
+  if [ "$rc" = 0 ]; then
+    echo "  ok     $p (${secs}s) $summary"
+  else
+    failed+=("$p")
+    echo "  FAILED $p (exit $rc, ${secs}s)"
+    grep -E -A3 '^\[  FAILED  \]|: Failure$' "$LOGS/$p.log" | head -40 | sed 's/^/         /'
+    [ "$rc" = 124 ] && echo "         (stopped after ${SALVENOR_TEST_TIMEOUT:-1800}s)"
+    echo "         full output: $LOGS/$p.log"
+    echo "         replay: bash scripts/with-testdb.sh $BUILD_DIR/tests/$p --gtest_shuffle --gtest_random_seed=$SEED"
+  fi
+done
+
+echo "test gate: scripts' tests (ctest -L script)"
+if ! ctest --test-dir "$BUILD_DIR" -L script --output-on-failure --timeout 300; then
+  failed+=("ctest -L script")
+fi
+
+echo "test gate: $((SECONDS - start))s"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "test gate FAILED: ${failed[*]} (seed $SEED)" >&2
+  exit 1
+fi
+rm -rf "$LOGS"
+echo "test gate passed"
