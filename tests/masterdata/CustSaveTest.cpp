@@ -220,10 +220,11 @@ TEST_F(CustSave, DuplicateQuestionsStopOrGoOn) {
 }
 
 TEST_F(CustSave, TextsRoundTripVerbatim) {
-    // Quotes, backslashes, LIKE wildcards, Hangul (also an extension syllable), a
-    // character code page 949 lacks ("?" after the round trip), and a NUL that cuts.
+    // Quotes, backslashes, LIKE wildcards, Hangul (also an extension syllable),
+    // the euro sign (in code page 949 and the server's euckr), characters code
+    // page 949 lacks ("?" after the round trip), and a NUL that cuts.
     const QString name = U("O'Neil \\ 100% _x 똠");
-    const QString memo = U("메모 ' \\' %_ ") + QChar(0x20AC) + U("끝");
+    const QString memo = U("메모 ' \\' %_ €é😀끝");
     auto* dlg = Open(1, 1, nullptr, name);
     dlg->htField[2]->setText(U("대표'\\"));
     dlg->htField[12]->setText(QString("B1") + QChar(0) + "tail");
@@ -233,8 +234,8 @@ TEST_F(CustSave, TextsRoundTripVerbatim) {
     ASSERT_TRUE(dlg->SaveCurrent());
     EXPECT_EQ(Row("000001", "compname, compalias, ceoname, addr2, zipcode"),
               QStringList({name, name, U("대표'\\"), "B1", U("가나다 ")}));
-    const QString stored = db->Value("SELECT bigo FROM customer WHERE code = '000001'");
-    EXPECT_TRUE(stored == U("메모 ' \\' %_ ?끝") || stored == memo) << stored.toStdString();
+    EXPECT_EQ(db->Value("SELECT bigo FROM customer WHERE code = '000001'"),
+              U("메모 ' \\' %_ €??끝"));
 
     // Loading it again shows the same texts; a second save of the same name asks.
     dlg = Open(2, 0, nullptr, "000001");
