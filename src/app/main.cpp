@@ -4,6 +4,7 @@
 // over to it.
 #include <QApplication>
 
+#include "core/Errors.h"
 #include "core/modMain.h"
 #include "masterdata/FindSelProd.h"
 #include "masterdata/RegisterWindows.h"
@@ -21,7 +22,7 @@
 #include "slips/RegisterWindows.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    core::GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(core::kAppTitle));
     QCoreApplication::setApplicationVersion(core::AppVersion());
     QApplication::setWindowIcon(platform::ProgramIcon());  // message boxes and the desktop's task list

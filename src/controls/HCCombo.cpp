@@ -67,7 +67,7 @@ class HCComboList : public QComboBox {
             e->accept();
             return;
         }
-        if (ascii0 == 27) {  // Esc goes on to the window
+        if (ascii0 == platform::vbKeyEscape) {  // goes on to the window
             e->ignore();
             return;
         }

@@ -34,7 +34,6 @@ class HCLimit : public QWidget {
     // ReadProperties, read from the file without making the bar.
     static QString StoredSQL(const QString& formName);
 
-    QString FormName() const { return formName_; }
     static QString IniPath();
 
     QCheckBox* chkRecLimit() const { return chk_; }

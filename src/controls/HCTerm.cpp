@@ -53,7 +53,7 @@ bool HCTerm::IsInside(QWidget* t) const {
 
 void HCTerm::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    // In twips, as the control was designed; pixels at the end.
+    // Laid out in twips, the unit the control's parts are measured in; pixels at the end.
     const double W = width() * 15.0, H = height() * 15.0;
     const double advW = 300, calW = 360;
     const double half = (W - advW - 60) / 2;

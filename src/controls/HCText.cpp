@@ -331,7 +331,7 @@ void HCText::OnKeyPress(int& ka) {
     emit KeyPress(ka);
     const int k = ka;
     if (k == 0) return;
-    if (k == 8) {
+    if (k == platform::vbKeyBack) {
         const int c = box_->cursorPosition();
         if (acceptType_ == 1 && decPlace_ > 0 && c > 0 && !box_->hasSelectedText() &&
             box_->text().at(c - 1) == '.')
@@ -339,7 +339,7 @@ void HCText::OnKeyPress(int& ka) {
         return;
     }
     if (k == 1) return;  // Ctrl+A selects the whole text, whatever the box accepts
-    const bool allowed = k == 13 || (k == '-' && acceptType_ == 1);
+    const bool allowed = k == platform::vbKeyReturn || (k == '-' && acceptType_ == 1);
     if (acceptType_ == 2) {
         if (!IsAsciiLetter(k) && !allowed) {
             ka = 0;
@@ -359,7 +359,7 @@ void HCText::OnKeyPress(int& ka) {
         else if (convertCase_ == 2)
             ka = QChar(k).toLower().unicode();
     }
-    if (k == 13) {
+    if (k == platform::vbKeyReturn) {
         ka = 0;
         if (autoTab_) platform::SendTab(false);
         return;

@@ -8,10 +8,12 @@
 #include <QPushButton>
 
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/Panels.h"
 #include "platform/Places.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
+#include "platform/WaitCursor.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/Controls.h"
 #include "shell/muFormCtrl.h"
@@ -23,7 +25,7 @@ using platform::Target;
 
 namespace {
 
-QString Tr(const char* utf8) { return QString::fromUtf8(utf8); }
+using core::U;
 QString AppTitle() { return core::gSession().gAppName; }
 
 // The grid's columns, in the order of the query's fields.
@@ -32,10 +34,6 @@ enum PostCol { colZipcode = 1, colSido, colGugun, colDong, colBunji, colCount = 
 void Info(const QString& text) { platform::SysMsgBox(text, platform::vbInformation, AppTitle()); }
 
 // The hourglass while the database or the network keeps the window busy.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -48,20 +46,20 @@ QString FormatPostCode(const QString& stored) {
 
 fuZipcode::fuZipcode(const QString& dbPath)
     : BusinessForm(QStringLiteral("fuZipcode"),
-                   shell::PickerFrame(Tr("우편번호 검색"), 10815, 7725)),
+                   shell::PickerFrame(U("우편번호 검색"), 10815, 7725)),
       dbPath_(dbPath.isEmpty() ? PostDb::DefaultPath() : dbPath) {
     shell::Controls ui(this);
-    pnlLabel2_ = ui.Add<platform::SSPanel>("pnlLabel(2)", Tr("읍/면/동"), {45, 120, 1140, 360},
-                                           {Tr("굴림체"), 12});
+    pnlLabel2_ = ui.Add<platform::SSPanel>("pnlLabel(2)", U("읍/면/동"), {45, 120, 1140, 360},
+                                           {U("굴림체"), 12});
     pnlLabel2_->SetBackColor(0x808000);
     pnlLabel2_->SetForeColor(0xFFFFFF);
-    txtInput_ = ui.Add<QLineEdit>("txtInput", "", {1260, 120, 1830, 360}, {Tr("굴림"), 12});
+    txtInput_ = ui.Add<QLineEdit>("txtInput", "", {1260, 120, 1830, 360}, {U("굴림"), 12});
     txtInput_->installEventFilter(this);
     // The buttons stand at the right end of the search row.
-    btnSel_ = ui.Add<QPushButton>("btnSel", Tr("선택 &S"), {5535, 120, 1200, 360}, {"", 0, true});
+    btnSel_ = ui.Add<QPushButton>("btnSel", U("선택 &S"), {5535, 120, 1200, 360}, {"", 0, true});
     btnDBUpdate_ =
-        ui.Add<QPushButton>("btnDBUpdate", Tr("최신 우편번호 업그레이드"), {6795, 120, 2700, 360});
-    btnClose_ = ui.Add<QPushButton>("btnClose", Tr("닫기 &C"), {9555, 120, 1200, 360});
+        ui.Add<QPushButton>("btnDBUpdate", U("최신 우편번호 업그레이드"), {6795, 120, 2700, 360});
+    btnClose_ = ui.Add<QPushButton>("btnClose", U("닫기 &C"), {9555, 120, 1200, 360});
     for (QPushButton* b : {btnClose_, btnDBUpdate_, btnSel_}) b->setAutoDefault(false);
     spList_ = ui.Add<fpSpread>("spList", "", {60, 660, 10815 - 120, 7725 - 660 - 60});
     spList_->SetMaxCols(colCount);
@@ -70,7 +68,7 @@ fuZipcode::fuZipcode(const QString& dbPath)
         static const char* const heads[] = {"우편번호", "시/도", "구/군", "동/면", "번지"};
         static const double widths[] = {9.25, 10, 10.33, 34.5, 21.37};
         for (int c = colZipcode; c <= colCount; ++c) {
-            spList_->SetText(c, 0, Tr(heads[c - 1]));
+            spList_->SetText(c, 0, U(heads[c - 1]));
             spList_->SetColWidth(c, widths[c - 1]);
         }
     }
@@ -78,7 +76,7 @@ fuZipcode::fuZipcode(const QString& dbPath)
     spList_->SetOperationMode(fpSpread::OperationModeSingle);
     spList_->SetSelectBlockOptions(0);
     connect(spList_, &fpSpread::KeyDown, this, [this](int& keyCode, int shift) {
-        if (keyCode == 13 && shift == 0) {
+        if (keyCode == platform::vbKeyReturn && shift == 0) {
             keyCode = 0;
             takeActiveRow();
         }
@@ -99,7 +97,7 @@ fuZipcode::~fuZipcode() = default;
 void fuZipcode::openDatabase() {
     db_.close();
     if (!QFileInfo::exists(dbPath_)) {
-        platform::SysMsgBox(Tr("우편번호 DB를 찾을 수 없습니다.") + "\r\n" + dbPath_,
+        platform::SysMsgBox(U("우편번호 DB를 찾을 수 없습니다.") + "\r\n" + dbPath_,
                             platform::vbExclamation, AppTitle());
         closeWhenShown_ = true;
         if (isVisible())
@@ -109,9 +107,9 @@ void fuZipcode::openDatabase() {
     }
     closeWhenShown_ = false;
     if (!db_.open(dbPath_)) {
-        platform::SysMsgBox(Tr("DB 연결 실패") + "\r\n" + QString::number(db_.errorNumber()) +
+        platform::SysMsgBox(U("DB 연결 실패") + "\r\n" + QString::number(db_.errorNumber()) +
                                 " : " + db_.errorText(),
-                            platform::vbExclamation, Tr("오류"));
+                            platform::vbExclamation, U("오류"));
     }
 }
 
@@ -125,7 +123,7 @@ PostRow fuZipcode::row(int dataRow) const {
 
 void fuZipcode::showRows(const std::vector<PostRow>& rows) {
     // Filled without painting or recalculating per cell: a search may bring back thousands.
-    spList_->SetReDraw(false);
+    const platform::ReDrawOff quiet(spList_);
     spList_->SetMaxRows(static_cast<int>(rows.size()));
     int r = 0;
     for (const PostRow& p : rows) {
@@ -136,7 +134,6 @@ void fuZipcode::showRows(const std::vector<PostRow>& rows) {
         spList_->SetText(colDong, r, p.dong);
         spList_->SetText(colBunji, r, p.bunji);
     }
-    spList_->SetReDraw(true);
 }
 
 void fuZipcode::showQueryFailure() {
@@ -144,16 +141,16 @@ void fuZipcode::showQueryFailure() {
     QString title;
     switch (db_.errorNumber()) {
         case postErrNoConnection:
-            text = Tr("Data Base MDB가 선언되지 않았습니다.");
-            title = Tr("MDB 오류");
+            text = U("Data Base MDB가 선언되지 않았습니다.");
+            title = U("MDB 오류");
             break;
         case postErrNoObject:
-            text = Tr("Jet Data Base Engine의 식을 확인하세요.");
+            text = U("Jet Data Base Engine의 식을 확인하세요.");
             title = QStringLiteral("Query");
             break;
         case postErrLocked:
             text = db_.errorText();
-            title = Tr("MDB 오류");
+            title = U("MDB 오류");
             break;
         default:
             text = db_.errorText();
@@ -167,7 +164,7 @@ bool fuZipcode::RefreshSheet() {
     std::vector<PostRow> rows;
     bool ok;
     {
-        WaitCursor wait;
+        const platform::WaitCursor wait;
         spList_->SetMaxRows(0);
         ok = db_.search(txtInput_->text(), rows);
         if (ok) showRows(rows);
@@ -183,14 +180,14 @@ bool fuZipcode::RefreshSheet() {
 void fuZipcode::searchFromWindow() {
     const QString word = txtInput_->text();
     if (word.isEmpty()) {
-        Info(Tr("검색어를 입력하세요."));
+        Info(U("검색어를 입력하세요."));
         return;
     }
     RefreshSheet();
     if (rowCount() > 0) {
         spList_->setFocus(Qt::OtherFocusReason);
     } else {
-        Info(u'\'' + word + Tr("' 를 찾을 수 없습니다."));
+        Info(u'\'' + word + U("' 를 찾을 수 없습니다."));
         txtInput_->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -211,7 +208,7 @@ bool fuZipcode::takeRowAt(int dataRow) {
         Unload();
         return true;
     }
-    Info(Tr("리스트에서 선택하세요."));
+    Info(U("리스트에서 선택하세요."));
     return false;
 }
 
@@ -225,7 +222,7 @@ int fuZipcode::InitForm(const QString& sData) {
     if (n == 0) return 0;
     if (n >= 2) return 2;
     if (!takeRow(1)) {
-        Info(Tr("데이터에 문제가 있어 우편번호를 찾을 수 없습니다."));
+        Info(U("데이터에 문제가 있어 우편번호를 찾을 수 없습니다."));
         return 0;
     }
     return 1;
@@ -236,9 +233,9 @@ bool fuZipcode::DownloadFile(const QString& Url, const QString& LocalFilename) {
 }
 
 void fuZipcode::runUpdate() {
-    const QString question = Tr("정말 최신 우편번호로 업그레이드 하시겠습니까?") + "\r\n\r\n" +
-                             Tr("컴퓨터환경에 따라 수분의 시간이 소요될수 있으며,") + "\r\n" +
-                             Tr("업그레이드 도중 다른작업은 할 수 없습니다.");
+    const QString question = U("정말 최신 우편번호로 업그레이드 하시겠습니까?") + "\r\n\r\n" +
+                             U("컴퓨터환경에 따라 수분의 시간이 소요될수 있으며,") + "\r\n" +
+                             U("업그레이드 도중 다른작업은 할 수 없습니다.");
     if (platform::SysMsgBox(question,
                             platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2,
                             AppTitle()) != platform::vbYes)
@@ -251,13 +248,13 @@ void fuZipcode::runUpdate() {
     QString why;
     PostUpdateResult r;
     {
-        WaitCursor wait;
+        const platform::WaitCursor wait;
         r = UpdatePostDb(PostUpdateUrl(), QFileInfo(dbPath_).absolutePath(), &why);
     }
     if (r == PostUpdateResult::Ok) {
-        Info(Tr("우편번호 최신 업그레이드가 정상적으로 완료 되었습니다."));
+        Info(U("우편번호 최신 업그레이드가 정상적으로 완료 되었습니다."));
     } else {
-        QString text = Tr("우편번호 최신 업그레이드 실패하였습니다.");
+        QString text = U("우편번호 최신 업그레이드 실패하였습니다.");
         if (!why.isEmpty()) text += "\r\n\r\n" + why;
         platform::SysMsgBox(text, platform::vbExclamation, AppTitle());
     }
@@ -289,15 +286,15 @@ void fuZipcode::Form_Activate() {
 void fuZipcode::Form_KeyDown(int& keyCode, int shift) {
     if (shift != 0) return;
     switch (keyCode) {
-        case 114:  // F3
+        case platform::vbKeyF3:
             txtInput_->setFocus(Qt::ShortcutFocusReason);
             keyCode = 0;
             break;
-        case 116:  // F5
+        case platform::vbKeyF5:
             keyCode = 0;
             searchFromWindow();
             break;
-        case 27:  // Esc presses the close button
+        case platform::vbKeyEscape:  // presses the close button
             keyCode = 0;
             btnClose_->click();
             break;
@@ -339,7 +336,7 @@ bool SearchZipcode(const QString& word, QString& post, QString& addr) {
     const platform::FormPtr<fuZipcode> dlg = platform::MakeForm<fuZipcode>();
     const int answer = dlg->InitForm(word);
     if (answer == 0) {
-        Info(Tr("해당 주소를 찾을 수 없습니다."));
+        Info(U("해당 주소를 찾을 수 없습니다."));
         return false;
     }
     if (answer != 1) {

@@ -1,8 +1,10 @@
 #include "core/Errors.h"
 
+#include <QWidget>
+
 #include "core/Session.h"
-#include "platform/PrinterAccess.h"
 #include "platform/Seams.h"
+#include "platform/VbControl.h"
 
 namespace core {
 
@@ -20,15 +22,37 @@ void ShowErrorBox(int number, const QString& description, const ErrorSite& site)
 void ShowErrorBox(const std::exception& e, const ErrorSite& site) {
     if (const auto* app = dynamic_cast<const AppError*>(&e))
         ShowErrorBox(app->number(), app->description(), site);
-    else if (const auto* printer = dynamic_cast<const platform::PrinterError*>(&e))
-        ShowErrorBox(printer->number(), printer->description(), site);
     else
         ShowErrorBox(errInvalidCall, QString::fromUtf8(e.what()), site);
 }
 
-void ShowErrorBox(int number, const QString& description, const QString& procedure,
-                  const QString& module, const QString& kind) {
-    ShowErrorBox(number, description, ErrorSite{procedure, kind, module});
+namespace {
+
+// Where an escaped failure happened: the object that got the event, within the
+// form that holds it.
+ErrorSite EscapedSite(QObject* receiver) {
+    QString procedure = receiver ? receiver->objectName() : QString();
+    if (procedure.isEmpty() && receiver) procedure = receiver->metaObject()->className();
+    if (auto* w = qobject_cast<QWidget*>(receiver)) {
+        const QString form = platform::HostFormName(w);
+        if (!form.isEmpty()) return InForm(procedure, form);
+    }
+    return InModule(procedure, QCoreApplication::applicationName());
+}
+
+}  // namespace
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const AppError& e) {
+        if (!e.AlreadyShown()) ShowErrorBox(e, EscapedSite(receiver));
+    } catch (const std::exception& e) {
+        ShowErrorBox(e, EscapedSite(receiver));
+    } catch (...) {
+        ShowErrorBox(errInvalidCall, QStringLiteral("Unknown failure"), EscapedSite(receiver));
+    }
+    return true;
 }
 
 }  // namespace core

@@ -1,31 +1,27 @@
 #pragma once
-// Failures that carry a number and a description, the way the rest of the
-// system reports them, and the one error guard of the system: a procedure that
-// guards against unexpected failures shows the common error box
-// "Error <n> (<description>) in procedure <proc> of <kind> <name>" and then
-// either goes on with its next step (`GuardStep`) or leaves with an empty
-// result (`Guarded`).
+// The error convention of the program (docs/architecture.md, "Errors"):
+// - a helper that runs a statement for its caller and answers with a status
+//   (OpenRS, ExecSQL) shows the failed statement's box and answers -1;
+// - a helper that answers with a value (GetSQLValue, the counting and
+//   numbering helpers) shows that box and raises AppError::Shown;
+// - a procedure with its own error site runs under `Guarded` (report and
+//   leave) or `GuardStep` (report and go on): the common error box
+//   "Error <n> (<description>) in procedure <proc> of <kind> <name>";
+// - whatever escapes an event handler reaches `GuardedApplication`, which
+//   shows the same box (nothing for a failure already shown) and goes on;
+// - a local catch decides what happens next (keep the focus, undo, answer
+//   "not saved"); it never only shows a box.
+#include <QApplication>
 #include <QString>
 #include <exception>
-#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
+#include "platform/AppError.h"
+
 namespace core {
 
-class AppError : public std::runtime_error {
-  public:
-    AppError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()),
-          number_(number),
-          description_(description) {}
-    int number() const { return number_; }
-    const QString& description() const { return description_; }
-
-  private:
-    int number_;
-    QString description_;
-};
+using platform::AppError;
 
 // Common failure numbers.
 enum : int {
@@ -56,17 +52,9 @@ inline ErrorSite InUserControl(const QString& procedure, const QString& control)
 // "Error <n> (<desc>) in procedure <proc> of <kind> <module>".
 QString ErrorBoxText(int number, const QString& description, const ErrorSite& site);
 void ShowErrorBox(int number, const QString& description, const ErrorSite& site);
-// The box for a failure caught as an exception: an AppError or a printer
-// failure (platform::PrinterError) gives its number and description, any other
-// failure number 5 and its message.
+// The box for a failure caught as an exception: an AppError gives its number
+// and description, any other failure number 5 and its message.
 void ShowErrorBox(const std::exception& e, const ErrorSite& site);
-
-void ShowErrorBox(int number, const QString& description, const QString& procedure,
-                  const QString& module, const QString& kind = QStringLiteral("Module"));
-inline void ShowErrorBox(const AppError& e, const QString& procedure, const QString& module,
-                         const QString& kind = QStringLiteral("Module")) {
-    ShowErrorBox(e.number(), e.description(), ErrorSite{procedure, kind, module});
-}
 
 // Report and go on: runs one step of the procedure at `site`; a failure shows
 // the common error box and the caller goes on with its next step. True when the
@@ -95,5 +83,16 @@ auto Guarded(const ErrorSite& site, Fn&& fn) -> std::invoke_result_t<Fn> {
     }
     if constexpr (!std::is_void_v<R>) return R{};
 }
+
+// The application object of the program and of its tests: a failure that
+// escapes an event handler (a slot, a key or mouse handler, a timer) ends that
+// handler only. It shows the common error box naming the object that got the
+// event and its window, unless the failure was shown already, and the event
+// loop goes on.
+class GuardedApplication : public QApplication {
+  public:
+    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override;
+};
 
 }  // namespace core

@@ -220,13 +220,16 @@ bool cuMySQL::real_connect(const QString& host, const QString& user, const QStri
     return false;
 }
 
-int cuMySQL::affected_rows() { return Low32(mysql_affected_rows(mysql_)); }
+int cuMySQL::affected_rows() { return affected_; }
 
 void cuMySQL::create_db(const QString& db) {
     // The library has no call of its own for this; the statement does the same.
     const QByteArray sql = "CREATE DATABASE `" + platform::ToCp949(db).replace('`', "``") + "`";
-    if (mysql_real_query(mysql_, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
+    if (mysql_real_query(mysql_, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) {
+        affected_ = -1;
         Raise("cuMySQL::create_db");
+    }
+    affected_ = Low32(mysql_affected_rows(mysql_));
 }
 
 void cuMySQL::debug_push(const QString& DBUG_PUSH) {
@@ -238,7 +241,10 @@ void cuMySQL::dump_debug_info() {
     if (mysql_dump_debug_info(mysql_) != 0) Raise("cuMySQL::dump_debug_info");
 }
 
-// The library's result is released once copied; what it would say is kept.
+// The library's result is released once copied, every row read, so a copied
+// result is always at its end and there is no read position left to move. Nothing
+// in the program calls eof and data_seek; they stay so that the class offers the
+// whole member list of the connection interface.
 bool cuMySQL::eof() { return true; }
 int cuMySQL::num_fields() { return curFields_; }
 int cuMySQL::num_rows() { return curRows_; }
@@ -257,6 +263,8 @@ QString cuMySQL::escape_string(QString to_, const QString& from_, int from_lengt
     return to_;
 }
 
+// Nothing to release (see eof); DBClose calls it before closing a slot, as every
+// user of a connection is meant to.
 void cuMySQL::free_result() {}
 
 QString cuMySQL::get_client_info() {
@@ -313,10 +321,11 @@ RecordsetPtr cuMySQL::TakeResult(MYSQL_RES* res, bool streamed) {
         // The stream ends early when the connection breaks or the server fails the
         // statement half-way: no partial result.
         if (mysql_errno(mysql_) != 0) Raise("cuMySQL::query");
-        // The library's counter reads as after storing the result (its row count).
-        mysql_->affected_rows = mysql_num_rows(res);
     }
     curRows_ = Low32(mysql_num_rows(res));
+    // A streamed result leaves the library's counter unset; a read counts its rows
+    // whichever way it was fetched.
+    affected_ = curRows_;
     return rs;
 }
 
@@ -472,6 +481,7 @@ bool cuMySQL::Reconnect() {
                       NoErrMsg_)) {
         lost_ = true;
         lastFailed_ = true;  // real_connect kept its error and showed its box
+        affected_ = -1;
         return false;
     }
     KillIfOurs(lostId, lostAddr, lostStart);
@@ -489,6 +499,7 @@ RecordsetPtr cuMySQL::query(const QString& SQL, bool bSlientUniqError) {
     bool reconnected = false;
     auto fail = [&](int number, const QString& description, const QString& sentence) {
         lastFailed_ = true;
+        affected_ = -1;
         lastErrNo_ = number;
         lastErrDesc_ = description;
         const QString text = sentence.isEmpty() ? description : description + "\r\n\r\n" + sentence;
@@ -522,6 +533,7 @@ RecordsetPtr cuMySQL::query(const QString& SQL, bool bSlientUniqError) {
             }
         } else if (mysql_field_count(mysql_) == 0) {
             idle_.start();
+            affected_ = Low32(mysql_affected_rows(mysql_));
             return nullptr;  // a statement without a result set
         } else {
             // The statement gave a result set that could not be read (for example the
@@ -544,6 +556,7 @@ RecordsetPtr cuMySQL::query(const QString& SQL, bool bSlientUniqError) {
         }
         if (number == kDuplicateKey && bSlientUniqError) {
             lastFailed_ = true;
+            affected_ = -1;
             lastErrNo_ = number;
             lastErrDesc_ = description;
             return nullptr;
@@ -554,11 +567,13 @@ RecordsetPtr cuMySQL::query(const QString& SQL, bool bSlientUniqError) {
 
 RecordsetPtr cuMySQL::real_query(const QString& query, int Length) {
     const QByteArray sql = platform::ToCp949(query).left(Length);
+    affected_ = -1;
     if (mysql_real_query(mysql_, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
         Raise("cuMySQL::real_query");
     MYSQL_RES* res = mysql_store_result(mysql_);
     if (!res) {
         if (mysql_field_count(mysql_) != 0) Raise("cuMySQL::real_query");
+        affected_ = Low32(mysql_affected_rows(mysql_));
         return nullptr;
     }
     return TakeResult(res);

@@ -147,6 +147,9 @@ class cuMySQL {
     // What is known of the current result after it was copied and released.
     int curFields_ = 0;
     int curRows_ = 0;
+    // Rows changed by the last statement or read by the last query, kept here
+    // rather than in the library's record: a streamed read leaves that unset.
+    int affected_ = -1;
     bool lastFailed_ = false;
     int lastErrNo_ = 0;
     QString lastErrDesc_;

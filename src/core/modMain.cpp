@@ -12,6 +12,7 @@
 #include "core/NumberRules.h"
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "platform/NetProbe.h"
 #include "platform/Places.h"
 #include "platform/Seams.h"
@@ -23,8 +24,6 @@ namespace {
 
 const char* const kVersion = "1.0.0";
 const QString kModule = QStringLiteral("modMain");
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 platform::SingleInstanceLock& InstanceLock() {
     static platform::SingleInstanceLock lock;

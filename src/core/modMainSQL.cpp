@@ -16,8 +16,6 @@ const char* const kModule = "modMain_SQL";
 
 QString FailureText() { return QString::fromUtf16(u"프로그램 수행도중 오류가 발생했습니다."); }
 
-QString Quoted(const QString& text) { return u'\'' + SQLEsc(text) + u'\''; }
-
 // A failed read leaves no recordset; its error is the read connection's.
 AppError ReadFailure() {
     if (cuMySQL* c = DBConn(ReadConnIdx())) return AppError(c->err_no(), c->err_description());
@@ -41,14 +39,15 @@ QString LikeLiteral(const QString& value) {
 QString GetOption(const QString& optname, const QString& defValue) {
     RecordsetPtr rs;
     try {
-        const int n = OpenRS(rs, "SELECT optvalue FROM options WHERE optname = " + Quoted(optname));
+        const int n =
+            OpenRS(rs, "SELECT optvalue FROM options WHERE optname = " + SQLQuote(optname));
         if (n < 0) throw ReadFailure();
         QString result;
         if (n != 0) {
             result = rs->Value(0);
         } else {
-            ExecSQL("INSERT INTO options (optname, optvalue) VALUES (" + Quoted(optname) + "," +
-                    Quoted(defValue) + ")");
+            ExecSQL("INSERT INTO options (optname, optvalue) VALUES (" + SQLQuote(optname) + "," +
+                    SQLQuote(defValue) + ")");
             result = defValue;
         }
         CloseRS(rs);
@@ -62,12 +61,12 @@ QString GetOption(const QString& optname, const QString& defValue) {
 
 bool SetOption(const QString& optname, const QString& value) {
     try {
-        const QString where = "optname = " + Quoted(optname);
+        const QString where = "optname = " + SQLQuote(optname);
         const QString sql =
             GetRecCount("options", where) != 0
-                ? "UPDATE options SET optvalue = " + Quoted(value) + " WHERE " + where
-                : "INSERT INTO options (optname, optvalue) VALUES (" + Quoted(optname) + "," +
-                      Quoted(value) + ")";
+                ? "UPDATE options SET optvalue = " + SQLQuote(value) + " WHERE " + where
+                : "INSERT INTO options (optname, optvalue) VALUES (" + SQLQuote(optname) + "," +
+                      SQLQuote(value) + ")";
         // A failed statement has shown its box; it must not count as stored.
         return ExecSQL(sql) >= 0;
     } catch (const AppError& e) {
@@ -78,14 +77,14 @@ bool SetOption(const QString& optname, const QString& value) {
 
 QString GetName_Cust(const QString& code, bool bAlias) {
     return GetSQLValue(QStringLiteral("SELECT ") + (bAlias ? "compalias" : "compname") +
-                       " FROM customer WHERE code = " + Quoted(code));
+                       " FROM customer WHERE code = " + SQLQuote(code));
 }
 
 QString GetName_Prod(const QString& code) {
     RecordsetPtr rs;
     QString name;
     GuardStep(InModule("GetName_Prod", kModule), [&] {
-        if (OpenRS(rs, "SELECT name FROM products WHERE code = " + Quoted(code)) > 0)
+        if (OpenRS(rs, "SELECT name FROM products WHERE code = " + SQLQuote(code)) > 0)
             name = rs->Value("name");
     });
     CloseRS(rs);
@@ -93,7 +92,7 @@ QString GetName_Prod(const QString& code) {
 }
 
 QString GetName_LUser(const QString& code) {
-    return GetSQLValue("SELECT name FROM local_user WHERE code = " + Quoted(code));
+    return GetSQLValue("SELECT name FROM local_user WHERE code = " + SQLQuote(code));
 }
 
 bool IsCodeInUse(const QString& table, const QString& field, const QVariant& value, bool bQuote,
@@ -102,14 +101,14 @@ bool IsCodeInUse(const QString& table, const QString& field, const QVariant& val
     double number = 0;
     const QString text = value.toString();
     if (bQuote) {
-        literal = Quoted(text);
+        literal = SQLQuote(text);
     } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
                value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::ULongLong) {
         literal = QString::number(value.toLongLong());
     } else if (IsNumeric(text, &number)) {
         literal = SqlNumber(number);
     } else {
-        literal = Quoted(text);  // never paste a typed text unquoted
+        literal = SQLQuote(text);  // never paste a typed text unquoted
     }
     QString where = field + " = " + literal;
     if (!extraWhere.isEmpty()) where += " AND " + extraWhere;
@@ -121,7 +120,7 @@ bool IsCodeInUse(const QString& table, const QString& field, const QVariant& val
 }
 
 QString MakeLikeCond(const QString& mode, const QString& value) {
-    if (mode == u"=") return " = " + Quoted(value);
+    if (mode == u"=") return " = " + SQLQuote(value);
     const QString v = SQLEsc(LikeLiteral(value));
     if (mode == u"*s*") return " LIKE '%" + v + "%'";
     if (mode == u"s*") return " LIKE '" + v + "%'";

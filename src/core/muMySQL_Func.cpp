@@ -44,7 +44,7 @@ cuMySQL& ReadSlot() { return Slot(gReadConnIdx); }
 RecordsetPtr QueryOrThrow(const QString& sql) {
     cuMySQL& c = ReadSlot();
     RecordsetPtr rs = c.query(sql);
-    if (c.LastFailed()) throw AppError(c.LastErrNo(), c.LastErrDescription());
+    if (c.LastFailed()) throw AppError::Shown(c.LastErrNo(), c.LastErrDescription());
     return rs;
 }
 
@@ -94,7 +94,7 @@ void WriteSQLLog(const QString& statement) {
     gLogFailureShown = true;
     ShowErrorBox(kErrFileAccess,
                  QString("Path/File access error: %1").arg(QDir::toNativeSeparators(path)),
-                 "ExecSQL", kModule);
+                 InModule("ExecSQL", kModule));
 }
 
 }  // namespace

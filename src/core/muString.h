@@ -16,6 +16,11 @@ QString NullToStr(const QVariant& value);
 // returned unpadded; nBytes of 0 or less gives "".
 QString LeftByte(const QString& text, int nBytes, bool bNoPad = false);
 
+// A text literal written in the source (UTF-8 or UTF-16) as a QString: the one
+// spelling every window uses for its Korean texts.
+inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+inline QString U(const char16_t* utf16) { return QString::fromUtf16(utf16); }
+
 // Byte length in code page 949.
 int LenByte(const QString& text);
 

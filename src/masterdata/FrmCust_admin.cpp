@@ -13,11 +13,13 @@
 #include "core/NumberRules.h"
 #include "core/modMainSQL.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "masterdata/CustGrid.h"
 #include "masterdata/FrmCust_save.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
+#include "platform/WaitCursor.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/FloatMsg.h"
 #include "shell/FormStyle.h"
@@ -36,7 +38,7 @@ constexpr long kRed = platform::RGBNum(255, 0, 0);
 constexpr long kSupplierShade = 13101563;
 constexpr long kCustomerShade = 16500913;
 
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
+using core::U;
 
 enum Col {
     colCode = 1,
@@ -176,8 +178,8 @@ QString FrmCust_admin::CountSQL(bool showHidden) {
 }
 
 void FrmCust_admin::QueryList() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    spList->SetReDraw(false);
+    const platform::WaitCursor wait;
+    const platform::ReDrawOff quiet(spList);
     const int lastRow = spList->ActiveRow();
     spList->SetMaxRows(0);
 
@@ -200,8 +202,6 @@ void FrmCust_admin::QueryList() {
     if (rows == 0 && isVisible())
         shell::FloatMsg(QString::fromUtf16(u"검색된 결과가 없습니다."), 500);
     core::CloseRS(rs);
-    spList->SetReDraw(true);
-    QApplication::restoreOverrideCursor();
 }
 
 void FrmCust_admin::DispRecordCount() {
@@ -219,15 +219,13 @@ void FrmCust_admin::DispRecordCount() {
             const long long count = static_cast<long long>(core::Val(rs->Value(1)));
             total += count;
             const int part = static_cast<int>(core::Val(rs->Value(0)));
-            try {
-                if (part < 0 || part >= bar->count())
-                    throw core::AppError(35600, QStringLiteral("Index out of bounds"));
-                bar->setTabText(part, tag(part) + QString::fromUtf16(u" :  총 ") +
-                                          QString::number(count) + QString::fromUtf16(u" 건"));
-            } catch (const core::AppError& e) {
-                core::ShowErrorBox(e, QStringLiteral("DispRecordCount"), kForm,
-                                   QStringLiteral("Form"));
+            if (part < 0 || part >= bar->count()) {
+                core::ShowErrorBox(35600, QStringLiteral("Index out of bounds"),
+                                   core::InForm(QStringLiteral("DispRecordCount"), kForm));
+                continue;
             }
+            bar->setTabText(part, tag(part) + QString::fromUtf16(u" :  총 ") +
+                                      QString::number(count) + QString::fromUtf16(u" 건"));
         }
     }
     lblRecCount->setText(QString::number(total));

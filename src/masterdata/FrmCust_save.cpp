@@ -37,8 +37,7 @@ constexpr int kCodeWidth = 6;
 constexpr int kAliasChars = 100;
 
 QString App() { return core::gSession().gAppName; }
-QString Q(const QString& text) { return core::SQLQuote(text); }
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
+using core::U;
 
 }  // namespace
 
@@ -165,7 +164,8 @@ void FrmCust_save::ClearRec() {
 void FrmCust_save::DispRec(const QString& code) {
     core::RecordsetPtr rs;
     core::GuardStep(core::InForm(QStringLiteral("DispRec"), Name()), [&] {
-        if (core::OpenRS(rs, "SELECT * FROM customer WHERE code = " + Q(code)) <= 0) return;
+        if (core::OpenRS(rs, "SELECT * FROM customer WHERE code = " + core::SQLQuote(code)) <= 0)
+            return;
         cmbField->setListIndex(static_cast<int>(core::Val(rs->Value("part"))));
         htField[0]->setText(rs->Value("code"));
         ShowColumns(htField, *rs, kCompanyFields);
@@ -209,7 +209,7 @@ void FrmCust_save::OnCompSnLostFocus() {
 }
 
 void FrmCust_save::OnZipKeyPress(int& keyAscii) {
-    if (keyAscii != 13) return;
+    if (keyAscii != platform::vbKeyReturn) return;
     keyAscii = 0;
     if (htField[11]->Text().isEmpty() && !htField[10]->Text().isEmpty()) {
         // Found or not, the user goes on with the address detail.
@@ -277,13 +277,13 @@ QString FrmCust_save::InsertSQL(const Values& v) {
     sql += QStringLiteral(", zipcode, addr1, addr2, status, item, regdate");
     sql += QStringLiteral(", part, bigo, hidden, pricetype");
     sql += QStringLiteral(" ) VALUES (");
-    sql += " " + Q(v.code);
+    sql += " " + core::SQLQuote(v.code);
     for (const QString* t :
          {&v.compname, &v.compalias, &v.ceoname, &v.compsn, &v.telno1, &v.telno2, &v.fax, &v.hpno,
           &v.zipcode, &v.addr1, &v.addr2, &v.status, &v.item, &v.regdate})
-        sql += "," + Q(*t);
+        sql += "," + core::SQLQuote(*t);
     sql += ", " + QString::number(v.part);
-    sql += "," + Q(v.bigo);
+    sql += "," + core::SQLQuote(v.bigo);
     sql += ", " + QString::number(v.hidden);
     sql += ", " + QString::number(v.pricetype);
     sql += QStringLiteral(" )");
@@ -292,38 +292,39 @@ QString FrmCust_save::InsertSQL(const Values& v) {
 
 QString FrmCust_save::UpdateSQL(const Values& v) {
     const QStringList sets = {
-        "compname = " + Q(v.compname),
-        "compalias = " + Q(v.compalias),
-        "ceoname = " + Q(v.ceoname),
-        "compsn = " + Q(v.compsn),
-        "telno1 = " + Q(v.telno1),
-        "telno2 = " + Q(v.telno2),
-        "fax = " + Q(v.fax),
-        "hpno = " + Q(v.hpno),
-        "zipcode = " + Q(v.zipcode),
-        "addr1 = " + Q(v.addr1),
-        "addr2 = " + Q(v.addr2),
-        "status = " + Q(v.status),
-        "item = " + Q(v.item),
+        "compname = " + core::SQLQuote(v.compname),
+        "compalias = " + core::SQLQuote(v.compalias),
+        "ceoname = " + core::SQLQuote(v.ceoname),
+        "compsn = " + core::SQLQuote(v.compsn),
+        "telno1 = " + core::SQLQuote(v.telno1),
+        "telno2 = " + core::SQLQuote(v.telno2),
+        "fax = " + core::SQLQuote(v.fax),
+        "hpno = " + core::SQLQuote(v.hpno),
+        "zipcode = " + core::SQLQuote(v.zipcode),
+        "addr1 = " + core::SQLQuote(v.addr1),
+        "addr2 = " + core::SQLQuote(v.addr2),
+        "status = " + core::SQLQuote(v.status),
+        "item = " + core::SQLQuote(v.item),
         "part = " + QString::number(v.part),
-        "bigo = " + Q(v.bigo),
+        "bigo = " + core::SQLQuote(v.bigo),
         "hidden = " + QString::number(v.hidden),
         "pricetype = " + QString::number(v.pricetype),
     };
     return QStringLiteral("UPDATE customer") + QStringLiteral(" SET ") + sets.join(", ") +
-           " WHERE code = " + Q(v.code);
+           " WHERE code = " + core::SQLQuote(v.code);
 }
 
 QString FrmCust_save::TelDupSQL(const QString& t, const QString& exclusion) {
     QString sql = QStringLiteral("SELECT COUNT(*)") + QStringLiteral(" FROM customer") +
-                  " WHERE (telno1 = " + Q(t) + " OR telno2 = " + Q(t) + " OR hpno = " + Q(t) + ")";
+                  " WHERE (telno1 = " + core::SQLQuote(t) + " OR telno2 = " + core::SQLQuote(t) +
+                  " OR hpno = " + core::SQLQuote(t) + ")";
     if (!exclusion.isEmpty()) sql += " AND " + exclusion;
     return sql;
 }
 
 bool FrmCust_save::SaveRec() {
     const Values v = CurrentValues();
-    const QString exclusion = mode_ == rmEdit ? "code <> " + Q(v.code) : QString();
+    const QString exclusion = mode_ == rmEdit ? "code <> " + core::SQLQuote(v.code) : QString();
     try {
         if (core::ChkDupValue("customer", "compname", v.compname, exclusion, true,
                               QString::fromUtf16(u"상호명")))

@@ -11,6 +11,7 @@
 #include "core/NumberRules.h"
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "masterdata/CustGrid.h"
 #include "masterdata/FrmCust_save.h"
 #include "masterdata/PickRec.h"
@@ -19,6 +20,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Units.h"
 #include "platform/VbControl.h"
+#include "platform/WaitCursor.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/Controls.h"
 #include "shell/FloatMsg.h"
@@ -36,7 +38,7 @@ const QString kViewNameKey = QString::fromUtf16(u"거래처검색_상호명보�
 
 QString App() { return core::gSession().gAppName; }
 
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
+using core::U;
 
 enum Col { colCode = 1, colName, colAlias, colCeo, colTel, colAddr, colMemo, colCount = colMemo };
 
@@ -121,8 +123,8 @@ QString FrmCust_sel::ListSQL(int kind, const QString& wordCond) {
 }
 
 void FrmCust_sel::Refresh_Sheet() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    spList->SetReDraw(false);
+    const platform::WaitCursor wait;
+    const platform::ReDrawOff quiet(spList);
     spList->SetMaxRows(0);
 
     const QString cond = WordCond(txtinput->text());
@@ -141,8 +143,6 @@ void FrmCust_sel::Refresh_Sheet() {
         shell::FloatMsg(QString::fromUtf16(u"검색된 결과가 없습니다."), 500);
     }
     core::CloseRS(rs);
-    spList->SetReDraw(true);
-    QApplication::restoreOverrideCursor();
 }
 
 int FrmCust_sel::FindRecords(const QString& sFWord, const QString& param) {

@@ -29,7 +29,7 @@ const QString kAutoCodeKey = QStringLiteral("FrmOffice_save_AutoCode");
 
 using core::SQLQuote;
 
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
+using core::U;
 
 }  // namespace
 
@@ -87,11 +87,7 @@ FrmOffice_save::FrmOffice_save()
     FinishControls({htField[0], htField[1], htField[2], htField[6], htField[3], htField[9],
                     htField[4], htField[5], htField[7], htField[8], htField[10], htField[11],
                     htField[12], htField[13], btnSave, btnClose});
-    // Called by name: an opener that passes itself provides SyncUpdateBPlace.
-    CallsBack([this](platform::Form* opener, int& eUpdateMode) {
-        QMetaObject::invokeMethod(opener, "SyncUpdateBPlace", Qt::DirectConnection,
-                                  Q_ARG(QWidget*, this), Q_ARG(int, eUpdateMode));
-    });
+    // No call-back: the site dialog's only opener passes no window to update.
 
     SetupAutoCode(chkAutoCode, htField[0], kAutoCodeKey);
     connect(htField[0], &controls::HCText::Validate, this, &FrmOffice_save::OnCodeValidate);
@@ -160,7 +156,7 @@ void FrmOffice_save::OnCodeValidate(bool& cancel) {
 }
 
 void FrmOffice_save::OnZipKeyPress(int& keyAscii) {
-    if (keyAscii != 13) return;
+    if (keyAscii != platform::vbKeyReturn) return;
     keyAscii = 0;
     if (htField[11]->Text().isEmpty() && !htField[10]->Text().isEmpty()) {
         controls::FindZipAddr(htField[10], htField[11], htField[12]);

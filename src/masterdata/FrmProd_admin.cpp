@@ -13,6 +13,7 @@
 #include "core/Session.h"
 #include "core/modMainSQL.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "masterdata/FrmProd_save.h"
 #include "masterdata/ProdGrid.h"
 #include "masterdata/ProdRules.h"
@@ -20,6 +21,7 @@
 #include "platform/Seams.h"
 #include "platform/Units.h"
 #include "platform/VbControl.h"
+#include "platform/WaitCursor.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/FloatMsg.h"
 #include "shell/FormStyle.h"
@@ -31,7 +33,7 @@ namespace masterdata {
 
 namespace {
 
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
+using core::U;
 
 enum Col {
     colCode = 1,
@@ -52,22 +54,11 @@ enum Col {
 };
 
 // The product grid's columns in order.
-const ProdColumns kColumns = {
-    {"code", pfCode, u"상품코드", u""},
-    {"name", pfName, u"상품명", u""},
-    {"keyword1", pfKeyword1, u"검색1", u""},
-    {"keyword2", pfKeyword2, u"검색2", u""},
-    {"packqnt", pfPackQnt, u"입수", u""},
-    {"buyprice_bx1", pfBuyBx, u"매입가", u"박스가"},
-    {"buyprice_ea1", pfBuyEa, u"매입가", u"낱개가"},
-    {"saleprice_bx1", pfSaleBx1, u"도매가", u"박스가"},
-    {"saleprice_ea1", pfSaleEa1, u"도매가", u"낱개가"},
-    {"saleprice_bx2", pfSaleBx2, u"소매가", u"박스가"},
-    {"saleprice_ea2", pfSaleEa2, u"소매가", u"낱개가"},
-    {"barcode_bx1", pfBarcodeBx, u"바코드", u"박스"},
-    {"barcode_ea1", pfBarcodeEa, u"바코드", u"낱개"},
-    {"bigo", pfBigo, u"비고", u""},
-};
+const ProdColumns kColumns = MakeProdColumns(
+    {ProdKey::Code, ProdKey::Name, ProdKey::Keyword1, ProdKey::Keyword2, ProdKey::Pack,
+     ProdKey::BuyBx, ProdKey::BuyEa, ProdKey::SaleBx1, ProdKey::SaleEa1, ProdKey::SaleBx2,
+     ProdKey::SaleEa2, ProdKey::BarBx, ProdKey::BarEa, ProdKey::Bigo},
+    u"상품코드", true);
 
 constexpr long kRed = 0x0000FFL;
 constexpr long kBlue = 0xFF0000L;
@@ -176,8 +167,8 @@ void FrmProd_admin::InitOptions() {
 void FrmProd_admin::QueryList() { QueryList(filter_.GetCListCode(-2)); }
 
 void FrmProd_admin::QueryList(const QString& ccode) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    spPList->SetReDraw(false);
+    const platform::WaitCursor wait;
+    const platform::ReDrawOff quiet(spPList);
     spPList->SetMaxRows(0);
     const QString word = htName->Text();
     const QString findCond = word.isEmpty()
@@ -194,8 +185,6 @@ void FrmProd_admin::QueryList(const QString& ccode) {
     }
     core::CloseRS(rs);
     DispRecordCount(false);
-    spPList->SetReDraw(true);
-    QApplication::restoreOverrideCursor();
 }
 
 void FrmProd_admin::DispRecordCount(bool bAll) {
@@ -232,14 +221,12 @@ void FrmProd_admin::ProcRecEditOrCopy(int mode) {
         spPList->setFocus();
         return;
     }
-    try {
-        auto* dlg = platform::Load<FrmProd_save>();
-        dlg->SetFormMode(mode, QString(), this, code);
-        OpenRecordDialog(dlg, pnlTop, platform::MDIFrame(), false, false);
-    } catch (const core::AppError& e) {
-        core::ShowErrorBox(e, QStringLiteral("ProcRecEditOrCopy"), QStringLiteral("FrmProd_admin"),
-                           QStringLiteral("Form"));
-    }
+    core::GuardStep(
+        core::InForm(QStringLiteral("ProcRecEditOrCopy"), QStringLiteral("FrmProd_admin")), [&] {
+            auto* dlg = platform::Load<FrmProd_save>();
+            dlg->SetFormMode(mode, QString(), this, code);
+            OpenRecordDialog(dlg, pnlTop, platform::MDIFrame(), false, false);
+        });
     spPList->setFocus();
 }
 

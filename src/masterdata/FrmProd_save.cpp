@@ -10,6 +10,7 @@
 #include "core/NumberRules.h"
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "masterdata/PickRec.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
@@ -33,7 +34,7 @@ constexpr long kRed = 0x0000FFL;
 constexpr long kBlue = 0xFF0000L;
 
 QString App() { return core::gSession().gAppName; }
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
+using core::U;
 
 // A row label of the price block in its colour.
 void Coloured(QLabel* label, const char* color) {
@@ -295,7 +296,7 @@ void FrmProd_save::OnCodeValidate(bool& cancel) {
 }
 
 void FrmProd_save::OnPriceKeyPress(int index, int& keyAscii) {
-    if (keyAscii != 13 || !htField[index]->bChanged()) return;
+    if (keyAscii != platform::vbKeyReturn || !htField[index]->bChanged()) return;
     ProdFields f = CurrentFields();
     for (int i : PriceFillOnEnter(index, f)) htField[i]->setText(f[i]);
 }

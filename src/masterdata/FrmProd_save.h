@@ -42,9 +42,6 @@ class FrmProd_save : public RecordDialog {
     QCheckBox* chkHidePrice;
     QCheckBox* chkKeepData;
 
-    // The name DispRec loaded ("" after ClearRec).
-    QString LoadedName() const { return loadedName_; }
-
   protected:
     void Window_Load() override;
     void ClearRec() override;

@@ -12,6 +12,7 @@
 #include "core/Session.h"
 #include "core/modMainSQL.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "masterdata/FrmProd_save.h"
 #include "masterdata/PickRec.h"
 #include "masterdata/ProdGrid.h"
@@ -20,6 +21,7 @@
 #include "platform/Panels.h"
 #include "platform/Units.h"
 #include "platform/VbControl.h"
+#include "platform/WaitCursor.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/Controls.h"
 #include "shell/FormIni.h"
@@ -31,7 +33,7 @@ namespace masterdata {
 
 namespace {
 
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
+using core::U;
 
 enum Col {
     colCode = 1,
@@ -50,20 +52,11 @@ enum Col {
 };
 
 // The product grid's columns in order.
-const ProdColumns kColumns = {
-    {"code", pfCode, u"코드", u""},
-    {"name", pfName, u"상품명", u""},
-    {"packqnt", pfPackQnt, u"입수", u""},
-    {"buyprice_bx1", pfBuyBx, u"매입가", u"박스가"},
-    {"buyprice_ea1", pfBuyEa, u"", u"낱개가"},
-    {"saleprice_bx1", pfSaleBx1, u"도매가", u"박스가"},
-    {"saleprice_ea1", pfSaleEa1, u"", u"낱개가"},
-    {"saleprice_bx2", pfSaleBx2, u"소매가", u"박스가"},
-    {"saleprice_ea2", pfSaleEa2, u"", u"낱개가"},
-    {"bigo", pfBigo, u"비고", u""},
-    {"barcode_bx1", pfBarcodeBx, u"바코드", u"박스"},
-    {"barcode_ea1", pfBarcodeEa, u"", u"낱개"},
-};
+const ProdColumns kColumns = MakeProdColumns(
+    {ProdKey::Code, ProdKey::Name, ProdKey::Pack, ProdKey::BuyBx, ProdKey::BuyEa,
+     ProdKey::SaleBx1, ProdKey::SaleEa1, ProdKey::SaleBx2, ProdKey::SaleEa2, ProdKey::Bigo,
+     ProdKey::BarBx, ProdKey::BarEa},
+    u"코드", false);
 
 constexpr long kFocusSelColor = 0xFEFEBAL;
 constexpr long kBlurSelColor = 0xE0FFE0L;
@@ -122,7 +115,7 @@ FrmProd_sel::FrmProd_sel() : PickList(QStringLiteral("FrmProd_sel"), FrmProd_sel
     connect(chkHidePrice, &QCheckBox::toggled, this, &FrmProd_sel::OnHidePriceClick);
     txtinput->focus.gotFocus = [](Qt::FocusReason) { shell::SelAllText(); };
     txtinput->keyPress = [this](int& k) {
-        if (k != 13) return;
+        if (k != platform::vbKeyReturn) return;
         k = 0;
         OnSearchEnter(txtinput->text());
     };
@@ -134,7 +127,7 @@ FrmProd_sel::FrmProd_sel() : PickList(QStringLiteral("FrmProd_sel"), FrmProd_sel
         if (isVisible() && !htName->Text().isEmpty()) txtinput->setText(QString());
     });
     connect(htName, &controls::HCText::KeyPress, this, [this](int& k) {
-        if (k != 13) return;
+        if (k != platform::vbKeyReturn) return;
         k = 0;
         OnSearchEnter(htName->Text());
     });
@@ -187,7 +180,7 @@ namespace {
 // is none), with the conditions a list's search boxes give.
 ProdSearchRows RunSearch(const QString& word, const QString& wordCond, const QString& targetCond,
                          const QString& limitSql) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const platform::WaitCursor wait;
     ProdSearchRows rows;
     rows.word = word;
     rows.nSuppliers = core::OpenRS(rows.suppliers, SupplierListSql());
@@ -196,7 +189,6 @@ ProdSearchRows RunSearch(const QString& word, const QString& wordCond, const QSt
         classcode = rows.suppliers->Value(QStringLiteral("code"));
     rows.nProducts =
         core::OpenRS(rows.products, ProdPickListSql(classcode, wordCond, targetCond, limitSql));
-    QApplication::restoreOverrideCursor();
     return rows;
 }
 
@@ -234,13 +226,12 @@ QString FrmProd_sel::ExactHitRec(const ProdSearchRows& rows) {
 void FrmProd_sel::UseSearch(ProdSearchRows rows) { pending_ = std::move(rows); }
 
 void FrmProd_sel::Refresh_SheetP(const QString& classcode) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const platform::WaitCursor wait;
     core::RecordsetPtr rs;
     const int n = core::OpenRS(rs, ProdPickListSql(classcode, WordCond(txtinput->text()),
                                                    TargetCond(), hclimit->GetSQL()));
     FillProducts(n, rs.get());
     core::CloseRS(rs);
-    QApplication::restoreOverrideCursor();
 }
 
 QString FrmProd_sel::TargetCond() const {
@@ -250,14 +241,13 @@ QString FrmProd_sel::TargetCond() const {
 }
 
 void FrmProd_sel::FillProducts(int n, const core::Recordset* rs) {
-    spPList->SetReDraw(false);
+    const platform::ReDrawOff quiet(spPList);
     spPList->SetMaxRows(0);
     if (n > 0 && rs) {
         spPList->SetMaxRows(n);
         FillProdRows(spPList, *rs, kColumns);
         spPList->SetActiveCell(colCode, 1);
     }
-    spPList->SetReDraw(true);
 }
 
 int FrmProd_sel::FindRecords(const QString& sFWord, const QString& param) {
@@ -354,10 +344,10 @@ void FrmProd_sel::Form_Activate() { spPList->setFocus(); }
 
 void FrmProd_sel::Form_KeyDown(int& keyCode, int shift) {
     // Ctrl+F2 copies the active product; F12 chooses too; the rest as every pick list.
-    if (keyCode == 113 && shift == platform::vbCtrlMask) {
+    if (keyCode == platform::vbKeyF2 && shift == platform::vbCtrlMask) {
         keyCode = 0;
         ProcRecEditOrCopy(rmCopy);
-    } else if (keyCode == 123) {
+    } else if (keyCode == platform::vbKeyF12) {
         keyCode = 0;
         ChooseRow();
     } else {

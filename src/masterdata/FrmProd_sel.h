@@ -74,8 +74,6 @@ class FrmProd_sel : public PickList, public ProdSyncTarget {
     // The next FindRecords of rows.word shows these rows (a fresh list only).
     void UseSearch(ProdSearchRows rows);
 
-    QString FlagBx() const { return flagBx_; }
-    QString FlagEa() const { return flagEa_; }
     // The pick record of a product row.
     QString GetRowRec(int row) const;
 

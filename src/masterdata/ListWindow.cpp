@@ -8,6 +8,7 @@
 #include "core/MsgBoxes.h"
 #include "core/Recordset.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
@@ -22,9 +23,7 @@ namespace masterdata {
 
 namespace {
 
-constexpr int kF2 = 113, kF3 = 114, kF4 = 115, kF5 = 116, kF7 = 118, kF8 = 119;
-
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
+using core::U;
 
 shell::FormFrame ListFrame(const ListDesign& design) {
     shell::FormFrame f = shell::ChildWindowFrame(design.caption, design.width, design.height);
@@ -94,7 +93,7 @@ void ListWindow::Wire(platform::fpSpread* list, platform::ChameleonButton* del,
     if (chkAll) connect(chkAll, &QCheckBox::clicked, this, [this] { SelectAll(); });
     if (htName)
         connect(htName, &controls::HCText::KeyPress, this, [this](int& keyAscii) {
-            if (keyAscii != 13) return;
+            if (keyAscii != platform::vbKeyReturn) return;
             keyAscii = 0;
             OnSearchEnter();
         });
@@ -102,13 +101,13 @@ void ListWindow::Wire(platform::fpSpread* list, platform::ChameleonButton* del,
         if (row > 0) EditRec();
     });
     connect(list, &platform::fpSpread::KeyPress, this, [this](int& keyAscii) {
-        if (keyAscii != 13) return;
+        if (keyAscii != platform::vbKeyReturn) return;
         keyAscii = 0;
         EditRec();
     });
     if (!design_.f4InWindow)
         connect(list, &platform::fpSpread::KeyDown, this, [this](int& keyCode, int) {
-            if (keyCode != kF4) return;
+            if (keyCode != platform::vbKeyF4) return;
             keyCode = 0;
             DeleteRecs();
         });
@@ -216,31 +215,31 @@ void ListWindow::Form_KeyDown(int& keyCode, int shift) {
     // Shift, Ctrl and Alt matter only where a key says so (F3, Ctrl+F2).
     bool handled = true;
     switch (keyCode) {
-        case kF2:
+        case platform::vbKeyF2:
             if (design_.ctrlF2Copies && shift == platform::vbCtrlMask)
                 CopyRec();
             else
                 AddRec();
             break;
-        case kF3:
+        case platform::vbKeyF3:
             if (htName)
                 FocusSearch(shift);
             else
                 handled = false;
             break;
-        case kF4:
+        case platform::vbKeyF4:
             if (design_.f4InWindow)
                 DeleteRecs();
             else
                 handled = false;
             break;
-        case kF5:
+        case platform::vbKeyF5:
             QueryList();
             break;
-        case kF7:
+        case platform::vbKeyF7:
             PrintList();
             break;
-        case kF8:
+        case platform::vbKeyF8:
             ExportList();
             break;
         default:

@@ -8,6 +8,42 @@
 
 namespace masterdata {
 
+ProdColumns MakeProdColumns(std::initializer_list<ProdKey> keys, const char16_t* codeHeader,
+                            bool repeatPairTop) {
+    struct Known {
+        ProdKey key;
+        bool pairSecond;  // the right-hand column of a two-column header
+        ProdColumn column;
+    };
+    static const Known known[] = {
+        {ProdKey::Code, false, {"code", pfCode, u"", u""}},
+        {ProdKey::Name, false, {"name", pfName, u"상품명", u""}},
+        {ProdKey::Keyword1, false, {"keyword1", pfKeyword1, u"검색1", u""}},
+        {ProdKey::Keyword2, false, {"keyword2", pfKeyword2, u"검색2", u""}},
+        {ProdKey::Pack, false, {"packqnt", pfPackQnt, u"입수", u""}},
+        {ProdKey::BuyBx, false, {"buyprice_bx1", pfBuyBx, u"매입가", u"박스가"}},
+        {ProdKey::BuyEa, true, {"buyprice_ea1", pfBuyEa, u"매입가", u"낱개가"}},
+        {ProdKey::SaleBx1, false, {"saleprice_bx1", pfSaleBx1, u"도매가", u"박스가"}},
+        {ProdKey::SaleEa1, true, {"saleprice_ea1", pfSaleEa1, u"도매가", u"낱개가"}},
+        {ProdKey::SaleBx2, false, {"saleprice_bx2", pfSaleBx2, u"소매가", u"박스가"}},
+        {ProdKey::SaleEa2, true, {"saleprice_ea2", pfSaleEa2, u"소매가", u"낱개가"}},
+        {ProdKey::BarBx, false, {"barcode_bx1", pfBarcodeBx, u"바코드", u"박스"}},
+        {ProdKey::BarEa, true, {"barcode_ea1", pfBarcodeEa, u"바코드", u"낱개"}},
+        {ProdKey::Bigo, false, {"bigo", pfBigo, u"비고", u""}},
+    };
+    ProdColumns out;
+    for (ProdKey key : keys) {
+        for (const Known& k : known) {
+            if (k.key != key) continue;
+            ProdColumn c = k.column;
+            if (key == ProdKey::Code) c.top = codeHeader;
+            if (k.pairSecond && !repeatPairTop) c.top = u"";
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
 void SetProdHeaders(platform::fpSpread* grid, const ProdColumns& cols) {
     const int n = static_cast<int>(cols.size());
     grid->SetMaxCols(n);
@@ -42,7 +78,7 @@ void InitProdFindKey(controls::HCCombo* cmbFindKey) {
 
 void HideBuyPriceColumns(platform::fpSpread* grid, int nameCol, int boxCol, int pieceCol,
                          bool hide) {
-    grid->SetReDraw(false);
+    const platform::ReDrawOff quiet(grid);
     const double room = grid->ColWidth(boxCol) + grid->ColWidth(pieceCol);
     if (hide) {
         grid->SetColWidth(nameCol, grid->ColWidth(nameCol) + room);
@@ -53,7 +89,6 @@ void HideBuyPriceColumns(platform::fpSpread* grid, int nameCol, int boxCol, int 
         grid->SetColHidden(pieceCol, false);
         grid->SetColWidth(nameCol, grid->ColWidth(nameCol) - room);
     }
-    grid->SetReDraw(true);
 }
 
 void FillProdRows(platform::fpSpread* grid, const core::Recordset& rs, const ProdColumns& cols) {

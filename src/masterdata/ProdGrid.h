@@ -5,6 +5,7 @@
 // headers, the search keys, the purchase-price switch and a saved product
 // written into a row.
 #include <QString>
+#include <initializer_list>
 #include <vector>
 
 namespace core {
@@ -28,6 +29,29 @@ struct ProdColumn {
     const char16_t* bottom;  // header row 1 ("" for a column with one header cell)
 };
 using ProdColumns = std::vector<ProdColumn>;
+
+// The product columns a list can show, each described once in ProdGrid.cpp.
+enum class ProdKey {
+    Code,
+    Name,
+    Keyword1,
+    Keyword2,
+    Pack,
+    BuyBx,
+    BuyEa,
+    SaleBx1,
+    SaleEa1,
+    SaleBx2,
+    SaleEa2,
+    BarBx,
+    BarEa,
+    Bigo
+};
+// A list's columns in the order given. The code column's upper header is
+// `codeHeader`; the second column of a pair repeats the pair's upper text when
+// `repeatPairTop`, else leaves it empty (the span shows the first one's).
+ProdColumns MakeProdColumns(std::initializer_list<ProdKey> keys, const char16_t* codeHeader,
+                            bool repeatPairTop);
 
 // Columns 1.. with two header rows: a column without a lower text has one
 // header cell over both rows; the upper text of a pair (purchase, wholesale,

@@ -11,8 +11,6 @@ namespace masterdata {
 
 namespace {
 
-QString Q(const QString& text) { return core::SQLEsc(text); }
-
 // The piece box and the box box of the three price kinds.
 struct PricePair {
     int piece;
@@ -126,7 +124,7 @@ QString SupplierListSql() {
 QString SupplierCond(const QString& classcode) {
     if (classcode == u" ") return QStringLiteral(" AND ccode = ''");
     if (classcode.isEmpty()) return QString();
-    return " AND ccode = '" + Q(classcode) + "'";
+    return " AND ccode = '" + core::SQLEsc(classcode) + "'";
 }
 
 QString ProdPickListSql(const QString& classcode, const QString& wordCond,
@@ -160,29 +158,29 @@ QString ProdSaveSql(bool newMode, const ProdFields& f, const QString& ccode, boo
             "INSERT INTO products (code, barcode_bx1, barcode_ea1, name, packqnt, regdate, bigo, "
             "ccode, hidden, buyprice_bx1, buyprice_ea1, saleprice_bx1, saleprice_ea1, "
             "saleprice_bx2, saleprice_ea2, keyword1, keyword2) VALUES (");
-        sql += " '" + Q(f[pfCode]) + "'";
-        sql += ",'" + Q(f[pfBarcodeBx]) + "'";
-        sql += ",'" + Q(f[pfBarcodeEa]) + "'";
-        sql += ",'" + Q(f[pfName]) + "'";
+        sql += " '" + core::SQLEsc(f[pfCode]) + "'";
+        sql += ",'" + core::SQLEsc(f[pfBarcodeBx]) + "'";
+        sql += ",'" + core::SQLEsc(f[pfBarcodeEa]) + "'";
+        sql += ",'" + core::SQLEsc(f[pfName]) + "'";
         sql += ", " + num(pfPackQnt);
-        sql += ",'" + Q(regdate) + "'";
-        sql += ",'" + Q(f[pfBigo]) + "'";
-        sql += ",'" + Q(ccode) + "'";
+        sql += ",'" + core::SQLEsc(regdate) + "'";
+        sql += ",'" + core::SQLEsc(f[pfBigo]) + "'";
+        sql += ",'" + core::SQLEsc(ccode) + "'";
         sql += ", " + hid;
         for (int i : {pfBuyBx, pfBuyEa, pfSaleBx1, pfSaleEa1, pfSaleBx2, pfSaleEa2})
             sql += ", " + num(i);
-        sql += ",'" + Q(f[pfKeyword1]) + "'";
-        sql += ",'" + Q(f[pfKeyword2]) + "'";
+        sql += ",'" + core::SQLEsc(f[pfKeyword1]) + "'";
+        sql += ",'" + core::SQLEsc(f[pfKeyword2]) + "'";
         sql += " )";
         return sql;
     }
     sql = QStringLiteral("UPDATE products SET");
-    sql += " barcode_bx1 = '" + Q(f[pfBarcodeBx]) + "'";
-    sql += ",barcode_ea1 = '" + Q(f[pfBarcodeEa]) + "'";
-    sql += ",name = '" + Q(f[pfName]) + "'";
+    sql += " barcode_bx1 = '" + core::SQLEsc(f[pfBarcodeBx]) + "'";
+    sql += ",barcode_ea1 = '" + core::SQLEsc(f[pfBarcodeEa]) + "'";
+    sql += ",name = '" + core::SQLEsc(f[pfName]) + "'";
     sql += ",packqnt = " + num(pfPackQnt);
-    sql += ",bigo = '" + Q(f[pfBigo]) + "'";
-    sql += ",ccode = '" + Q(ccode) + "'";
+    sql += ",bigo = '" + core::SQLEsc(f[pfBigo]) + "'";
+    sql += ",ccode = '" + core::SQLEsc(ccode) + "'";
     sql += ",hidden = " + hid;
     sql += ",buyprice_bx1 = " + num(pfBuyBx);
     sql += ",buyprice_ea1 = " + num(pfBuyEa);
@@ -190,22 +188,23 @@ QString ProdSaveSql(bool newMode, const ProdFields& f, const QString& ccode, boo
     sql += ",saleprice_ea1 = " + num(pfSaleEa1);
     sql += ",saleprice_bx2 = " + num(pfSaleBx2);
     sql += ",saleprice_ea2 = " + num(pfSaleEa2);
-    sql += ",keyword1 = '" + Q(f[pfKeyword1]) + "'";
-    sql += ",keyword2 = '" + Q(f[pfKeyword2]) + "'";
-    sql += " WHERE code = '" + Q(f[pfCode]) + "'";
+    sql += ",keyword1 = '" + core::SQLEsc(f[pfKeyword1]) + "'";
+    sql += ",keyword2 = '" + core::SQLEsc(f[pfKeyword2]) + "'";
+    sql += " WHERE code = '" + core::SQLEsc(f[pfCode]) + "'";
     return sql;
 }
 
 QString ProdRenameSql(const QString& table, const QString& name, const QString& code) {
-    return "UPDATE " + table + " SET pname = '" + Q(name) + "' WHERE pcode = '" + Q(code) + "'";
+    return "UPDATE " + table + " SET pname = '" + core::SQLEsc(name) + "' WHERE pcode = '" +
+           core::SQLEsc(code) + "'";
 }
 
 QString ProdLoadSql(const QString& code) {
-    return "SELECT * FROM products AS m WHERE code = '" + Q(code) + "'";
+    return "SELECT * FROM products AS m WHERE code = '" + core::SQLEsc(code) + "'";
 }
 
 QString ProdDeleteSql(const QString& code) {
-    return "DELETE FROM products WHERE code = '" + Q(code) + "'";
+    return "DELETE FROM products WHERE code = '" + core::SQLEsc(code) + "'";
 }
 
 bool DelProdRec(const QString& code) {

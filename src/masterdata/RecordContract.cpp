@@ -154,7 +154,7 @@ void RecordDialog::OnAutoCodeChanged() {
 }
 
 void RecordDialog::Form_KeyDown(int& keyCode, int shift) {
-    if (keyCode == 113) {  // F2, whatever modifiers are held
+    if (keyCode == platform::vbKeyF2) {  // whatever modifiers are held
         keyCode = 0;
         SaveAsLeft();
     } else if (keyCode == 'C' && shift == platform::vbAltMask) {
@@ -223,7 +223,7 @@ void PickList::WireSearchBox(platform::fpSpread* grid, std::function<void()> sea
     platform::VbLineEdit* box = txtinput;
     box->focus.gotFocus = [box](Qt::FocusReason) { box->selectAll(); };
     box->keyPress = [grid, search](int& keyAscii) {
-        if (keyAscii != 13) return;
+        if (keyAscii != platform::vbKeyReturn) return;
         keyAscii = 0;
         search();
         if (grid->MaxRows() < 1)
@@ -233,7 +233,8 @@ void PickList::WireSearchBox(platform::fpSpread* grid, std::function<void()> sea
     };
     box->keyDown = [](int& keyCode, int& shift) {
         Q_UNUSED(shift);
-        if (keyCode == 38 || keyCode == 40) shell::KeyUpDownTab(keyCode);
+        if (keyCode == platform::vbKeyUp || keyCode == platform::vbKeyDown)
+            shell::KeyUpDownTab(keyCode);
     };
 }
 
@@ -247,7 +248,7 @@ void PickList::WirePickList(platform::fpSpread* grid, bool wrapRows) {
         if (row >= 1) ChooseRow();
     });
     connect(grid, &platform::fpSpread::KeyPress, this, [this, grid](int& keyAscii) {
-        if (keyAscii == 13 && grid->ActiveRow() >= 1) {
+        if (keyAscii == platform::vbKeyReturn && grid->ActiveRow() >= 1) {
             keyAscii = 0;
             ChooseRow();
         }
@@ -257,10 +258,10 @@ void PickList::WirePickList(platform::fpSpread* grid, bool wrapRows) {
         const int rows = grid->MaxRows();
         if (rows < 2) return;
         const int row = grid->ActiveRow();
-        if (keyCode == 40 && row >= rows) {
+        if (keyCode == platform::vbKeyDown && row >= rows) {
             keyCode = 0;
             grid->SetActiveCell(grid->ActiveCol(), 1);
-        } else if (keyCode == 38 && row <= 1) {
+        } else if (keyCode == platform::vbKeyUp && row <= 1) {
             keyCode = 0;
             grid->SetActiveCell(grid->ActiveCol(), rows);
         }
@@ -277,10 +278,10 @@ QString PickList::ActiveCode(platform::fpSpread* grid, int col) {
 }
 
 void PickList::Form_KeyDown(int& keyCode, int shift) {
-    if (keyCode == 113) {  // F2, whatever modifiers are held
+    if (keyCode == platform::vbKeyF2) {  // whatever modifiers are held
         keyCode = 0;
         AddRec();
-    } else if (keyCode == 114) {  // F3
+    } else if (keyCode == platform::vbKeyF3) {
         keyCode = 0;
         if (shift == platform::vbShiftMask)
             ShowFindFld(txtinput);

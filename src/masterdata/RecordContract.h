@@ -124,8 +124,8 @@ class RecordDialog : public shell::BusinessForm {
     // true when the record was written.
     virtual bool SaveCurrent() = 0;
 
-    // "계속 등록하기(&N)": hidden and unticked as designed; the openers of a new
-    // record show it (and the list windows tick it). Made by each dialog.
+    // "계속 등록하기(&N)": hidden and unticked, since only an opener that adds
+    // records wants it; those show it (and the list windows tick it). Made by each dialog.
     QCheckBox* chkContinueAdd = nullptr;
     // The save and close buttons (F2 and Alt+C do the same). Made by each dialog.
     platform::ChameleonButton* btnSave = nullptr;
@@ -152,7 +152,6 @@ class RecordDialog : public shell::BusinessForm {
                 (target->*sync)(static_cast<Dialog*>(this), eUpdateMode);
         };
     }
-    void CallsBack(std::function<void(platform::Form*, int&)> call) { callBack_ = std::move(call); }
 
     // The field boxes htField(i) (null where the array has no member):
     // every box "0" when it is a number box (AcceptType 1), else empty.

@@ -4,6 +4,8 @@
 
 #include "core/muMySQL_Func.h"
 #include "masterdata/ProdRules.h"
+#include "platform/VbControl.h"
+#include "platform/WaitCursor.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/muSpread60.h"
 
@@ -19,13 +21,13 @@ void SupplierFilter::Attach(platform::fpSpread* spCList, platform::fpSpread* spP
                          if (newRow != row && newRow > 0) reload_(GetCListCode(newRow));
                      });
     QObject::connect(spCList_, &platform::fpSpread::KeyDown, spCList_, [this](int& keyCode, int) {
-        if (keyCode == 39 && spPList_->MaxRows() > 0) {  // Right
+        if (keyCode == platform::vbKeyRight && spPList_->MaxRows() > 0) {
             keyCode = 0;
             spPList_->setFocus();
         }
     });
     QObject::connect(spPList_, &platform::fpSpread::KeyDown, spPList_, [this](int& keyCode, int) {
-        if (keyCode == 37 && spPList_->LeftCol() <= 1) {  // Left
+        if (keyCode == platform::vbKeyLeft && spPList_->LeftCol() <= 1) {
             keyCode = 0;
             spCList_->setFocus();
         }
@@ -42,16 +44,15 @@ void SupplierFilter::InitSheet() {
 }
 
 void SupplierFilter::Refresh_SheetC() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const platform::WaitCursor wait;
     core::RecordsetPtr rs;
     const int n = core::OpenRS(rs, SupplierListSql());
     Fill(n, rs.get());
     core::CloseRS(rs);
-    QApplication::restoreOverrideCursor();
 }
 
 void SupplierFilter::Fill(int n, const core::Recordset* rs) {
-    spCList_->SetReDraw(false);
+    const platform::ReDrawOff quiet(spCList_);
     spCList_->SetMaxRows(0);
     spCList_->SetMaxRows(qMax(n, 0) + 2);
     spCList_->SetText(1, 1, QString::fromUtf16(u"[매입처 전체]"));
@@ -64,7 +65,6 @@ void SupplierFilter::Fill(int n, const core::Recordset* rs) {
     } else {
         spCList_->SetActiveCell(1, 1);
     }
-    spCList_->SetReDraw(true);
 }
 
 QString SupplierFilter::GetCListCode(int row) const {

@@ -9,22 +9,16 @@
 #include "core/muVerifyRule.h"
 #include "platform/Panels.h"
 #include "platform/SettingsStore.h"
-#include "platform/Units.h"
+#include "shell/Controls.h"
 #include "shell/FormStyle.h"
 
 namespace masterdata {
 
 namespace {
 
-using platform::TwipsToPx;
-
 const QString kConfig = QStringLiteral("Config");
 
 QString App() { return core::gSession().gAppName; }
-
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
-}
 
 }  // namespace
 
@@ -43,25 +37,25 @@ frmFindFldList::frmFindFldList()
     font.setPointSizeF(9);
     setFont(font);
 
-    chkAll = new QCheckBox(QString::fromUtf16(u"전체(&A)"), this);
-    chkAll->setObjectName(QStringLiteral("chkAll"));
-    Place(chkAll, 90, 60, 2300, 300);
+    shell::Controls ui(this);
+    chkAll = ui.Add<QCheckBox>(QStringLiteral("chkAll"), QString::fromUtf16(u"전체(&A)"),
+                               {90, 60, 2300, 300});
 
-    for (int i = 0; i < 3; ++i) {
+    lstFindFld[0] = ui.Add<QListWidget>(QStringLiteral("lstFindFld(0)"), QString(),
+                                        {60, 390, 2415, 2130});
+    // The other two members of the array are never shown, so never placed.
+    for (int i = 1; i < 3; ++i) {
         lstFindFld[i] = new QListWidget(this);
-        platform::SetCtrlIndex(lstFindFld[i], QStringLiteral("lstFindFld"), i);
-        lstFindFld[i]->setVisible(i == 0);
+        shell::SetControlName(lstFindFld[i], QStringLiteral("lstFindFld(%1)").arg(i));
+        lstFindFld[i]->setVisible(false);
     }
-    Place(lstFindFld[0], 60, 390, 2415, 2130);
 
-    cmbFindOP = new QComboBox(this);
-    cmbFindOP->setObjectName(QStringLiteral("cmbFindOP"));
+    cmbFindOP = ui.Add<QComboBox>(QStringLiteral("cmbFindOP"), QString(), {60, 2580, 2415, 330});
     cmbFindOP->setToolTip(QString::fromUtf16(u"검색연산(Ctrl+F3)"));
-    Place(cmbFindOP, 60, 2580, 2415, 330);
 
-    btnClose = new platform::ChameleonButton(this, QStringLiteral("btnClose"));
+    btnClose = ui.Put(new platform::ChameleonButton(this, QStringLiteral("btnClose")),
+                      QStringLiteral("btnClose"), QString(), {660, 2985, 1215, 420});
     btnClose->SetCaption(QString::fromUtf16(u"닫기 &C"));
-    Place(btnClose, 660, 2985, 1215, 420);
 
     connect(lstFindFld[0], &QListWidget::itemChanged, this, &frmFindFldList::OnItemChanged);
     connect(lstFindFld[0], &QListWidget::currentRowChanged, this, [this] { SyncOperatorBox(); });
@@ -234,7 +228,7 @@ void frmFindFldList::Form_QueryUnload(bool& cancel, int unloadMode) {
 
 void frmFindFldList::Form_KeyDown(int& keyCode, int shift) {
     Q_UNUSED(shift);
-    if (keyCode == 27) {  // the close button is the cancel button
+    if (keyCode == platform::vbKeyEscape) {  // the close button is the cancel button
         keyCode = 0;
         Hide();
     }

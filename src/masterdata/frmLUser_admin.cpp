@@ -9,11 +9,13 @@
 #include "core/Session.h"
 #include "core/modMainSQL.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "masterdata/LUserGrid.h"
 #include "masterdata/frmLUser_save.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
+#include "platform/WaitCursor.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/Controls.h"
 #include "shell/FloatMsg.h"
@@ -27,7 +29,7 @@ const QString kForm = QStringLiteral("frmLUser_admin");
 const QString kAdmin = QStringLiteral("00");
 constexpr long kRed = platform::RGBNum(255, 0, 0);
 
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
+using core::U;
 
 }  // namespace
 
@@ -92,8 +94,8 @@ QString frmLUser_admin::ListSQL(bool showHidden, const QString& userCode) {
 }
 
 void frmLUser_admin::QueryList() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    spList->SetReDraw(false);
+    const platform::WaitCursor wait;
+    const platform::ReDrawOff quiet(spList);
     const int lastRow = spList->ActiveRow();
     spList->SetMaxRows(0);
 
@@ -112,8 +114,6 @@ void frmLUser_admin::QueryList() {
     else if (isVisible())
         shell::FloatMsg(U(u"검색된 결과가 없습니다."), 500);
     core::CloseRS(rs);
-    spList->SetReDraw(true);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmLUser_admin::DispRecordCount() {

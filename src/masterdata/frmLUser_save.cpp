@@ -8,6 +8,7 @@
 #include "core/NumberRules.h"
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "masterdata/PickRec.h"
 #include "platform/Panels.h"
 #include "platform/VbControl.h"
@@ -26,7 +27,7 @@ constexpr FieldColumn kUserFields[] = {{0, "code", 2},  {1, "loginid", 10}, {7, 
                                        {2, "name", 20}, {3, "telno", 14},   {5, "hpno", 14},
                                        {13, "bigo", 50}};
 
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
+using core::U;
 
 bool IsAdmin() { return core::gSession().gUserCode == kAdmin; }
 

@@ -6,12 +6,14 @@
 
 #include "core/MsgBoxes.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "masterdata/LUserGrid.h"
 #include "masterdata/PickRec.h"
 #include "masterdata/frmFindFldList.h"
 #include "masterdata/frmLUser_save.h"
 #include "platform/Panels.h"
 #include "platform/VbControl.h"
+#include "platform/WaitCursor.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/Controls.h"
 #include "shell/FloatMsg.h"
@@ -22,7 +24,7 @@ namespace masterdata {
 
 namespace {
 
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
+using core::U;
 
 }  // namespace
 
@@ -78,8 +80,8 @@ QString frmLUser_sel::ListSQL(const QString& wordCond) {
 }
 
 void frmLUser_sel::Refresh_Sheet() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    spList->SetReDraw(false);
+    const platform::WaitCursor wait;
+    const platform::ReDrawOff quiet(spList);
     spList->SetMaxRows(0);
 
     const QString cond = WordCond(txtinput->text());
@@ -96,8 +98,6 @@ void frmLUser_sel::Refresh_Sheet() {
         shell::FloatMsg(U(u"검색된 결과가 없습니다."), 500);
     }
     core::CloseRS(rs);
-    spList->SetReDraw(true);
-    QApplication::restoreOverrideCursor();
 }
 
 int frmLUser_sel::FindRecords(const QString& sFWord, const QString& param) {

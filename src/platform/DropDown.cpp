@@ -60,9 +60,4 @@ void SetDropDownHeight(QComboBox* combo, int heightPx) {
     sizer->height = std::max(0, heightPx);
 }
 
-int DropDownHeight(const QComboBox* combo) {
-    const DropDownSizer* sizer = combo ? Sizer(combo) : nullptr;
-    return sizer ? sizer->height : 0;
-}
-
 }  // namespace platform

@@ -11,7 +11,5 @@ namespace platform {
 
 // `heightPx` 0 or less lets the style size the list again.
 void SetDropDownHeight(QComboBox* combo, int heightPx);
-// The height given, 0 when none.
-int DropDownHeight(const QComboBox* combo);
 
 }  // namespace platform

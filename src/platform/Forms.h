@@ -3,20 +3,18 @@
 // loaded once, shown modeless, modally with an owner, or as a child window of
 // the main frame, and unloaded through close handlers that may refuse.
 //
-// Declaring a window:
+// The model only. The program's windows do not derive from Form directly but
+// from shell::BusinessForm, which adds the frame, placement, style, layout file
+// and unload steps every window shares (docs/windows.md shows the pattern):
 //
-//   class FrmCust_admin : public platform::Form {
-//       Q_OBJECT
-//   public:
-//       FrmCust_admin() : Form("FrmCust_admin", Kind::MdiChild) { /* build controls */ }
-//   protected:
-//       void Form_Load() override { Move(...); }
-//       void Form_QueryUnload(bool& cancel, int unloadMode) override { ... }
+//   class FrmOffice_save : public masterdata::RecordDialog {   // on shell::BusinessForm
+//       ...
 //   };
 //
 //   auto* f = platform::Load<FrmCust_admin>();   // the single instance, loaded
 //   f->Show();                                   // modeless (a child of the main frame)
-//   platform::ShowModal(dlg, owner);             // modal, returns when hidden or unloaded
+//   shell::ShowFormModal(dlg, owner);            // modal (on ShowModal), returns when hidden
+//                                                // or unloaded
 //   platform::UnloadForm(f);                     // runs the close handlers; false when refused
 //
 // Geometry is in twips (15 per pixel). Left and Top of a child window are
@@ -117,10 +115,6 @@ class Form : public QWidget {
     // The form sees key events of its controls before they do.
     void SetKeyPreview(bool on) { keyPreview_ = on; }
     bool KeyPreview() const { return keyPreview_; }
-
-  signals:
-    // The form has been unloaded and has left the collection.
-    void Unloaded();
 
   protected:
     // Runs once when the form is loaded, before it is first shown.

@@ -17,7 +17,6 @@ class MaskEdBox : public VbLineEdit {
 
     void SetMask(const QString& mask, QChar prompt = QChar('_'));
     QString Mask() const { return mask_; }
-    QChar PromptChar() const { return prompt_; }
     // The text of an empty box: the mask with the prompt in every slot.
     QString BlankMask() const;
     bool IsBlank() const { return text() == BlankMask(); }

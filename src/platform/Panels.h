@@ -41,7 +41,6 @@ class SSPanel : public QFrame {
     void SetAlignment(Qt::Alignment a);
     Qt::Alignment Alignment() const { return align_; }
     void SetBevelOuter(int bevel);
-    int BevelOuter() const { return bevel_; }
     void SetWordWrap(bool on);
 
   signals:

@@ -60,9 +60,8 @@ QString NextJobFile(const QString& folder) {
     return folder + QStringLiteral("/job-%1.pdf").arg(highest + 1, 4, 10, QChar('0'));
 }
 
-PrinterError Failed(const QString& name) {
-    return PrinterError(errPrinterFailed,
-                        QString::fromUtf8("프린터를 사용할 수 없습니다: ") + name);
+AppError Failed(const QString& name) {
+    return AppError(errPrinterFailed, QString::fromUtf8("프린터를 사용할 수 없습니다: ") + name);
 }
 
 struct Global {
@@ -75,7 +74,7 @@ void EndQuietly(Printer* p) {
     if (!p) return;
     try {
         p->EndDoc();
-    } catch (const PrinterError& e) {
+    } catch (const AppError& e) {
         qWarning("printer %s: %s", qPrintable(p->DeviceName()), qPrintable(e.description()));
     }
 }
@@ -277,7 +276,7 @@ void ReloadPrinters() {
 Printer& CurrentPrinter() {
     const QString name = CurrentPrinterName();
     if (name.isEmpty())
-        throw PrinterError(errNoPrinter, QString::fromUtf8("설치된 프린터가 없습니다."));
+        throw AppError(errNoPrinter, QString::fromUtf8("설치된 프린터가 없습니다."));
     Global& g = G();
     if (!g.printer) g.printer.reset(new Printer(name, UsingTestPrinters()));
     return *g.printer;

@@ -25,7 +25,7 @@
 // empty means no printer at all. Without SALVENOR_PRINT_DIR the files go to
 // "PrintOut" in the program folder. A "/" in a name becomes "_" in the folder.
 //
-// Failures throw PrinterError with a number and a description:
+// Failures throw AppError with a number and a description:
 //   482 "설치된 프린터가 없습니다." — no printer is installed (never a silent PDF)
 //   483 "프린터를 사용할 수 없습니다: <name>" — the printer cannot be opened or
 //       stopped taking pages (not installed any more, unreachable, folder of a
@@ -38,7 +38,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <stdexcept>
+
+#include "platform/AppError.h"
 
 class QFont;
 class QPainter;
@@ -49,20 +50,6 @@ namespace platform {
 enum : int {
     errNoPrinter = 482,
     errPrinterFailed = 483,
-};
-
-class PrinterError : public std::runtime_error {
-  public:
-    PrinterError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()),
-          number_(number),
-          description_(description) {}
-    int number() const { return number_; }
-    const QString& description() const { return description_; }
-
-  private:
-    int number_;
-    QString description_;
 };
 
 // Device names of the installed printers, in the order the print system lists them.
@@ -135,7 +122,7 @@ class Printer {
     std::unique_ptr<Impl> d;
 };
 
-// The current printer; throws PrinterError 482 when no printer is installed.
+// The current printer; throws AppError 482 when no printer is installed.
 // Do not keep the reference across SetPrinterByName or ReloadPrinters.
 Printer& CurrentPrinter();
 

@@ -270,13 +270,6 @@ void SendTab(bool back) {
     });
 }
 
-void KeyMoveTab(int keyCode, int next, int prev) {
-    if (keyCode == vbKeyReturn || keyCode == next)
-        SendTab(false);
-    else if (keyCode == prev)
-        SendTab(true);
-}
-
 void VbBeep() {
     if (CurrentSeams().beep) CurrentSeams().beep();
 }
@@ -417,11 +410,13 @@ void VbLineEdit::keyPressEvent(QKeyEvent* e) {
         int ascii = ascii0;
         if (keyPress) keyPress(ascii);
         if (!self) return;
-        if (ascii == 0 || ascii == 13) {  // cancelled, or Enter: never the box's nor the dialog's
+        // Cancelled, or Enter: never the box's nor the dialog's.
+        if (ascii == 0 || ascii == vbKeyReturn) {
             e->accept();
             return;
         }
-        if (ascii == 27 && ascii0 == 27) {  // Esc goes on to the window (Cancel button)
+        // Esc goes on to the window (Cancel button).
+        if (ascii == vbKeyEscape && ascii0 == vbKeyEscape) {
             e->ignore();
             return;
         }

@@ -27,7 +27,8 @@ namespace platform {
 
 // ---- keys -----------------------------------------------------------------
 
-// Windows virtual-key numbers the controls test.
+// Windows virtual-key numbers the controls and windows test (KeyCode), and the
+// character codes of Backspace, Enter and Esc (KeyAscii), which are the same.
 enum VbKey : int {
     vbKeyBack = 8,
     vbKeyTab = 9,
@@ -50,6 +51,16 @@ enum VbKey : int {
     vbKeyDelete = 46,
     vbKeyDecimal = 110,
     vbKeyF1 = 112,
+    vbKeyF2 = 113,
+    vbKeyF3 = 114,
+    vbKeyF4 = 115,
+    vbKeyF5 = 116,
+    vbKeyF6 = 117,
+    vbKeyF7 = 118,
+    vbKeyF8 = 119,
+    vbKeyF9 = 120,
+    vbKeyF10 = 121,
+    vbKeyF11 = 122,
     vbKeyF12 = 123,
     vbKeyPeriod = 190,
     vbKeyProcessKey = 229,  // a key the input method consumes (Hangul composition)
@@ -80,8 +91,6 @@ QString CommitThroughKeyPress(const QString& commit, const std::function<void(in
 // Posts a Tab (or Shift+Tab) keystroke to whatever widget holds the focus
 // when the event loop next runs, i.e. after the current handler returned.
 void SendTab(bool back = false);
-// KeyUpDownTab / KeyLeftRightTab: 13 or `next` sends Tab, `prev` Shift+Tab.
-void KeyMoveTab(int keyCode, int next, int prev);
 
 // Audible refusal of a key (through the beep seam).
 void VbBeep();

@@ -7,6 +7,7 @@
 
 #include "core/Errors.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/PrinterAccess.h"
 #include "platform/SettingsStore.h"
 #include "printing/modPrint.h"
@@ -15,7 +16,7 @@
 namespace printing {
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 shell::FormFrame SelPrtFrame() {
     shell::FormFrame fs = shell::DialogFrame(U("프린터 드라이버 선택"), 4560, 3585);
@@ -81,7 +82,7 @@ void FrmPrn_selPRT::ChooseDefault() { StorePrinter(QString()); }
 void FrmPrn_selPRT::CloseUnchanged() { platform::UnloadForm(this); }
 
 void FrmPrn_selPRT::Form_KeyDown(int& keyCode, int) {
-    if (keyCode == 27) {  // Esc: the dialog's cancel button
+    if (keyCode == platform::vbKeyEscape) {  // the dialog's cancel button
         keyCode = 0;
         CloseUnchanged();
     }

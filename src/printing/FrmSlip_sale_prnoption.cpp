@@ -10,6 +10,7 @@
 #include "core/MsgBoxes.h"
 #include "core/NumberRules.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/Panels.h"
 #include "platform/PrinterAccess.h"
 #include "platform/SettingsStore.h"
@@ -24,7 +25,7 @@
 namespace printing {
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 shell::FormFrame PrnOptionFrame() {
     shell::FormFrame fs = shell::DialogFrame(U("인쇄설정"), 5520, 3945);

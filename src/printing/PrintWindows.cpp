@@ -38,7 +38,7 @@ GridPrintDialog::GridPrintDialog(const QString& name, const QString& caption, in
       }()) {}
 
 void GridPrintDialog::Form_KeyDown(int& keyCode, int shift) {
-    if (shift == 0 && keyCode == 27) {
+    if (shift == 0 && keyCode == platform::vbKeyEscape) {
         keyCode = 0;
         Cancel();
     }

@@ -13,11 +13,9 @@
 
 namespace printing {
 
-cuFpPreview* gFpPreview = nullptr;
-
 cuFpPreview::~cuFpPreview() { ClosePrintWindows(); }
 
-void cuFpPreview::SetAppName(const QString& sName) { gPrintAppName = sName; }
+void cuFpPreview::SetAppName(const QString& sName) { gPrinting().gPrintAppName = sName; }
 
 void cuFpPreview::SpreadPreview(platform::fpSpread* obj, const QString& sRegKey,
                                 const QString& sTitle, const QString& sHeadLeft,
@@ -25,42 +23,42 @@ void cuFpPreview::SpreadPreview(platform::fpSpread* obj, const QString& sRegKey,
                                 double fRight, double fTop, double fBottom, bool bPrintFoot,
                                 short iPrintScalingMethod, const QString& sPrintFootText) {
     if (!obj) return;
-    gPrintSpread = obj;
-    gPrintScalingMethod = iPrintScalingMethod;
+    gPrinting().gPrintSpread = obj;
+    gPrinting().gPrintScalingMethod = iPrintScalingMethod;
     obj->Print().scalingMethod = iPrintScalingMethod;
-    if (gPrintAppName.isEmpty())
+    if (gPrinting().gPrintAppName.isEmpty())
         platform::SysMsgBox(QString::fromUtf8("사용 프로그램이 설정되지 않았습니다."),
                             platform::vbOKOnly, core::gSession().gAppName);
-    gPrintRegKey = sRegKey;
-    LoadPrintSetup(gPrintSpread, sTitle, sHeadLeft, sHeadCenter, printOT, fLeft, fRight, fTop,
-                   fBottom, bPrintFoot, sPrintFootText);
+    gPrinting().gPrintRegKey = sRegKey;
+    LoadPrintSetup(gPrinting().gPrintSpread, sTitle, sHeadLeft, sHeadCenter, printOT, fLeft, fRight,
+                   fTop, fBottom, bPrintFoot, sPrintFootText);
     const double zoom =
         core::Val(GetPrintSetting(QStringLiteral("PrintZoomType"), QStringLiteral("8")));
-    gPrintZoomType =
+    gPrinting().gPrintZoomType =
         (zoom >= -32768 && zoom <= 32767) ? static_cast<short>(std::nearbyint(zoom)) : 0;
     ShowPreviewWindow();
 }
 
 void CreateFpPreview(const QString& appName) {
-    delete gFpPreview;
-    gFpPreview = new cuFpPreview;
-    gFpPreview->SetAppName(appName);
+    delete gPrinting().gFpPreview;
+    gPrinting().gFpPreview = new cuFpPreview;
+    gPrinting().gFpPreview->SetAppName(appName);
 }
 
 void ReleaseFpPreview() {
-    delete gFpPreview;
-    gFpPreview = nullptr;
-    gPrintAppName.clear();  // the name came with the object and goes with it
+    delete gPrinting().gFpPreview;
+    gPrinting().gFpPreview = nullptr;
+    gPrinting().gPrintAppName.clear();  // the name came with the object and goes with it
 }
 
 void SpreadPreview(platform::fpSpread* obj, const QString& sRegKey, const QString& sTitle,
                    const QString& sHeadLeft, const QString& sHeadCenter, int printOT, double fLeft,
                    double fRight, double fTop, double fBottom, bool bPrintFoot,
                    short iPrintScalingMethod, const QString& sPrintFootText) {
-    if (gFpPreview) {
-        gFpPreview->SpreadPreview(obj, sRegKey, sTitle, sHeadLeft, sHeadCenter, printOT, fLeft,
-                                  fRight, fTop, fBottom, bPrintFoot, iPrintScalingMethod,
-                                  sPrintFootText);
+    if (gPrinting().gFpPreview) {
+        gPrinting().gFpPreview->SpreadPreview(obj, sRegKey, sTitle, sHeadLeft, sHeadCenter, printOT,
+                                              fLeft, fRight, fTop, fBottom, bPrintFoot,
+                                              iPrintScalingMethod, sPrintFootText);
         return;
     }
     cuFpPreview passing;

@@ -41,9 +41,6 @@ class cuFpPreview {
     void SetAppName(const QString& sName);
 };
 
-// The one instance, or null before start-up and after shut-down.
-extern cuFpPreview* gFpPreview;
-
 // Start-up: creates gFpPreview (replacing any) and names it.
 void CreateFpPreview(const QString& appName);
 // Shut-down: releases gFpPreview.

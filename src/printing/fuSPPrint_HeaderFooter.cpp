@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/NumberRules.h"
+#include "core/muString.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
 #include "platform/grid/fpSpread.h"
@@ -22,7 +23,7 @@ using platform::fpSpread;
 using platform::Target;
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 const QString kPageText = QStringLiteral("<Page Number>");
 constexpr int kLines = 9;
 constexpr long kGreyText = 0x808080;
@@ -96,7 +97,8 @@ fuSPPrint_HeaderFooter::fuSPPrint_HeaderFooter()
 
 void fuSPPrint_HeaderFooter::Window_Load() {
     InitSpread();
-    GetHeaderDetail(gPrintSpread ? gPrintSpread->Print().header : QString());
+    GetHeaderDetail(gPrinting().gPrintSpread ? gPrinting().gPrintSpread->Print().header
+                                             : QString());
     Option3[0]->setChecked(true);
     QFont b = Option3[0]->font();
     b.setBold(true);
@@ -105,7 +107,7 @@ void fuSPPrint_HeaderFooter::Window_Load() {
 
 void fuSPPrint_HeaderFooter::InitSpread() {
     fpSpread* s = fpSpread1;
-    s->SetReDraw(false);
+    const platform::ReDrawOff quiet(s);
     s->SetMaxCols(6);
     s->SetMaxRows(kLines);
     s->SetColHeadersShow(true);
@@ -132,12 +134,6 @@ void fuSPPrint_HeaderFooter::InitSpread() {
         }
     }
     s->SetLock(Target::Sheet(), false);
-    s->SetReDraw(true);
-}
-
-bool fuSPPrint_HeaderFooter::IsPageCell(int col, int row) const {
-    return fpSpread1->CellType(col, row) == fpSpread::CellTypeStaticText &&
-           fpSpread1->Text(col, row) == kPageText;
 }
 
 void fuSPPrint_HeaderFooter::MakePageCell(int col, int row) {
@@ -267,11 +263,11 @@ void fuSPPrint_HeaderFooter::SaveConfiguration() {
             if (!fpSpread1->Text(c, r).isEmpty()) out += GetCellData(c, r);
         out += QStringLiteral("/n");
     }
-    if (!gPrintSpread) return;
+    if (!gPrinting().gPrintSpread) return;
     if (Option3[0]->isChecked())
-        gPrintSpread->Print().header = out;
+        gPrinting().gPrintSpread->Print().header = out;
     else
-        gPrintSpread->Print().footer = out;
+        gPrinting().gPrintSpread->Print().footer = out;
 }
 
 void fuSPPrint_HeaderFooter::TogglePageNumber() {
@@ -318,8 +314,9 @@ void fuSPPrint_HeaderFooter::ApplyTo(int index) {
         Option3[k]->setFont(f);
     }
     Option3[index]->setChecked(true);
-    if (gPrintSpread)
-        GetHeaderDetail(index == 0 ? gPrintSpread->Print().header : gPrintSpread->Print().footer);
+    if (gPrinting().gPrintSpread)
+        GetHeaderDetail(index == 0 ? gPrinting().gPrintSpread->Print().header
+                                   : gPrinting().gPrintSpread->Print().footer);
     Command3->setText(index == 0 ? QStringLiteral("Save Header Text")
                                  : QStringLiteral("Save Footer Text"));
 }
@@ -329,11 +326,11 @@ void fuSPPrint_HeaderFooter::ResetText() {
                                            "for the selected header?"),
                             platform::vbYesNo, QStringLiteral("Clear Text")) != platform::vbYes)
         return;
-    if (gPrintSpread) {
+    if (gPrinting().gPrintSpread) {
         if (Option3[0]->isChecked())
-            gPrintSpread->Print().header.clear();
+            gPrinting().gPrintSpread->Print().header.clear();
         else
-            gPrintSpread->Print().footer.clear();
+            gPrinting().gPrintSpread->Print().footer.clear();
     }
     GetHeaderDetail(QString());
 }

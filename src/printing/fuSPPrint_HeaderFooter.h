@@ -59,7 +59,6 @@ class fuSPPrint_HeaderFooter : public GridPrintDialog {
     };
     void MakePageCell(int col, int row);
     void MakeTextCell(int col, int row);
-    bool IsPageCell(int col, int row) const;
 
     ParserFont cur_;
     ParserFont fontSlots_[10];

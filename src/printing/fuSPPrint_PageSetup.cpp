@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/NumberRules.h"
+#include "core/muString.h"
 #include "platform/MaskedEdit.h"
 #include "platform/grid/fpSpread.h"
 #include "printing/PrintWindows.h"
@@ -18,7 +19,7 @@
 namespace printing {
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 // An upright or a lying page beside the orientation buttons.
 QPixmap PagePicture(bool landscape) {
@@ -93,7 +94,7 @@ fuSPPrint_PageSetup::fuSPPrint_PageSetup()
 }
 
 void fuSPPrint_PageSetup::Window_Load() {
-    platform::fpSpread* g = gPrintSpread;
+    platform::fpSpread* g = gPrinting().gPrintSpread;
     if (!g) return;
     const auto& a = g->Print();
     if (a.scalingMethod != 0) {
@@ -105,8 +106,8 @@ void fuSPPrint_PageSetup::Window_Load() {
         pagemargin[i]->SetMaskedText(core::Format(twips[i] / 1440.0, QStringLiteral("0.00")));
     porientation[a.orientation == 2 ? 1 : 0]->setChecked(true);
     Combo1->addItems(ZoomEntries());
-    if (gPrintZoomType >= 0 && gPrintZoomType < Combo1->count())
-        Combo1->setCurrentIndex(gPrintZoomType);
+    if (gPrinting().gPrintZoomType >= 0 && gPrinting().gPrintZoomType < Combo1->count())
+        Combo1->setCurrentIndex(gPrinting().gPrintZoomType);
 }
 
 double fuSPPrint_PageSetup::MarginValue(int index) const {
@@ -118,8 +119,8 @@ double fuSPPrint_PageSetup::MarginValue(int index) const {
 void fuSPPrint_PageSetup::OK() {
     const short zoom = static_cast<short>(Combo1->currentIndex());
     SetPreviewZoom(zoom);
-    gPrintZoomType = zoom;
-    platform::fpSpread* g = gPrintSpread;
+    gPrinting().gPrintZoomType = zoom;
+    platform::fpSpread* g = gPrinting().gPrintSpread;
     if (g) {
         auto& a = g->Print();
         a.marginTop = Twips(MarginValue(2));
@@ -141,7 +142,7 @@ void fuSPPrint_PageSetup::OK() {
 }
 
 void fuSPPrint_PageSetup::Form_KeyDown(int& keyCode, int shift) {
-    if (shift == 0 && keyCode == 13) {  // Enter: the default button
+    if (shift == 0 && keyCode == platform::vbKeyReturn) {  // the default button
         keyCode = 0;
         OK();
         return;

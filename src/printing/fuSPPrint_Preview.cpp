@@ -143,23 +143,25 @@ fuSPPrint_Preview::fuSPPrint_Preview()
 }
 
 fuSPPrint_Preview::~fuSPPrint_Preview() {
-    if (gPrintPreviewControl == fpSpreadPreview1) gPrintPreviewControl = nullptr;
+    if (gPrinting().gPrintPreviewControl == fpSpreadPreview1)
+        gPrinting().gPrintPreviewControl = nullptr;
 }
 
 void fuSPPrint_Preview::Window_Load() {
-    gPrintPreviewControl = fpSpreadPreview1;
-    fpSpreadPreview1->SetSpread(gPrintSpread);
+    gPrinting().gPrintPreviewControl = fpSpreadPreview1;
+    fpSpreadPreview1->SetSpread(gPrinting().gPrintSpread);
     SetupToolbar();
     DisableButton(colPrevious, 4);
-    SetPreviewZoom(gPrintZoomType);
-    if (gPrintSpread && gPrintSpread->PrintPageCount() == 1) DisableButton(colNext, 8);
+    SetPreviewZoom(gPrinting().gPrintZoomType);
+    if (gPrinting().gPrintSpread && gPrinting().gPrintSpread->PrintPageCount() == 1)
+        DisableButton(colNext, 8);
     SetWindowState(platform::vbMaximized);
     Activate();
 }
 
 void fuSPPrint_Preview::SetupToolbar() {
     fpSpread* s = fpSpread1;
-    s->SetReDraw(false);
+    const platform::ReDrawOff quiet(s);
     s->SetMaxRows(1);
     s->SetMaxCols(17);
     s->SetColHeadersShow(false);
@@ -204,7 +206,6 @@ void fuSPPrint_Preview::SetupToolbar() {
         s->SetTypeButtonTextColor(cell, RGBNum(0, 0, 0));
         s->SetLock(cell, false);
     }
-    s->SetReDraw(true);
 }
 
 void fuSPPrint_Preview::DisableButton(int col, int picture) {
@@ -222,14 +223,14 @@ void fuSPPrint_Preview::EnableButton(int col, int picture) {
 }
 
 void fuSPPrint_Preview::UpdatePageCount() {
-    const int count = gPrintSpread ? gPrintSpread->PrintPageCount() : 0;
+    const int count = gPrinting().gPrintSpread ? gPrinting().gPrintSpread->PrintPageCount() : 0;
     fpSpread1->SetText(
         colPageLabel, 1,
         QStringLiteral("Page %1 of %2").arg(fpSpreadPreview1->PageCurrent()).arg(count));
 }
 
 void fuSPPrint_Preview::NumberPages() {
-    fpSpread* g = gPrintSpread;
+    fpSpread* g = gPrinting().gPrintSpread;
     int b = g->PrintNextPageBreakRow();
     if (g->ColID(1) != kMergeCol) {
         g->InsertCols(1, 1);  // the grid's column count grows by one
@@ -239,22 +240,23 @@ void fuSPPrint_Preview::NumberPages() {
         g->SetColMerge(2, fpSpread::MergeRestricted);
     }
     g->SetColMerge(1, fpSpread::MergeNone);
-    g->SetReDraw(false);
-    int page = 0;
-    const int rows = g->MaxRows();
-    for (int r = 1; r <= rows; ++r) {
-        if (b != -1 && r >= b) {
-            b = g->PrintNextPageBreakRow();
-            ++page;
+    {
+        const platform::ReDrawOff quiet(g);
+        int page = 0;
+        const int rows = g->MaxRows();
+        for (int r = 1; r <= rows; ++r) {
+            if (b != -1 && r >= b) {
+                b = g->PrintNextPageBreakRow();
+                ++page;
+            }
+            g->SetText(1, r, QString::number(page));
         }
-        g->SetText(1, r, QString::number(page));
     }
-    g->SetReDraw(true);
     g->SetColMerge(1, fpSpread::MergeAlways);
 }
 
 void fuSPPrint_Preview::Activate() {
-    fpSpread* g = gPrintSpread;
+    fpSpread* g = gPrinting().gPrintSpread;
     if (!g) return;
     fpSpreadPreview1->SetSpread(g);
     g->SetPrintNextPageBreakRow(-1);
@@ -268,7 +270,7 @@ void fuSPPrint_Preview::ToolbarClick(int col, int row) {
     if (fpSpread1->Lock(col, 1)) return;  // a disabled button
     fpSpreadPreview1->setFocus();
     platform::fpSpreadPreview* pv = fpSpreadPreview1;
-    const int count = gPrintSpread ? gPrintSpread->PrintPageCount() : 1;
+    const int count = gPrinting().gPrintSpread ? gPrinting().gPrintSpread->PrintPageCount() : 1;
     switch (col) {
         case colNext:
             if (pv->PageCurrent() < count) {
@@ -331,12 +333,13 @@ void fuSPPrint_Preview::Window_Resize() {
 }
 
 void fuSPPrint_Preview::Window_Unload(bool&) {
-    fpSpread* g = gPrintSpread;
+    fpSpread* g = gPrinting().gPrintSpread;
     if (g && g->ColID(1) == kMergeCol) {
         g->DeleteCols(1, 1);  // the column count drops by one
         g->SetColMerge(1, savedMerge_);
     }
-    if (gPrintPreviewControl == fpSpreadPreview1) gPrintPreviewControl = nullptr;
+    if (gPrinting().gPrintPreviewControl == fpSpreadPreview1)
+        gPrinting().gPrintPreviewControl = nullptr;
 }
 
 }  // namespace printing

@@ -10,8 +10,10 @@
 #include <cmath>
 
 #include "core/NumberRules.h"
+#include "core/muString.h"
 #include "platform/Seams.h"
 #include "platform/VbControl.h"
+#include "platform/WaitCursor.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/print/fpSpreadPreview.h"
 #include "printing/PrintWindows.h"
@@ -21,7 +23,7 @@
 namespace printing {
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 // A page box as a page number: whole, within the 16-bit range the page numbers have.
 int PageNumber(const QString& text) {
@@ -106,7 +108,7 @@ void fuSPPrint_PrintDlg::Window_Load() {
                                           n == 7 ? QStringLiteral("0") : QStringLiteral("1"));
         Check1[n]->setChecked(core::Val(v) != 0);
     }
-    if (gPrintScalingMethod == 0) {
+    if (gPrinting().gPrintScalingMethod == 0) {
         Check1[7]->setChecked(false);
         Check1[7]->setEnabled(false);
     }
@@ -118,7 +120,7 @@ void fuSPPrint_PrintDlg::OptionClicked(int n) {
     const bool on = Check1[n]->isChecked();
     SavePrintSetting(QStringLiteral("CheckBox_%1").arg(n),
                      on ? QStringLiteral("1") : QStringLiteral("0"));
-    platform::fpSpread* g = gPrintSpread;
+    platform::fpSpread* g = gPrinting().gPrintSpread;
     if (!g) return;
     auto& a = g->Print();
     switch (n) {
@@ -144,7 +146,7 @@ void fuSPPrint_PrintDlg::OptionClicked(int n) {
             a.scalingMethod = on ? 1 : 0;
             break;
         case 8:
-            a.footer = on ? gPrintFooter : QString();
+            a.footer = on ? gPrinting().gPrintFooter : QString();
             break;
         default:
             break;
@@ -158,7 +160,7 @@ void fuSPPrint_PrintDlg::RangeChosen() {
 }
 
 void fuSPPrint_PrintDlg::PrintSpread() {
-    platform::fpSpread* g = gPrintSpread;
+    platform::fpSpread* g = gPrinting().gPrintSpread;
     if (!g) return;
     auto& a = g->Print();
     int type = 0;
@@ -175,7 +177,8 @@ void fuSPPrint_PrintDlg::PrintSpread() {
         a.row2 = r2;
         type = 1;
     } else if (Option1[2]->isChecked()) {
-        if (gPrintPreviewControl) a.currentPage = gPrintPreviewControl->PageCurrent();
+        if (gPrinting().gPrintPreviewControl)
+            a.currentPage = gPrinting().gPrintPreviewControl->PageCurrent();
         type = 2;
     } else if (Option1[3]->isChecked()) {
         a.pageStart = PageNumber(Text1[0]->text());
@@ -183,9 +186,8 @@ void fuSPPrint_PrintDlg::PrintSpread() {
         type = 3;
     }
     a.rangeType = type;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const platform::WaitCursor wait;
     g->PrintSheet();
-    QApplication::restoreOverrideCursor();
 }
 
 void fuSPPrint_PrintDlg::PrintClick() {

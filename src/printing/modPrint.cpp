@@ -6,6 +6,7 @@
 
 #include "core/Errors.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/PrinterAccess.h"
 #include "platform/SettingsStore.h"
 #include "platform/Units.h"
@@ -13,7 +14,7 @@
 namespace printing {
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 const QString kModule = QStringLiteral("modPrint");
 
 QFont DefaultFont() {
@@ -43,7 +44,7 @@ void Report(int number, const QString& description, const QString& procedure) {
     EngineState& s = S();
     if (s.reported) return;
     s.reported = true;
-    core::ShowErrorBox(number, description, procedure, kModule);
+    core::ShowErrorBox(number, description, core::InModule(procedure, kModule));
 }
 
 template <class Fn>
@@ -51,8 +52,6 @@ bool Step(const QString& procedure, Fn fn) {
     try {
         fn();
         return true;
-    } catch (const platform::PrinterError& e) {
-        Report(e.number(), e.description(), procedure);
     } catch (const core::AppError& e) {
         Report(e.number(), e.description(), procedure);
     } catch (const std::exception& e) {

@@ -11,7 +11,7 @@
 //   printing::PrnNewPage();                            // then page 2 ...
 //   if (platform::HasPrinters()) platform::CurrentPrinter().EndDoc();  // the caller's step
 //   printing::PrnEnd();   // makes the printer current again that was before PrnInit
-// EndDoc may throw platform::PrinterError (the output could not be written).
+// EndDoc may throw platform::AppError (the output could not be written).
 //
 // Failures: PrnInit and PrintText report a failing step in the box
 // "Error <n> (<description>) in procedure PrnInit of Module modPrint" (or

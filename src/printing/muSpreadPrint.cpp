@@ -11,22 +11,19 @@
 
 namespace printing {
 
-platform::fpSpread* gPrintSpread = nullptr;
-QString gPrintRegKey;
-QString gPrintAppName;
-short gPrintZoomType = 8;
-short gPrintScalingMethod = 0;
-QString gPrintFooter;
-platform::fpSpreadPreview* gPrintPreviewControl = nullptr;
+PrintState& gPrinting() {
+    static PrintState state;
+    return state;
+}
 
-QString PrintSettingsApp() { return gPrintAppName + QStringLiteral("_PritSetUp"); }
+QString PrintSettingsApp() { return gPrinting().gPrintAppName + QStringLiteral("_PritSetUp"); }
 
 QString GetPrintSetting(const QString& key, const QString& def) {
-    return platform::GetSetting(PrintSettingsApp(), gPrintRegKey, key, def);
+    return platform::GetSetting(PrintSettingsApp(), gPrinting().gPrintRegKey, key, def);
 }
 
 void SavePrintSetting(const QString& key, const QString& value) {
-    platform::SaveSetting(PrintSettingsApp(), gPrintRegKey, key, value);
+    platform::SaveSetting(PrintSettingsApp(), gPrinting().gPrintRegKey, key, value);
 }
 
 QStringList ZoomEntries() {
@@ -59,7 +56,9 @@ void ApplyPreviewZoom(platform::fpSpreadPreview* pv, short zoomIndex) {
     }
 }
 
-void SetPreviewZoom(short zoomIndex) { ApplyPreviewZoom(gPrintPreviewControl, zoomIndex); }
+void SetPreviewZoom(short zoomIndex) {
+    ApplyPreviewZoom(gPrinting().gPrintPreviewControl, zoomIndex);
+}
 
 QString PrintFontDefs() {
     return QString::fromUtf8(
@@ -115,7 +114,7 @@ void LoadPrintSetup(platform::fpSpread* spread, const QString& sTitle, const QSt
         ReadShort(GetPrintSetting(QStringLiteral("PrintOrientation"), QString::number(printOT)));
     a.header = BuildPrintHeader(sTitle, sHeadLeft, sHeadCenter);
     a.footer = BuildPrintFooter(bPrintFoot, sPrintFootText);
-    gPrintFooter = a.footer;
+    gPrinting().gPrintFooter = a.footer;
 
     auto opt = [](int n, const char* def) {
         return ReadShort(
@@ -123,7 +122,7 @@ void LoadPrintSetup(platform::fpSpread* spread, const QString& sTitle, const QSt
     };
     const short o0 = opt(0, "1"), o1 = opt(1, "1"), o2 = opt(2, "1"), o3 = opt(3, "1");
     const short o5 = opt(5, "1"), o6 = opt(6, "1"), o8 = opt(8, "1");
-    if (gPrintScalingMethod != 0) a.scalingMethod = opt(7, "0");
+    if (gPrinting().gPrintScalingMethod != 0) a.scalingMethod = opt(7, "0");
 
     a.rangeType = 0;
     a.colHeaders = o0 != 0;

@@ -14,20 +14,30 @@ class fpSpreadPreview;
 
 namespace printing {
 
-// The grid of the latest request; every print window acts on it.
-extern platform::fpSpread* gPrintSpread;
-// Section of the grid print settings: the requesting window's name.
-extern QString gPrintRegKey;
-// Settings application name given by SetAppName; empty until then.
-extern QString gPrintAppName;
-// Current zoom index, 0..13 (see SetPreviewZoom).
-extern short gPrintZoomType;
-// The latest request's scaling method; 0 forbids fit to page.
-extern short gPrintScalingMethod;
-// The footer as the latest request built it; the print dialog puts it back.
-extern QString gPrintFooter;
-// The preview control of the open preview window, or null.
-extern platform::fpSpreadPreview* gPrintPreviewControl;
+class cuFpPreview;
+
+// Everything the grid print request and its windows share, in one place (as the
+// session's values are, core::gSession()).
+struct PrintState {
+    // The grid of the latest request; every print window acts on it.
+    platform::fpSpread* gPrintSpread = nullptr;
+    // Section of the grid print settings: the requesting window's name.
+    QString gPrintRegKey;
+    // Settings application name given by SetAppName; empty until then.
+    QString gPrintAppName;
+    // Current zoom index, 0..13 (see SetPreviewZoom).
+    short gPrintZoomType = 8;
+    // The latest request's scaling method; 0 forbids fit to page.
+    short gPrintScalingMethod = 0;
+    // The footer as the latest request built it; the print dialog puts it back.
+    QString gPrintFooter;
+    // The preview control of the open preview window, or null.
+    platform::fpSpreadPreview* gPrintPreviewControl = nullptr;
+    // The one grid print object, from start-up (CreateFpPreview) to shut-down
+    // (ReleaseFpPreview); null outside that time.
+    cuFpPreview* gFpPreview = nullptr;
+};
+PrintState& gPrinting();
 
 // "<gPrintAppName>_PritSetUp".
 QString PrintSettingsApp();

@@ -3,13 +3,14 @@
 #include "controls/HCTerm.h"
 #include "controls/ucFindBox.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "shell/muSpread60.h"
 
 namespace reports {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 struct Column {
     const char* header;

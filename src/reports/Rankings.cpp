@@ -4,6 +4,7 @@
 #include "core/NumberRules.h"
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "shell/muSpread60.h"
 
 namespace reports {
@@ -12,7 +13,7 @@ using core::SQLEsc;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 QString R1C1(std::initializer_list<QString> parts) {
     QString s;

@@ -14,8 +14,10 @@
 #include "core/NumberRules.h"
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "platform/Panels.h"
 #include "platform/PlainDecimal.h"
+#include "platform/WaitCursor.h"
 #include "printing/cuFpPreview.h"
 #include "shell/Controls.h"
 #include "shell/ExportExcel.h"
@@ -27,14 +29,11 @@ namespace reports {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 // Key codes the window handles itself.
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEsc = 27;
-constexpr int kKeyF5 = 116;
-constexpr int kKeyF7 = 118;
-constexpr int kKeyF8 = 119;
 
 // The columns of a fill as the grid's bulk load reads them.
 class ColumnBlock : public platform::fpSpread::BlockSource {
@@ -73,10 +72,6 @@ double NumberAt(const core::Recordset& rs, int row, int field) {
     double v = 0;
     if (platform::ParsePlainDecimal(rs.CellView(row, field), v)) return v;
     return core::Val(rs.Cell(row, field));
-}
-
-void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
-    shell::PlaceControl(w, {left, top, width, height});
 }
 
 RptFrame::RptFrame(const RptDesign& design)
@@ -118,7 +113,7 @@ void RptFrame::BuildControls() {
             box->setAutoTab(false);
             connect(box, &controls::DateBoxControl::Change, this, [this] { EmptyGrid(); });
             connect(box, &controls::DateBoxControl::KeyPress, this, [this, box](int& keyAscii) {
-                if (keyAscii != 13) return;
+                if (keyAscii != platform::vbKeyReturn) return;
                 const QString t = box->Text();
                 const bool valid =
                     design_.filter == RptFilter::Date
@@ -219,15 +214,15 @@ void RptFrame::Form_KeyDown(int& keyCode, int shift) {
                 box->setFocus();
             break;
         }
-        case kKeyF5:
+        case platform::vbKeyF5:
             keyCode = 0;
             CmdQuery();
             break;
-        case kKeyF7:
+        case platform::vbKeyF7:
             keyCode = 0;
             CmdPrint();
             break;
-        case kKeyF8:
+        case platform::vbKeyF8:
             keyCode = 0;
             CmdExcel();
             break;
@@ -297,8 +292,8 @@ void RptFrame::DispList() {
         fbCust->setFocus();
         return;
     }
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    spList->SetReDraw(false);
+    const platform::WaitCursor wait;
+    const platform::ReDrawOff quiet(spList);
     spList->SetMaxRows(0);
 
     core::RecordsetPtr rs;
@@ -316,9 +311,6 @@ void RptFrame::DispList() {
         shell::FloatMsg(U("검색된 결과가 없습니다."), 500);
     }
     core::CloseRS(rs);
-
-    spList->SetReDraw(true);
-    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace reports

@@ -100,7 +100,7 @@ class RptFrame : public ReportWindow {
     // filter boxes as they stand.
     QString FilterText() const;
 
-    // Controls, named as the window's design names them.
+    // Controls, under the object names the layout file and the tests address them by.
     platform::SSPanel* pnlTop = nullptr;
     controls::HCTerm* hmDate = nullptr;    // period windows
     controls::HCDate* hdDate = nullptr;    // date windows
@@ -159,8 +159,5 @@ class RptFrame : public ReportWindow {
     void BuildControls();
     RptDesign design_;
 };
-
-// Places a widget by a rectangle in twips.
-void PlaceTwips(QWidget* w, int left, int top, int width, int height);
 
 }  // namespace reports

@@ -4,6 +4,7 @@
 
 #include "controls/HCTerm.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/Seams.h"
 #include "reports/ReportSql.h"
 #include "shell/muSpread60.h"
@@ -12,7 +13,7 @@ namespace reports {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 }  // namespace
 

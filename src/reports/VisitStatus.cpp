@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/HCDate.h"
+#include "core/muString.h"
 #include "core/muVBFunc.h"
 #include "platform/Units.h"
 #include "reports/ReportSql.h"
@@ -15,7 +16,7 @@ namespace reports {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 constexpr int kFirstDayCol = 3;  // day d in column d + 2
 constexpr int kLastDayCol = 33;

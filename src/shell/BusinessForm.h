@@ -89,8 +89,6 @@ class BusinessForm : public platform::Form {
     ~BusinessForm() override;
 
     const FormFrame& Frame() const { return frame_; }
-    // Position and size noted after the layout file was applied.
-    FormGeometry NotedGeometry() const { return noted_; }
 
     // A window this one owns (a pick list's search-field chooser): unloaded
     // and released when this window unloads.

@@ -66,8 +66,6 @@ class Controls {
         return w;
     }
 
-    QWidget* Parent() const { return parent_; }
-
   private:
     void Setup(QWidget* w, const QString& name, const QString& caption, const Twips& rect,
                const FontLook& font);

@@ -10,6 +10,7 @@
 #include "core/Session.h"
 #include "platform/Places.h"
 #include "platform/Seams.h"
+#include "platform/WaitCursor.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/muSpread60.h"
 
@@ -45,7 +46,7 @@ QString ExportToExcelFile(platform::fpSpread* spread, const QString& sheetName, 
                       QString(), true) == platform::vbNo)
         return QString();
 
-    spread->SetReDraw(false);
+    const platform::ReDrawOff quiet(spread);
     int headerRows = 0;
     std::vector<std::pair<int, int>> headerSpans;  // first cells of the copied spans
     Step([&] {
@@ -86,16 +87,17 @@ QString ExportToExcelFile(platform::fpSpread* spread, const QString& sheetName, 
         log = folder + "/Exp" + stamp + "LOG.TXT";
     });
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Step([&] {
-        if (bUnlock) spread->SetLock(Target::Sheet(), false);
-    });
     bool ok = false;
-    Step([&] {
-        ok = bBook ? spread->ExportExcelBook(workbook, log)
-                   : spread->ExportToExcel(workbook, sheetName, log);
-    });
-    QApplication::restoreOverrideCursor();
+    {
+        const platform::WaitCursor wait;
+        Step([&] {
+            if (bUnlock) spread->SetLock(Target::Sheet(), false);
+        });
+        Step([&] {
+            ok = bBook ? spread->ExportExcelBook(workbook, log)
+                       : spread->ExportToExcel(workbook, sheetName, log);
+        });
+    }
 
     QString result;
     if (ok) {
@@ -117,7 +119,6 @@ QString ExportToExcelFile(platform::fpSpread* spread, const QString& sheetName, 
         spread->DeleteRows(1, headerRows);
         spread->SetMaxRows(spread->MaxRows() - headerRows);
     });
-    spread->SetReDraw(true);
     return result;
 }
 

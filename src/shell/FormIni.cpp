@@ -243,14 +243,16 @@ void SaveSpreadIni_Gn(QWidget* frm, platform::fpSpread* spread, const QString& k
         !platform::WriteIni(
             path, SpreadIniPrefix(spread, platform::CtrlIndex(spread).value_or(-1)) + "_General",
             keyName, value))
-        core::ShowErrorBox(75, "Path/File access error: " + path, "SaveSpreadIni_Gn", "modFormIni");
+        core::ShowErrorBox(75, "Path/File access error: " + path,
+                           core::InModule("SaveSpreadIni_Gn", "modFormIni"));
 }
 
 void DelFormIni(const QString& name) {
     const QString path = FormIniPath(name);
     if (!QFileInfo::exists(path)) return;
     if (!QFile::remove(path))
-        core::ShowErrorBox(75, "Path/File access error: " + path, "DelFormIni", "modFormIni");
+        core::ShowErrorBox(75, "Path/File access error: " + path,
+                           core::InModule("DelFormIni", "modFormIni"));
 }
 
 }  // namespace shell

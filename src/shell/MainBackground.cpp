@@ -91,7 +91,8 @@ void MainBackground::privBG_LoadMainBG() {
     QImageReader reader(path);
     QImage image = reader.read();
     if (image.isNull()) {
-        core::ShowErrorBox(481, "Invalid picture: " + path, "privBG_LoadMainBG", kModule);
+        core::ShowErrorBox(481, "Invalid picture: " + path,
+                           core::InModule("privBG_LoadMainBG", kModule));
         return;  // the colour alone
     }
     if (image.width() == 0 || image.height() == 0) return;

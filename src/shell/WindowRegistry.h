@@ -33,7 +33,6 @@ void RegisterWindow() {
 }
 // Letter case ignored.
 bool IsWindowRegistered(const QString& name);
-QStringList RegisteredWindows();
 // Forgets a registration (test fixtures that registered stand-ins).
 void UnregisterWindow(const QString& name);
 

@@ -30,6 +30,7 @@
 #include "platform/Seams.h"
 #include "platform/SettingsStore.h"
 #include "platform/Units.h"
+#include "platform/WaitCursor.h"
 #include "shell/Controls.h"
 #include "shell/frmMain.h"
 #include "shell/muFormCtrl.h"
@@ -38,7 +39,7 @@ namespace shell {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 const char* const kConfig = "Config";
 const char* const kRecentIDs = "RecentIDs";
@@ -292,16 +293,15 @@ void frmLogin::btnLogin_Click() {
         return;
     }
     ++attempts_;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString pwd = txtPass_->text() == PasswordHint() ? QString() : txtPass_->text();
     bool ok = false;
     try {
+        const platform::WaitCursor wait;
         ok = ChkLogin(id, pwd);
     } catch (const core::AppError&) {
         ok = false;  // the database layer has shown the failure; counts as a failed attempt
     }
     loginOK_ = ok;
-    QApplication::restoreOverrideCursor();
 
     const int info = platform::vbOKOnly + platform::vbInformation;
     if (ok) {
@@ -330,10 +330,10 @@ void frmLogin::btnLogin_Click() {
 }
 
 void frmLogin::Form_KeyDown(int& keyCode, int) {
-    if (keyCode == 13) {
+    if (keyCode == platform::vbKeyReturn) {
         keyCode = 0;
         btnLogin_->click();
-    } else if (keyCode == 27) {
+    } else if (keyCode == platform::vbKeyEscape) {
         keyCode = 0;
         if (core::MyYesNo(U("프로그램을 종료하시겠습니까?"), "", true) == platform::vbYes) Unload();
     }
@@ -372,7 +372,7 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
                (watched == cmbUser_ || watched == cmbUser_->lineEdit())) {
         auto* ke = static_cast<QKeyEvent*>(event);
         const int code = platform::VbKeyCode(ke);
-        if (code == 37 || code == 39) KeyLeftRightTab(code);
+        if (code == platform::vbKeyLeft || code == platform::vbKeyRight) KeyLeftRightTab(code);
     }
     return BusinessForm::eventFilter(watched, event);
 }

@@ -39,87 +39,7 @@ namespace shell {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
-// One row of the menu tree. A caption "-" is a separator line; an empty
-// parent is the menu bar.
-struct MenuRow {
-    const char* name;
-    const char* caption;
-    const char* parent;
-    const char* target;  // the window the entry opens, or nullptr
-};
-
-// The menu tree, in display order.
-const MenuRow kMenus[] = {
-    {"mnuBaseRoot", "기초등록(&1)", "", nullptr},
-    {"mnuBaseOffece", "&1. 사업장 관리", "mnuBaseRoot", "FrmOffice_save"},
-    {"mnuBaseUser", "&2. 사용자 관리", "mnuBaseRoot", "frmLUser_admin"},
-    {"mnuBaseCust", "&3. 거래처 관리", "mnuBaseRoot", "FrmCust_admin"},
-    {"mnuBaseProd", "&4. 품목 관리", "mnuBaseRoot", "FrmProd_admin"},
-
-    {"mnuSlipRoot", "전표등록(&2)", "", nullptr},
-    {"mnuSlip(10)", "&1. 매출전표 등록", "mnuSlipRoot", "FrmSlip_sale"},
-    {"mnuSlip(20)", "&2. 매입전표 등록", "mnuSlipRoot", "FrmSlip_sale"},
-
-    {"mnuReportRoot", "보고서(&3)", "", nullptr},
-    {"mnuReport(10)", "&1. 매출처 원장", "mnuReportRoot", nullptr},
-    {"mnuReportSub10(10)", "&1. 일자별 원장", "mnuReport(10)", "FrmRpt_1_1"},
-    {"mnuReportSub10(20)", "&2. 제품별 원장", "mnuReport(10)", "FrmRpt_1_2"},
-    {"mnuReportSub10(30)", "&3. 제품 집계", "mnuReport(10)", "FrmRpt_1_3"},
-    {"mnuReport(15)", "-", "mnuReportRoot", nullptr},
-    {"mnuReport(20)", "&2. 일일 결산", "mnuReportRoot", "FrmRpt_2"},
-    {"mnuReport(30)", "&3. 사업장 원장", "mnuReportRoot", "FrmRpt_3"},
-    {"mnuReport(40)", "&4. 방문 현황", "mnuReportRoot", "FrmRpt_4"},
-    {"mnuReport(50)", "&5. 순위 현황", "mnuReportRoot", nullptr},
-    {"mnuReportSub50(10)", "&1. 매출 순위", "mnuReport(50)", "FrmRpt_5_1"},
-    {"mnuReportSub50(20)", "&2. 반품 순위", "mnuReport(50)", "FrmRpt_5_2"},
-    {"mnuReportSub50(30)", "&3. 마진 순위", "mnuReport(50)", "FrmRpt_5_3"},
-    {"mnuReport(55)", "-", "mnuReportRoot", nullptr},
-    {"mnuReport(60)", "&6. 매입처 원장", "mnuReportRoot", nullptr},
-    {"mnuReportSub60(10)", "&1. 일자별 원장", "mnuReport(60)", "FrmRpt_6_1"},
-    {"mnuReportSub60(20)", "&2. 제품별 원장", "mnuReport(60)", "FrmRpt_6_2"},
-    {"mnuReport(70)", "&7. 매입현황", "mnuReportRoot", nullptr},
-    {"mnuReportSub70(10)", "&1. 일보", "mnuReport(70)", "FrmRpt_7_1"},
-    {"mnuReportSub70(20)", "&2. 월보", "mnuReport(70)", "FrmRpt_7_2"},
-
-    {"mnuTax", "세금계산서(&4)", "", nullptr},
-    {"mnuTaxSub(10)", "&1. 매입 계산서", "mnuTax", "FrmTax_1"},
-    {"mnuTaxSub(20)", "&2. 매출 계산서", "mnuTax", "FrmTax_2"},
-    {"mnuTaxSub(25)", "-", "mnuTax", nullptr},
-    {"mnuTaxSub(30)", "&3. 매입 합계표", "mnuTax", "FrmTax_3_1"},
-    {"mnuTaxSub(40)", "&4. 매출 합계표", "mnuTax", "FrmTax_3_2"},
-
-    {"mnuETCRoot", "보조관리(&T)", "", nullptr},
-    {"mnuDataDel", "자료삭제", "mnuETCRoot", "FrmClearData"},
-    {"mnuBar20", "-", "mnuETCRoot", nullptr},
-    {"mnuTool_Calc", "계산기", "mnuETCRoot", nullptr},
-    {"mnuETCBar10", "-", "mnuETCRoot", nullptr},
-    {"mnuTool_bgsetup_root", "바탕화면 설정", "mnuETCRoot", nullptr},
-    {"mnuTool_bgsetup1", "Logo 타일형 배치", "mnuTool_bgsetup_root", nullptr},
-    {"mnuTool_bgsetup2", "Logo 가운데 배치", "mnuTool_bgsetup_root", nullptr},
-    {"mnuTool_bgsetup_bar10", "-", "mnuTool_bgsetup_root", nullptr},
-    {"mnuTool_bgsetup3", "Logo 이미지 변경", "mnuTool_bgsetup_root", nullptr},
-    {"mnuTool_bgsetup4", "Logo 없애기", "mnuTool_bgsetup_root", nullptr},
-    {"mnuTool_bgsetup5", "Logo 기본 이미지", "mnuTool_bgsetup_root", nullptr},
-    {"mnuTool_bgsetup_bar20", "-", "mnuTool_bgsetup_root", nullptr},
-    {"mnuTool_bgsetup6", "배경색 변경", "mnuTool_bgsetup_root", nullptr},
-    {"mnuTool_bgsetup7", "기본 배경색", "mnuTool_bgsetup_root", nullptr},
-
-    {"mnuSupport", " 원격지원(&E) ", "", nullptr},
-    {"mnu_window", "창(&W)", "", nullptr},
-    {"mnu_windowBar10", "-", "mnu_window", nullptr},
-    {"mnuAllWinClose", "모든 창 닫기(&C)", "mnu_window", nullptr},
-    {"mnuHomePage", "홈페이지(&H)", "", nullptr},
-    {"mnuExit", "종료(&X)", "", nullptr},
-};
-
-// Entries that open a submenu rather than act.
-bool HasChildren(const char* name) {
-    for (const MenuRow& r : kMenus)
-        if (qstrcmp(r.parent, name) == 0) return true;
-    return false;
-}
+using core::U;
 
 // The desktop calculators we look for, in order of preference.
 const char* const kCalculators[] = {"gnome-calculator", "kcalc",         "galculator",
@@ -137,6 +57,95 @@ constexpr int kPanelGap = 50;
 constexpr int kStatusWidths[8] = {1020, 400, 900, 2600, 1500, 800, 1000, 1440};
 
 }  // namespace
+
+// One row of the menu tree. A caption "-" is a separator line; an empty
+// parent is the menu bar. An entry acts by its handler; one without a handler
+// opens its target window.
+struct frmMain::MenuRow {
+    const char* name;
+    const char* caption;
+    const char* parent;
+    const char* target;  // the window the entry opens, or nullptr
+    void (*run)(frmMain&);
+};
+
+// The menu tree, in display order.
+std::span<const frmMain::MenuRow> frmMain::Menus() {
+    static const MenuRow rows[] = {
+        {"mnuBaseRoot", "기초등록(&1)", "", nullptr, nullptr},
+        {"mnuBaseOffece", "&1. 사업장 관리", "mnuBaseRoot", "FrmOffice_save",
+         [](frmMain& m) { m.OpenOfficeDialog(); }},
+        {"mnuBaseUser", "&2. 사용자 관리", "mnuBaseRoot", "frmLUser_admin", nullptr},
+        {"mnuBaseCust", "&3. 거래처 관리", "mnuBaseRoot", "FrmCust_admin", nullptr},
+        {"mnuBaseProd", "&4. 품목 관리", "mnuBaseRoot", "FrmProd_admin", nullptr},
+
+        {"mnuSlipRoot", "전표등록(&2)", "", nullptr, nullptr},
+        {"mnuSlip(10)", "&1. 매출전표 등록", "mnuSlipRoot", "FrmSlip_sale",
+         [](frmMain& m) { m.OpenSlip(1); }},
+        {"mnuSlip(20)", "&2. 매입전표 등록", "mnuSlipRoot", "FrmSlip_sale",
+         [](frmMain& m) { m.OpenSlip(0); }},
+
+        {"mnuReportRoot", "보고서(&3)", "", nullptr, nullptr},
+        {"mnuReport(10)", "&1. 매출처 원장", "mnuReportRoot", nullptr, nullptr},
+        {"mnuReportSub10(10)", "&1. 일자별 원장", "mnuReport(10)", "FrmRpt_1_1", nullptr},
+        {"mnuReportSub10(20)", "&2. 제품별 원장", "mnuReport(10)", "FrmRpt_1_2", nullptr},
+        {"mnuReportSub10(30)", "&3. 제품 집계", "mnuReport(10)", "FrmRpt_1_3", nullptr},
+        {"mnuReport(15)", "-", "mnuReportRoot", nullptr, nullptr},
+        {"mnuReport(20)", "&2. 일일 결산", "mnuReportRoot", "FrmRpt_2", nullptr},
+        {"mnuReport(30)", "&3. 사업장 원장", "mnuReportRoot", "FrmRpt_3", nullptr},
+        {"mnuReport(40)", "&4. 방문 현황", "mnuReportRoot", "FrmRpt_4", nullptr},
+        {"mnuReport(50)", "&5. 순위 현황", "mnuReportRoot", nullptr, nullptr},
+        {"mnuReportSub50(10)", "&1. 매출 순위", "mnuReport(50)", "FrmRpt_5_1", nullptr},
+        {"mnuReportSub50(20)", "&2. 반품 순위", "mnuReport(50)", "FrmRpt_5_2", nullptr},
+        {"mnuReportSub50(30)", "&3. 마진 순위", "mnuReport(50)", "FrmRpt_5_3", nullptr},
+        {"mnuReport(55)", "-", "mnuReportRoot", nullptr, nullptr},
+        {"mnuReport(60)", "&6. 매입처 원장", "mnuReportRoot", nullptr, nullptr},
+        {"mnuReportSub60(10)", "&1. 일자별 원장", "mnuReport(60)", "FrmRpt_6_1", nullptr},
+        {"mnuReportSub60(20)", "&2. 제품별 원장", "mnuReport(60)", "FrmRpt_6_2", nullptr},
+        {"mnuReport(70)", "&7. 매입현황", "mnuReportRoot", nullptr, nullptr},
+        {"mnuReportSub70(10)", "&1. 일보", "mnuReport(70)", "FrmRpt_7_1", nullptr},
+        {"mnuReportSub70(20)", "&2. 월보", "mnuReport(70)", "FrmRpt_7_2", nullptr},
+
+        {"mnuTax", "세금계산서(&4)", "", nullptr, nullptr},
+        {"mnuTaxSub(10)", "&1. 매입 계산서", "mnuTax", "FrmTax_1", nullptr},
+        {"mnuTaxSub(20)", "&2. 매출 계산서", "mnuTax", "FrmTax_2", nullptr},
+        {"mnuTaxSub(25)", "-", "mnuTax", nullptr, nullptr},
+        {"mnuTaxSub(30)", "&3. 매입 합계표", "mnuTax", "FrmTax_3_1", nullptr},
+        {"mnuTaxSub(40)", "&4. 매출 합계표", "mnuTax", "FrmTax_3_2", nullptr},
+
+        {"mnuETCRoot", "보조관리(&T)", "", nullptr, nullptr},
+        {"mnuDataDel", "자료삭제", "mnuETCRoot", "FrmClearData", nullptr},
+        {"mnuBar20", "-", "mnuETCRoot", nullptr, nullptr},
+        {"mnuTool_Calc", "계산기", "mnuETCRoot", nullptr, [](frmMain& m) { m.RunCalculator(); }},
+        {"mnuETCBar10", "-", "mnuETCRoot", nullptr, nullptr},
+        {"mnuTool_bgsetup_root", "바탕화면 설정", "mnuETCRoot", nullptr, nullptr},
+        {"mnuTool_bgsetup1", "Logo 타일형 배치", "mnuTool_bgsetup_root", nullptr,
+         [](frmMain& m) { m.BackgroundCommand(1); }},
+        {"mnuTool_bgsetup2", "Logo 가운데 배치", "mnuTool_bgsetup_root", nullptr,
+         [](frmMain& m) { m.BackgroundCommand(2); }},
+        {"mnuTool_bgsetup_bar10", "-", "mnuTool_bgsetup_root", nullptr, nullptr},
+        {"mnuTool_bgsetup3", "Logo 이미지 변경", "mnuTool_bgsetup_root", nullptr,
+         [](frmMain& m) { m.BackgroundCommand(3); }},
+        {"mnuTool_bgsetup4", "Logo 없애기", "mnuTool_bgsetup_root", nullptr,
+         [](frmMain& m) { m.BackgroundCommand(4); }},
+        {"mnuTool_bgsetup5", "Logo 기본 이미지", "mnuTool_bgsetup_root", nullptr,
+         [](frmMain& m) { m.BackgroundCommand(5); }},
+        {"mnuTool_bgsetup_bar20", "-", "mnuTool_bgsetup_root", nullptr, nullptr},
+        {"mnuTool_bgsetup6", "배경색 변경", "mnuTool_bgsetup_root", nullptr,
+         [](frmMain& m) { m.BackgroundCommand(6); }},
+        {"mnuTool_bgsetup7", "기본 배경색", "mnuTool_bgsetup_root", nullptr,
+         [](frmMain& m) { m.BackgroundCommand(7); }},
+
+        {"mnuSupport", " 원격지원(&E) ", "", nullptr, [](frmMain&) { RunRemoteSupport(); }},
+        {"mnu_window", "창(&W)", "", nullptr, nullptr},
+        {"mnu_windowBar10", "-", "mnu_window", nullptr, nullptr},
+        {"mnuAllWinClose", "모든 창 닫기(&C)", "mnu_window", nullptr,
+         [](frmMain& m) { m.CloseAllWindows(); }},
+        {"mnuHomePage", "홈페이지(&H)", "", nullptr, [](frmMain&) { GoHomePage(); }},
+        {"mnuExit", "종료(&X)", "", nullptr, [](frmMain& m) { m.Unload(); }},
+    };
+    return rows;
+}
 
 MainShutdownHooks& MainShutdown() {
     static MainShutdownHooks h{[] { core::DestroyApp(); }, [] { QCoreApplication::quit(); }};
@@ -219,7 +228,13 @@ frmMain* frmMain::Open() {
 
 void frmMain::BuildMenus() {
     QHash<QString, QMenu*> menus;
-    for (const MenuRow& r : kMenus) {
+    // Entries that open a submenu rather than act.
+    auto hasChildren = [](const char* name) {
+        for (const MenuRow& r : Menus())
+            if (qstrcmp(r.parent, name) == 0) return true;
+        return false;
+    };
+    for (const MenuRow& r : Menus()) {
         const QString name = QString::fromLatin1(r.name);
         const QString caption = U(r.caption);
         const QString parentName = QString::fromLatin1(r.parent);
@@ -227,7 +242,7 @@ void frmMain::BuildMenus() {
         QAction* a = nullptr;
         if (caption == "-") {
             a = parentMenu->addSeparator();
-        } else if (HasChildren(r.name)) {
+        } else if (hasChildren(r.name)) {
             QMenu* m = parentMenu ? parentMenu->addMenu(caption) : menuBar->addMenu(caption);
             m->setObjectName(name);
             menus.insert(name, m);
@@ -430,32 +445,18 @@ void frmMain::MenuCommand(const QString& name) {
 }
 
 void frmMain::RunMenuCommand(const QString& name) {
-    if (QAction* a = menus_.value(name); a && targets_.contains(a)) {
-        const QString target = targets_.value(a);
-        if (name == "mnuBaseOffece")
-            OpenOfficeDialog();
-        else if (name == "mnuSlip(10)")
-            OpenSlip(1);
-        else if (name == "mnuSlip(20)")
-            OpenSlip(0);
-        else
-            OpenChildWindow(target);
+    for (const MenuRow& r : Menus()) {
+        if (name != QLatin1String(r.name)) continue;
+        if (r.run)
+            r.run(*this);
+        else if (r.target)
+            OpenChildWindow(QString::fromLatin1(r.target));
         return;
     }
-    if (name == "mnuTool_Calc")
-        RunCalculator();
-    else if (name == "mnuAllWinClose")
-        CloseAllWindows();
-    else if (name == "mnuSupport")
-        RunRemoteSupport();
-    else if (name == "mnuHomePage")
-        GoHomePage();
-    else if (name == "mnuExit")
-        Unload();
-    else if (name.startsWith("mnuTool_bgsetup")) {
-        const int cmd = name.mid(QString("mnuTool_bgsetup").size()).toInt();
-        if (cmd >= 1 && cmd <= 7 && bg_) bg_->privBG_MenuCmd(cmd);
-    }
+}
+
+void frmMain::BackgroundCommand(int cmd) {
+    if (bg_) bg_->privBG_MenuCmd(cmd);
 }
 
 // --- opening windows --------------------------------------------------------
@@ -472,7 +473,7 @@ void frmMain::OpenOfficeDialog() {
     auto* entry = dynamic_cast<FormModeEntry*>(dlg);
     if (!entry) {
         core::ShowErrorBox(core::errNotSupported, "Object doesn't support this property or method",
-                           "mnuBaseOffece_Click", "frmMain", "Form");
+                           core::InForm("mnuBaseOffece_Click", "frmMain"));
         platform::UnloadForm(dlg);
         return;
     }
@@ -489,7 +490,7 @@ void frmMain::OpenSlip(int busimode) {
     auto* entry = dynamic_cast<SlipEntry*>(slip);
     if (!entry) {
         core::ShowErrorBox(core::errNotSupported, "Object doesn't support this property or method",
-                           "mnuSlip_Click", "frmMain", "Form");
+                           core::InForm("mnuSlip_Click", "frmMain"));
         return;
     }
     entry->InitForm(busimode);

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <span>
 
 #include "platform/Forms.h"
 
@@ -50,8 +51,6 @@ class frmMain : public platform::Form {
     QLabel* statusPanel[8] = {};  // panels 1..8 at [0]..[7]
     QWidget* picHolder = nullptr;
     QMdiArea* mdiArea = nullptr;
-    // The background of the inner area while the frame is loaded.
-    MainBackground* Background() const { return bg_; }
 
     // Menu entries and toolbar buttons by their names ("mnuSlip(10)", "종료").
     QAction* Menu(const QString& name) const { return menus_.value(name); }
@@ -87,8 +86,11 @@ class frmMain : public platform::Form {
     void BuildStatusBar();
     void UpdateClock();
     void FillWindowList();
+    struct MenuRow;
+    static std::span<const MenuRow> Menus();
     void MenuCommand(const QString& name);
     void RunMenuCommand(const QString& name);
+    void BackgroundCommand(int cmd);
 
     QHash<QString, QAction*> menus_;
     QHash<QString, QAction*> tools_;

@@ -162,16 +162,16 @@ bool IsFormLoaded(const QString& name) {
 void SendTabKey(bool backwards) { platform::SendTab(backwards); }
 
 void KeyUpDownTab(int KeyCode) {
-    if (KeyCode == 13 || KeyCode == 40)
+    if (KeyCode == platform::vbKeyReturn || KeyCode == platform::vbKeyDown)
         SendTabKey(false);
-    else if (KeyCode == 38)
+    else if (KeyCode == platform::vbKeyUp)
         SendTabKey(true);
 }
 
 void KeyLeftRightTab(int KeyCode) {
-    if (KeyCode == 13 || KeyCode == 39)
+    if (KeyCode == platform::vbKeyReturn || KeyCode == platform::vbKeyRight)
         SendTabKey(false);
-    else if (KeyCode == 37)
+    else if (KeyCode == platform::vbKeyLeft)
         SendTabKey(true);
 }
 

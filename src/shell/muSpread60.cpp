@@ -153,10 +153,8 @@ int FillSpreadFromRS(fpSpread* spread, const core::Recordset* rs,
     }
     const int rows = rs->TotalRows();
     if (rows == 0) return 0;
-    const bool redraw = spread->ReDraw();
-    spread->SetReDraw(false);
+    const platform::ReDrawOff quiet(spread, spread->ReDraw());
     spread->LoadBlock(firstRow, rows, cols, RecordsetBlock(*rs, std::move(sources)));
-    spread->SetReDraw(redraw);
     return rows;
 }
 

@@ -8,6 +8,7 @@
 #include "controls/HCDate.h"
 #include "core/MsgBoxes.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "platform/Panels.h"
 #include "shell/Controls.h"
 #include "shell/WindowRegistry.h"
@@ -16,7 +17,7 @@ namespace slips {
 
 namespace {
 
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
+using core::U;
 
 shell::FormFrame ClearDataFrame() {
     shell::FormFrame fs = shell::DialogFrame(U(u"자료 삭제"), 5520, 5730);

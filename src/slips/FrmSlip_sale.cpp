@@ -20,12 +20,14 @@
 #include "core/NumberRules.h"
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "core/muSystemAPI.h"
 #include "core/muVBFunc.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
 #include "platform/VbControl.h"
+#include "platform/WaitCursor.h"
 #include "platform/grid/fpSpread.h"
 #include "printing/FrmSlip_sale_prnoption.h"
 #include "printing/modPrint.h"
@@ -41,12 +43,11 @@ using platform::fpSpread;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 const QString kForm = QStringLiteral("FrmSlip_sale");
 constexpr long kGrey = platform::RGBNum(224, 224, 224);
 constexpr long kWhite = platform::RGBNum(255, 255, 255);
-constexpr int kYes = 6, kNo = 7, kCancel = 2;
 // What a remark column (prnbigo1..3 of the slip headers) holds.
 constexpr long kRemarkBytes = 255;
 
@@ -258,11 +259,11 @@ void FrmSlip_sale::Window_Resize() {
 
 bool FrmSlip_sale::AskSaveBeforeLeaving() {
     if (!store_->bSlipChanged) return true;
-    int answer = kYes;
+    int answer = platform::vbYes;
     if (spList->MaxRows() >= 2)
         answer = core::MyYesNoCancel(U("자료가 저장되지 않았습니다. 지금 저장할까요?"), "", 0);
-    if (answer == kCancel) return false;
-    if (answer == kYes) return SaveData(false);
+    if (answer == platform::vbCancel) return false;
+    if (answer == platform::vbYes) return SaveData(false);
     return true;
 }
 
@@ -421,14 +422,16 @@ void FrmSlip_sale::htSaleNo_KeyDown(int& keyCode) {
         return;
     }
     SyncToStore();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool found = store_->LoadSlip();
-    filling_ = true;
-    for (int i = 0; i < 3; ++i) txtBigo[i]->setText(store_->bigo[i]);
-    filling_ = false;
-    lblCode->setText(store_->lblCode);
-    CalcTotal();
-    QApplication::restoreOverrideCursor();
+    bool found = false;
+    {
+        const platform::WaitCursor wait;
+        found = store_->LoadSlip();
+        filling_ = true;
+        for (int i = 0; i < 3; ++i) txtBigo[i]->setText(store_->bigo[i]);
+        filling_ = false;
+        lblCode->setText(store_->lblCode);
+        CalcTotal();
+    }
     store_->bSlipChanged = false;
     if (found) {
         StartEntry();
@@ -649,7 +652,7 @@ void FrmSlip_sale::btnCancel_Click() {
         ClearSlip();
         return;
     }
-    if (core::MyYesNo(U("정말 취소할까요?"), "", false) != kNo) ClearSlip();
+    if (core::MyYesNo(U("정말 취소할까요?"), "", false) != platform::vbNo) ClearSlip();
 }
 
 void FrmSlip_sale::btnPrint_Click() {
@@ -659,7 +662,7 @@ void FrmSlip_sale::btnPrint_Click() {
         core::MyMsg(U("인쇄 할 자료가 없습니다."), "");
         return;
     }
-    if (core::MyYesNo(U("정말 인쇄할까요?"), "", true) == kNo) return;
+    if (core::MyYesNo(U("정말 인쇄할까요?"), "", true) == platform::vbNo) return;
     if (!SaveData(true)) return;  // the slip stays as it is
     PrintSlip(nullptr);
     ClearSlip();
@@ -696,7 +699,7 @@ void FrmSlip_sale::btnDel_Click() {
         spList->Refresh();
         CalcTotal();
     } else if (result == 1) {
-        if (core::MyYesNo(U("정말 전표를 삭제하시겠습니까?"), "", false) == kNo) return;
+        if (core::MyYesNo(U("정말 전표를 삭제하시겠습니까?"), "", false) == platform::vbNo) return;
         if (!lblCode->text().isEmpty()) {
             store_->lblCode = lblCode->text();
             if (store_->DeleteSlipMaster() < 0) {
@@ -741,23 +744,23 @@ void FrmSlip_sale::Form_KeyDown(int& keyCode, int shift) {
         case platform::vbKeyF1:
             btnSave_Click();
             return;
-        case platform::vbKeyF1 + 2:  // F3
+        case platform::vbKeyF3:
             btnCancel_Click();
             return;
-        case platform::vbKeyF1 + 3:  // F4
+        case platform::vbKeyF4:
             btnDel_Click();
             return;
-        case platform::vbKeyF1 + 4:  // F5
+        case platform::vbKeyF5:
             if (HasFocus(htBarCode)) {
                 if (spList->isEnabled()) spList->setFocus();
             } else if (htBarCode->isEnabled()) {
                 htBarCode->txtBox()->setFocus();
             }
             return;
-        case platform::vbKeyF1 + 5:  // F6
+        case platform::vbKeyF6:
             if (txtBigo[0]->isEnabled()) txtBigo[0]->setFocus();
             return;
-        case platform::vbKeyF1 + 8:  // F9
+        case platform::vbKeyF9:
             btnPrint_Click();
             return;
         case platform::vbKeyReturn:

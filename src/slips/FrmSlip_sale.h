@@ -49,8 +49,6 @@ class FrmSlip_sale : public shell::BusinessForm, public shell::SlipEntry {
     bool bSlipChanged() const { return store_ && store_->bSlipChanged; }
     const QString& sDeletedIdx2() const { return store_->sDeletedIdx2; }
     SlipStorage& Storage() { return *store_; }
-    // The customer's price type (0 wholesale), as lblPriceType's Tag holds it.
-    int PriceTypeTag() const { return priceType_; }
 
     // Commands of the window (the buttons and keys run these).
     bool SaveData(bool bSilent);

@@ -10,6 +10,7 @@
 #include "core/NumberRules.h"
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "core/muVBFunc.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr long kEntryColour = 0xC0FFC0;  // light green: the column a user types into
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 }  // namespace
 

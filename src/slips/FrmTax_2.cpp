@@ -14,7 +14,9 @@
 #include "core/NumberRules.h"
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "platform/Panels.h"
+#include "platform/Seams.h"
 #include "platform/grid/fpSpread.h"
 #include "printing/FrmSlip_sale_prnoption.h"
 #include "shell/Controls.h"
@@ -32,11 +34,8 @@ namespace {
 
 constexpr long kEntryColour = 0xC0FFC0;  // light green: the columns a user types into
 constexpr int kKeyEnter = 13;
-constexpr int kKeyF2 = 113;
-constexpr int kKeyF9 = 120;
-constexpr int kYes = 6;
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 }  // namespace
 
@@ -221,11 +220,11 @@ void FrmTax_2::AfterInsert(int row, const QString& issuedate) {
 }
 
 bool FrmTax_2::RegisterKey(int keyCode) {
-    if (keyCode == kKeyF2) {
+    if (keyCode == platform::vbKeyF2) {
         CmdAutoCalc();
         return true;
     }
-    if (keyCode == kKeyF9) {
+    if (keyCode == platform::vbKeyF9) {
         CmdPrint();
         return true;
     }
@@ -306,7 +305,7 @@ void FrmTax_2::CmdPrint() {
         core::MyMsg(U("먼저 인쇄할 자료를 선택해 주세요."), QString());
         return;
     }
-    if (core::MyYesNo(U("정말 인쇄할까요?"), QString(), true) != kYes) return;
+    if (core::MyYesNo(U("정말 인쇄할까요?"), QString(), true) != platform::vbYes) return;
     // One job per invoice.
     for (int r : rows) PrintOneInvoice()(*spList, r, GridTaxType() - 1);
     core::MyMsg(U("인쇄가 완료되었습니다."), QString());

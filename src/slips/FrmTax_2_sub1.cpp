@@ -9,6 +9,7 @@
 #include "controls/HCText.h"
 #include "core/MsgBoxes.h"
 #include "core/NumberRules.h"
+#include "core/muString.h"
 #include "core/muVBFunc.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
@@ -18,9 +19,8 @@ namespace slips {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
-constexpr int kKeyF2 = 113;
 constexpr int kKeyEnter = 13;
 
 FrmTax_2_sub1::Draws ClockSeeded() {
@@ -89,7 +89,7 @@ void FrmTax_2_sub1::Window_Load() {
 }
 
 void FrmTax_2_sub1::Form_KeyDown(int& keyCode, int shift) {
-    if (keyCode == kKeyF2 && shift == 0) {
+    if (keyCode == platform::vbKeyF2 && shift == 0) {
         keyCode = 0;
         Accept();
     }

@@ -5,6 +5,7 @@
 
 #include "core/NumberRules.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "core/muVBFunc.h"
 #include "platform/Units.h"
 #include "shell/muSpread60.h"
@@ -16,7 +17,7 @@ using platform::Target;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 }  // namespace
 

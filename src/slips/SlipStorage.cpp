@@ -8,6 +8,7 @@
 #include "core/NumberRules.h"
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "shell/muSpread60.h"
 #include "slips/SlipLines.h"
 
@@ -18,7 +19,7 @@ namespace {
 const QString kModule = QStringLiteral("FrmSlip_sale");
 constexpr int kDuplicateKey = 1062;
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 // Text of a number that is whole by nature (idx, idx2, seq).
 QString IntText(long long v) { return core::SqlNumber(static_cast<qint64>(v)); }
@@ -28,8 +29,6 @@ long long WholeOf(double v) { return std::isfinite(v) ? std::llround(v) : 0; }
 // Errors of the client library itself (lost or broken connection): the
 // statement may or may not have reached the server.
 bool OutcomeUnknown(int errNo) { return errNo >= 2000 && errNo < 3000; }
-
-QString Quoted(const QString& text) { return "'" + core::SQLEsc(text) + "'"; }
 
 // Renumberings of one new line before its save gives up: each one follows a
 // line another workstation stored under the number just tried.
@@ -43,18 +42,23 @@ double CellNum(platform::fpSpread* grid, int col, int row) {
     return core::Val(shell::GetSpreadText(grid, col, row));
 }
 
+std::function<void(const QString& sql)>& SlipStorage::StatementObserver() {
+    static std::function<void(const QString& sql)> f;
+    return f;
+}
+
 int SlipStorage::Exec(const QString& sql, bool bSilentUniq) {
-    if (statementObserver) statementObserver(sql);
+    if (StatementObserver()) StatementObserver()(sql);
     return core::ExecSQL(sql, bSilentUniq);
 }
 
 int SlipStorage::Open(core::RecordsetPtr& rs, const QString& sql) {
-    if (statementObserver) statementObserver(sql);
+    if (StatementObserver()) StatementObserver()(sql);
     return core::OpenRS(rs, sql);
 }
 
 QString SlipStorage::Value(const QString& sql) {
-    if (statementObserver) statementObserver(sql);
+    if (StatementObserver()) StatementObserver()(sql);
     return core::GetSQLValue(sql);
 }
 
@@ -129,11 +133,12 @@ bool SlipStorage::SaveData(bool bSilent) {
     sDeletedIdx2.clear();
     if (renumbered_) {
         // Another workstation's lines stand between ours: show the slip as stored.
-        grid_->SetReDraw(false);
-        grid_->SetMaxRows(0);
-        LoadLines();
-        AddRow(grid_);
-        grid_->SetReDraw(true);
+        {
+            const platform::ReDrawOff quiet(grid_);
+            grid_->SetMaxRows(0);
+            LoadLines();
+            AddRow(grid_);
+        }
         linesReloaded_ = true;
     }
     return true;
@@ -142,9 +147,9 @@ bool SlipStorage::SaveData(bool bSilent) {
 QString SlipStorage::MasterInsertSql(long seq) const {
     return "INSERT INTO " + tableM_ + " (" +
            "dealdate, ccode, seq, prnbigo1, prnbigo2, prnbigo3, regucode" + ") VALUES (" + " " +
-           Quoted(dealdate) + "," + Quoted(ccode) + ", " + IntText(seq) + ", " + Quoted(bigo[0]) +
-           ", " + Quoted(bigo[1]) + ", " + Quoted(bigo[2]) + ", " +
-           Quoted(core::gSession().gUserCode) + " )";
+           core::SQLQuote(dealdate) + "," + core::SQLQuote(ccode) + ", " + IntText(seq) + ", " +
+           core::SQLQuote(bigo[0]) + ", " + core::SQLQuote(bigo[1]) + ", " +
+           core::SQLQuote(bigo[2]) + ", " + core::SQLQuote(core::gSession().gUserCode) + " )";
 }
 
 // After a master insert whose reply was lost, the row may exist: it is ours when
@@ -153,11 +158,12 @@ QString SlipStorage::MasterInsertSql(long seq) const {
 bool SlipStorage::AdoptLostMasterInsert() {
     if (lostSeq_ == 0 || lostDate_ != dealdate || lostCode_ != ccode) return false;
     core::RecordsetPtr rs;
-    const int n =
-        Open(rs, "SELECT m.idx FROM " + tableM_ + " AS m WHERE m.dealdate = " + Quoted(dealdate) +
-                     " AND m.ccode = " + Quoted(ccode) + " AND m.seq = " + IntText(lostSeq_) +
-                     " AND m.regucode = " + Quoted(core::gSession().gUserCode) +
-                     " AND NOT EXISTS (SELECT 1 FROM " + tableD_ + " AS d WHERE d.idx1 = m.idx)");
+    const int n = Open(
+        rs, "SELECT m.idx FROM " + tableM_ +
+                " AS m WHERE m.dealdate = " + core::SQLQuote(dealdate) +
+                " AND m.ccode = " + core::SQLQuote(ccode) + " AND m.seq = " + IntText(lostSeq_) +
+                " AND m.regucode = " + core::SQLQuote(core::gSession().gUserCode) +
+                " AND NOT EXISTS (SELECT 1 FROM " + tableD_ + " AS d WHERE d.idx1 = m.idx)");
     if (n < 0) return false;  // unknown still: ask again next time
     const long seq = lostSeq_;
     lostSeq_ = 0;
@@ -177,9 +183,10 @@ bool SlipStorage::SaveDataSub_M() {
         // (the remarks may have changed since).
         if (lblCode.isEmpty()) AdoptLostMasterInsert();
         if (!lblCode.isEmpty()) {
-            const QString sql = "UPDATE " + tableM_ + " SET" + " prnbigo1 = " + Quoted(bigo[0]) +
-                                ",prnbigo2 = " + Quoted(bigo[1]) +
-                                ",prnbigo3 = " + Quoted(bigo[2]) +
+            const QString sql = "UPDATE " + tableM_ + " SET" +
+                                " prnbigo1 = " + core::SQLQuote(bigo[0]) +
+                                ",prnbigo2 = " + core::SQLQuote(bigo[1]) +
+                                ",prnbigo3 = " + core::SQLQuote(bigo[2]) +
                                 " WHERE idx = " + IntText(lblCode.toLongLong());
             const int n = Exec(sql);
             bool exists = n > 0;
@@ -227,8 +234,8 @@ bool SlipStorage::SaveDataSub_M() {
 
 QString SlipStorage::DetailValuesUpdate(int row, long idx2, double margin) const {
     QString sql = "UPDATE " + tableD_ + " SET" +
-                  " pcode = " + Quoted(shell::GetSpreadText(grid_, colPCode, row)) +
-                  ",pname =" + Quoted(shell::GetSpreadText(grid_, colPName, row)) +
+                  " pcode = " + core::SQLQuote(shell::GetSpreadText(grid_, colPCode, row)) +
+                  ",pname =" + core::SQLQuote(shell::GetSpreadText(grid_, colPName, row)) +
                   ",packqnt = " + core::SqlNumber(CellNum(grid_, colPackQnt, row)) +
                   ",price_bx = " + core::SqlNumber(CellNum(grid_, colPriceBx, row)) +
                   ",price_ea = " + core::SqlNumber(CellNum(grid_, colPriceEa, row)) +
@@ -245,8 +252,8 @@ QString SlipStorage::DetailInsertSql(int row, long idx2, double margin) const {
                   ", price_bx, price_ea, qnt_bx, qnt_ea, total";
     if (IsSales()) sql += ", magin";
     sql += ") VALUES (" + IntText(lblCode.toLongLong()) + "," + IntText(idx2) + "," +
-           Quoted(shell::GetSpreadText(grid_, colPCode, row)) + "," +
-           Quoted(shell::GetSpreadText(grid_, colPName, row)) + ", " +
+           core::SQLQuote(shell::GetSpreadText(grid_, colPCode, row)) + "," +
+           core::SQLQuote(shell::GetSpreadText(grid_, colPName, row)) + ", " +
            core::SqlNumber(CellNum(grid_, colPackQnt, row)) + ", " +
            core::SqlNumber(CellNum(grid_, colPriceBx, row)) + ", " +
            core::SqlNumber(CellNum(grid_, colPriceEa, row)) + ", " +
@@ -262,8 +269,8 @@ QString SlipStorage::DetailInsertSql(int row, long idx2, double margin) const {
 // numbers are the insert's own literals, so the server compares what it stored
 // from them with the same conversion.
 QString SlipStorage::DetailValuesMatch(int row, double margin) const {
-    QString cond = "pcode = " + Quoted(shell::GetSpreadText(grid_, colPCode, row)) +
-                   " AND pname = " + Quoted(shell::GetSpreadText(grid_, colPName, row));
+    QString cond = "pcode = " + core::SQLQuote(shell::GetSpreadText(grid_, colPCode, row)) +
+                   " AND pname = " + core::SQLQuote(shell::GetSpreadText(grid_, colPName, row));
     const std::pair<const char*, int> numbers[] = {
         {"packqnt", colPackQnt}, {"price_bx", colPriceBx}, {"price_ea", colPriceEa},
         {"qnt_bx", colQntBx},    {"qnt_ea", colQntEa},     {"total", colTotal}};
@@ -341,7 +348,7 @@ bool SlipStorage::SaveDataSub_D(int row) {
         step([&] {
             core::RecordsetPtr rs;
             const int n = Open(rs, "SELECT buyprice_bx1, buyprice_ea1 FROM products WHERE code = " +
-                                       Quoted(shell::GetSpreadText(grid_, colPCode, row)));
+                                       core::SQLQuote(shell::GetSpreadText(grid_, colPCode, row)));
             if (n >= 1) {
                 margin = CellNum(grid_, colTotal, row) -
                          (CellNum(grid_, colQntBx, row) * core::Val(rs->Value("buyprice_bx1")) +
@@ -403,40 +410,41 @@ void SlipStorage::BecomeNewSlip() {
 long SlipStorage::GetMaxSaleNo(const QString& date, const QString& code) {
     return core::Guarded(core::InForm("GetMaxSaleNo", kModule), [&] {
         const QString v =
-            Value("SELECT MAX(seq) FROM " + tableM_ + " WHERE dealdate = " + Quoted(date) +
-                  " AND ccode = " + Quoted(code));
+            Value("SELECT MAX(seq) FROM " + tableM_ + " WHERE dealdate = " + core::SQLQuote(date) +
+                  " AND ccode = " + core::SQLQuote(code));
         return static_cast<long>(WholeOf(core::Val(v)));
     });
 }
 
 bool SlipStorage::LoadSlip() {
-    grid_->SetReDraw(false);
-    lblCode.clear();
-    grid_->SetMaxRows(0);
-    for (QString& b : bigo) b.clear();
-    lostSeq_ = 0;
-    lostLines_.clear();
-    lostRowIdx2_.clear();
-
     bool found = false;
-    core::RecordsetPtr rs;
-    const int n = Open(rs, "SELECT m.idx, m.prnbigo1, m.prnbigo2, m.prnbigo3 FROM " + tableM_ +
-                               " AS m WHERE m.dealdate = " + Quoted(dealdate) +
-                               " AND m.ccode = " + Quoted(ccode) +
-                               " AND m.seq = " + IntText(WholeOf(core::Val(saleNo))));
-    if (n >= 1) {
-        found = true;
-        lblCode = IntText(rs->Value("idx").toLongLong());
-        bigo[0] = rs->Value("prnbigo1");
-        bigo[1] = rs->Value("prnbigo2");
-        bigo[2] = rs->Value("prnbigo3");
+    {
+        const platform::ReDrawOff quiet(grid_);
+        lblCode.clear();
+        grid_->SetMaxRows(0);
+        for (QString& b : bigo) b.clear();
+        lostSeq_ = 0;
+        lostLines_.clear();
+        lostRowIdx2_.clear();
+
+        core::RecordsetPtr rs;
+        const int n = Open(rs, "SELECT m.idx, m.prnbigo1, m.prnbigo2, m.prnbigo3 FROM " + tableM_ +
+                                   " AS m WHERE m.dealdate = " + core::SQLQuote(dealdate) +
+                                   " AND m.ccode = " + core::SQLQuote(ccode) +
+                                   " AND m.seq = " + IntText(WholeOf(core::Val(saleNo))));
+        if (n >= 1) {
+            found = true;
+            lblCode = IntText(rs->Value("idx").toLongLong());
+            bigo[0] = rs->Value("prnbigo1");
+            bigo[1] = rs->Value("prnbigo2");
+            bigo[2] = rs->Value("prnbigo3");
+            core::CloseRS(rs);
+            LoadLines();
+        } else {
+            core::MyMsg(U("존재하지 않는 거래번호 입니다."), "");
+        }
         core::CloseRS(rs);
-        LoadLines();
-    } else {
-        core::MyMsg(U("존재하지 않는 거래번호 입니다."), "");
     }
-    core::CloseRS(rs);
-    grid_->SetReDraw(true);
     bSlipChanged = false;
     return found;
 }
@@ -473,11 +481,11 @@ double SlipStorage::PrevPurchaseSum() {
     QString sql =
         "SELECT SUM(d.total) FROM buy_m AS m, buy_d AS d WHERE m.idx = d.idx1"
         " AND m.ccode = " +
-        Quoted(ccode) + " AND ( dealdate < " + Quoted(dealdate);
+        core::SQLQuote(ccode) + " AND ( dealdate < " + core::SQLQuote(dealdate);
     if (seq != 0)
-        sql += " OR ( dealdate = " + Quoted(dealdate) + " AND seq < " + IntText(seq) + ")";
+        sql += " OR ( dealdate = " + core::SQLQuote(dealdate) + " AND seq < " + IntText(seq) + ")";
     else
-        sql += " OR ( dealdate = " + Quoted(dealdate) + ")";
+        sql += " OR ( dealdate = " + core::SQLQuote(dealdate) + ")";
     sql += ")";
     return core::Val(Value(sql));
 }

@@ -57,8 +57,6 @@ class SlipStorage {
 
     int busimode() const { return busimode_; }
     bool IsSales() const { return busimode_ == busiSales; }
-    const QString& sTableM() const { return tableM_; }
-    const QString& sTableD() const { return tableD_; }
     platform::fpSpread* grid() const { return grid_; }
 
     // The slip on screen.
@@ -74,8 +72,8 @@ class SlipStorage {
     std::function<void(int maximum)> progressStart;
     std::function<void(int value)> progressValue;
     std::function<void()> progressEnd;
-    // Sees every statement just before it runs (tests and diagnostics).
-    std::function<void(const QString& sql)> statementObserver;
+    // Sees every statement of a slip just before it runs (tests and diagnostics).
+    static std::function<void(const QString& sql)>& StatementObserver();
 
     // Saves the slip; true when there was nothing to save or all was written.
     bool SaveData(bool bSilent);

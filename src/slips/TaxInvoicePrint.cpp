@@ -13,7 +13,7 @@ namespace slips {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 constexpr double kLowerCopy = 147.0;  // the second form on the sheet
 constexpr double kBoxWidth = 4.3;

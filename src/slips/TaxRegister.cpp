@@ -17,6 +17,7 @@
 #include "core/muMySQL_Func.h"
 #include "platform/Panels.h"
 #include "platform/VbControl.h"
+#include "platform/WaitCursor.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/Controls.h"
 #include "shell/ReportPanels.h"
@@ -26,17 +27,11 @@ namespace slips {
 
 namespace {
 
-std::function<void(const QString&)>& Observer() {
-    static std::function<void(const QString&)> f;
-    return f;
-}
-
 bool Within(const QWidget* ancestor, const QWidget* w) {
     return w && ancestor && (w == ancestor || ancestor->isAncestorOf(w));
 }
 
 constexpr int kKeyEsc = 27;
-constexpr int kKeyF5 = 116;
 
 }  // namespace
 
@@ -51,19 +46,18 @@ QHash<QString, std::vector<int>> RowsByCode(const core::Recordset* rs) {
 }
 
 void TaxRegister::QueryGrid(const std::function<bool()>& fill) {
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    spList->SetReDraw(false);
+    const platform::WaitCursor wait;
+    const platform::ReDrawOff quiet(spList);
     spList->SetMaxRows(0);
     if (fill()) {
         shell::AddTotalRow(spList, cols_.code, true, shell::TotalRowCaption());
         for (int c : {cols_.total, cols_.supply, cols_.vat}) shell::SetSumFormula(spList, c);
     }
-    spList->SetReDraw(true);
-    QApplication::restoreOverrideCursor();
 }
 
-void TaxRegister::SetStatementObserver(std::function<void(const QString&)> f) {
-    Observer() = std::move(f);
+std::function<void(const QString&)>& TaxRegister::StatementObserver() {
+    static std::function<void(const QString&)> f;
+    return f;
 }
 
 TaxRegister::TaxRegister(const QString& name, const QString& caption, int part, const TaxCols& cols)
@@ -93,7 +87,7 @@ void TaxRegister::WireFrame() {
         DateChanged();
     });
     connect(hdDeal, &controls::HCDate::KeyPress, this, [this](int& keyAscii) {
-        if (keyAscii != 13) return;
+        if (keyAscii != platform::vbKeyReturn) return;
         keyAscii = 0;
         CmdQuery();
     });
@@ -174,7 +168,7 @@ void TaxRegister::Form_KeyDown(int& keyCode, int shift) {
         hdDeal->meDate->setFocus();
         return;
     }
-    if (keyCode == kKeyF5) {
+    if (keyCode == platform::vbKeyF5) {
         keyCode = 0;
         CmdQuery();
         return;
@@ -190,7 +184,7 @@ void TaxRegister::OnEditMode(int col, int row, int mode, bool changeMade) {
 }
 
 int TaxRegister::Exec(const QString& sql) {
-    if (Observer()) Observer()(sql);
+    if (StatementObserver()) StatementObserver()(sql);
     return core::ExecSQL(sql, false);
 }
 

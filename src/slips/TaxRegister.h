@@ -90,8 +90,8 @@ class TaxRegister : public shell::ReportWindow {
     platform::ChameleonButton* btnClose = nullptr;
     platform::fpSpread* spList = nullptr;
 
-    // Observes every statement the save runs (tests, diagnostics).
-    static void SetStatementObserver(std::function<void(const QString&)> f);
+    // Sees every statement the save runs, just before it runs (tests, diagnostics).
+    static std::function<void(const QString& sql)>& StatementObserver();
 
   protected:
     // The two panels and the grid; the register then builds its top panel's

@@ -8,13 +8,14 @@
 #include "ControlTestUtil.h"
 #include "controls/ByteLimit.h"
 #include "controls/HCText.h"
+#include "core/muString.h"
 #include "support/ScriptedSeams.h"
 
 using ctltest::Host;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 // One box under test: the line edit the user types into, and the box after it.
 struct LimitedBox {

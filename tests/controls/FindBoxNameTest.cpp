@@ -6,13 +6,14 @@
 
 #include "controls/ucFindBox.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "support/DbTestFixture.h"
 
 using controls::ucFindBox;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 class FindBoxName : public DbTest {
   protected:

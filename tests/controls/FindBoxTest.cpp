@@ -14,6 +14,7 @@
 #include "controls/FindSelLookups.h"
 #include "controls/ucFindBox.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/InputLanguage.h"
 #include "platform/Units.h"
 #include "support/ScriptedSeams.h"
@@ -22,7 +23,7 @@ using controls::ucFindBox;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 // One lookup call as the box made it.
 struct Call {

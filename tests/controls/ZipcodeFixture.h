@@ -11,11 +11,12 @@
 
 #include "controls/PostDb.h"
 #include "controls/fuZipcode.h"
+#include "core/muString.h"
 #include "platform/Forms.h"
 
 namespace ziptest {
 
-inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using core::U;
 
 inline std::vector<controls::PostRow> SampleRows() {
     return {

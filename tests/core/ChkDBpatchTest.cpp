@@ -5,12 +5,13 @@
 #include "core/Session.h"
 #include "core/modMainFunc.h"
 #include "core/modMainSQL.h"
+#include "core/muString.h"
 #include "core/muSystemAPI.h"
 #include "support/DbTestFixture.h"
 
 using namespace core;
 
-static QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 class ChkDBpatchTest : public DbTest {
   protected:

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "core/Codecs.h"
+#include "core/muString.h"
 
 using namespace core;
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 }  // namespace
 
 TEST(HexText, EncodesEveryCodeUnitAsFourDigits) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTest>
 #include <stdexcept>
 
 #include "core/Errors.h"
@@ -35,9 +37,9 @@ TEST_F(GuardTest, BoxTextsNameProcedureAndKind) {
          "Error 13 (Type mismatch) in procedure DispRec of Form FrmCust_save"},
         {InUserControl("SetListSize", "HCCombo"), [] { throw AppError(380, "잘못된 값"); },
          "Error 380 (잘못된 값) in procedure SetListSize of User Control HCCombo"},
-        // A printer failure keeps its own number and description.
+        // A printer failure (raised by printer access) keeps its number and description.
         {InForm("Form_Load", "FrmPrn_selPRT"),
-         [] { throw platform::PrinterError(482, "Printer error"); },
+         [] { throw platform::AppError(482, "Printer error"); },
          "Error 482 (Printer error) in procedure Form_Load of Form FrmPrn_selPRT"},
         // A failure that is not one of the system's own numbered errors is number 5.
         {InModule("FormFocus", "modFrmCtrl"), [] { throw std::runtime_error("bad index"); },
@@ -96,4 +98,50 @@ TEST_F(GuardTest, GuardedLeavesWithEmptyResult) {
     ASSERT_EQ(seams.shown.size(), 4);
     EXPECT_EQ(seams.shown[0].text,
               QString("Error 380 (Invalid property value) in procedure Text of Form fuCalendar"));
+}
+
+// A failure that escapes a button's handler ends that handler only: the common box
+// names the button and its window, nothing more for a failure its helper has shown
+// already, and the program goes on taking clicks.
+TEST_F(GuardTest, EscapedFailureIsShownAndTheProgramGoesOn) {
+    ASSERT_NE(dynamic_cast<GuardedApplication*>(QCoreApplication::instance()), nullptr);
+    QWidget window;
+    window.setObjectName("frmTrial");
+    int runs = 0;
+    auto button = [&](const char* name, std::function<void()> handler) {
+        auto* b = new QPushButton(QString::fromLatin1(name), &window);
+        b->setObjectName(QString::fromLatin1(name));
+        QObject::connect(b, &QPushButton::clicked, b, [handler] { handler(); });
+        return b;
+    };
+    QPushButton* numbered = button("btnNumbered", [] { throw AppError(13, "Type mismatch"); });
+    QPushButton* foreign = button("btnForeign", [] { throw std::out_of_range("bad index"); });
+    QPushButton* shown =
+        button("btnShown", [] { throw AppError::Shown(1146, "Table doesn't exist"); });
+    QPushButton* fine = button("btnFine", [&] { ++runs; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    struct Case {
+        QPushButton* button;
+        const char* text;  // nullptr: no box
+    };
+    const Case cases[] = {
+        {numbered, "Error 13 (Type mismatch) in procedure btnNumbered of Form frmTrial"},
+        {foreign, "Error 5 (bad index) in procedure btnForeign of Form frmTrial"},
+        {shown, nullptr},
+        {numbered, "Error 13 (Type mismatch) in procedure btnNumbered of Form frmTrial"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        const qsizetype before = seams.shown.size();
+        if (c.text) seams.AcceptBoxes(1);
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        ASSERT_EQ(seams.shown.size(), before + (c.text ? 1 : 0));
+        if (c.text) {
+            EXPECT_EQ(seams.shown.last().text, QString::fromUtf8(c.text));
+        }
+        QTest::mouseClick(fine, Qt::LeftButton);
+    }
+    EXPECT_EQ(runs, 4);
 }

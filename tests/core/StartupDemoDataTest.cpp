@@ -2,11 +2,12 @@
 // and hold together the way the slip and register windows write their rows.
 #include <gtest/gtest.h>
 
+#include "core/muString.h"
 #include "core/muVerifyRule.h"
 #include "support/TestDatabase.h"
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 }  // namespace
 
 TEST(StartupDemoData, LoadsAndKeepsItsInvariants) {

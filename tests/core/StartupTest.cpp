@@ -12,9 +12,11 @@
 #include "core/Session.h"
 #include "core/modMain.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "platform/Places.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "support/HookOverride.h"
 #include "support/ScriptedSeams.h"
 #include "support/TestDatabase.h"
 
@@ -22,7 +24,7 @@ using namespace core;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 class Startup : public ::testing::Test {
   protected:
@@ -46,7 +48,6 @@ class Startup : public ::testing::Test {
     }
     void TearDown() override {
         DBClose();
-        gStartupHooks() = StartupHooks{};
         gDisplay() = DisplayValues{};
         ReleaseInstanceLock();
         unsetenv("MYSQL_TCP_PORT");
@@ -64,6 +65,7 @@ class Startup : public ::testing::Test {
     testsupport::ScriptedSeams seams;
     QStringList events;
     int probeResult = 1;
+    testsupport::HookOverride<StartupHooks> hooks_{gStartupHooks(), StartupHooks{}};
 };
 
 }  // namespace

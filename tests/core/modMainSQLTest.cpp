@@ -4,11 +4,12 @@
 
 #include "core/Session.h"
 #include "core/modMainSQL.h"
+#include "core/muString.h"
 #include "support/DbTestFixture.h"
 
 using namespace core;
 
-static QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 TEST(modMainSQL, MakeFindCondShapes) {
     testsupport::ScriptedSeams seams;

@@ -4,7 +4,7 @@
 
 using namespace core;
 
-static QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 TEST(muString, NullToStr) {
     EXPECT_EQ(NullToStr(QVariant()), "");

@@ -31,6 +31,7 @@
 #include "platform/VbControl.h"
 #include "platform/grid/fpSpread.h"
 #include "printing/cuFpPreview.h"
+#include "printing/muSpreadPrint.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
@@ -616,6 +617,8 @@ TEST_F(LUserAdmin, AddsInARowPrintsExportsAndKeepsItsLayout) {
     EXPECT_EQ(f->lblRecCount->text(), "6");
 
     // Print: the grid print request with the list's title, portrait while nothing is stored.
+    // The print state (its application name with it) is this test's alone.
+    testsupport::HookOverride printState{printing::gPrinting(), printing::PrintState{}};
     core::gDisplay().gOfficeName = U("본점");
     printing::CreateFpPreview(mdtest::kApp);
     seams.CloseModals(1);  // the preview

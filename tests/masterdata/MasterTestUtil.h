@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/Forms.h"
 #include "platform/SettingsStore.h"
 #include "support/DbTestFixture.h"
@@ -16,7 +17,7 @@ namespace mdtest {
 
 inline const QString kApp = QStringLiteral("SalvenorMasterTest");
 
-inline QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 class MasterTest : public DbTest {
   protected:

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTemporaryFile>
 
+#include "core/muString.h"
 #include "platform/PrinterAccess.h"
 #include "support/TestPrinters.h"
 
@@ -19,7 +20,7 @@ using testsupport::PdfWords;
 using testsupport::TestPrinters;
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 QFont Gulimche(double pt) {
     QFont f(U("굴림체"));
     f.setPointSizeF(pt);
@@ -52,7 +53,7 @@ TEST(PrinterAccess, NoPrinterIsAnErrorNeverAFile) {
     try {
         CurrentPrinter();
         FAIL() << "no printer must not give a printer";
-    } catch (const platform::PrinterError& e) {
+    } catch (const platform::AppError& e) {
         EXPECT_EQ(e.number(), platform::errNoPrinter);
         EXPECT_EQ(e.description(), U("설치된 프린터가 없습니다."));
     }
@@ -66,7 +67,7 @@ TEST(PrinterAccess, AJobThatCannotStartSaysWhichPrinter) {
     try {
         CurrentPrinter().DrawTextMm(0, 0, "x", Gulimche(9), Qt::black);
         FAIL() << "the job cannot start";
-    } catch (const platform::PrinterError& e) {
+    } catch (const platform::AppError& e) {
         EXPECT_EQ(e.number(), platform::errPrinterFailed);
         EXPECT_EQ(e.description(), U("프린터를 사용할 수 없습니다: PDF-A"));
     }

@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 
+#include "core/muString.h"
 #include "platform/PrinterAccess.h"
 #include "platform/grid/fpSpread.h"
 #include "printing/muSpreadPrint.h"
@@ -16,7 +17,7 @@ using testsupport::TestPrinters;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 // 100 rows under two header rows; the first column merges one group over the first 60 rows.
 void FillReport(fpSpread& sp) {

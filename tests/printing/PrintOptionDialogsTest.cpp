@@ -10,6 +10,7 @@
 
 #include "controls/HCText.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/Panels.h"
 #include "platform/PrinterAccess.h"
 #include "platform/SettingsStore.h"
@@ -28,7 +29,7 @@ using testsupport::TestPrinters;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 const QString kApp = "Salvenor";
 
 QString Setting(const char* key) { return platform::GetSetting(kApp, "Config", U(key), "<none>"); }

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "core/muString.h"
 #include "platform/MaskedEdit.h"
 #include "platform/SettingsStore.h"
 #include "platform/VbControl.h"
@@ -28,7 +29,7 @@ using namespace printing;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 const QString kApp = QStringLiteral("SalvenorTest");
 const QString kSetApp = kApp + QStringLiteral("_PritSetUp");
 
@@ -48,7 +49,7 @@ struct PrintWindows : ::testing::Test {
     testsupport::ScriptedSeams seams;
     fpSpread sp;
     void SetUp() override {
-        gPrintAppName = kApp;
+        gPrinting().gPrintAppName = kApp;
         platform::DeleteSection(kSetApp, "FrmA");
     }
     // Opens the preview of `sp` and runs `drive` on it.
@@ -215,7 +216,7 @@ TEST_F(PrintWindows, PageSetupStoresShortestMarginsAndAppliesThem) {
     EXPECT_EQ(Stored("PrintMarginBottom"), "0.5");
     EXPECT_EQ(Stored("PrintOrientation"), "2");
     EXPECT_EQ(Stored("PrintZoomType"), "12");
-    EXPECT_EQ(gPrintZoomType, 12);
+    EXPECT_EQ(gPrinting().gPrintZoomType, 12);
 
     // Fit to page: margins and orientation shown greyed, stored as shown.
     platform::SaveSetting(kSetApp, "FrmA", "CheckBox_7", "1");
@@ -259,7 +260,7 @@ TEST_F(PrintWindows, PrintDialogStoresOptionsPerClickAndPrintsTheRange) {
             EXPECT_EQ(Stored("CheckBox_8"), "0");
             sp.Print().footer = "edited";
             pd->Check1[8]->click();
-            EXPECT_EQ(sp.Print().footer, gPrintFooter);
+            EXPECT_EQ(sp.Print().footer, gPrinting().gPrintFooter);
             EXPECT_EQ(Stored("CheckBox_8"), "1");
             pd->Check1[2]->click();
             EXPECT_FALSE(sp.Print().gridLines);
@@ -314,7 +315,7 @@ TEST_F(PrintWindows, PrintDialogStoresOptionsPerClickAndPrintsTheRange) {
 namespace {
 struct Designer : PrintWindows {
     fuSPPrint_HeaderFooter* Open(const QString& header, const QString& footer) {
-        gPrintSpread = &sp;
+        gPrinting().gPrintSpread = &sp;
         sp.Print().header = header;
         sp.Print().footer = footer;
         auto* d = platform::Load<fuSPPrint_HeaderFooter>();
@@ -490,7 +491,7 @@ TEST_F(PrintWindows, DialogKeysReachTheDialogFromTheirControls) {
     });
     EXPECT_EQ(sp.Print().marginLeft, 2880);
 
-    gPrintSpread = &sp;
+    gPrinting().gPrintSpread = &sp;
     sp.Print().header = QStringLiteral("/lKeep/n");
     auto* d = platform::Load<fuSPPrint_HeaderFooter>();
     d->fpSpread1->SetText(1, 1, QStringLiteral("Changed"));

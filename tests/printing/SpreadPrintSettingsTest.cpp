@@ -23,7 +23,7 @@ struct PrintSettingsTest : ::testing::Test {
     testsupport::ScriptedSeams seams;
     fpSpread sp;
     void SetUp() override {
-        gPrintAppName = kApp;
+        gPrinting().gPrintAppName = kApp;
         platform::DeleteSection(kApp + "_PritSetUp", "FrmA");
         platform::DeleteSection(kApp + "_PritSetUp", "FrmB");
         sp.SetMaxCols(3);
@@ -38,16 +38,16 @@ struct PrintSettingsTest : ::testing::Test {
 TEST_F(PrintSettingsTest, FirstPrintUsesTheRequestDefaults) {
     seams.CloseModal("fuSPPrint_Preview");
     CreateFpPreview(kApp);
-    gFpPreview->SpreadPreview(&sp, "FrmA", QString::fromUtf8("거래처 리스트"),
-                              QString::fromUtf8("(주)살베노르"), QString::fromUtf8("( 매출처 )"), 2,
-                              0.5, 0.25, 0.3, 0.75);
+    gPrinting().gFpPreview->SpreadPreview(&sp, "FrmA", QString::fromUtf8("거래처 리스트"),
+                                          QString::fromUtf8("(주)살베노르"),
+                                          QString::fromUtf8("( 매출처 )"), 2, 0.5, 0.25, 0.3, 0.75);
     const auto& a = sp.Print();
-    EXPECT_EQ(gPrintSpread, &sp);
-    EXPECT_EQ(gPrintRegKey, "FrmA");
+    EXPECT_EQ(gPrinting().gPrintSpread, &sp);
+    EXPECT_EQ(gPrinting().gPrintRegKey, "FrmA");
     EXPECT_EQ(std::tuple(a.marginTop, a.marginBottom, a.marginLeft, a.marginRight),
               std::tuple(432, 1080, 720, 360));
     EXPECT_EQ(a.orientation, 2);
-    EXPECT_EQ(gPrintZoomType, 8);
+    EXPECT_EQ(gPrinting().gPrintZoomType, 8);
     EXPECT_TRUE(a.colHeaders && a.rowHeaders && a.gridLines && a.border && a.color && a.shadows);
     EXPECT_FALSE(a.useDataMax);
     EXPECT_EQ(a.scalingMethod, 0);  // fit to page off while nothing is stored
@@ -55,7 +55,7 @@ TEST_F(PrintSettingsTest, FirstPrintUsesTheRequestDefaults) {
     EXPECT_EQ(a.header, kFonts + QString::fromUtf8("/f1/c거래처 리스트/n/n/f2/l(주)살베노르/f4/c( "
                                                    "매출처 )/n"));
     EXPECT_EQ(a.footer, kFonts + QString::fromUtf8("/n/f3/lPage:/p/f5/c출력일:2026.12.14"));
-    EXPECT_EQ(gPrintFooter, a.footer);
+    EXPECT_EQ(gPrinting().gPrintFooter, a.footer);
     EXPECT_TRUE(seams.shown.isEmpty());
     // Nothing is written by a request.
     EXPECT_FALSE(platform::FindSetting(kApp + "_PritSetUp", "FrmA", "PrintMarginTop"));
@@ -81,20 +81,21 @@ TEST_F(PrintSettingsTest, StoredSettingsWinAndWindowsKeepTheirOwn) {
     EXPECT_EQ(std::tuple(a.marginTop, a.marginBottom, a.marginLeft, a.marginRight),
               std::tuple(720, 432, 1440, 0));
     EXPECT_EQ(a.orientation, 2);
-    EXPECT_EQ(gPrintZoomType, 12);
+    EXPECT_EQ(gPrinting().gPrintZoomType, 12);
     EXPECT_FALSE(a.colHeaders || a.gridLines || a.shadows);
     EXPECT_TRUE(a.rowHeaders && a.border && a.color);
     EXPECT_EQ(a.scalingMethod, 1);
     // Footer switched off: the grid prints none, the built one is kept for the print dialog.
     EXPECT_EQ(a.footer, "");
-    EXPECT_EQ(gPrintFooter, QString::fromUtf8("첫줄/n둘째줄\r셋") + kFonts +
-                                QString::fromUtf8("/n/f3/lPage:/p/f5/c출력일:2026.12.14"));
+    EXPECT_EQ(gPrinting().gPrintFooter,
+              QString::fromUtf8("첫줄/n둘째줄\r셋") + kFonts +
+                  QString::fromUtf8("/n/f3/lPage:/p/f5/c출력일:2026.12.14"));
 
     // A scaling method of 0 neither reads nor applies the stored fit to page.
     SpreadPreview(&sp, "FrmA", "T", "L", "C", 1, 0.25, 0.25, 0.5, 0.5, false, 0, "");
     EXPECT_EQ(sp.Print().scalingMethod, 0);
-    EXPECT_EQ(gPrintScalingMethod, 0);
-    EXPECT_EQ(gPrintFooter, "");
+    EXPECT_EQ(gPrinting().gPrintScalingMethod, 0);
+    EXPECT_EQ(gPrinting().gPrintFooter, "");
 
     // Another window: its own defaults.
     fpSpread other;
@@ -102,11 +103,11 @@ TEST_F(PrintSettingsTest, StoredSettingsWinAndWindowsKeepTheirOwn) {
     EXPECT_EQ(other.Print().marginTop, 720);
     EXPECT_EQ(other.Print().marginLeft, 360);
     EXPECT_EQ(other.Print().orientation, 1);
-    EXPECT_EQ(gPrintZoomType, 8);
+    EXPECT_EQ(gPrinting().gPrintZoomType, 8);
 }
 
 TEST_F(PrintSettingsTest, MissingAppNameIsReportedAndTheRequestGoesOn) {
-    gPrintAppName.clear();
+    gPrinting().gPrintAppName.clear();
     platform::DeleteSection("_PritSetUp", "FrmA");
     seams.ExpectBox(QString::fromUtf8("사용 프로그램이 설정되지 않았습니다."));
     seams.CloseModal("fuSPPrint_Preview");
@@ -133,7 +134,7 @@ TEST_F(PrintSettingsTest, ZoomIndexesSetThePreviewView) {
         {12, P::ViewMultiplePages, 10, 2, 2}, {13, P::ViewMultiplePages, 10, 3, 2},
         {14, P::ViewMultiplePages, 10, 3, 2}, {-1, P::ViewMultiplePages, 10, 3, 2},
     };
-    gPrintPreviewControl = &pv;
+    gPrinting().gPrintPreviewControl = &pv;
     for (const auto& c : cases) {
         SetPreviewZoom(c.index);
         EXPECT_EQ(pv.ViewType(), c.view) << c.index;
@@ -141,7 +142,7 @@ TEST_F(PrintSettingsTest, ZoomIndexesSetThePreviewView) {
         EXPECT_EQ(pv.PagesAcross(), c.across) << c.index;
         EXPECT_EQ(pv.PagesDown(), c.down) << c.index;
     }
-    gPrintPreviewControl = nullptr;
+    gPrinting().gPrintPreviewControl = nullptr;
     EXPECT_EQ(ZoomEntries().size(), 14);
     EXPECT_EQ(ZoomEntries()[8], "Page Height");
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/PrinterAccess.h"
 #include "platform/SettingsStore.h"
 #include "printing/modPrint.h"
@@ -15,7 +16,7 @@ using testsupport::TestPrinters;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 // The caller's end of a document, as the slip windows do it.
 void EndDocument() {

@@ -19,6 +19,7 @@
 #include "shell/muFormCtrl.h"
 #include "shell/muSpread60.h"
 #include "support/DbTestFixture.h"
+#include "support/HookOverride.h"
 
 inline const char* kMayFixture = R"SQL(
 INSERT INTO customer (code, compname, compalias, part, hidden) VALUES
@@ -63,17 +64,12 @@ class ReportTest : public DbTest {
         if (IsSkipped() || HasFatalFailure()) return;
         db->Exec(QString::fromUtf8(kMayFixture));
         reports::RegisterWindows();
-        // A child window loads the main frame when none is there; closing it
-        // must not end the test program.
-        savedShutdown_ = shell::MainShutdown();
-        shell::MainShutdown() = {[] {}, [] {}};
     }
     void TearDown() override {
         {
             testsupport::ScopedYesToAll yes;  // the main frame's exit question
             shell::UnloadAllForms(QString());
         }
-        shell::MainShutdown() = savedShutdown_;
         DbTest::TearDown();
     }
 
@@ -164,7 +160,10 @@ class ReportTest : public DbTest {
         }
         return rows;
     }
-    shell::MainShutdownHooks savedShutdown_;
+    // A child window loads the main frame when none is there; closing it must
+    // not end the test program.
+    testsupport::HookOverride<shell::MainShutdownHooks> shutdown_{
+        shell::MainShutdown(), shell::MainShutdownHooks{[] {}, [] {}}};
 
     static QStringList L(std::initializer_list<const char*> cells) {
         QStringList out;

@@ -9,6 +9,7 @@
 #include "controls/FindSelLookups.h"
 #include "core/NumberRules.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/IniFile.h"
 #include "platform/Places.h"
 #include "printing/cuFpPreview.h"
@@ -27,7 +28,7 @@ using namespace reports;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 }  // namespace
 
@@ -315,8 +316,8 @@ TEST_F(ReportTest, PrintRequestCarriesTitleHeadersOrientationAndMargins) {
         if (f->fbCust) Choose(f, "000001", U("행복마트"));
         // No query first: the preview shows the grid as it stands.
         Key(f->spList, Qt::Key_F7);
-        EXPECT_EQ(printing::gPrintSpread, f->spList);
-        EXPECT_EQ(printing::gPrintRegKey, c.name);
+        EXPECT_EQ(printing::gPrinting().gPrintSpread, f->spList);
+        EXPECT_EQ(printing::gPrinting().gPrintRegKey, c.name);
         const auto& a = f->spList->Print();
         EXPECT_EQ(std::tuple(a.marginLeft, a.marginRight, a.marginTop, a.marginBottom),
                   std::tuple(432, 288, 720, 720));

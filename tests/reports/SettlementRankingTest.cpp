@@ -6,6 +6,7 @@
 
 #include "controls/HCDate.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/Units.h"
 #include "printing/cuFpPreview.h"
 #include "printing/muSpreadPrint.h"
@@ -22,7 +23,7 @@ namespace {
 
 using Table = QList<QStringList>;
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 // Margins on the May lines, and: a second slip of 000002 on May 1st, a day
 // with no net sales beside a day with sales (May 3rd), a slip whose customer
@@ -320,8 +321,8 @@ TEST_F(SettlementTest, PrintRequestAndExport) {
             SetPeriod(f, "2024-05-01", "2024-05-31");
         Key(f->spList, Qt::Key_F5);
         Key(f->spList, Qt::Key_F7);
-        EXPECT_EQ(printing::gPrintSpread, f->spList);
-        EXPECT_EQ(printing::gPrintRegKey, c.name);
+        EXPECT_EQ(printing::gPrinting().gPrintSpread, f->spList);
+        EXPECT_EQ(printing::gPrinting().gPrintRegKey, c.name);
         const auto& a = f->spList->Print();
         EXPECT_EQ(a.orientation, 1);
         EXPECT_EQ(std::tuple(a.marginLeft, a.marginRight, a.marginTop, a.marginBottom),

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "printing/cuFpPreview.h"
 #include "printing/muSpreadPrint.h"
 #include "reports/ReportFixture.h"
@@ -16,7 +17,7 @@ using namespace reports;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 // Around the second quarter of 2024: both ends of it, the days just outside,
 // a taxable and a tax-exempt invoice of one supplier, a hidden partner, a
@@ -160,7 +161,7 @@ TEST_F(TaxSummaryTest, PrintNamesThePeriodOnly) {
                                                     : Open<FrmTax_3_2>();
         SetPeriod(f, "2024-04-01", "2024-06-30");
         Key(f->spList, Qt::Key_F7);
-        EXPECT_EQ(printing::gPrintRegKey, name);
+        EXPECT_EQ(printing::gPrinting().gPrintRegKey, name);
         EXPECT_EQ(f->spList->Print().orientation, 1);
         EXPECT_TRUE(f->spList->Print().header.contains(U("/c( 2024-04-01 ~ 2024-06-30 )/n")))
             << f->spList->Print().header.toStdString();

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "controls/HCDate.h"
+#include "core/muString.h"
 #include "printing/cuFpPreview.h"
 #include "printing/muSpreadPrint.h"
 #include "reports/ReportFixture.h"
@@ -17,7 +18,7 @@ using platform::kSpreadHeader;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 const QStringList kWeek = {U("일"), U("월"), U("화"), U("수"), U("목"), U("금"), U("토")};
 

@@ -8,6 +8,7 @@
 
 #include "controls/DateText.h"
 #include "controls/HCDate.h"
+#include "core/muString.h"
 #include "platform/Panels.h"
 #include "platform/Units.h"
 #include "shell/WindowRegistry.h"
@@ -19,7 +20,7 @@ using slips::FrmClearData;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 class ClearData : public DbTest {
   protected:

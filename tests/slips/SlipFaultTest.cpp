@@ -108,13 +108,13 @@ TEST_F(SlipFaultTest, KilledConnectionBeforeAnyStatementNeverLeavesASilentPartia
         SlipStorage& s = Store(slips::busiSales, "C00001");
         FillThreeLines();
         int n = 0;
-        s.statementObserver = [&](const QString&) {
+        slips::SlipStorage::StatementObserver() = [&](const QString&) {
             if (++n != k) return;
             const QString kill = QString("KILL %1").arg(core::DBConn(0)->thread_id());
             ASSERT_EQ(mysql_query(db->raw(), kill.toLatin1().constData()), 0);
         };
         const bool saved = s.SaveData(false);
-        s.statementObserver = nullptr;
+        slips::SlipStorage::StatementObserver() = nullptr;
         if (saved) {
             EXPECT_FALSE(s.bSlipChanged);
         } else {
@@ -175,7 +175,7 @@ TEST_F(SlipFaultTest, ALineInsertWhoseReplyWasLostIsFinishedByTheReSaveNotDouble
             lost = ",5,'P00001'";
         }
         bool armed = true;
-        s.statementObserver = [&](const QString& sql) {
+        slips::SlipStorage::StatementObserver() = [&](const QString& sql) {
             if (!armed || !sql.startsWith("INSERT INTO sale_d") || !sql.contains(lost)) return;
             armed = false;
             proxy.DropNextReply();  // the line is stored, its answer never comes back

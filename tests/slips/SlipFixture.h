@@ -10,18 +10,20 @@
 
 #include "controls/FindSelLookups.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/muSpread60.h"
 #include "slips/SlipLines.h"
 #include "slips/SlipStorage.h"
 #include "support/DbTestFixture.h"
+#include "support/HookOverride.h"
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace slipstest {
 
-inline QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 // Seeds two sales customers (wholesale C00001, retail C00002, C00003 with
 // price type -1), one supplier S00001 and three products.
@@ -127,7 +129,6 @@ class SlipDbTest : public DbTest {
         store = std::make_unique<slips::SlipStorage>(grid.get(), busimode);
         store->dealdate = "2026-12-14";
         store->ccode = ccode;
-        store->statementObserver = [this](const QString& sql) { statements << sql; };
         grid->SetMaxRows(0);
         grid->SetMaxRows(1);  // the entry row
         return *store;
@@ -160,6 +161,8 @@ class SlipDbTest : public DbTest {
     std::unique_ptr<platform::fpSpread> grid;
     std::unique_ptr<slips::SlipStorage> store;
     QStringList statements;
+    testsupport::HookOverride<std::function<void(const QString&)>> observe_{
+        slips::SlipStorage::StatementObserver(), [this](const QString& sql) { statements << sql; }};
 };
 
 }  // namespace slipstest

@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QStringList>
 
+#include "core/muString.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/muSpread60.h"
 #include "slips/SlipLines.h"
@@ -13,7 +14,7 @@ using namespace slips;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 // 새우깡: 20 a box, cost 10000/500, wholesale 11000/1000, retail 12000/1100.
 QString Record(bool boxHit, bool pieceHit) {

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "controls/HCDate.h"
+#include "core/muString.h"
 #include "platform/Forms.h"
 #include "platform/Panels.h"
 #include "platform/grid/fpSpread.h"
@@ -21,11 +22,12 @@
 #include "shell/muSpread60.h"
 #include "slips/RegisterWindows.h"
 #include "slips/TaxRegister.h"
+#include "support/HookOverride.h"
 #include "support/MainFrameFixture.h"
 
 namespace taxtest {
 
-inline QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 
 inline const char* kTaxFixture = R"SQL(
 INSERT INTO customer (code, compname, compalias, part, hidden) VALUES
@@ -66,11 +68,6 @@ class TaxTest : public testsupport::DbMainFrameTest {
         if (IsSkipped() || HasFatalFailure()) return;
         seams.clock = QDateTime(QDate(2024, 5, 20), QTime(9, 0));
         db->Exec(U(kTaxFixture));
-        slips::TaxRegister::SetStatementObserver([this](const QString& s) { statements << s; });
-    }
-    void TearDown() override {
-        slips::TaxRegister::SetStatementObserver({});
-        DbMainFrameTest::TearDown();
     }
     void RegisterWindows() override { slips::RegisterWindows(); }
 
@@ -142,6 +139,8 @@ class TaxTest : public testsupport::DbMainFrameTest {
     }
     // Writes other than the queries the register ran.
     QStringList statements;
+    testsupport::HookOverride<std::function<void(const QString&)>> observe_{
+        slips::TaxRegister::StatementObserver(), [this](const QString& s) { statements << s; }};
 };
 
 }  // namespace taxtest

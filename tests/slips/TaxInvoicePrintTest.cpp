@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/PrinterAccess.h"
 #include "platform/SettingsStore.h"
 #include "platform/grid/fpSpread.h"
@@ -23,7 +24,7 @@ using testsupport::TestPrinters;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using core::U;
 const QString kApp = "Salvenor";
 constexpr double kTol = 0.5;
 

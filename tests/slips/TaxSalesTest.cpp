@@ -22,9 +22,8 @@ namespace {
 struct ScriptedDraws {
     std::deque<double> draws;
     int used = 0;
-    std::function<FrmTax_2_sub1::Draws()> saved = FrmTax_2_sub1::RandomSource();
-    explicit ScriptedDraws(std::initializer_list<double> d) : draws(d) {
-        FrmTax_2_sub1::RandomSource() = [this] {
+    testsupport::HookOverride<std::function<FrmTax_2_sub1::Draws()>> source{
+        FrmTax_2_sub1::RandomSource(), [this] {
             return [this] {
                 ++used;
                 if (draws.empty()) return 0.5;
@@ -32,9 +31,8 @@ struct ScriptedDraws {
                 draws.pop_front();
                 return v;
             };
-        };
-    }
-    ~ScriptedDraws() { FrmTax_2_sub1::RandomSource() = saved; }
+        }};
+    explicit ScriptedDraws(std::initializer_list<double> d) : draws(d) {}
 };
 
 void Enter(controls::HCText* box) {

@@ -1,4 +1,5 @@
-// Shared main of every test binary: offscreen Qt, one QApplication, private
+// Shared main of every test binary: offscreen Qt, the program's application
+// object (with its net for failures escaping event handlers), private
 // program and settings folders so no test touches the user's files.
 //
 // The database tests need the server that ./test.sh (scripts/with-testdb.sh)
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/Errors.h"
 #include "platform/Fonts.h"
 #include "platform/Seams.h"
 #include "support/HelperPrograms.h"
@@ -54,7 +56,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("SALVENOR_PRINTERS")) setenv("SALVENOR_PRINTERS", "", 1);
     if (!std::getenv("SALVENOR_PRINT_DIR"))
         setenv("SALVENOR_PRINT_DIR", (home.path() + "/print").toUtf8().constData(), 1);
-    QApplication app(argc, argv);
+    core::GuardedApplication app(argc, argv);
     platform::InstallFontSubstitutes();
 
     if (argc >= 2 && std::strncmp(argv[1], "--helper=", 9) == 0) {

@@ -528,14 +528,6 @@ void FormulaEngine::forEachFormulaCell(int row, Fn fn) {
     }
 }
 
-bool FormulaEngine::hasFormulas() {
-    collectColumnFormulas();
-    if (!colFormulaCols_.empty()) return true;
-    for (const auto& r : s_.rows)
-        if (r.hasFormula) return true;
-    return false;
-}
-
 void FormulaEngine::recalcAll(CellList* changed) {
     collectColumnFormulas();
     globalsDirty_ = true;

@@ -62,7 +62,6 @@ class FormulaEngine {
     // With the cell's value from before the change, a SUM over a range holding it is
     // moved by the difference instead of being added up again from every row.
     void cellChanged(int col, int row, CellList* changed, const CellVal* before = nullptr);
-    bool hasFormulas();
 
   private:
     struct Val {

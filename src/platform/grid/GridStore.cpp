@@ -187,12 +187,6 @@ void setAt(std::string& row, size_t at, const CellVal& v) {
 
 void appendEmpty(std::string& row) { row.push_back(static_cast<char>(ValKind::Empty)); }
 
-void appendText(std::string& row, std::string_view utf8) {
-    row.push_back(static_cast<char>(ValKind::Text));
-    writeVarint(row, static_cast<uint32_t>(utf8.size()));
-    row.append(utf8);
-}
-
 void appendCp949Text(std::string& row, std::string_view cp949) {
     row.push_back(kCp949Tag);
     writeVarint(row, static_cast<uint32_t>(cp949.size()));

@@ -92,7 +92,6 @@ struct CellVal {
     ValKind kind = ValKind::Empty;
     double num = 0;
     QString text;
-    bool isComputed() const { return kind == ValKind::CompNumber || kind == ValKind::CompError; }
     bool isData() const { return kind == ValKind::Text || kind == ValKind::Number; }
 };
 
@@ -254,7 +253,6 @@ void set(std::string& row, int col, const CellVal& v);
 void setAt(std::string& row, size_t at, const CellVal& v);
 // Appends one encoded cell at the end of a row being built left to right.
 void appendEmpty(std::string& row);
-void appendText(std::string& row, std::string_view utf8);
 // A text given in code page 949, stored as it is (read back as FromCp949 gives it).
 void appendCp949Text(std::string& row, std::string_view cp949);
 void appendNumber(std::string& row, double v);

@@ -83,10 +83,6 @@ class GridModel : public QAbstractTableModel {
         insert ? beginInsertColumns({}, first, last) : beginRemoveColumns({}, first, last);
     }
     void endCols(bool insert) { insert ? endInsertColumns() : endRemoveColumns(); }
-    void resetAll() {
-        beginResetModel();
-        endResetModel();
-    }
     void cellsChanged(int r1, int c1, int r2, int c2) {
         emit dataChanged(index(r1, c1), index(r2, c2));
     }

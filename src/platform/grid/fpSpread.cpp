@@ -565,7 +565,6 @@ GRID_SETTER(SetTypeNumberMax, NumMax, double, dblBits(v))
 GRID_SETTER(SetTypeNegRed, NegRed, bool, v ? 1 : 0)
 GRID_SETTER(SetTypeHAlign, HAlign, int, v)
 GRID_SETTER(SetTypeVAlign, VAlign, int, v)
-GRID_SETTER(SetTypeMaxEditLen, MaxEditLen, int, v)
 GRID_SETTER(SetTypeButtonColor, ButtonColor, long, v)
 GRID_SETTER(SetTypeButtonTextColor, ButtonTextColor, long, v)
 GRID_SETTER(SetLock, Lock, bool, v ? 1 : 0)
@@ -844,8 +843,6 @@ int fpSpread::colWidthPx(int col) const {
         std::lround(store_->cols[static_cast<size_t>(col)].width * kPixelsPerColUnit));
 }
 
-int fpSpread::rowHeightPx(int row) const { return ptToPx(RowHeight(row)); }
-
 void fpSpread::SetColHidden(int col, bool hidden) {
     if (col == 0) {
         SetRowHeadersShow(!hidden);
@@ -864,17 +861,6 @@ bool fpSpread::ColHidden(int col) const {
     if (col == 0) return !store_->rowHeadersShow;
     if (col < 1 || col > MaxCols()) return false;
     return store_->cols[static_cast<size_t>(col)].hidden;
-}
-
-void fpSpread::SetRowHidden(int row, bool hidden) {
-    if (row < 1 || row > MaxRows()) return;
-    store_->rows[static_cast<size_t>(row - 1)].hidden = hidden;
-    view_->setRowHidden(row - 1, hidden);
-}
-
-bool fpSpread::RowHidden(int row) const {
-    if (row < 1 || row > MaxRows()) return false;
-    return store_->rows[static_cast<size_t>(row - 1)].hidden;
 }
 
 void fpSpread::SetColMerge(int col, int mode) {
@@ -908,12 +894,6 @@ void fpSpread::SetColID(int col, const QString& id) {
 QString fpSpread::ColID(int col) const {
     if (col < 0 || col > MaxCols()) return QString();
     return store_->cols[static_cast<size_t>(col)].id;
-}
-
-int fpSpread::ColByID(const QString& id) const {
-    for (int c = 1; c <= MaxCols(); ++c)
-        if (store_->cols[static_cast<size_t>(c)].id == id) return c;
-    return 0;
 }
 
 bool fpSpread::joinsAbove(int col, int row) const {
@@ -1062,7 +1042,6 @@ void fpSpread::SetSelBackColor(long color) {
     view_->viewport()->update();
 }
 long fpSpread::SelBackColor() const { return store_->selBackColor; }
-void fpSpread::SetSelForeColor(long color) { store_->selForeColor = color; }
 
 void fpSpread::SetCursorStyle(int v) {
     cursorStyle_ = v;
@@ -1209,17 +1188,6 @@ int fpSpread::SelectedRowCount() const {
         }
     }
     return n;
-}
-
-void fpSpread::SetSelection(int col1, int row1, int col2, int row2) {
-    if (MaxRows() < 1 || MaxCols() < 1) return;
-    auto clampC = [&](int c, int def) { return c < 1 ? def : std::min(c, MaxCols()); };
-    auto clampR = [&](int r, int def) { return r < 1 ? def : std::min(r, MaxRows()); };
-    const int c1 = clampC(col1, 1), c2 = clampC(col2 < 0 && col1 >= 1 ? col1 : col2, MaxCols());
-    const int r1 = clampR(row1, 1), r2 = clampR(row2 < 0 && row1 >= 1 ? row1 : row2, MaxRows());
-    QItemSelection sel(model_->index(std::min(r1, r2) - 1, std::min(c1, c2) - 1),
-                       model_->index(std::max(r1, r2) - 1, std::max(c1, c2) - 1));
-    view_->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
 }
 
 void fpSpread::ClearSelection() { view_->selectionModel()->clearSelection(); }

@@ -24,6 +24,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -142,7 +143,6 @@ class fpSpread : public QWidget {
     void SetFormula(const Target& t, const QString& formula);  // "" removes
     QString Formula(int col, int row) const;
     void SetRefStyle(int style) { refStyle_ = style; }  // 2 = R1C1, the only one used
-    int RefStyle() const { return refStyle_; }
     void Recalc();
 
     // ---- cell settings (cascade) -------------------------------------------------------
@@ -162,7 +162,6 @@ class fpSpread : public QWidget {
     int TypeHAlign(int col, int row) const;  // effective: a default resolves by cell type
     void SetTypeVAlign(const Target& t, int align);
     int TypeVAlign(int col, int row) const;
-    void SetTypeMaxEditLen(const Target& t, int len);
     void SetTypeButtonText(const Target& t, const QString& text);
     QString TypeButtonText(int col, int row) const;
     void SetTypeButtonColor(const Target& t, long color);
@@ -199,13 +198,10 @@ class fpSpread : public QWidget {
     double ColWidth(int col) const;
     void SetColHidden(int col, bool hidden);
     bool ColHidden(int col) const;
-    void SetRowHidden(int row, bool hidden);
-    bool RowHidden(int row) const;
     void SetColMerge(int col, int mode);
     int ColMerge(int col) const;
     void SetColID(int col, const QString& id);
     QString ColID(int col) const;
-    int ColByID(const QString& id) const;  // 0 when none
 
     // ---- headers -----------------------------------------------------------------------
     void SetColHeaderRows(int rows);
@@ -232,7 +228,6 @@ class fpSpread : public QWidget {
     long GridColor() const;
     void SetSelBackColor(long color);
     long SelBackColor() const;
-    void SetSelForeColor(long color);
     void SetTextTip(int mode) { textTip_ = mode; }
     int TextTip() const { return textTip_; }
     // Font and colours of the grid's own tool tips; ShowTextTip shows one in them ("" hides).
@@ -261,14 +256,11 @@ class fpSpread : public QWidget {
     int ActiveCol() const;
     int ActiveRow() const;
     void SetActiveCell(int col, int row);
-    void SetActiveCol(int col) { SetActiveCell(col, ActiveRow()); }
-    void SetActiveRow(int row) { SetActiveCell(ActiveCol(), row); }
     bool IsRowSelected(int row) const;
     void SetRowSelected(int row, bool selected);
     void SetRowsSelected(int row1, int row2, bool selected);
     int SelectedRowCount() const;
     QList<int> SelectedRows() const;
-    void SetSelection(int col1, int row1, int col2, int row2);  // a block; -1 whole rows/cols
     void ClearSelection();
     // The selected block: false when none (then the active cell is reported).
     bool GetSelection(int& col1, int& row1, int& col2, int& row2) const;
@@ -371,7 +363,6 @@ class fpSpread : public QWidget {
     int headerRowHeightPx(int k) const;
     int headerHeightPx() const;
     int colWidthPx(int col) const;
-    int rowHeightPx(int row) const;
     int mergeColCount() const;
 
   signals:
@@ -439,6 +430,25 @@ class fpSpread : public QWidget {
     mutable bool joinMemoOn_ = false;
     int sortCol_ = 0;
     bool sortAscending_ = true;
+};
+
+// The grid's painting off for the time of one scope and then `after` (on, unless
+// the caller keeps an outer state), however the scope is left: a failure half-way
+// never leaves a frozen grid.
+class ReDrawOff {
+  public:
+    explicit ReDrawOff(fpSpread* spread, bool after = true) : spread_(spread), after_(after) {
+        if (spread_) spread_->SetReDraw(false);
+    }
+    ~ReDrawOff() {
+        if (spread_) spread_->SetReDraw(after_);
+    }
+    ReDrawOff(const ReDrawOff&) = delete;
+    ReDrawOff& operator=(const ReDrawOff&) = delete;
+
+  private:
+    QPointer<fpSpread> spread_;
+    bool after_;
 };
 
 }  // namespace platform

@@ -68,7 +68,7 @@ bool PrintSheetOnCurrentPrinter(const fpSpread& spread) {
         }
         printer.EndDoc();
         return true;
-    } catch (const PrinterError& e) {
+    } catch (const AppError& e) {
         SysMsgBox(e.description(), vbExclamation, QCoreApplication::applicationName());
         return false;
     }

@@ -28,8 +28,6 @@ void fpSpreadPreview::SetSpread(fpSpread* spread) {
     Rebind();
 }
 
-fpSpread* fpSpreadPreview::Spread() const { return spread_.data(); }
-
 void fpSpreadPreview::Rebind() {
     plan_ = spread_ ? print::PlanSheet(*spread_) : print::SheetPlan{};
     const int clamped = std::clamp(current_, 1, std::max(1, PageCount()));

@@ -36,7 +36,6 @@ class fpSpreadPreview : public QAbstractScrollArea {
 
     // Binding (re-binding the same grid plans and paints the pages again).
     void SetSpread(fpSpread* spread);
-    fpSpread* Spread() const;
     // Plans the pages again from the grid's current print attributes and repaints.
     void Rebind();
 
@@ -57,7 +56,6 @@ class fpSpreadPreview : public QAbstractScrollArea {
     void SetPageCurrent(int page);  // clamped to 1..PageCount
     int PagesPerScreen() const;
 
-    const print::SheetPlan& Plan() const { return plan_; }
     // Scale used to paint one page now (device pixels per twip).
     double PixelsPerTwip() const;
 
