@@ -26,6 +26,12 @@ void UnregisterWindow(const QString& name) { Registry().remove(name.toLower()); 
 
 bool IsWindowRegistered(const QString& name) { return Registry().contains(name.toLower()); }
 
+QStringList RegisteredWindows() {
+    QStringList out;
+    for (const Entry& e : Registry()) out << e.name;
+    return out;
+}
+
 platform::Form* WindowInstance(const QString& name) {
     const auto it = Registry().constFind(name.toLower());
     if (it == Registry().constEnd()) return nullptr;

@@ -33,6 +33,8 @@ void RegisterWindow() {
 }
 // Letter case ignored.
 bool IsWindowRegistered(const QString& name);
+// Every registered name (the window-wide look tests walk them all).
+QStringList RegisteredWindows();
 // Forgets a registration (test fixtures that registered stand-ins).
 void UnregisterWindow(const QString& name);
 

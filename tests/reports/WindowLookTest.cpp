@@ -416,7 +416,7 @@ TEST_F(EveryWindow, TextsFitTheirRoom) {
     ASSERT_NE(list, nullptr);
     list->QueryList();
     const QString savedApp =
-        std::exchange(printing::gPrintAppName, QStringLiteral("WindowLookTest"));
+        std::exchange(printing::gPrinting().gPrintAppName, QStringLiteral("WindowLookTest"));
     bool previewed = false;
     seams.modalHandlers.enqueue([&](QWidget* w) {
         auto* pv = qobject_cast<printing::fuSPPrint_Preview*>(w);
@@ -427,7 +427,7 @@ TEST_F(EveryWindow, TextsFitTheirRoom) {
     });
     printing::SpreadPreview(list->ListGrid(), list->objectName(), "list", "shop", "", 1, 0.5, 0.5,
                             0.5, 0.5, true, 1);
-    printing::gPrintAppName = savedApp;
+    printing::gPrinting().gPrintAppName = savedApp;
     EXPECT_TRUE(previewed);
 
     EXPECT_GT(measured, 200);
