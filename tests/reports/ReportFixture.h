@@ -14,6 +14,7 @@
 #include "platform/Panels.h"
 #include "reports/ReportWindows.h"
 #include "reports/RptFrame.h"
+#include "shell/FloatMsg.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmMain.h"
 #include "shell/muFormCtrl.h"
@@ -70,6 +71,9 @@ class ReportTest : public DbTest {
             testsupport::ScopedYesToAll yes;  // the main frame's exit question
             shell::UnloadAllForms(QString());
         }
+        // A "no results" notice lives for half a second; the next test must
+        // not find the last one's still floating.
+        if (QWidget* notice = shell::CurrentFloatMsg()) notice->close();
         DbTest::TearDown();
     }
 

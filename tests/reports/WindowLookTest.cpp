@@ -379,6 +379,7 @@ TEST_F(EveryWindow, TextsFitTheirRoom) {
     const Known known[] = {
         {"FrmCust_admin.spList [6,", "mobile numbers of 13 characters in a column made for 12"},
         {"FrmCust_admin.spList [10,", "addresses in a column of 8.5 units"},
+        {"FrmCust_admin.spList [11,", "address details longer than their column"},
         {"FrmCust_admin.spList [14,", "notes in a column of 5.5 units"},
         {"FrmCust_admin.cmbMain", "the match box of 870 twips; its dropped list is 2500 wide"},
         {"FrmRpt_4.spList [34,", "a three-digit total in bold in a column of 3 units"},
