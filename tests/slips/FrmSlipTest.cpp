@@ -27,6 +27,7 @@
 #include "slips/FrmSlip_sale.h"
 #include "slips/RegisterWindows.h"
 #include "support/MainFrameFixture.h"
+#include "support/GridInput.h"
 #include "support/TestPrinters.h"
 
 using namespace slipstest;
@@ -661,3 +662,113 @@ TEST_F(SlipWindow, PurchaseBalanceFollowsTheTotals) {
 }
 
 }  // namespace
+
+namespace {
+
+// How a key's question is answered: the delete-choice window by keys or by
+// a click on its buttons, a message box by keys or by a click on a button.
+using Answer = std::function<void(testsupport::ScriptedSeams&)>;
+Answer ChoiceKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    return [=](testsupport::ScriptedSeams& s) {
+        s.modalHandlers.enqueue(
+            [=](QWidget* f) { EXPECT_TRUE(testsupport::PressIn(f, key, mods)); });
+    };
+}
+Answer ChoiceClick(const char* button) {
+    return [=](testsupport::ScriptedSeams& s) {
+        s.modalHandlers.enqueue([=](QWidget* f) {
+            auto* b = f->findChild<QPushButton*>(button);
+            ASSERT_TRUE(b);
+            QTest::mouseClick(b, Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !f->isVisible(); }));
+        });
+    };
+}
+Answer BoxKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    return [=](testsupport::ScriptedSeams& s) { s.PressInBox(key, mods); };
+}
+Answer BoxClick(int answer) {
+    return [=](testsupport::ScriptedSeams& s) { s.ClickInBox(answer); };
+}
+
+}  // namespace
+
+// Every function key of the slip window that asks, deletes, clears or saves,
+// pressed in the barcode box and inside an open cell editor of the grid, its
+// question answered from the keyboard (Enter, Esc, Alt with a button's letter)
+// and with the mouse: it acts once, asks once, never crashes, and leaves the
+// lines its answer says.
+TEST_F(SlipWindow, FunctionKeysActOnceHoweverAnswered) {
+    const Answer none = [](testsupport::ScriptedSeams&) {};
+    const int yes = platform::vbYes, no = platform::vbNo;
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        bool inCell;  // else in the barcode box
+        Answer answer;
+        int boxes, choices;  // questions asked
+        int rows;            // grid rows after: 4 kept, 3 one line gone, 0 cleared
+        int saved, jobs;     // slips stored, statements printed
+        bool salesOnly = false;
+    };
+    const Case cases[] = {
+        {"F4, Enter", Qt::Key_F4, false, ChoiceKey(Qt::Key_Return), 0, 1, 3, 0, 0},
+        {"F4, Esc", Qt::Key_F4, false, ChoiceKey(Qt::Key_Escape), 0, 1, 4, 0, 0},
+        {"F4, Alt+C", Qt::Key_F4, false, ChoiceKey(Qt::Key_C, Qt::AltModifier), 0, 1, 4, 0, 0},
+        {"F4 in a cell, Enter", Qt::Key_F4, true, ChoiceKey(Qt::Key_Return), 0, 1, 3, 0, 0},
+        {"F4 in a cell, Alt+C", Qt::Key_F4, true, ChoiceKey(Qt::Key_C, Qt::AltModifier), 0, 1, 4, 0,
+         0},
+        {"F4 in a cell, OK clicked", Qt::Key_F4, true, ChoiceClick("btnOK"), 0, 1, 3, 0, 0},
+        {"F4 in a cell, cancel clicked", Qt::Key_F4, true, ChoiceClick("btnCancel"), 0, 1, 4, 0, 0},
+        {"F3, Enter", Qt::Key_F3, false, BoxKey(Qt::Key_Return), 1, 0, 4, 0, 0},
+        {"F3, Alt+Y", Qt::Key_F3, false, BoxKey(Qt::Key_Y, Qt::AltModifier), 1, 0, 0, 0, 0},
+        {"F3 in a cell, Esc", Qt::Key_F3, true, BoxKey(Qt::Key_Escape), 1, 0, 4, 0, 0},
+        {"F3 in a cell, Alt+Y", Qt::Key_F3, true, BoxKey(Qt::Key_Y, Qt::AltModifier), 1, 0, 0, 0,
+         0},
+        {"F3 in a cell, Yes clicked", Qt::Key_F3, true, BoxClick(yes), 1, 0, 0, 0, 0},
+        {"F9, Enter", Qt::Key_F9, false, BoxKey(Qt::Key_Return), 1, 0, 0, 1, 1, true},
+        {"F9 in a cell, Enter", Qt::Key_F9, true, BoxKey(Qt::Key_Return), 1, 0, 0, 1, 1, true},
+        {"F9 in a cell, Alt+N", Qt::Key_F9, true, BoxKey(Qt::Key_N, Qt::AltModifier), 1, 0, 4, 0, 0,
+         true},
+        {"F9 in a cell, Yes clicked", Qt::Key_F9, true, BoxClick(yes), 1, 0, 0, 1, 1, true},
+        {"Esc, Enter", Qt::Key_Escape, false, BoxKey(Qt::Key_Return), 1, 0, 0, 1, 0},
+        {"Esc, Esc", Qt::Key_Escape, false, BoxKey(Qt::Key_Escape), 1, 0, 4, 0, 0},
+        {"Esc, Alt+N", Qt::Key_Escape, false, BoxKey(Qt::Key_N, Qt::AltModifier), 1, 0, 0, 0, 0},
+        {"Esc in a cell, No clicked", Qt::Key_Escape, true, BoxClick(no), 1, 0, 0, 0, 0},
+        {"F1 in a cell", Qt::Key_F1, true, none, 0, 0, 0, 1, 0},
+    };
+    testsupport::TestPrinters tp({"PDF-A"});
+    for (const int busimode : {1, 0}) {
+        FrmSlip_sale* w = Open(busimode);
+        ASSERT_TRUE(w);
+        const QString master = busimode == 1 ? "sale_m" : "buy_m";
+        for (const Case& c : cases) {
+            if (c.salesOnly && busimode != 1) continue;
+            SCOPED_TRACE(std::string(busimode == 1 ? "sales: " : "purchase: ") + c.what);
+            QApplication::setActiveWindow(main);  // as after any dialog before
+            ChooseCustomer(w, busimode == 1 ? U("도매") : U("공급"));
+            if (w->htSaleNo->Enabled()) {  // slips saved before: a new one
+                w->htSaleNo->setText("0");
+                Press(w->htSaleNo->txtBox(), Qt::Key_Return);
+            }
+            for (const char* code : {kBoxCode, "8800000000031", kRamenBox}) Scan(code);
+            ASSERT_EQ(w->spList->MaxRows(), 4);
+            QWidget* at = w->htBarCode->txtBox();
+            if (c.inCell) at = testsupport::ClickIntoCell(w->spList, slips::colQntBx, 1);
+            ASSERT_TRUE(at);
+            ASSERT_EQ(Focus(), at);
+            const int boxes = seams.shown.size(), choices = seams.modalShown.size();
+            const int saved = db->Value("SELECT COUNT(*) FROM " + master).toInt();
+            const int jobs = tp.Jobs("PDF-A").size();
+            c.answer(seams);
+            Press(at, c.key);
+            EXPECT_EQ(seams.shown.size() - boxes, c.boxes);
+            EXPECT_EQ(seams.modalShown.size() - choices, c.choices);
+            EXPECT_EQ(w->spList->MaxRows(), c.rows);
+            EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + master).toInt() - saved, c.saved);
+            EXPECT_EQ(tp.Jobs("PDF-A").size() - jobs, c.jobs);
+            w->ClearSlip();
+        }
+        ASSERT_TRUE(w->Unload());
+    }
+}

@@ -150,8 +150,12 @@ void ScriptedSeams::AnswerOpenBox(const BoxInput& in) {
 
 bool PressIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods) {
     QPointer<QWidget> w(window);
+    // The window shown comes to the front with the keyboard, as on the desktop;
+    // a button's letter is looked for in the active window only.
     w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << qPrintable(w->objectName());
+    QApplication::setActiveWindow(w);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w || QApplication::activeWindow() == w; }))
+        << qPrintable(w->objectName());
     if (!w) return true;
     QWidget* target = w->focusWidget() ? w->focusWidget() : w.data();
     QTest::keyClick(target, key, mods);
