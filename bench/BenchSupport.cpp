@@ -5,11 +5,11 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QFile>
-#include <QKeyEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -227,8 +227,8 @@ double PlainPeer::Query(MYSQL* c, const QString& sql, int* paints) {
     while (MYSQL_ROW row = mysql_fetch_row(res)) {
         const unsigned long* len = mysql_fetch_lengths(res);
         for (int i = 0; i < cols; ++i)
-            d->model.setItem(r, i, new QStandardItem(row[i] ? platform::FromCp949(row[i], len[i])
-                                                            : QString()));
+            d->model.setItem(
+                r, i, new QStandardItem(row[i] ? platform::FromCp949(row[i], len[i]) : QString()));
         ++r;
     }
     mysql_free_result(res);

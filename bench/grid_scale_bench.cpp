@@ -141,12 +141,13 @@ int main(int argc, char** argv) {
         const double gridMb = (PeakKb() - before) / 1024.0;
         const double direct = DirectExport(dir.filePath("direct.xlsx"), rows, false);
         const double constant = DirectExport(dir.filePath("constant.xlsx"), rows, true);
-        std::printf("%9d %10.0f %10.1f %12.0f %12.0f %10.2f\n", rows, grid, gridMb, direct, constant,
-                    grid / constant);
+        std::printf("%9d %10.0f %10.1f %12.0f %12.0f %10.2f\n", rows, grid, gridMb, direct,
+                    constant, grid / constant);
         if (rows >= 100000) ok = ok && grid / constant <= 1.3;
     }
-    std::printf("%s (goals: edit <= 0.5 ms at 1M rows; 20k-row fill <= 200 ms; export <= 1.3 x "
-                "the constant_memory floor)\n",
-                ok ? "GOALS MET" : "GOALS MISSED");
+    std::printf(
+        "%s (goals: edit <= 0.5 ms at 1M rows; 20k-row fill <= 200 ms; export <= 1.3 x "
+        "the constant_memory floor)\n",
+        ok ? "GOALS MET" : "GOALS MISSED");
     return ok ? 0 : 2;
 }

@@ -164,10 +164,11 @@ int main(int argc, char** argv) {
             }));
         }
         const Sample u = Median(use), s = Median(store), r = Median(rs);
-        std::printf("%9d | %8.0f %6.0f %6.0f | %8.0f %6.0f %6.0f | %8.0f %6.0f %6.0f | %10.2f "
-                    "%10.2f %10.2f\n",
-                    n, u.wall, u.cpu, u.peak, s.wall, s.cpu, s.peak, r.wall, r.cpu, r.peak,
-                    r.wall / u.wall, r.cpu / u.cpu, r.wall / s.wall);
+        std::printf(
+            "%9d | %8.0f %6.0f %6.0f | %8.0f %6.0f %6.0f | %8.0f %6.0f %6.0f | %10.2f "
+            "%10.2f %10.2f\n",
+            n, u.wall, u.cpu, u.peak, s.wall, s.cpu, s.peak, r.wall, r.cpu, r.peak, r.wall / u.wall,
+            r.cpu / u.cpu, r.wall / s.wall);
         std::printf("%9s   the Recordset holds %.0f MB\n", "", heldMb);
         ok = ok && r.wall / u.wall <= 1.2 && r.cpu / u.cpu <= 1.5;
     }

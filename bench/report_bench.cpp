@@ -217,19 +217,21 @@ int main(int argc, char** argv) {
     mysql_close(bare);
 
     bool ok = true;
-    std::printf("\n%-12s %-6s %7s %10s %9s %7s %-4s | %6s %9s %9s | %12s %10s %9s %9s\n",
-                "window", "range", "rows", "window ms", "bare ms", "ratio", "", "paints",
-                "peer ms", "vs peer", "paired ratio", "OpenRS ms", "paint ms", "screen ms");
+    std::printf("\n%-12s %-6s %7s %10s %9s %7s %-4s | %6s %9s %9s | %12s %10s %9s %9s\n", "window",
+                "range", "rows", "window ms", "bare ms", "ratio", "", "paints", "peer ms",
+                "vs peer", "paired ratio", "OpenRS ms", "paint ms", "screen ms");
     for (const Line& l : lines) {
         if (l.rows < 0) continue;
         const double ratio = l.windowMs / l.bareMs;
         const double limit = l.range == "year" ? 1.3 : 1.5;
         const bool met = ratio <= limit && l.paints == 1;
         ok = ok && met;
-        std::printf("%-12s %-6s %7d %10.1f %9.1f %7.2f %-4s | %6d %9.1f %9.2f | %12.2f %10.1f %9.1f %9.2f\n",
-                    l.window.toUtf8().constData(), l.range.toUtf8().constData(), l.rows, l.windowMs,
-                    l.bareMs, ratio, met ? "" : "over", l.paints, l.peerMs, l.peerRatio,
-                    l.pairedRatio, l.openRsMs, l.paintMs, l.screenMs);
+        std::printf(
+            "%-12s %-6s %7d %10.1f %9.1f %7.2f %-4s | %6d %9.1f %9.2f | %12.2f %10.1f %9.1f "
+            "%9.2f\n",
+            l.window.toUtf8().constData(), l.range.toUtf8().constData(), l.rows, l.windowMs,
+            l.bareMs, ratio, met ? "" : "over", l.paints, l.peerMs, l.peerRatio, l.pairedRatio,
+            l.openRsMs, l.paintMs, l.screenMs);
     }
     // A goal of a window that was left out counts as met.
     auto goal = [&](const char* what, const Line& l, double limit) {

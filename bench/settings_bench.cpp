@@ -54,9 +54,10 @@ int main(int argc, char** argv) {
     const double saveMs = TimedMs([] { platform::SaveSetting("Damaged", "Config", "kept", "2"); });
     const long peakAfter = PeakKiB();
     const bool kept = QFileInfo(damaged).size() == size;
-    std::printf("damaged file of %lld bytes: GetSetting %.2f ms, SaveSetting %.2f ms, "
-                "peak memory +%ld KiB, file %s\n",
-                size, readMs, saveMs, peakAfter - peakBefore, kept ? "kept" : "CHANGED");
+    std::printf(
+        "damaged file of %lld bytes: GetSetting %.2f ms, SaveSetting %.2f ms, "
+        "peak memory +%ld KiB, file %s\n",
+        size, readMs, saveMs, peakAfter - peakBefore, kept ? "kept" : "CHANGED");
 
     for (int i = 0; i < 40; ++i)
         platform::SaveSetting("Shop", "Config", QString("key%1").arg(i), "a value of a setting");

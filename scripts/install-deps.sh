@@ -7,7 +7,7 @@ PKGS=(g++ cmake make pkg-config git
       qt6-base-dev qt6-translations-l10n libgl-dev
       libmariadb-dev mariadb-server mariadb-client
       libxlsxwriter-dev libzip-dev libcurl4-openssl-dev libsqlite3-dev sqlite3 libsodium-dev
-      libgtest-dev fonts-nanum fonts-nanum-coding xvfb xauth poppler-utils python3)
+      libgtest-dev fonts-nanum fonts-nanum-coding xvfb xauth poppler-utils python3 clang-format)
 
 fail() {
   echo "install-deps: $1" >&2

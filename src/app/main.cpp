@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     core::GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(core::kAppTitle));
     QCoreApplication::setApplicationVersion(core::AppVersion());
-    QApplication::setWindowIcon(platform::ProgramIcon());  // message boxes and the desktop's task list
+    QApplication::setWindowIcon(
+        platform::ProgramIcon());  // message boxes and the desktop's task list
     platform::InstallFontSubstitutes();
     platform::InstallQtTranslations();
     platform::InstallStartupProbe("frmLogin");

@@ -1,7 +1,5 @@
 #include "controls/PostDb.h"
 
-#include "platform/LazyCurl.h"
-
 #include <sqlite3.h>
 #include <zip.h>
 
@@ -17,6 +15,7 @@
 
 #include "core/InstallSettings.h"
 #include "core/NumberRules.h"
+#include "platform/LazyCurl.h"
 #include "platform/Places.h"
 
 namespace controls {

@@ -32,8 +32,8 @@ void MyWarning(const QString& prompt, const QString& title) {
 }
 
 int MyYesNo(const QString& prompt, const QString& title, bool bDefaultYes) {
-    const int style = platform::vbYesNo + platform::vbQuestion +
-                      (bDefaultYes ? 0 : platform::vbDefaultButton2);
+    const int style =
+        platform::vbYesNo + platform::vbQuestion + (bDefaultYes ? 0 : platform::vbDefaultButton2);
     return ShowWithFocusReturn(prompt, style, TitleOr(title));
 }
 
@@ -44,8 +44,8 @@ int MyYesNoCancel(const QString& prompt, const QString& title, int extraStyle) {
 
 void MyErrMSG(const QString& detail, int errNumber, const QString& errDescription) {
     ShowWithFocusReturn(detail + "\r\n" + QString::fromUtf8("오류번호 : ") +
-                            QString::number(errNumber) + "\r\n" +
-                            QString::fromUtf8("오류내용 : ") + errDescription,
+                            QString::number(errNumber) + "\r\n" + QString::fromUtf8("오류내용 : ") +
+                            errDescription,
                         platform::vbExclamation, QString::fromUtf8("오류"));
 }
 

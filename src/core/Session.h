@@ -6,7 +6,7 @@
 namespace core {
 
 struct Session {
-    QString gAppName;   // application title; also the settings application name
+    QString gAppName;  // application title; also the settings application name
     QString gDBHost;
     QString gDBUser;
     QString gDBName;

@@ -52,11 +52,11 @@ enum Col {
 };
 
 // The product grid's columns in order.
-const ProdColumns kColumns = MakeProdColumns(
-    {ProdKey::Code, ProdKey::Name, ProdKey::Pack, ProdKey::BuyBx, ProdKey::BuyEa,
-     ProdKey::SaleBx1, ProdKey::SaleEa1, ProdKey::SaleBx2, ProdKey::SaleEa2, ProdKey::Bigo,
-     ProdKey::BarBx, ProdKey::BarEa},
-    u"코드", false);
+const ProdColumns kColumns =
+    MakeProdColumns({ProdKey::Code, ProdKey::Name, ProdKey::Pack, ProdKey::BuyBx, ProdKey::BuyEa,
+                     ProdKey::SaleBx1, ProdKey::SaleEa1, ProdKey::SaleBx2, ProdKey::SaleEa2,
+                     ProdKey::Bigo, ProdKey::BarBx, ProdKey::BarEa},
+                    u"코드", false);
 
 constexpr long kFocusSelColor = 0xFEFEBAL;
 constexpr long kBlurSelColor = 0xE0FFE0L;

@@ -41,8 +41,8 @@ frmFindFldList::frmFindFldList()
     chkAll = ui.Add<QCheckBox>(QStringLiteral("chkAll"), QString::fromUtf16(u"전체(&A)"),
                                {90, 60, 2300, 300});
 
-    lstFindFld[0] = ui.Add<QListWidget>(QStringLiteral("lstFindFld(0)"), QString(),
-                                        {60, 390, 2415, 2130});
+    lstFindFld[0] =
+        ui.Add<QListWidget>(QStringLiteral("lstFindFld(0)"), QString(), {60, 390, 2415, 2130});
     // The other two members of the array are never shown, so never placed.
     for (int i = 1; i < 3; ++i) {
         lstFindFld[i] = new QListWidget(this);

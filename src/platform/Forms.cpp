@@ -521,9 +521,7 @@ void ShowModal(Form* f, QWidget* owner) {
 
 // --- main frame -------------------------------------------------------------
 
-QIcon ProgramIcon() {
-    return QIcon(QStringLiteral(":/salvenor/salvenor.png"));
-}
+QIcon ProgramIcon() { return QIcon(QStringLiteral(":/salvenor/salvenor.png")); }
 
 void SetMDIFrame(Form* frame, QMdiArea* area) {
     TheFrame().form = frame;

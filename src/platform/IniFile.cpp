@@ -56,8 +56,10 @@ QString KeyOf(const QString& line) {
     return k;
 }
 
-// Index range [begin, end) of the lines of a section (excluding its header); begin = -1 when missing.
-void FindSection(const QStringList& lines, const QString& section, qsizetype* header, qsizetype* end) {
+// Index range [begin, end) of the lines of a section (excluding its header); begin = -1 when
+// missing.
+void FindSection(const QStringList& lines, const QString& section, qsizetype* header,
+                 qsizetype* end) {
     *header = -1;
     *end = lines.size();
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -89,11 +91,11 @@ QString ReadIni(const QString& file, const QString& section, const QString& key,
     FindSection(lines, section, &header, &end);
     if (header >= 0) {
         for (qsizetype i = header + 1; i < end; ++i) {
-            if (KeyOf(lines[i]).compare(key, Qt::CaseInsensitive) == 0 && !KeyOf(lines[i]).isEmpty()) {
+            if (KeyOf(lines[i]).compare(key, Qt::CaseInsensitive) == 0 &&
+                !KeyOf(lines[i]).isEmpty()) {
                 value = lines[i].mid(lines[i].indexOf('=') + 1).trimmed();
-                if (value.size() >= 2 &&
-                    ((value.startsWith('"') && value.endsWith('"')) ||
-                     (value.startsWith('\'') && value.endsWith('\''))))
+                if (value.size() >= 2 && ((value.startsWith('"') && value.endsWith('"')) ||
+                                          (value.startsWith('\'') && value.endsWith('\''))))
                     value = value.mid(1, value.size() - 2);
                 break;
             }
@@ -103,7 +105,8 @@ QString ReadIni(const QString& file, const QString& section, const QString& key,
     return value;
 }
 
-bool WriteIni(const QString& file, const QString& section, const QString& key, const QString& value) {
+bool WriteIni(const QString& file, const QString& section, const QString& key,
+              const QString& value) {
     bool exists = false;
     const std::optional<QStringList> read = ReadLines(file, &exists);
     if (!read) return false;

@@ -19,7 +19,8 @@ namespace platform {
 QString ReadIni(const QString& file, const QString& section, const QString& key,
                 const QString& def = QString(), int bufferSize = 256);
 // Writes one key; returns false when the file cannot be written.
-bool WriteIni(const QString& file, const QString& section, const QString& key, const QString& value);
+bool WriteIni(const QString& file, const QString& section, const QString& key,
+              const QString& value);
 // Removes one key, or a whole section.
 bool DeleteIniKey(const QString& file, const QString& section, const QString& key);
 bool DeleteIniSection(const QString& file, const QString& section);

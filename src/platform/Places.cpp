@@ -42,8 +42,8 @@ QString ResourceFolder() {
     if (!p.isEmpty()) return QDir::cleanPath(p);
     // build/Salvenor -> <checkout>/resources; installed: <prefix>/share/salvenor
     const QString exeDir = QCoreApplication::applicationDirPath();
-    for (const QString& cand : {exeDir + "/../resources", exeDir + "/../share/salvenor",
-                                exeDir + "/../../resources"}) {
+    for (const QString& cand :
+         {exeDir + "/../resources", exeDir + "/../share/salvenor", exeDir + "/../../resources"}) {
         if (QFileInfo(cand).isDir()) return QDir::cleanPath(cand);
     }
     return QDir::cleanPath(exeDir + "/../resources");
@@ -52,7 +52,8 @@ QString ResourceFolder() {
 void SeedProgramFolder() {
     const QString home = ProgramFolder();
     const QString res = ResourceFolder();
-    for (const QString& rel : {QStringLiteral("dbs/dbPost.db"), QStringLiteral("Image/mainbg.jpg")}) {
+    for (const QString& rel :
+         {QStringLiteral("dbs/dbPost.db"), QStringLiteral("Image/mainbg.jpg")}) {
         const QString dst = home + "/" + rel;
         const QString src = res + "/" + rel;
         if (QFileInfo::exists(dst) || !QFileInfo::exists(src)) continue;

@@ -9,7 +9,8 @@ namespace platform {
 // $SALVENOR_HOME, else ${XDG_DATA_HOME:-~/.local/share}/salvenor. Created on demand.
 // Always ends without a separator.
 QString ProgramFolder();
-// Per-user settings store folder: $SALVENOR_CONFIG_DIR, else ${XDG_CONFIG_HOME:-~/.config}/salvenor.
+// Per-user settings store folder: $SALVENOR_CONFIG_DIR, else
+// ${XDG_CONFIG_HOME:-~/.config}/salvenor.
 QString ConfigFolder();
 // Installed read-only resources (dbs/, Image/ seeds): $SALVENOR_RESOURCES, else
 // the "resources" folder beside the executable's source tree or install prefix.

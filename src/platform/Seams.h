@@ -18,17 +18,35 @@ class QWidget;
 namespace platform {
 
 // Answers of the system message box.
-enum MsgAnswer { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+enum MsgAnswer {
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7
+};
 // Style numbers: button set + icon + default button.
 enum MsgStyle {
-    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4,
-    vbRetryCancel = 5, vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
-    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
 };
 
 struct PopupItem {
-    int id = 0;          // command number returned when chosen; 0 with separator
-    QString text;        // caption, "&" marks the mnemonic
+    int id = 0;    // command number returned when chosen; 0 with separator
+    QString text;  // caption, "&" marks the mnemonic
     bool separator = false;
     bool checked = false;
     bool enabled = true;
@@ -44,13 +62,16 @@ struct Seams {
     // System message box: text (CR LF line breaks allowed), style number, title -> answer.
     std::function<int(const QString& text, int style, const QString& title)> msgBox;
     // Text input box: prompt, title, default -> typed text, "" on Cancel.
-    std::function<QString(const QString& prompt, const QString& title, const QString& def)> inputBox;
+    std::function<QString(const QString& prompt, const QString& title, const QString& def)>
+        inputBox;
     // Pop-up menu at a global position -> chosen command number, 0 when dismissed.
     std::function<int(const QList<PopupItem>& items, QPoint globalPos)> popupMenu;
     // Open-file dialog: title, filter ("Pictures (*.jpg *.bmp)"), start folder -> path or "".
-    std::function<QString(const QString& title, const QString& filter, const QString& dir)> openFileName;
+    std::function<QString(const QString& title, const QString& filter, const QString& dir)>
+        openFileName;
     // Save-file dialog, same arguments.
-    std::function<QString(const QString& title, const QString& filter, const QString& dir)> saveFileName;
+    std::function<QString(const QString& title, const QString& filter, const QString& dir)>
+        saveFileName;
     // Colour dialog: initial colour -> chosen colour or nothing on Cancel.
     std::function<std::optional<QColor>(const QColor& initial, const QString& title)> chooseColor;
     // Runs a window modally until it is hidden or closed. Tests drive it instead.

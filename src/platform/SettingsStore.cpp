@@ -25,10 +25,14 @@ QString Escape(const QString& v) {
     QString out;
     out.reserve(v.size());
     for (QChar c : v) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
     }
     return out;
 }
@@ -39,9 +43,12 @@ QString Unescape(const QString& v) {
     for (qsizetype i = 0; i < v.size(); ++i) {
         if (v[i] == '\\' && i + 1 < v.size()) {
             QChar n = v[++i];
-            if (n == 'n') out += '\n';
-            else if (n == 'r') out += '\r';
-            else out += n;
+            if (n == 'n')
+                out += '\n';
+            else if (n == 'r')
+                out += '\r';
+            else
+                out += n;
         } else {
             out += v[i];
         }

@@ -30,8 +30,8 @@ class Probe : public QObject {
             window_ = obj;
             PrintNow("shown");
         } else if (ev->type() == QEvent::Paint && window_ && !painted_ &&
-                   (obj == window_ || (obj->isWidgetType() &&
-                                       static_cast<QWidget*>(obj)->window() == window_))) {
+                   (obj == window_ ||
+                    (obj->isWidgetType() && static_cast<QWidget*>(obj)->window() == window_))) {
             // After the first paint, whatever is already due runs; then the loop is idle.
             painted_ = true;
             PrintNow("painted");

@@ -408,9 +408,9 @@ TEST(ZipcodeDemoData, EveryDemoAddressIsFoundByItsPostalCode) {
     testsupport::ScriptedSeams seams;
     testsupport::TestDatabase demo;
     demo.LoadFile(SALVENOR_SOURCE_DIR "/db/demo.sql");
-    const QList<QStringList> addresses =
-        demo.Rows("SELECT code, zipcode, addr1 FROM customer UNION ALL "
-                  "SELECT CONCAT('office ', code), zipcode, addr1 FROM office");
+    const QList<QStringList> addresses = demo.Rows(
+        "SELECT code, zipcode, addr1 FROM customer UNION ALL "
+        "SELECT CONCAT('office ', code), zipcode, addr1 FROM office");
     ASSERT_GE(addresses.size(), 31);
     for (const QStringList& a : addresses) {
         SCOPED_TRACE(a.join(' ').toStdString());

@@ -302,8 +302,8 @@ class OwnServer {
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (Run("start")) return true;
             QFile log(dir_.path() + "/error.log");
-            const bool taken = log.open(QIODevice::ReadOnly) &&
-                               log.readAll().contains("already in use");
+            const bool taken =
+                log.open(QIODevice::ReadOnly) && log.readAll().contains("already in use");
             if (!taken || started_) break;
             QFile::remove(dir_.path() + "/error.log");
             port = FreePort();

@@ -386,8 +386,7 @@ TEST_F(CustSave, SaveTakesTheBoxWithTheCaretAsLeavingItWould) {
             QTest::keyClick(dlg->htField[c.box]->txtBox(), Qt::Key_F2);
         else
             dlg->btnSave->click();
-        EXPECT_EQ(Row(QString("%1").arg(n, 6, 10, QChar('0')), c.column),
-                  QStringList{U(c.stored)});
+        EXPECT_EQ(Row(QString("%1").arg(n, 6, 10, QChar('0')), c.column), QStringList{U(c.stored)});
     }
 }
 

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include "platform/Cp949.h"
-
-#include <iconv.h>
 
 using namespace platform;
 
@@ -16,7 +15,7 @@ TEST(Cp949, RoundTripAndByteCounts) {
         {QString::fromUtf8("가나다"), 6, QString::fromUtf8("가나다")},
         {QString::fromUtf8("똠방각하"), 8, QString::fromUtf8("똠방각하")},  // extension syllables
         {QString::fromUtf8("A한1"), 4, QString::fromUtf8("A한1")},
-        {QString::fromUtf8("😀x"), 2, "?x"},                                  // not in the code page
+        {QString::fromUtf8("😀x"), 2, "?x"},  // not in the code page
         {QString::fromUtf8("\u00e9"), 1, "?"},
         {"", 0, ""},
     };
@@ -91,9 +90,14 @@ TEST(Cp949, OddInputs) {
     EXPECT_EQ(Cp949Len(text), 5);
     // A lead byte at the end or before a byte that cannot trail is replaced,
     // and decoding resumes at the next byte.
-    QByteArray bytes("\xB0\xA1" "x\xB0", 4);
+    QByteArray bytes(
+        "\xB0\xA1"
+        "x\xB0",
+        4);
     EXPECT_EQ(FromCp949(bytes), QString::fromUtf8("가x") + QChar(char16_t(0xFFFD)));
-    EXPECT_EQ(FromCp949(QByteArray("\xB0" " \x80", 3)),
+    EXPECT_EQ(FromCp949(QByteArray("\xB0"
+                                   " \x80",
+                                   3)),
               QString(QChar(char16_t(0xFFFD))) + " " + QChar(char16_t(0xFFFD)));
 }
 

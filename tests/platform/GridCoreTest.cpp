@@ -400,8 +400,8 @@ TEST(GridCore, TotalsFollowEditsByTheirDifferenceAndAgreeWithAFullRecount) {
     struct Edit {
         int row;
         const char* text;
-    } edits[] = {{3, "1000"}, {3, "-7.25"}, {5, ""}, {7, "0"}, {20, "12345678"}, {1, "0.1"},
-                 {2, "0.2"},  {5, "5"},     {3, ""}};
+    } edits[] = {{3, "1000"}, {3, "-7.25"}, {5, ""},  {7, "0"}, {20, "12345678"},
+                 {1, "0.1"},  {2, "0.2"},   {5, "5"}, {3, ""}};
     for (const auto& e : edits) {
         sp.SetText(1, e.row, e.text);
         double want = 0;

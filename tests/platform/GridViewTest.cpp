@@ -442,8 +442,11 @@ TEST(GridCellText, DrawsThePixelsDrawTextDraws) {
     bold.setPixelSize(16);
     QFont italic = plain;
     italic.setItalic(true);
-    const QString texts[] = {QString::fromUtf8("대한상사 본점"), "1,234,567", "Seoul Trading  ",
-                             "  lead", "tab\there\nnext line",
+    const QString texts[] = {QString::fromUtf8("대한상사 본점"),
+                             "1,234,567",
+                             "Seoul Trading  ",
+                             "  lead",
+                             "tab\there\nnext line",
                              QString::fromUtf8("아주 긴 이름이 칸을 넘어가는 거래처 주식회사")};
     const int hs[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
     const int vs[] = {Qt::AlignTop, Qt::AlignBottom, Qt::AlignVCenter};
@@ -469,8 +472,8 @@ TEST(GridCellText, DrawsThePixelsDrawTextDraws) {
                             return img;
                         };
                         EXPECT_EQ(paint(true), paint(false))
-                            << text.toStdString() << " " << f.toString().toStdString() << " h"
-                            << h << " v" << v << " w" << cell.width();
+                            << text.toStdString() << " " << f.toString().toStdString() << " h" << h
+                            << " v" << v << " w" << cell.width();
                     }
         }
     EXPECT_FALSE(CellText(QString("a") + QChar(QChar::LineSeparator) + "b", plain).usable());
@@ -516,10 +519,10 @@ TEST_F(GridView, WhereNoCellIsTheBackgroundShows) {
         // screen (a grab would fill the background itself).
         EXPECT_TRUE(Settle());
         const QPoint o = vp()->mapTo(host.get(), QPoint(0, 0));
-        const QImage img = host->screen()
-                               ->grabWindow(host->winId(), o.x(), o.y(), vp()->width(),
-                                            vp()->height())
-                               .toImage();
+        const QImage img =
+            host->screen()
+                ->grabWindow(host->winId(), o.x(), o.y(), vp()->width(), vp()->height())
+                .toImage();
         const int right = sp->view()->horizontalHeader()->length();
         const int bottom = sp->view()->verticalHeader()->length();
         int off = 0, seen = 0;

@@ -63,7 +63,8 @@ TEST(IniFile, ProfileStringBehaviour) {
     QFile file(f);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = FromCp949(file.readAll());
-    EXPECT_EQ(text, QString::fromUtf8("[FormPosition]\r\nleft=300\r\nTOP=45\r\n[창이름]\r\nk=값\r\n"));
+    EXPECT_EQ(text,
+              QString::fromUtf8("[FormPosition]\r\nleft=300\r\nTOP=45\r\n[창이름]\r\nk=값\r\n"));
     EXPECT_EQ(ReadIni(f, "formPOSITION", "Left", ""), "300");
     EXPECT_EQ(ReadIni(f, QString::fromUtf8("창이름"), "K", ""), QString::fromUtf8("값"));
     ASSERT_TRUE(WriteIni(f, "FormPosition", "Width", "  123456789012  "));
@@ -87,7 +88,8 @@ TEST(IniFile, KeepsForeignLinesAndComments) {
     ASSERT_TRUE(WriteIni(f, "A", "z", "2"));
     QFile in(f);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    EXPECT_EQ(in.readAll(), QByteArray("; comment\r\n[A]\r\nx = \"quoted\" \r\nz=2\r\n\r\n[B]\r\ny=1\r\n"));
+    EXPECT_EQ(in.readAll(),
+              QByteArray("; comment\r\n[A]\r\nx = \"quoted\" \r\nz=2\r\n\r\n[B]\r\ny=1\r\n"));
 }
 
 TEST(SettingsStore, FailedWriteIsReportedOnceAndChangesNothing) {
@@ -141,8 +143,8 @@ TEST(SettingsStore, FullDiskKeepsEveryFileAsItWasAndSaysSo) {
         return QString::fromUtf8("값 %1: a printer's name, an offset, a remembered login").arg(i);
     };
     for (int i = 0; i < 40; ++i)  // a file of about two kilobytes, as a shop's is
-        ASSERT_TRUE(SaveSetting(app, "Config", QString("key%1").arg(i, 2, 10, QChar('0')),
-                                Value(i)));
+        ASSERT_TRUE(
+            SaveSetting(app, "Config", QString("key%1").arg(i, 2, 10, QChar('0')), Value(i)));
     ASSERT_TRUE(SaveSetting(app, "Printer", "offset", "15"));
     const QString layout = folder + "/FrmTest.ini";
     ASSERT_TRUE(WriteIni(layout, "FormPosition", "Left", "120"));

@@ -26,8 +26,8 @@
 #include "platform/Panels.h"
 #include "slips/FrmSlip_sale.h"
 #include "slips/RegisterWindows.h"
-#include "support/MainFrameFixture.h"
 #include "support/GridInput.h"
+#include "support/MainFrameFixture.h"
 #include "support/TestPrinters.h"
 
 using namespace slipstest;

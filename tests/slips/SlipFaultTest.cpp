@@ -142,7 +142,8 @@ TEST_F(SlipFaultTest, AMasterInsertWhoseReplyWasLostIsTakenOverByTheReSave) {
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "1");  // stored all the same
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "0");
     ASSERT_EQ(seams.shown.size(), 2);
-    EXPECT_TRUE(seams.shown[0].text.startsWith("Error 2013 (")) << seams.shown[0].text.toStdString();
+    EXPECT_TRUE(seams.shown[0].text.startsWith("Error 2013 ("))
+        << seams.shown[0].text.toStdString();
     EXPECT_EQ(seams.lastMsg(), U("자료 저장중 Master에서 오류가 발생했습니다."));
     EXPECT_TRUE(s.bSlipChanged);
 

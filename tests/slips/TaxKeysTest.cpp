@@ -3,9 +3,9 @@
 // keyboard and with the mouse: no crash, each acts once, the typed total is
 // saved once or dropped with the rows.
 #include "TaxFixture.h"
+#include "controls/HCText.h"
 #include "slips/FrmTax_1.h"
 #include "slips/FrmTax_2.h"
-#include "controls/HCText.h"
 #include "slips/FrmTax_2_sub1.h"
 #include "support/GridInput.h"
 

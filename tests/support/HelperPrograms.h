@@ -23,8 +23,8 @@ inline QStringList HelperArgs(const QString& name) { return {"--helper=" + name}
 
 }  // namespace testsupport
 
-#define SALVENOR_TEST_HELPER(name)                                                  \
-    static int name##_HelperMain();                                                 \
-    [[maybe_unused]] static const bool name##_HelperRegistered =                    \
-        ::testsupport::RegisterHelper(#name, &name##_HelperMain);                   \
+#define SALVENOR_TEST_HELPER(name)                                \
+    static int name##_HelperMain();                               \
+    [[maybe_unused]] static const bool name##_HelperRegistered =  \
+        ::testsupport::RegisterHelper(#name, &name##_HelperMain); \
     static int name##_HelperMain()

@@ -32,7 +32,8 @@ void MultiExec(MYSQL* c, const QString& sql) {
         return;
     }
     do {
-        if (MYSQL_RES* r = mysql_store_result(c)) mysql_free_result(r);
+        if (MYSQL_RES* r = mysql_store_result(c))
+            mysql_free_result(r);
         else if (mysql_errno(c)) {
             ADD_FAILURE() << "SQL failed: " << mysql_error(c);
             return;

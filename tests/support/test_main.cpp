@@ -84,9 +84,10 @@ int main(int argc, char** argv) {
     if (WithoutDatabase()) return rc;
     const QStringList skipped = SkippedTests();
     if (skipped.isEmpty()) return rc;
-    std::printf("[  FAILED  ] %d test(s) skipped; with the test database there, a skip is a "
-                "failure:\n",
-                int(skipped.size()));
+    std::printf(
+        "[  FAILED  ] %d test(s) skipped; with the test database there, a skip is a "
+        "failure:\n",
+        int(skipped.size()));
     for (const QString& n : skipped) std::printf("[  FAILED  ] %s (skipped)\n", qPrintable(n));
     std::fflush(stdout);
     return 1;

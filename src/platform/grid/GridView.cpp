@@ -64,8 +64,7 @@ CellText::CellText(const QString& text, const QFont& font) : text_(text), font_(
         else if (u == 0x9c || u == QChar::LineSeparator || u == QChar::ParagraphSeparator)
             usable_ = false;
     }
-    if (font.underline() || font.strikeOut() || font.overline() || line.isEmpty())
-        usable_ = false;
+    if (font.underline() || font.strikeOut() || font.overline() || line.isEmpty()) usable_ = false;
     if (!usable_) return;
     layout_.setText(line);
     layout_.setFont(font);
@@ -450,15 +449,15 @@ const CellText* GridDelegate::shapedText(int col, int row, const CellLook& l) co
         l.type == fpSpread::CellTypeButton)
         return nullptr;
     const QFont f = CellDeviceFont(l.font, kPxPerPt, true);
-    const quint64 key = (static_cast<quint64>(static_cast<quint32>(row)) << 32) |
-                        static_cast<quint32>(col);
+    const quint64 key =
+        (static_cast<quint64>(static_cast<quint32>(row)) << 32) | static_cast<quint32>(col);
     auto it = shaped_.find(key);
     if (it != shaped_.end() && it->second->sameAs(l.text, f))
         return it->second->usable() ? it->second.get() : nullptr;
     // Kept for the cells of a few screens; scrolling far away starts afresh.
     const QWidget* vp = g_->view()->viewport();
-    const size_t keep = std::max<size_t>(
-        2048, 4 * static_cast<size_t>(vp->width() / 8 + 1) * static_cast<size_t>(vp->height() / 12 + 1));
+    const size_t keep = std::max<size_t>(2048, 4 * static_cast<size_t>(vp->width() / 8 + 1) *
+                                                   static_cast<size_t>(vp->height() / 12 + 1));
     if (it == shaped_.end() && shaped_.size() >= keep) shaped_.clear();
     auto& slot = shaped_[key];
     slot = std::make_unique<CellText>(l.text, f);

@@ -8,8 +8,8 @@
 #include <QTableView>
 #include <QTextLayout>
 #include <memory>
-#include <unordered_map>
 #include <set>
+#include <unordered_map>
 
 #include "platform/grid/GridStore.h"
 
@@ -99,8 +99,8 @@ class GridHeader : public QHeaderView {
     QSize sizeHint() const override;
     int headerRowAt(int y) const;  // header row k under y, -1 outside
     void layoutNow() { executeDelayedItemsLayout(); }
-    bool dragging = false;         // the left button is down on the header
-    std::set<int> resized;         // columns resized by the drag in progress
+    bool dragging = false;  // the left button is down on the header
+    std::set<int> resized;  // columns resized by the drag in progress
 
   protected:
     void paintEvent(QPaintEvent* e) override;
