@@ -35,30 +35,13 @@ namespace {
 
 using core::U;
 
-enum Col {
-    colCode = 1,
-    colName,
-    colKey1,
-    colKey2,
-    colPack,
-    colBuyBx,
-    colBuyEa,
-    colSaleBx1,
-    colSaleEa1,
-    colSaleBx2,
-    colSaleEa2,
-    colBarBx,
-    colBarEa,
-    colBigo,
-    colCount = colBigo
-};
-
 // The product grid's columns in order.
-const ProdColumns kColumns = MakeProdColumns(
-    {ProdKey::Code, ProdKey::Name, ProdKey::Keyword1, ProdKey::Keyword2, ProdKey::Pack,
-     ProdKey::BuyBx, ProdKey::BuyEa, ProdKey::SaleBx1, ProdKey::SaleEa1, ProdKey::SaleBx2,
-     ProdKey::SaleEa2, ProdKey::BarBx, ProdKey::BarEa, ProdKey::Bigo},
-    u"상품코드", true);
+constexpr ProdKey kOrder[] = {
+    ProdKey::Code,    ProdKey::Name,  ProdKey::Keyword1, ProdKey::Keyword2, ProdKey::Pack,
+    ProdKey::BuyBx,   ProdKey::BuyEa, ProdKey::SaleBx1,  ProdKey::SaleEa1,  ProdKey::SaleBx2,
+    ProdKey::SaleEa2, ProdKey::BarBx, ProdKey::BarEa,    ProdKey::Bigo};
+constexpr ProdCols kCol = ProdColsOf(kOrder);
+const ProdColumns kColumns = MakeProdColumns(kOrder, u"상품코드", true);
 
 constexpr long kRed = 0x0000FFL;
 constexpr long kBlue = 0xFF0000L;
@@ -121,10 +104,10 @@ FrmProd_admin::FrmProd_admin()
     // The grid's design: headers, spans, widths.
     SetProdHeaders(spPList, kColumns);
     spPList->SetRowHeadersShow(false);
-    const std::pair<int, double> widths[] = {{colCode, 9.33}, {colName, 36.75}, {colPack, 5},
-                                             {colBuyBx, 9},   {colBuyEa, 9},    {colSaleBx1, 9},
-                                             {colSaleEa1, 9}, {colSaleBx2, 9},  {colSaleEa2, 9},
-                                             {colBarBx, 12},  {colBarEa, 12},   {colBigo, 18.75}};
+    const std::pair<int, double> widths[] = {
+        {kCol.code, 9.33}, {kCol.name, 36.75}, {kCol.pack, 5},    {kCol.buyBx, 9},
+        {kCol.buyEa, 9},   {kCol.saleBx1, 9},  {kCol.saleEa1, 9}, {kCol.saleBx2, 9},
+        {kCol.saleEa2, 9}, {kCol.barBx, 12},   {kCol.barEa, 12},  {kCol.bigo, 18.75}};
     for (auto [c, w] : widths) spPList->SetColWidth(c, w);
 
     filter_.Attach(spCList, spPList, [this](const QString& code) { QueryList(code); });
@@ -151,8 +134,8 @@ void FrmProd_admin::InitSheet() {
     filter_.InitSheet();
     shell::CommonSpreadDesign(spPList, true, true, true, true, true);
     spPList->SetOperationMode(platform::fpSpread::OperationModeExtended);
-    shell::SetCellTypeNum(spPList, colPack, 0, true, -1, true);
-    for (int c = colBuyBx; c <= colSaleEa2; ++c)
+    shell::SetCellTypeNum(spPList, kCol.pack, 0, true, -1, true);
+    for (int c = kCol.buyBx; c <= kCol.saleEa2; ++c)
         shell::SetCellTypeNum(spPList, c, core::gDisplay().gDecPrice, true, -1, true);
 }
 
@@ -181,7 +164,7 @@ void FrmProd_admin::QueryList(const QString& ccode) {
         spPList->SetMaxRows(n);
         FillProdRows(spPList, *rs, kColumns);
         PaintHiddenRows(spPList, *rs, rs->FieldIndex(QStringLiteral("hidden")));
-        spPList->SetActiveCell(colName, 1);
+        spPList->SetActiveCell(kCol.name, 1);
     }
     core::CloseRS(rs);
     DispRecordCount(false);
@@ -240,7 +223,7 @@ void FrmProd_admin::DeleteRecs() {
 void FrmProd_admin::OnHidePriceClick() {
     const bool ticked = chkHidePrice->isChecked();
     if (isVisible()) SaveHideBuyPriceSetting(ticked);
-    HideBuyPriceColumns(spPList, colName, colBuyBx, colBuyEa, ticked);
+    HideBuyPriceColumns(spPList, kCol.name, kCol.buyBx, kCol.buyEa, ticked);
 }
 
 QString FrmProd_admin::PrintHeadCenter() const { return U(u"( 전체상품 )"); }
@@ -248,7 +231,7 @@ QString FrmProd_admin::PrintHeadCenter() const { return U(u"( 전체상품 )"); 
 void FrmProd_admin::SyncUpdateProd(FrmProd_save* Frm, int& eUpdateMode, bool bProdSet) {
     const int row = SyncTargetRow(eUpdateMode);
     if (eUpdateMode == eUpdateAppend) {
-        if (bProdSet) spPList->SetForeColor(platform::Target::Cell(colName, row), kBlue);
+        if (bProdSet) spPList->SetForeColor(platform::Target::Cell(kCol.name, row), kBlue);
         DispRecordCount(true);
     }
     if (row < 1) return;

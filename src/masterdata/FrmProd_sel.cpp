@@ -35,28 +35,13 @@ namespace {
 
 using core::U;
 
-enum Col {
-    colCode = 1,
-    colName,
-    colPack,
-    colBuyBx,
-    colBuyEa,
-    colSaleBx1,
-    colSaleEa1,
-    colSaleBx2,
-    colSaleEa2,
-    colBigo,
-    colBarBx,
-    colBarEa,
-    colCount = colBarEa
-};
-
 // The product grid's columns in order.
-const ProdColumns kColumns =
-    MakeProdColumns({ProdKey::Code, ProdKey::Name, ProdKey::Pack, ProdKey::BuyBx, ProdKey::BuyEa,
-                     ProdKey::SaleBx1, ProdKey::SaleEa1, ProdKey::SaleBx2, ProdKey::SaleEa2,
-                     ProdKey::Bigo, ProdKey::BarBx, ProdKey::BarEa},
-                    u"코드", false);
+constexpr ProdKey kOrder[] = {ProdKey::Code,    ProdKey::Name,    ProdKey::Pack,
+                              ProdKey::BuyBx,   ProdKey::BuyEa,   ProdKey::SaleBx1,
+                              ProdKey::SaleEa1, ProdKey::SaleBx2, ProdKey::SaleEa2,
+                              ProdKey::Bigo,    ProdKey::BarBx,   ProdKey::BarEa};
+constexpr ProdCols kCol = ProdColsOf(kOrder);
+const ProdColumns kColumns = MakeProdColumns(kOrder, u"코드", false);
 
 constexpr long kFocusSelColor = 0xFEFEBAL;
 constexpr long kBlurSelColor = 0xE0FFE0L;
@@ -104,11 +89,12 @@ FrmProd_sel::FrmProd_sel() : PickList(QStringLiteral("FrmProd_sel"), FrmProd_sel
 
     // The grids' design: columns, headers, widths.
     SetProdHeaders(spPList, kColumns);
-    spPList->SetColWidth(colName, 33.6);
-    spPList->SetColWidth(colPack, 5);
-    for (int c = colBuyBx; c <= colSaleEa2; ++c) spPList->SetColWidth(c, 10);
-    spPList->SetColWidth(colBigo, 7.87);
-    for (int c : {colSaleBx2, colSaleEa2, colBarBx, colBarEa}) spPList->SetColHidden(c, true);
+    spPList->SetColWidth(kCol.name, 33.6);
+    spPList->SetColWidth(kCol.pack, 5);
+    for (int c = kCol.buyBx; c <= kCol.saleEa2; ++c) spPList->SetColWidth(c, 10);
+    spPList->SetColWidth(kCol.bigo, 7.87);
+    for (int c : {kCol.saleBx2, kCol.saleEa2, kCol.barBx, kCol.barEa})
+        spPList->SetColHidden(c, true);
 
     filter_.Attach(spCList, spPList, [this](const QString& code) { Refresh_SheetP(code); });
 
@@ -154,9 +140,9 @@ void FrmProd_sel::Window_Load() {
 void FrmProd_sel::InitSheet() {
     filter_.InitSheet();
     shell::CommonSpreadDesign(spPList, true, true, true, true, true);
-    spPList->SetColMerge(colName, platform::fpSpread::MergeAlways);
-    shell::SetCellTypeNum(spPList, colPack, 0, true, -1, true);
-    for (int c = colBuyBx; c <= colSaleEa2; ++c)
+    spPList->SetColMerge(kCol.name, platform::fpSpread::MergeAlways);
+    shell::SetCellTypeNum(spPList, kCol.pack, 0, true, -1, true);
+    for (int c = kCol.buyBx; c <= kCol.saleEa2; ++c)
         shell::SetCellTypeNum(spPList, c, core::gDisplay().gDecPrice, true, -1, true);
 }
 
@@ -210,15 +196,15 @@ QString FrmProd_sel::ExactHitRec(const ProdSearchRows& rows) {
     const core::Recordset* rs = rows.products.get();
     if (!rs || FindResult(rows.word, qMax(rows.nProducts, 0)) != 1) return QString();
     QString flagBx, flagEa;
-    if (!ExactBarcodeHit(rows.word, rs->Value(kColumns[colBarBx - 1].field),
-                         rs->Value(kColumns[colBarEa - 1].field), flagBx, flagEa))
+    if (!ExactBarcodeHit(rows.word, rs->Value(kColumns[kCol.barBx - 1].field),
+                         rs->Value(kColumns[kCol.barEa - 1].field), flagBx, flagEa))
         return QString();
     // The texts the list's cells would give: number columns as the grid reads them back.
     QStringList fields;
-    for (int c = colCode; c <= colSaleEa2; ++c) {
+    for (int c = kCol.code; c <= kCol.saleEa2; ++c) {
         const QString v = rs->Value(kColumns[c - 1].field);
-        const int places = c == colPack ? 0 : core::gDisplay().gDecPrice;
-        fields << (c < colPack ? v : platform::fpSpread::NumberCellText(v, places));
+        const int places = c == kCol.pack ? 0 : core::gDisplay().gDecPrice;
+        fields << (c < kCol.pack ? v : platform::fpSpread::NumberCellText(v, places));
     }
     return MakeProdPickRec(fields, flagBx, flagEa);
 }
@@ -246,7 +232,7 @@ void FrmProd_sel::FillProducts(int n, const core::Recordset* rs) {
     if (n > 0 && rs) {
         spPList->SetMaxRows(n);
         FillProdRows(spPList, *rs, kColumns);
-        spPList->SetActiveCell(colCode, 1);
+        spPList->SetActiveCell(kCol.code, 1);
     }
 }
 
@@ -266,15 +252,15 @@ int FrmProd_sel::FindRecords(const QString& sFWord, const QString& param) {
     FillProducts(rows.nProducts, rows.products.get());
     const int n = spPList->MaxRows();
     const int result = FindResult(sFWord, n);
-    if (result == 1 && ExactBarcodeHit(sFWord, spPList->Text(colBarBx, 1),
-                                       spPList->Text(colBarEa, 1), flagBx_, flagEa_))
+    if (result == 1 && ExactBarcodeHit(sFWord, spPList->Text(kCol.barBx, 1),
+                                       spPList->Text(kCol.barEa, 1), flagBx_, flagEa_))
         SetResult(GetRowRec(1));
     return result;
 }
 
 QString FrmProd_sel::GetRowRec(int row) const {
     QStringList fields;
-    for (int c = colCode; c <= colSaleEa2; ++c) fields << spPList->Text(c, row);
+    for (int c = kCol.code; c <= kCol.saleEa2; ++c) fields << spPList->Text(c, row);
     return MakeProdPickRec(fields, flagBx_, flagEa_);
 }
 
@@ -303,7 +289,7 @@ void FrmProd_sel::AddRec() {
 }
 
 void FrmProd_sel::ProcRecEditOrCopy(int mode) {
-    const QString code = ActiveCode(spPList, colCode);
+    const QString code = ActiveCode(spPList, kCol.code);
     if (!code.isEmpty()) {
         auto* dlg = platform::Load<FrmProd_save>();
         dlg->SetFormMode(mode, QString(), this, code);
@@ -329,7 +315,7 @@ void FrmProd_sel::SyncUpdateProd(FrmProd_save* Frm, int& eUpdateMode) {
 void FrmProd_sel::OnHidePriceClick() {
     const bool ticked = chkHidePrice->isChecked();
     if (isVisible()) SaveHideBuyPriceSetting(ticked);
-    HideBuyPriceColumns(spPList, colName, colBuyBx, colBuyEa, ticked);
+    HideBuyPriceColumns(spPList, kCol.name, kCol.buyBx, kCol.buyEa, ticked);
 }
 
 bool FrmProd_sel::eventFilter(QObject* watched, QEvent* event) {

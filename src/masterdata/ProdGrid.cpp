@@ -8,7 +8,7 @@
 
 namespace masterdata {
 
-ProdColumns MakeProdColumns(std::initializer_list<ProdKey> keys, const char16_t* codeHeader,
+ProdColumns MakeProdColumns(std::span<const ProdKey> order, const char16_t* codeHeader,
                             bool repeatPairTop) {
     struct Known {
         ProdKey key;
@@ -32,7 +32,7 @@ ProdColumns MakeProdColumns(std::initializer_list<ProdKey> keys, const char16_t*
         {ProdKey::Bigo, false, {"bigo", pfBigo, u"비고", u""}},
     };
     ProdColumns out;
-    for (ProdKey key : keys) {
+    for (ProdKey key : order) {
         for (const Known& k : known) {
             if (k.key != key) continue;
             ProdColumn c = k.column;

@@ -5,7 +5,7 @@
 // headers, the search keys, the purchase-price switch and a saved product
 // written into a row.
 #include <QString>
-#include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace core {
@@ -47,10 +47,27 @@ enum class ProdKey {
     BarEa,
     Bigo
 };
-// A list's columns in the order given. The code column's upper header is
+// The grid column number (1..) of each product column in a list whose
+// columns stand in `order`; 0 for a column the list does not show. count is
+// the number of columns.
+struct ProdCols {
+    int code, name, keyword1, keyword2, pack, buyBx, buyEa, saleBx1, saleEa1, saleBx2, saleEa2,
+        barBx, barEa, bigo, count;
+};
+constexpr ProdCols ProdColsOf(std::span<const ProdKey> order) {
+    ProdCols c{};
+    int* of[] = {&c.code,    &c.name,    &c.keyword1, &c.keyword2, &c.pack,  &c.buyBx, &c.buyEa,
+                 &c.saleBx1, &c.saleEa1, &c.saleBx2,  &c.saleEa2,  &c.barBx, &c.barEa, &c.bigo};
+    for (int i = 0; i < static_cast<int>(order.size()); ++i)
+        *of[static_cast<int>(order[i])] = i + 1;
+    c.count = static_cast<int>(order.size());
+    return c;
+}
+
+// A list's columns in `order`. The code column's upper header is
 // `codeHeader`; the second column of a pair repeats the pair's upper text when
 // `repeatPairTop`, else leaves it empty (the span shows the first one's).
-ProdColumns MakeProdColumns(std::initializer_list<ProdKey> keys, const char16_t* codeHeader,
+ProdColumns MakeProdColumns(std::span<const ProdKey> order, const char16_t* codeHeader,
                             bool repeatPairTop);
 
 // Columns 1.. with two header rows: a column without a lower text has one

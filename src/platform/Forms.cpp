@@ -8,10 +8,12 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 
+#include "platform/Icons.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
 
@@ -521,7 +523,11 @@ void ShowModal(Form* f, QWidget* owner) {
 
 // --- main frame -------------------------------------------------------------
 
-QIcon ProgramIcon() { return QIcon(QStringLiteral(":/salvenor/salvenor.png")); }
+QIcon ProgramIcon() {
+    // Decoded once: every form asks for it.
+    static const QImage image = ReadPng(QStringLiteral(":/salvenor/salvenor.png"));
+    return QIcon(QPixmap::fromImage(image));
+}
 
 void SetMDIFrame(Form* frame, QMdiArea* area) {
     TheFrame().form = frame;

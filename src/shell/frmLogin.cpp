@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QValidator>
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "core/modMain.h"
 #include "core/muMySQL_Func.h"
 #include "core/muString.h"
+#include "platform/Icons.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
 #include "platform/SettingsStore.h"
@@ -182,7 +182,7 @@ frmLogin::frmLogin() : BusinessForm("frmLogin", LoginFrame()) {
     chkSavePwd_->setStyleSheet("QCheckBox { background-color: white; }");
 
     btnLogin_ = ui.Add<QPushButton>("btnLogin", "", {3660, 1500, 720, 735});
-    btnLogin_->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    btnLogin_->setIcon(platform::DialogOkIcon());
     btnLogin_->setIconSize(QSize(32, 32));
     btnLogin_->setToolTip(U("로그인"));
     btnLogin_->setStyleSheet("QPushButton { background-color: white; }");

@@ -360,8 +360,20 @@ bool SlipStorage::SaveDataSub_D(int row) {
         });
     }
     if (idx2 != 0) {
-        if (Exec(DetailValuesUpdate(row, idx2, margin)) < 0) {
+        const int n = Exec(DetailValuesUpdate(row, idx2, margin));
+        bool exists = n > 0;
+        // 0 rows: the same values again, or a line another workstation deleted.
+        if (n < 0 || (n == 0 && !LineRowExists(idx2, exists))) {
             core::MyWarning(detailFailed, "");
+            return false;
+        }
+        if (!exists) {
+            // The change is kept on screen as a new line for the next save.
+            grid_->SetText(colIdx2, row, QString());
+            bSlipChanged = true;
+            core::MyWarning(U("다른 작업장에서 삭제된 품목입니다.\r\n"
+                              "다시 저장하면 새 품목으로 저장됩니다."),
+                            "");
             return false;
         }
     } else {
@@ -386,6 +398,16 @@ bool SlipStorage::MasterRowExists(bool& exists) {
     core::RecordsetPtr rs;
     const int n =
         Open(rs, "SELECT idx FROM " + tableM_ + " WHERE idx = " + IntText(lblCode.toLongLong()));
+    core::CloseRS(rs);
+    exists = n > 0;
+    return n >= 0;
+}
+
+bool SlipStorage::LineRowExists(long idx2, bool& exists) {
+    core::RecordsetPtr rs;
+    const int n =
+        Open(rs, "SELECT idx2 FROM " + tableD_ + " WHERE idx1 = " + IntText(lblCode.toLongLong()) +
+                     " AND idx2 = " + IntText(idx2));
     core::CloseRS(rs);
     exists = n > 0;
     return n >= 0;

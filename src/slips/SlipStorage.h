@@ -108,6 +108,7 @@ class SlipStorage {
     QString DetailInsertSql(int row, long idx2, double margin) const;
     QString DetailValuesMatch(int row, double margin) const;
     bool InsertLine(int row, long& idx2, double margin);
+    bool LineRowExists(long idx2, bool& exists);
     bool MasterRowExists(bool& exists);
     void BecomeNewSlip();
     void LoadLines();

@@ -1,5 +1,5 @@
 // The login dialog against a real database: right and wrong passwords, the
-// attempt limit, Esc, the remembered ids and the remembered password.
+// attempt limit, Esc, the remembered ids and the remembered password, and its look.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 #include "core/InstallSettings.h"
@@ -349,4 +350,21 @@ TEST_F(LoginTest, BackdropIsOneGradientOverTheWholeWindow) {
     }
     EXPECT_GT(compared, 20);
     EXPECT_EQ(differing, 0);
+}
+
+TEST_F(LoginTest, ButtonShowsTheStylesOkMarkAndTheWindowTheProgramIcon) {
+    frmLogin* dlg = frmLogin::Open();
+    const QIcon ok = Ctl<QPushButton>(dlg, "btnLogin")->icon();
+    const QIcon styleOk = dlg->style()->standardIcon(QStyle::SP_DialogOkButton);
+    for (const int side : {16, 24, 32, 64, 128}) {
+        const QImage own = ok.pixmap(side).toImage();
+        ASSERT_FALSE(own.isNull()) << side;
+        EXPECT_EQ(own, styleOk.pixmap(side).toImage()) << side;
+    }
+    const auto premultiplied = [](const QImage& i) {
+        return i.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const QImage file(":/salvenor/salvenor.png");
+    ASSERT_FALSE(file.isNull());
+    EXPECT_EQ(premultiplied(dlg->windowIcon().pixmap(file.size()).toImage()), premultiplied(file));
 }

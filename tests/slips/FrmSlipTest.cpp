@@ -583,6 +583,32 @@ TEST_F(SlipWindowShared, ASlipDeletedElsewhereStaysOnScreenAndIsSavedAsANewSlip)
               QList<QStringList>({{"1", "P00001"}, {"2", "P00002"}, {"3", "P00003"}}));
 }
 
+TEST_F(SlipWindowShared, AChangedLineDeletedElsewhereIsNotReportedAsSaved) {
+    db->Exec("DELETE FROM sale_d WHERE idx1 = 40 AND idx2 = 2");
+    w->spList->SetActiveCell(slips::colQntBx, 2);
+    Press(Focus(), Qt::Key_F5);  // editing 초코파이's boxes
+    QApplication::processEvents();
+    QTest::keyClicks(Focus(), "3");
+    const QString gone =
+        U("다른 작업장에서 삭제된 품목입니다.\r\n다시 저장하면 새 품목으로 저장됩니다.");
+    seams.ExpectBox(gone);
+    Press(Focus(), Qt::Key_F1);
+    EXPECT_EQ(seams.lastMsg(), gone);
+    EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_bx FROM sale_d ORDER BY idx2"),
+              QList<QStringList>({{"1", "P00001", "1"}}));
+    // The change stays on screen, waiting for the next save.
+    ASSERT_EQ(w->spList->MaxRows(), 4);
+    EXPECT_EQ(Cell(w, slips::colQntBx, 2), "3");
+    EXPECT_TRUE(w->bSlipChanged());
+
+    seams.shown.clear();
+    Press(Focus(), Qt::Key_F1);
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    EXPECT_EQ(
+        db->Rows("SELECT idx2, pcode, qnt_bx FROM sale_d ORDER BY idx2"),
+        QList<QStringList>({{"1", "P00001", "1"}, {"2", "P00002", "3"}, {"3", "P00003", "1"}}));
+}
+
 TEST_F(SlipWindow, BoxesHoldWhatTheirColumnsHold) {
     auto length = [&](const char* table, const QString& column) {
         return db

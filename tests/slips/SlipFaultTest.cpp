@@ -175,12 +175,8 @@ TEST_F(SlipFaultTest, ALineInsertWhoseReplyWasLostIsFinishedByTheReSaveNotDouble
             row = 4;
             lost = ",5,'P00001'";
         }
-        bool armed = true;
-        slips::SlipStorage::StatementObserver() = [&](const QString& sql) {
-            if (!armed || !sql.startsWith("INSERT INTO sale_d") || !sql.contains(lost)) return;
-            armed = false;
-            proxy.DropNextReply();  // the line is stored, its answer never comes back
-        };
+        // The line is stored, its answer never comes back.
+        proxy.DropReplyTo(lost.toUtf8());
         const int dropped = proxy.droppedReplies();
         seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), then the step's
         ASSERT_FALSE(s.SaveData(false));

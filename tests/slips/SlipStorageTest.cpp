@@ -54,10 +54,14 @@ TEST_F(SlipStorageTest, NewSalesSlipIsNumberedAndWrittenStatementByStatement) {
     db->Exec("INSERT INTO sale_m (dealdate, ccode, seq) VALUES ('2026-12-14','C00001',5)");
     db->Exec("DELETE FROM sale_m WHERE seq = 1");
     s.Clear();
-    grid->SetMaxRows(1);
+    grid->SetMaxRows(0);  // an empty grid, as a cleared window has
+    slips::AddRow(grid.get());
     AddLine("P00003", U("라면"), 40, 32000, 800, 1, 0);
     ASSERT_TRUE(s.SaveData(false));
     EXPECT_EQ(s.saleNo, "6");
+    EXPECT_EQ(db->Rows("SELECT d.idx2, d.pcode FROM sale_d d JOIN sale_m m ON m.idx = d.idx1 "
+                       "WHERE m.seq = 6"),
+              QList<QStringList>({{"1", "P00003"}}));
 }
 
 TEST_F(SlipStorageTest, PurchaseLinesHaveNoMarginAndGoToTheBuyTables) {
