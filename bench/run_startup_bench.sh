@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Process start until the login window has painted and the event loop is idle,
-# against the plain Qt peer (bench/startup_probe_dialog.cpp: a login dialog that
-# makes the same database connection first). Starts a private database server
-# with the schema, points a private settings store at it and runs the two in
-# N paired rounds (default 15; the order alternates), then prints the medians
-# of each side's times, of the time from the first paint to idle, and of the
-# ratio within each round.
+# Process start until a window has painted and the event loop is idle, against
+# plain Qt peers that do the same database work first:
+#   login window  the program in direct-server mode against
+#                 bench/startup_probe_dialog.cpp (a login dialog after the connect);
+#   main window   the program started by the login manager's hand-over against
+#                 bench/startup_probe_main.cpp (a main window with the same menu
+#                 after the connect and the first query).
+# Starts a private database server with the schema, points private settings
+# stores at it and runs each pair in N paired rounds (default 15; the order
+# alternates), then prints the medians of each side's times, of the time from the
+# first paint to idle, and of the ratio within each round. Exit 0 when both
+# paired ratios are at most 1.10.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${SALVENOR_BUILD_DIR:-build}
 if [ -z "${SALVENOR_TEST_DB_PORT:-}" ]; then
-  SALVENOR_BENCH=ON bash scripts/build.sh Salvenor salvenor-setup bench_startup_probe_dialog >/dev/null
+  SALVENOR_BENCH=ON bash scripts/build.sh Salvenor salvenor-setup bench_startup_probe_dialog \
+    bench_startup_probe_main >/dev/null
   exec bash scripts/with-testdb.sh bash "$0" "$@"
 fi
 N=${1:-15}
@@ -19,37 +25,60 @@ trap 'rm -rf "$WORK"' EXIT
 SOCK=$SALVENOR_TEST_DB_SOCKET
 mariadb --no-defaults --socket="$SOCK" -uroot -e "CREATE DATABASE startup DEFAULT CHARACTER SET euckr COLLATE euckr_korean_ci; CREATE USER 'bench'@'127.0.0.1' IDENTIFIED BY 'benchpw'; GRANT ALL ON startup.* TO 'bench'@'127.0.0.1';"
 mariadb --no-defaults --socket="$SOCK" -uroot --default-character-set=utf8mb4 startup < db/schema.sql
-export SALVENOR_CONFIG_DIR=$WORK/config SALVENOR_HOME=$WORK/home MYSQL_TCP_PORT=$SALVENOR_TEST_DB_PORT
+mariadb --no-defaults --socket="$SOCK" -uroot --default-character-set=utf8mb4 startup \
+  -e "INSERT INTO office (code, compname) VALUES (1, '살베노르상사')"
+export SALVENOR_HOME=$WORK/home MYSQL_TCP_PORT=$SALVENOR_TEST_DB_PORT
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} SALVENOR_STARTUP_PROBE=1
 export SALVENOR_PEER_HOST=127.0.0.1 SALVENOR_PEER_PORT=$SALVENOR_TEST_DB_PORT SALVENOR_PEER_USER=bench
 export SALVENOR_PEER_PASSWORD=benchpw SALVENOR_PEER_DB=startup
-"$BUILD_DIR/salvenor-setup" direct-server 127.0.0.1 bench startup benchpw >/dev/null
-# One start: "<start to idle µs> <first paint to idle µs>".
+LOGIN_CONFIG=$WORK/config-login MAIN_CONFIG=$WORK/config-main
+SALVENOR_CONFIG_DIR=$LOGIN_CONFIG "$BUILD_DIR/salvenor-setup" direct-server 127.0.0.1 bench startup benchpw >/dev/null
+"$BUILD_DIR/salvenor-setup" install-setting LauncherDBPassword benchpw
+APP=$BUILD_DIR/Salvenor
+app_login() { SALVENOR_CONFIG_DIR=$LOGIN_CONFIG "$APP"; }
+peer_login() { "$BUILD_DIR/bench/bench_startup_probe_dialog"; }
+app_main() { SALVENOR_CONFIG_DIR=$MAIN_CONFIG "$APP"; }
+peer_main() { "$BUILD_DIR/bench/bench_startup_probe_main"; }
+# The hand-over serves one start: it is left again before each (outside the timing).
+hand_over() { SALVENOR_CONFIG_DIR=$MAIN_CONFIG "$BUILD_DIR/salvenor-setup" hand-over 127.0.0.1 bench startup ADMIN; }
+# One start: "<start to idle µs> <first paint to idle µs>"; fails unless the window is the expected one.
 measure() {
-  local start out
+  local want=$1 start out
+  shift
   start=$(date +%s%N)
   out=$("$@" 2>/dev/null)
-  awk -v s="$start" '/^painted /{p=$2} /^idle /{i=$2} END {
-    if (!i) { print "no idle window" > "/dev/stderr"; exit 1 }
+  awk -v s="$start" -v want="$want" '/^shown /{w=$2} /^painted /{p=$2} /^idle /{i=$2} END {
+    if (!i || w != want) { print "no idle " want " (shown: " w ")" > "/dev/stderr"; exit 1 }
     printf "%d %d\n", (i - s) / 1000, (i - p) / 1000 }' <<<"$out"
 }
-APP=("$BUILD_DIR/Salvenor") PEER=("$BUILD_DIR/bench/bench_startup_probe_dialog")
-"${APP[@]}" >/dev/null 2>&1 || true   # first start seeds the program folder
-measure "${APP[@]}" >/dev/null; measure "${PEER[@]}" >/dev/null   # warm the file cache
-for i in $(seq "$N"); do
-  if [ $((i % 2)) -eq 0 ]; then a=$(measure "${APP[@]}"); p=$(measure "${PEER[@]}")
-  else p=$(measure "${PEER[@]}"); a=$(measure "${APP[@]}"); fi
-  echo "$a $p"
-done >"$WORK/rounds"
-libs_app=$(ldd "${APP[0]}" | wc -l) libs_peer=$(ldd "${PEER[0]}" | wc -l)
-awk -v la="$libs_app" -v lp="$libs_peer" '
-  function median(a, n,   i, j, t) {
-    for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j-1] > a[j]; j--) { t = a[j]; a[j] = a[j-1]; a[j-1] = t }
-    return a[int((n + 1) / 2)] }
-  { n++; app[n] = $1; appIdle[n] = $2; peer[n] = $3; peerIdle[n] = $4; r[n] = $1 / $3 }
-  END {
-    printf "start to login window idle: %.1f ms (first paint to idle %.1f ms, %d libraries)\n", median(app, n) / 1000, median(appIdle, n) / 1000, la
-    printf "plain Qt peer:              %.1f ms (first paint to idle %.1f ms, %d libraries)\n", median(peer, n) / 1000, median(peerIdle, n) / 1000, lp
-    ratio = median(r, n)
-    printf "paired ratio: %.2f (median of %d rounds; goal <= 1.10)\n", ratio, n
-    exit (ratio <= 1.1) ? 0 : 2 }' "$WORK/rounds"
+app_login >/dev/null 2>&1 || true   # the first start seeds the program folder
+# N paired rounds of "<app> <peer>" into the file $1.
+rounds() {
+  local file=$1 want=$2 app=$3 peer=$4 prep=$5 a p
+  $prep; measure "$want" $app >/dev/null; measure "$want" $peer >/dev/null   # warm the file cache
+  for i in $(seq "$N"); do
+    if [ $((i % 2)) -eq 0 ]; then $prep; a=$(measure "$want" $app); p=$(measure "$want" $peer)
+    else p=$(measure "$want" $peer); $prep; a=$(measure "$want" $app); fi
+    echo "$a $p"
+  done >"$file"
+}
+rounds "$WORK/login" frmLogin app_login peer_login true
+rounds "$WORK/main" frmMain app_main peer_main hand_over
+libs_app=$(ldd "$APP" | wc -l)
+report() {
+  awk -v what="$1" -v la="$libs_app" -v lp="$2" '
+    function median(a, n,   i, j, t) {
+      for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j-1] > a[j]; j--) { t = a[j]; a[j] = a[j-1]; a[j-1] = t }
+      return a[int((n + 1) / 2)] }
+    { n++; app[n] = $1; appIdle[n] = $2; peer[n] = $3; peerIdle[n] = $4; r[n] = $1 / $3 }
+    END {
+      printf "start to %s idle: %.1f ms (first paint to idle %.1f ms, %d libraries)\n", what, median(app, n) / 1000, median(appIdle, n) / 1000, la
+      printf "  plain Qt peer: %.1f ms (first paint to idle %.1f ms, %d libraries)\n", median(peer, n) / 1000, median(peerIdle, n) / 1000, lp
+      ratio = median(r, n)
+      printf "  paired ratio: %.2f (median of %d rounds; goal <= 1.10)\n", ratio, n
+      exit (ratio <= 1.1) ? 0 : 2 }' "$3"
+}
+rc=0
+report "login window" "$(ldd "$BUILD_DIR/bench/bench_startup_probe_dialog" | wc -l)" "$WORK/login" || rc=$?
+report "main window" "$(ldd "$BUILD_DIR/bench/bench_startup_probe_main" | wc -l)" "$WORK/main" || rc=$?
+exit "$rc"

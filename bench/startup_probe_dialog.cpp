@@ -18,7 +18,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    platform::InstallStartupProbe("frmLogin");
+    platform::InstallStartupProbe({"frmLogin"});
     MYSQL* c = mysql_init(nullptr);
     mysql_options(c, MYSQL_SET_CHARSET_NAME, "euckr");
     const QByteArray host = qgetenv("SALVENOR_PEER_HOST"), user = qgetenv("SALVENOR_PEER_USER"),

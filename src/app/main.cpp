@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         platform::ProgramIcon());  // message boxes and the desktop's task list
     platform::InstallFontSubstitutes();
     platform::InstallQtTranslations();
-    platform::InstallStartupProbe("frmLogin");
+    platform::InstallStartupProbe({"frmLogin", "frmMain"});
 
     masterdata::RegisterProdLookup();
     masterdata::RegisterCustLookup();

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
@@ -13,22 +14,25 @@
 namespace platform {
 namespace {
 
-void PrintNow(const char* what) {
+void PrintNow(const char* what, const QString& name = QString()) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();
-    std::printf("%s %lld\n", what, static_cast<long long>(ns));
+    if (name.isEmpty())
+        std::printf("%s %lld\n", what, static_cast<long long>(ns));
+    else
+        std::printf("%s %s %lld\n", what, qPrintable(name), static_cast<long long>(ns));
     std::fflush(stdout);
 }
 
 class Probe : public QObject {
   public:
-    explicit Probe(QString name) : name_(std::move(name)) {}
+    explicit Probe(QStringList names) : names_(std::move(names)) {}
     bool eventFilter(QObject* obj, QEvent* ev) override {
         if (ev->type() == QEvent::Show && !window_ && obj->isWidgetType() &&
-            static_cast<QWidget*>(obj)->isWindow() && obj->objectName() == name_) {
+            static_cast<QWidget*>(obj)->isWindow() && names_.contains(obj->objectName())) {
             window_ = obj;
-            PrintNow("shown");
+            PrintNow("shown", obj->objectName());
         } else if (ev->type() == QEvent::Paint && window_ && !painted_ &&
                    (obj == window_ ||
                     (obj->isWidgetType() && static_cast<QWidget*>(obj)->window() == window_))) {
@@ -50,17 +54,19 @@ class Probe : public QObject {
     }
 
   private:
-    QString name_;
+    QStringList names_;
     QObject* window_ = nullptr;
     bool painted_ = false;
 };
 
 }  // namespace
 
-void InstallStartupProbe(const char* windowName) {
+void InstallStartupProbe(std::initializer_list<const char*> windowNames) {
     if (!qEnvironmentVariableIsSet("SALVENOR_STARTUP_PROBE") || !QCoreApplication::instance())
         return;
-    QCoreApplication::instance()->installEventFilter(new Probe(QString::fromLatin1(windowName)));
+    QStringList names;
+    for (const char* n : windowNames) names << QString::fromLatin1(n);
+    QCoreApplication::instance()->installEventFilter(new Probe(std::move(names)));
 }
 
 }  // namespace platform
