@@ -6,7 +6,13 @@
 // Goals: OpenRS <= 1.2 x the floor in wall time and <= 1.5 x in CPU at every size.
 //
 // Server address: SALVENOR_TEST_DB_HOST/PORT/USER/PASSWORD (run through
-// scripts/with-testdb.sh). Arguments: row counts (default 100000 1000000).
+// scripts/with-testdb.sh). Arguments: row counts (default 100000 1000000);
+// --rounds=N sets the paired rounds (default 5 at 100k, 3 at 1M); --openrs-only
+// runs OpenRS alone (for a profiler: perf record -- this program).
+// Besides the medians it prints the median of the paired (same round) ratios and
+// the first round on its own: the first OpenRS of a size maps fresh memory (the
+// later ones reuse the blocks the Recordset before them gave back), and its peak
+// memory growth is what a first load of that size costs.
 #include <mysql.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -85,7 +91,16 @@ Sample Median(std::vector<Sample> v) {
 
 int main(int argc, char** argv) {
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    bool openRsOnly = false;
+    int roundsArg = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--openrs-only")
+            openRsOnly = true;
+        else if (QByteArray(argv[i]).startsWith("--rounds="))
+            roundsArg = QByteArray(argv[i]).mid(9).toInt();
+        else
+            sizes.push_back(std::atoi(argv[i]));
+    }
     if (sizes.empty()) sizes = {100000, 1000000};
     bench::Scratch db("bench_rsscale", false);
     MYSQL* admin = db.conn;
@@ -128,34 +143,38 @@ int main(int argc, char** argv) {
     for (int n : sizes) {
         const QString sql = QString("SELECT * FROM t WHERE code <= '%1'").arg(n, 7, 10, QChar('0'));
         const QByteArray q = platform::ToCp949(sql);
-        const int rounds = n >= 1000000 ? 3 : 5;
+        const int rounds = roundsArg > 0 ? roundsArg : n >= 1000000 ? 3 : 5;
         std::vector<Sample> use, store, rs;
         double heldMb = 0;  // what the Recordset holds: texts, positions, slack
         for (int round = 0; round < rounds; ++round) {
-            use.push_back(Measure([&] {
-                if (mysql_real_query(admin, q.constData(), static_cast<unsigned long>(q.size())))
-                    bench::Die(admin, "use query");
-                MYSQL_RES* res = mysql_use_result(admin);
-                const unsigned fields = mysql_num_fields(res);
-                unsigned long long sum = 0;
-                while (MYSQL_ROW row = mysql_fetch_row(res)) {
-                    const unsigned long* len = mysql_fetch_lengths(res);
-                    for (unsigned i = 0; i < fields; ++i)
-                        sum += len[i] + (row[i] ? static_cast<unsigned char>(row[i][0]) : 0);
-                }
-                mysql_free_result(res);
-                if (sum == 0) bench::Die(nullptr, "no rows");
-            }));
-            store.push_back(Measure([&] {
-                if (mysql_real_query(admin, q.constData(), static_cast<unsigned long>(q.size())))
-                    bench::Die(admin, "store query");
-                MYSQL_RES* res = mysql_store_result(admin);
-                unsigned long long sum = 0;
-                while (MYSQL_ROW row = mysql_fetch_row(res))
-                    sum += mysql_fetch_lengths(res)[0] + (row[0] != nullptr);
-                mysql_free_result(res);
-                if (sum == 0) bench::Die(nullptr, "no rows");
-            }));
+            if (!openRsOnly)
+                use.push_back(Measure([&] {
+                    if (mysql_real_query(admin, q.constData(),
+                                         static_cast<unsigned long>(q.size())))
+                        bench::Die(admin, "use query");
+                    MYSQL_RES* res = mysql_use_result(admin);
+                    const unsigned fields = mysql_num_fields(res);
+                    unsigned long long sum = 0;
+                    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+                        const unsigned long* len = mysql_fetch_lengths(res);
+                        for (unsigned i = 0; i < fields; ++i)
+                            sum += len[i] + (row[i] ? static_cast<unsigned char>(row[i][0]) : 0);
+                    }
+                    mysql_free_result(res);
+                    if (sum == 0) bench::Die(nullptr, "no rows");
+                }));
+            if (!openRsOnly)
+                store.push_back(Measure([&] {
+                    if (mysql_real_query(admin, q.constData(),
+                                         static_cast<unsigned long>(q.size())))
+                        bench::Die(admin, "store query");
+                    MYSQL_RES* res = mysql_store_result(admin);
+                    unsigned long long sum = 0;
+                    while (MYSQL_ROW row = mysql_fetch_row(res))
+                        sum += mysql_fetch_lengths(res)[0] + (row[0] != nullptr);
+                    mysql_free_result(res);
+                    if (sum == 0) bench::Die(nullptr, "no rows");
+                }));
             rs.push_back(Measure([&] {
                 core::RecordsetPtr r;
                 if (core::OpenRS(r, sql) != n) bench::Die(nullptr, "OpenRS row count");
@@ -163,16 +182,33 @@ int main(int argc, char** argv) {
                 core::CloseRS(r);
             }));
         }
-        const Sample u = Median(use), s = Median(store), r = Median(rs);
+        const Sample r = Median(rs);
+        if (openRsOnly) {
+            std::printf("%9d | OpenRS %8.0f ms %6.0f ms CPU %6.0f MB\n", n, r.wall, r.cpu, r.peak);
+            continue;
+        }
+        const Sample u = Median(use), s = Median(store);
         std::printf(
             "%9d | %8.0f %6.0f %6.0f | %8.0f %6.0f %6.0f | %8.0f %6.0f %6.0f | %10.2f "
             "%10.2f %10.2f\n",
             n, u.wall, u.cpu, u.peak, s.wall, s.cpu, s.peak, r.wall, r.cpu, r.peak, r.wall / u.wall,
             r.cpu / u.cpu, r.wall / s.wall);
+        std::vector<Sample> paired;
+        for (size_t i = 0; i < rs.size(); ++i)
+            paired.push_back({rs[i].wall / use[i].wall, rs[i].cpu / use[i].cpu, 0});
+        const Sample p = Median(paired);
+        std::printf("%9s   paired rounds: wall %.2f x, cpu %.2f x the floor (median of %zu)\n", "",
+                    p.wall, p.cpu, paired.size());
+        std::printf(
+            "%9s   first round: OpenRS %.0f ms %.0f ms CPU (%.2f x, %.2f x the floor), peak +%.0f "
+            "MB\n",
+            "", rs[0].wall, rs[0].cpu, rs[0].wall / use[0].wall, rs[0].cpu / use[0].cpu,
+            rs[0].peak);
         std::printf("%9s   the Recordset holds %.0f MB\n", "", heldMb);
         ok = ok && r.wall / u.wall <= 1.2 && r.cpu / u.cpu <= 1.5;
     }
     db.Drop();
+    if (openRsOnly) return 0;
     std::printf("%s (goals: OpenRS <= 1.2 x the streaming floor in wall time, <= 1.5 x in CPU)\n",
                 ok ? "GOALS MET" : "GOALS MISSED");
     return ok ? 0 : 2;

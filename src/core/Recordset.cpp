@@ -114,21 +114,16 @@ Recordset::~Recordset() { ReleaseStorage(); }
 
 void Recordset::ReleaseStorage() {
     std::vector<void*> pooled;
-    pooled.reserve(blocks_.size() + begins_.size());
-    for (size_t i = 0; i < blocks_.size(); ++i) {
-        if (!blocks_[i]) continue;
-        if (blockUsed_[i] > kBlockSize)
-            ::operator delete(blocks_[i]);
-        else
-            pooled.push_back(blocks_[i]);
-    }
-    for (uint32_t* b : begins_) pooled.push_back(b);
+    pooled.swap(pooled_);
+    pooled.insert(pooled.end(), begins_.begin(), begins_.end());
     GiveBlocks(pooled);
+    for (void* p : own_) ::operator delete(p);
+    std::vector<void*>().swap(own_);
     std::vector<char*>().swap(blocks_);
-    std::vector<uint32_t>().swap(blockUsed_);
     std::vector<uint32_t*>().swap(begins_);
     cells_ = 0;
     next_ = 0;
+    allocated_ = 0;
     textBytes_ = 0;
 }
 
@@ -140,57 +135,106 @@ void Recordset::AppendField(const QString& name, int definedSize) {
     if (!byName_.contains(key)) byName_.insert(key, static_cast<int>(names_.size() - 1));
 }
 
+void Recordset::NewBeginBlock() {
+    begins_.push_back(static_cast<uint32_t*>(TakeBlock(kBlockSize)));
+}
+
+char* Recordset::Reserve(size_t need, uint32_t* pos) {
+    const size_t block = static_cast<size_t>(next_ >> kBlockShift);
+    const size_t offset = static_cast<size_t>(next_ & (kBlockSize - 1));
+    if (block < blocks_.size() && offset + need <= kBlockSize) {
+        *pos = static_cast<uint32_t>(next_);
+        next_ += need;
+        return blocks_[block] + offset;
+    }
+    // A new block: the current one (if any) has no room for this piece.
+    const bool first = blocks_.empty();
+    if (first) ++need;  // position 0: the empty text
+    const size_t start = blocks_.size();
+    const size_t span = std::max<size_t>(1, (need + kBlockSize - 1) / kBlockSize);
+    if ((static_cast<uint64_t>(start + span) << kBlockShift) > std::numeric_limits<uint32_t>::max())
+        throw AppError(7, "Out of memory");
+    char* p;
+    if (need <= kBlockSize) {
+        p = static_cast<char*>(TakeBlock(kBlockSize));
+        pooled_.push_back(p);
+        allocated_ += kBlockSize;
+    } else {
+        p = static_cast<char*>(::operator new(need));
+        own_.push_back(p);
+        allocated_ += need;
+    }
+    for (size_t i = 0; i < span; ++i) blocks_.push_back(p + i * kBlockSize);
+    uint64_t at = static_cast<uint64_t>(start) << kBlockShift;
+    if (first) {
+        *p = 0;
+        ++at;
+        --need;
+    }
+    *pos = static_cast<uint32_t>(at);
+    // After a piece longer than a block the next one starts past the numbers it covers.
+    next_ = span > 1 ? static_cast<uint64_t>(start + span) << kBlockShift : at + need;
+    return p + (at - (static_cast<uint64_t>(start) << kBlockShift));
+}
+
 void Recordset::AppendRow(const char* const* values, const unsigned long* lengths, unsigned n) {
-    for (unsigned i = 0; i < n; ++i) AppendCell(values[i], values[i] ? lengths[i] : 0);
+    // The client library hands a row's fields in order inside the one buffer they came
+    // in, each after its length (1 to 9 bytes; a NULL is one byte). Such a row is copied
+    // in one piece; a zero byte written after every field ends its text in the copy.
+    const char* lo = nullptr;
+    const char* end = nullptr;
+    unsigned last = 0;
+    size_t sum = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        const char* v = values[i];
+        if (!v) continue;
+        if (lo && (v <= end || static_cast<size_t>(v - end) > 9 * static_cast<size_t>(i - last))) {
+            lo = nullptr;
+            break;
+        }
+        if (!lo) lo = v;
+        end = v + lengths[i];
+        last = i;
+        sum += lengths[i];
+    }
+    if (!lo) {
+        for (unsigned i = 0; i < n; ++i) AppendCell(values[i], values[i] ? lengths[i] : 0);
+        return;
+    }
+    const size_t span = static_cast<size_t>(end - lo);
+    uint32_t pos = 0;
+    char* out = Reserve(span + 1, &pos);
+    memcpy(out, lo, span);
+    for (unsigned i = 0; i < n; ++i) {
+        if (!values[i]) {
+            PushBegin(0);
+            continue;
+        }
+        const size_t at = static_cast<size_t>(values[i] - lo);
+        out[at + lengths[i]] = 0;
+        PushBegin(pos + static_cast<uint32_t>(at));
+    }
+    textBytes_ += sum;
 }
 
 void Recordset::AppendCell(const char* bytes, size_t len) {
     if (!bytes) len = 0;
     if (len) {
-        // Most cells are short: a loop of our own beats a call to memchr for them.
-        if (len <= 32) {
-            for (size_t i = 0; i < len; ++i)
-                if (bytes[i] == 0) {
-                    len = i;
-                    break;
-                }
-        } else if (const void* zero = memchr(bytes, 0, len)) {
+        if (const void* zero = memchr(bytes, 0, len))
             len = static_cast<size_t>(static_cast<const char*>(zero) - bytes);
-        }
         while (len && bytes[0] == ' ') ++bytes, --len;
         while (len && bytes[len - 1] == ' ') --len;
     }
-    uint64_t begin = next_;
-    if (len) {
-        size_t block = static_cast<size_t>(next_ >> kBlockShift);
-        const uint64_t offset = next_ & (kBlockSize - 1);
-        if (block >= blocks_.size() || !blocks_[block] || offset + len > kBlockSize) {
-            // Start a new block: the current one (if any) is full for this text.
-            if (block < blocks_.size()) ++block;
-            const size_t span = std::max<size_t>(1, (len + kBlockSize - 1) / kBlockSize);
-            if ((static_cast<uint64_t>(block + span) << kBlockShift) >
-                std::numeric_limits<uint32_t>::max())
-                throw AppError(7, "Out of memory");
-            blocks_.push_back(len > kBlockSize ? static_cast<char*>(::operator new(len))
-                                               : static_cast<char*>(TakeBlock(kBlockSize)));
-            blockUsed_.push_back(0);
-            for (size_t i = 1; i < span; ++i) {  // the numbers a long text covers
-                blocks_.push_back(nullptr);
-                blockUsed_.push_back(0);
-            }
-            begin = static_cast<uint64_t>(block) << kBlockShift;
-        }
-        memcpy(blocks_[block] + (begin & (kBlockSize - 1)), bytes, len);
-        blockUsed_[block] = static_cast<uint32_t>((begin & (kBlockSize - 1)) + len);
-        textBytes_ += len;
-        next_ = begin + len;
-        // After a long text the next one starts past the numbers it covers.
-        if (len > kBlockSize) next_ = static_cast<uint64_t>(blocks_.size()) << kBlockShift;
+    if (!len) {
+        PushBegin(0);
+        return;
     }
-    const size_t slot = cells_ & ((1u << kBeginShift) - 1);
-    if (slot == 0) begins_.push_back(static_cast<uint32_t*>(TakeBlock(kBlockSize)));
-    begins_.back()[slot] = static_cast<uint32_t>(begin);
-    ++cells_;
+    uint32_t pos = 0;
+    char* out = Reserve(len + 1, &pos);
+    memcpy(out, bytes, len);
+    out[len] = 0;
+    textBytes_ += len;
+    PushBegin(pos);
 }
 
 void Recordset::AppendCell(const QString& text) {
@@ -264,19 +308,16 @@ const char* Recordset::CellData(int row, int col, size_t* len) const {
     const size_t k =
         static_cast<size_t>(row) * static_cast<size_t>(names_.size()) + static_cast<size_t>(col);
     const uint32_t begin = Begin(k);
-    const size_t block = begin >> kBlockShift;
-    const uint64_t next = k + 1 < cells_ ? Begin(k + 1) : next_;
-    if (block >= blocks_.size()) {  // an empty text at the very end of a block
+    if (begin == 0) {
         *len = 0;
         return "";
     }
-    // Within one block the next cell's position ends this one; else the block's fill does.
-    const uint64_t end = (next >> kBlockShift) == block
-                             ? next
-                             : (static_cast<uint64_t>(block) << kBlockShift) + blockUsed_[block];
-    *len = static_cast<size_t>(end - begin);
-    if (*len == 0) return "";
-    return blocks_[block] + (begin & (kBlockSize - 1));
+    const char* p = blocks_[begin >> kBlockShift] + (begin & (kBlockSize - 1));
+    while (*p == ' ') ++p;
+    size_t n = strlen(p);
+    while (n && p[n - 1] == ' ') --n;
+    *len = n;
+    return p;
 }
 
 QString Recordset::CurrentValue(int col) const {
@@ -313,10 +354,9 @@ std::string_view Recordset::CellView(int row, int col) const {
 size_t Recordset::OverheadBytes() const {
     size_t n = sizeof(*this) + begins_.size() * (sizeof(uint32_t) << kBeginShift) +
                begins_.capacity() * sizeof(void*) + blocks_.capacity() * sizeof(void*) +
-               blockUsed_.capacity() * sizeof(uint32_t) + view_.capacity() * sizeof(int) +
-               sizes_.capacity() * sizeof(int);
-    for (size_t i = 0; i < blocks_.size(); ++i)
-        if (blocks_[i]) n += std::max<size_t>(kBlockSize, blockUsed_[i]) - blockUsed_[i];
+               pooled_.capacity() * sizeof(void*) + own_.capacity() * sizeof(void*) +
+               view_.capacity() * sizeof(int) + sizes_.capacity() * sizeof(int) +
+               (allocated_ - textBytes_);
     for (const QString& s : names_) n += sizeof(QString) + static_cast<size_t>(s.size()) * 2 * 2;
     return n;
 }

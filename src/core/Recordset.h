@@ -3,8 +3,8 @@
 // from the server, every value a text, positioned on its first row.
 //
 // Storage is compact on purpose (lists and reports read 100,000 rows): cell texts
-// are kept as code page 949 bytes, already cut at the first zero byte and trimmed
-// of blanks at both ends, packed into large blocks; one 32-bit position per cell
+// are kept as code page 949 bytes, each ended by a zero byte (so a text with a zero
+// byte in it ends there), packed into large blocks; one 32-bit position per cell
 // locates them. A QString is made only when a value is read.
 #include <QByteArray>
 #include <QHash>
@@ -47,8 +47,8 @@ class Recordset {
     // ---- Building (the database layer fills it; tests may too) ----
     // Fields are declared first, then cells row by row, left to right.
     void AppendField(const QString& name, int definedSize = 0);
-    // A cell from bytes in code page 949; nullptr (SQL NULL) gives "". The text is cut at
-    // its first zero byte and blanks at both ends are removed.
+    // A cell from bytes in code page 949; nullptr (SQL NULL) gives "". Every value read
+    // is cut at its first zero byte and has the blanks at both ends removed.
     void AppendCell(const char* bytes, size_t len);
     void AppendCell(const QString& text);
     // A whole row of n cells (values[i] may be nullptr for NULL).
@@ -115,19 +115,34 @@ class Recordset {
     std::vector<int> sizes_;
     QHash<QString, int> byName_;  // case-folded name -> first field of that name
 
-    // Cell texts live in 64 KiB blocks (a longer text gets a block of its own that
-    // spans several block numbers). A cell is found by its 32-bit position: block
-    // number in the high 16 bits, offset in the low 16. Blocks go back to a small
-    // pool when a Recordset goes, so the next result reuses memory that is already
-    // mapped instead of page-faulting fresh memory cell by cell.
+    // Cell texts live in 64 KiB blocks, each text followed by a zero byte; a cell is
+    // found by its 32-bit position: block number in the high 16 bits, offset in the
+    // low 16. A row read from the server is copied as the one piece it arrives in
+    // (the bytes between its fields become the zero bytes), so a row costs one copy
+    // and a position per field; blanks at both ends are skipped when a value is read.
+    // A piece longer than a block gets memory of its own that spans several block
+    // numbers. Position 0 is the empty text (NULL and "" cells). Blocks go back to a
+    // small pool when a Recordset goes, so the next result reuses memory that is
+    // already mapped instead of page-faulting fresh memory.
     static constexpr int kBlockShift = 16;
     static constexpr uint32_t kBlockSize = 1u << kBlockShift;
     static constexpr int kBeginShift = 14;  // begin positions: 16384 in a block
     void ReleaseStorage();
-    std::vector<char*> blocks_;  // null for the further numbers a long text covers
-    std::vector<uint32_t> blockUsed_;
+    // Room for `need` bytes in one piece; *pos is the position of its first byte.
+    char* Reserve(size_t need, uint32_t* pos);
+    void PushBegin(uint32_t begin) {
+        const size_t slot = cells_ & ((1u << kBeginShift) - 1);
+        if (slot == 0) NewBeginBlock();
+        begins_.back()[slot] = begin;
+        ++cells_;
+    }
+    void NewBeginBlock();
+    std::vector<char*> blocks_;      // the address of every block number
+    std::vector<void*> pooled_;      // 64 KiB blocks taken from the pool
+    std::vector<void*> own_;         // memory of pieces longer than a block
     std::vector<uint32_t*> begins_;  // begin position of every cell
-    uint64_t next_ = 0;              // position of the next cell
+    uint64_t next_ = 0;              // position of the next free byte
+    size_t allocated_ = 0;           // bytes of blocks_ and own_
     size_t cells_ = 0;
     size_t textBytes_ = 0;
     uint32_t Begin(size_t cell) const {

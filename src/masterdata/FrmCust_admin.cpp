@@ -283,10 +283,11 @@ void FrmCust_admin::DeleteRecs() {
 }
 
 void FrmCust_admin::WriteRowFromDialog(int row, FrmCust_save* Frm) {
-    const std::pair<int, int> map[] = {{colCode, 0}, {colName, 1},   {colAlias, 16}, {colCeo, 2},
-                                       {colTel1, 3}, {colHp, 5},     {colFax, 4},    {colSn, 6},
-                                       {colZip, 10}, {colAddr1, 11}, {colAddr2, 12}, {colStatus, 7},
-                                       {colItem, 8}, {colMemo, 13},  {colTel2, 9}};
+    const std::pair<int, int> map[] = {
+        {colCode, cfCode},   {colName, cfCompName}, {colAlias, cfCompAlias}, {colCeo, cfCeoName},
+        {colTel1, cfTelNo1}, {colHp, cfHpNo},       {colFax, cfFax},         {colSn, cfCompSn},
+        {colZip, cfZipcode}, {colAddr1, cfAddr1},   {colAddr2, cfAddr2},     {colStatus, cfStatus},
+        {colItem, cfItem},   {colMemo, cfBigo},     {colTel2, cfTelNo2}};
     for (auto [col, field] : map) spList->SetText(col, row, Frm->htField[field]->Text());
     spList->SetForeColor(Target::Row(row), Frm->chkHidden->isChecked() ? kRed : 0);
 }

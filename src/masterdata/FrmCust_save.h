@@ -3,9 +3,9 @@
 // registers or edits one row of `customer`. Opened by the customer list
 // window, the customer pick list and the customer lookup (RecordContract.h).
 //
-// Field boxes htField(i) and the column each holds:
-//   0 code, 1 compname, 16 compalias, 2 ceoname, 6 compsn, 3 telno1, 9 telno2,
-//   4 fax, 5 hpno, 7 status, 8 item, 10 zipcode, 11 addr1, 12 addr2, 13 bigo.
+// Field boxes htField(i): the company block of RecordContract.h (CompanyField),
+// with the short name compalias in box 16; the code and the short name are
+// the rows of this dialog's own field table.
 // cmbField's list index is `part` (0 매입처, 1 매출처), cmbPriceType's `pricetype`
 // (-1 none chosen), chkHidden `hidden`.
 #include <QString>
@@ -26,7 +26,7 @@ class FrmCust_save : public RecordDialog {
     // Saves as the save button does (F2); true when the record was written.
     bool SaveCurrent() override;
 
-    // Indexes 0..13 and 16 exist; others are null.
+    // Indexes 0..13 and 16 exist (CompanyField); others are null.
     static constexpr int kFieldCount = 17;
     controls::HCText* htField[kFieldCount] = {};
     platform::SSPanel* pnlMain;
@@ -37,9 +37,8 @@ class FrmCust_save : public RecordDialog {
     platform::ChameleonButton* btnZipcode;
 
     // The statements SaveRec runs (texts escaped here).
-    struct Values {
-        QString code, compname, compalias, ceoname, compsn, telno1, telno2, fax, hpno, zipcode,
-            addr1, addr2, status, item, regdate, bigo;
+    struct Values : CompanyValues {
+        QString code, compalias, regdate;
         int part = 0, hidden = 0, pricetype = -1;
     };
     static QString InsertSQL(const Values& v);

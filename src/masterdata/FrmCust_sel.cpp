@@ -208,13 +208,14 @@ void FrmCust_sel::SyncUpdateCust(FrmCust_save* Frm, int& eUpdateMode) {
         spList->SetMaxRows(row);
     }
     if (row < 1) return;
-    spList->SetText(colCode, row, Frm->htField[0]->Text());
-    spList->SetText(colName, row, Frm->htField[1]->Text());
-    spList->SetText(colAlias, row, Frm->htField[16]->Text());
-    spList->SetText(colCeo, row, Frm->htField[2]->Text());
-    spList->SetText(colTel, row, Frm->htField[3]->Text());
-    spList->SetText(colAddr, row, Frm->htField[11]->Text() + u' ' + Frm->htField[12]->Text());
-    spList->SetText(colMemo, row, Frm->htField[13]->Text());
+    spList->SetText(colCode, row, Frm->htField[cfCode]->Text());
+    spList->SetText(colName, row, Frm->htField[cfCompName]->Text());
+    spList->SetText(colAlias, row, Frm->htField[cfCompAlias]->Text());
+    spList->SetText(colCeo, row, Frm->htField[cfCeoName]->Text());
+    spList->SetText(colTel, row, Frm->htField[cfTelNo1]->Text());
+    spList->SetText(colAddr, row,
+                    Frm->htField[cfAddr1]->Text() + u' ' + Frm->htField[cfAddr2]->Text());
+    spList->SetText(colMemo, row, Frm->htField[cfBigo]->Text());
     spList->SetActiveCell(qMax(1, spList->ActiveCol()), row);
 }
 

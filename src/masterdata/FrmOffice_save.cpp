@@ -31,45 +31,49 @@ using core::SQLQuote;
 
 using core::U;
 
+// The site number's box beside the company block.
+constexpr FieldOf<FrmOffice_save::Values> kOfficeFields[] = {{cfCode, "code", 4, {8, 1}}};
+
 }  // namespace
 
 FrmOffice_save::FrmOffice_save()
     : RecordDialog(QStringLiteral("FrmOffice_save"),
                    shell::DialogFrame(QString::fromUtf16(u"사업장(지점) 추가, 수정"), 9780, 4950),
                    false) {
+    UseFields(htField);
     shell::Controls form(this);
     pnlMain = form.Add<platform::SSPanel>("pnlMain", "", {0, 0, 9780, 4950});
 
     // Two columns of caption and box, a row every 450 twips.
     shell::Controls ui(pnlMain);
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(0)", U(u"*코    드"), {120, 150, 1290, 360}));
-    htField[0] = ui.Add<controls::HCText>("htField(0)", "", {1440, 150, 1500, 360});
+    AddField(ui, kOfficeFields, cfCode, {1440, 150, 1500, 360});
     chkAutoCode = ui.Add<QCheckBox>("chkAutoCode", U(u"자동(&A)"), {3040, 150, 1300, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(1)", U(u"*상    호"), {4980, 150, 1290, 360}));
-    htField[1] = ui.Add<controls::HCText>("htField(1)", "", {6300, 150, 3300, 360});
+    AddField(ui, kCompanyFields, cfCompName, {6300, 150, 3300, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(2)", U(u" 대표자명"), {120, 600, 1290, 360}));
-    htField[2] = ui.Add<controls::HCText>("htField(2)", "", {1440, 600, 3300, 360});
+    AddField(ui, kCompanyFields, cfCeoName, {1440, 600, 3300, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(3)", U(u" 사업자No"), {4980, 600, 1290, 360}));
-    htField[6] = ui.Add<controls::HCText>("htField(6)", "", {6300, 600, 3300, 360});
+    AddField(ui, kCompanyFields, cfCompSn, {6300, 600, 3300, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(5)", U(u" 전화번호"), {120, 1050, 1290, 360}));
-    htField[3] = ui.Add<controls::HCText>("htField(3)", "", {1440, 1050, 3300, 360});
+    AddField(ui, kCompanyFields, cfTelNo1, {1440, 1050, 3300, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(6)", U(u" 팩스번호"), {4980, 1050, 1290, 360}));
-    htField[4] = ui.Add<controls::HCText>("htField(4)", "", {6300, 1050, 3300, 360});
-    htField[9] = ui.Add<controls::HCText>("htField(9)", "", {1440, 1500, 3300, 360});
+    AddField(ui, kCompanyFields, cfFax, {6300, 1050, 3300, 360});
+    AddField(ui, kCompanyFields, cfTelNo2, {1440, 1500, 3300, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(7)", U(u" 휴대폰No"), {4980, 1500, 1290, 360}));
-    htField[5] = ui.Add<controls::HCText>("htField(5)", "", {6300, 1500, 3300, 360});
+    AddField(ui, kCompanyFields, cfHpNo, {6300, 1500, 3300, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(4)", U(u" 업    태"), {120, 1950, 1290, 360}));
-    htField[7] = ui.Add<controls::HCText>("htField(7)", "", {1440, 1950, 3300, 360});
+    AddField(ui, kCompanyFields, cfStatus, {1440, 1950, 3300, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(8)", U(u" 종    목"), {4980, 1950, 1290, 360}));
-    htField[8] = ui.Add<controls::HCText>("htField(8)", "", {6300, 1950, 3300, 360});
+    AddField(ui, kCompanyFields, cfItem, {6300, 1950, 3300, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(12)", U(u" 우편번호"), {120, 2400, 1290, 360}));
-    htField[10] = ui.Add<controls::HCText>("htField(10)", "", {1440, 2400, 1500, 360});
+    AddField(ui, kCompanyFields, cfZipcode, {1440, 2400, 1500, 360});
     btnZipcode = ui.Add<platform::ChameleonButton>("btnZipcode", "...", {3000, 2400, 420, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(13)", U(u" 주    소"), {120, 2850, 1290, 360}));
-    htField[11] = ui.Add<controls::HCText>("htField(11)", "", {1440, 2850, 3300, 360});
-    htField[12] = ui.Add<controls::HCText>("htField(12)", "", {4980, 2850, 4620, 360});
+    AddField(ui, kCompanyFields, cfAddr1, {1440, 2850, 3300, 360});
+    AddField(ui, kCompanyFields, cfAddr2, {4980, 2850, 4620, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(14)", U(u" 메    모"), {120, 3300, 1290, 360}));
-    htField[13] = ui.Add<controls::HCText>("htField(13)", "", {1440, 3300, 8160, 360});
+    AddField(ui, kCompanyFields, cfBigo, {1440, 3300, 8160, 360});
     chkContinueAdd =
         ui.Add<QCheckBox>("chkContinueAdd", U(u"계속 등록하기(&N)"), {120, 3870, 2200, 360});
     btnSave =
@@ -77,33 +81,32 @@ FrmOffice_save::FrmOffice_save()
     btnClose =
         ui.Add<platform::ChameleonButton>("btnClose", U(u"닫기 &C   "), {8220, 3810, 1380, 480});
 
-    htField[0]->setAcceptType(1);
-    htField[0]->setIMEMode(8);
-    htField[0]->setLocked(true);
-    htField[0]->setBackColor(platform::RGBNum(255, 255, 128));
-    for (int i : {1, 2, 6, 7, 8, 10, 11, 12, 13}) htField[i]->setIMEMode(10);
-    for (int i : {3, 9, 4, 5}) htField[i]->setAcceptType(3);
+    htField[cfCode]->setLocked(true);
+    htField[cfCode]->setBackColor(platform::RGBNum(255, 255, 128));
 
-    FinishControls({htField[0], htField[1], htField[2], htField[6], htField[3], htField[9],
-                    htField[4], htField[5], htField[7], htField[8], htField[10], htField[11],
-                    htField[12], htField[13], btnSave, btnClose});
+    FinishControls({htField[cfCode], htField[cfCompName], htField[cfCeoName], htField[cfCompSn],
+                    htField[cfTelNo1], htField[cfTelNo2], htField[cfFax], htField[cfHpNo],
+                    htField[cfStatus], htField[cfItem], htField[cfZipcode], htField[cfAddr1],
+                    htField[cfAddr2], htField[cfBigo], btnSave, btnClose});
     // No call-back: the site dialog's only opener passes no window to update.
 
-    SetupAutoCode(chkAutoCode, htField[0], kAutoCodeKey);
-    connect(htField[0], &controls::HCText::Validate, this, &FrmOffice_save::OnCodeValidate);
-    connect(htField[6], &controls::HCText::LostFocus, this, [this] { CheckRegNo(htField[6]); });
-    connect(htField[10], &controls::HCText::KeyPress, this, &FrmOffice_save::OnZipKeyPress);
-    connect(htField[10], &controls::HCText::Change, this,
-            [this] { htField[11]->setText(QString()); });
-    connect(btnZipcode, &QPushButton::clicked, this,
-            [this] { controls::FindZipAddr(htField[10], htField[11], htField[12]); });
+    SetupAutoCode(chkAutoCode, htField[cfCode], kAutoCodeKey);
+    connect(htField[cfCode], &controls::HCText::Validate, this, &FrmOffice_save::OnCodeValidate);
+    connect(htField[cfCompSn], &controls::HCText::LostFocus, this,
+            [this] { CheckRegNo(htField[cfCompSn]); });
+    connect(htField[cfZipcode], &controls::HCText::KeyPress, this, &FrmOffice_save::OnZipKeyPress);
+    connect(htField[cfZipcode], &controls::HCText::Change, this,
+            [this] { htField[cfAddr1]->setText(QString()); });
+    connect(btnZipcode, &QPushButton::clicked, this, [this] {
+        controls::FindZipAddr(htField[cfZipcode], htField[cfAddr1], htField[cfAddr2]);
+    });
 }
 
 void FrmOffice_save::Window_Load() {
     ResetContract();
     LoadAutoCode();
-    htField[0]->setMaxLength(4);
-    SetMaxLengths(htField, kCompanyFields);
+    SetMaxLengths(kOfficeFields);
+    SetMaxLengths(kCompanyFields);
     ClearRec();
 }
 
@@ -112,7 +115,7 @@ void FrmOffice_save::SetFormMode(int Mode, QWidget* Frm, const QString& param) {
     SetContract(Mode, qobject_cast<platform::Form*>(Frm));
     if (Mode == rmNew) {
         SetCaption(QString::fromUtf16(u"사업장(지점) - 『신규입력』"));
-        if (!param.isEmpty()) htField[1]->setText(param);
+        if (!param.isEmpty()) htField[cfCompName]->setText(param);
     } else {
         SetCaption(QString::fromUtf16(u"사업장(지점) - 『수정』"));
         LockCodeForEdit();
@@ -121,12 +124,12 @@ void FrmOffice_save::SetFormMode(int Mode, QWidget* Frm, const QString& param) {
 }
 
 void FrmOffice_save::ClearRec() {
-    ClearFields(htField);
+    ClearFields();
     if (isVisible()) {
-        if (htField[0]->Locked())
-            htField[1]->setFocus();
+        if (htField[cfCode]->Locked())
+            htField[cfCompName]->setFocus();
         else
-            htField[0]->setFocus();
+            htField[cfCode]->setFocus();
     }
 }
 
@@ -135,8 +138,8 @@ void FrmOffice_save::DispRec(int code) {
     core::GuardStep(core::InForm(QStringLiteral("DispRec"), Name()), [&] {
         if (core::OpenRS(rs, "SELECT * FROM office WHERE code = " + QString::number(code)) <= 0)
             return;
-        htField[0]->setText(rs->Value("code"));
-        ShowColumns(htField, *rs, kCompanyFields);
+        ShowColumns(*rs, kOfficeFields);
+        ShowColumns(*rs, kCompanyFields);
     });
     core::CloseRS(rs);
 }
@@ -144,10 +147,9 @@ void FrmOffice_save::DispRec(int code) {
 void FrmOffice_save::OnCodeValidate(bool& cancel) {
     if (mode_ != rmNew || chkAutoCode->isChecked()) return;
     try {
-        const QString code = htField[0]->Text();
+        const QString code = htField[cfCode]->Text();
         if (core::ExistsNumValue("office", "code", static_cast<int>(core::Val(code)))) {
-            core::MyMsg(QString::fromUtf16(u"『") + code +
-                        QString::fromUtf16(u"』는 이미 존재하는 코드입니다."));
+            SayCodeTaken(code);
             cancel = true;
         }
     } catch (const core::AppError&) {
@@ -158,33 +160,34 @@ void FrmOffice_save::OnCodeValidate(bool& cancel) {
 void FrmOffice_save::OnZipKeyPress(int& keyAscii) {
     if (keyAscii != platform::vbKeyReturn) return;
     keyAscii = 0;
-    if (htField[11]->Text().isEmpty() && !htField[10]->Text().isEmpty()) {
-        controls::FindZipAddr(htField[10], htField[11], htField[12]);
-        htField[12]->setFocus();
+    if (htField[cfAddr1]->Text().isEmpty() && !htField[cfZipcode]->Text().isEmpty()) {
+        controls::FindZipAddr(htField[cfZipcode], htField[cfAddr1], htField[cfAddr2]);
+        htField[cfAddr2]->setFocus();
     } else {
-        htField[13]->setFocus();
+        htField[cfBigo]->setFocus();
     }
 }
 
 bool FrmOffice_save::SaveCurrent() {
-    if (shell::CheckRequired(htField[1], QString::fromUtf16(u"상호"), false)) return false;
+    if (shell::CheckRequired(htField[cfCompName], QString::fromUtf16(u"상호"), false)) return false;
     if (mode_ == rmNew) {
         if (chkAutoCode->isChecked()) {
             try {
-                htField[0]->setText(QString::number(core::GetNextNum("office", "code")));
+                htField[cfCode]->setText(QString::number(core::GetNextNum("office", "code")));
             } catch (const core::AppError&) {
                 return false;  // the failed statement has been shown
             }
-        } else if (shell::CheckRequired(htField[0], QString::fromUtf16(u"코드"), true)) {
+        } else if (shell::CheckRequired(htField[cfCode], QString::fromUtf16(u"코드"), true)) {
             return false;
         }
     }
     if (!SaveRec()) return false;
-    const QString name = htField[1]->Text();
+    const QString name = htField[cfCompName]->Text();
     QString added;
     if (mode_ == rmNew) {
-        added = MakePickRec(htField[0]->Text(), name);
-    } else if (static_cast<long>(core::Val(htField[0]->Text())) == core::gDisplay().gOfficeCode) {
+        added = MakePickRec(htField[cfCode]->Text(), name);
+    } else if (static_cast<long>(core::Val(htField[cfCode]->Text())) ==
+               core::gDisplay().gOfficeCode) {
         // The panel shows each "&" doubled, so that it is drawn once.
         if (auto* frame = platform::Loaded<shell::frmMain>()) frame->SetSiteName(name);
         core::gDisplay().gOfficeName = name;
@@ -193,45 +196,55 @@ bool FrmOffice_save::SaveCurrent() {
     return true;
 }
 
-bool FrmOffice_save::SaveRec() {
-    const long code = static_cast<long>(core::Val(htField[0]->Text()));
-    auto text = [this](int i) { return SQLQuote(htField[i]->Text()); };
+FrmOffice_save::Values FrmOffice_save::CurrentValues() const {
+    Values v;
+    ReadFields(kCompanyFields, v);
     // Cut first: escaping first could leave half a doubled quote at the end.
-    const QString zip = SQLQuote(core::LeftByte(htField[10]->Text(), 7));
-    try {
-        const QString exclusion =
-            mode_ == rmEdit ? QStringLiteral("code <> ") + QString::number(code) : QString();
-        if (core::ChkDupValue("office", "compname", htField[1]->Text(), exclusion, true,
-                              QString::fromUtf16(u"상호")))
-            return false;
-        if (mode_ == rmNew && core::ExistsNumValue("office", "code", static_cast<int>(code))) {
-            core::MyMsg(QString::fromUtf16(u"『") + htField[0]->Text() +
-                        QString::fromUtf16(u"』는 이미 존재하는 코드입니다."));
-            return false;
-        }
-    } catch (const core::AppError&) {
-        return false;  // a check query failed and has been shown: nothing written
-    }
-    QString sql;
-    if (mode_ == rmNew) {
-        sql = QStringLiteral("INSERT INTO office") +
-              " (code, compname, ceoname, compsn, zipcode, addr1, addr2, status" +
-              ", item, telno1, telno2, fax, hpno, bigo)" + " VALUES" + " (" + QString::number(code);
-        for (const QString& v : {text(1), text(2), text(6), zip, text(11), text(12), text(7),
-                                 text(8), text(3), text(9), text(4), text(5), text(13)})
-            sql += "," + v;
-        sql += QStringLiteral(" )");
-    } else {
-        sql = QStringLiteral("UPDATE office SET") + " compname = " + text(1) +
-              ",ceoname = " + text(2) + ",compsn = " + text(6) + ",status = " + text(7) +
-              ",item = " + text(8) + ",zipcode = " + zip + ",addr1 = " + text(11) +
-              ",addr2 = " + text(12) + ",telno1 = " + text(3) + ",telno2 = " + text(9) +
-              ",fax = " + text(4) + ",hpno= " + text(5) + ",bigo = " + text(13) +
-              " WHERE code = " + QString::number(code);
-    }
-    if (core::ExecSQL(sql, false) > 0) return true;
-    core::MyMsg(QString::fromUtf16(u"수정된 내용이 없거나, 자료저장을 실패하였습니다."));
-    return false;
+    CutZipcode(v);
+    v.code = static_cast<long>(core::Val(htField[cfCode]->Text()));
+    return v;
+}
+
+QString FrmOffice_save::InsertSQL(const Values& v) {
+    QString sql = QStringLiteral("INSERT INTO office") +
+                  " (code, compname, ceoname, compsn, zipcode, addr1, addr2, status" +
+                  ", item, telno1, telno2, fax, hpno, bigo)" + " VALUES" + " (" +
+                  QString::number(v.code);
+    for (const QString* t : {&v.compname, &v.ceoname, &v.compsn, &v.zipcode, &v.addr1, &v.addr2,
+                             &v.status, &v.item, &v.telno1, &v.telno2, &v.fax, &v.hpno, &v.bigo})
+        sql += "," + SQLQuote(*t);
+    return sql + QStringLiteral(" )");
+}
+
+QString FrmOffice_save::UpdateSQL(const Values& v) {
+    return QStringLiteral("UPDATE office SET") + " compname = " + SQLQuote(v.compname) +
+           ",ceoname = " + SQLQuote(v.ceoname) + ",compsn = " + SQLQuote(v.compsn) +
+           ",status = " + SQLQuote(v.status) + ",item = " + SQLQuote(v.item) +
+           ",zipcode = " + SQLQuote(v.zipcode) + ",addr1 = " + SQLQuote(v.addr1) +
+           ",addr2 = " + SQLQuote(v.addr2) + ",telno1 = " + SQLQuote(v.telno1) +
+           ",telno2 = " + SQLQuote(v.telno2) + ",fax = " + SQLQuote(v.fax) +
+           ",hpno= " + SQLQuote(v.hpno) + ",bigo = " + SQLQuote(v.bigo) +
+           " WHERE code = " + QString::number(v.code);
+}
+
+bool FrmOffice_save::SaveRec() {
+    const Values v = CurrentValues();
+    const QString sql = mode_ == rmNew ? InsertSQL(v) : UpdateSQL(v);
+    return CheckThenWrite(
+        [&] {
+            const QString exclusion =
+                mode_ == rmEdit ? QStringLiteral("code <> ") + QString::number(v.code) : QString();
+            if (core::ChkDupValue("office", "compname", v.compname, exclusion, true,
+                                  QString::fromUtf16(u"상호")))
+                return false;
+            if (mode_ == rmNew &&
+                core::ExistsNumValue("office", "code", static_cast<int>(v.code))) {
+                SayCodeTaken(htField[cfCode]->Text());
+                return false;
+            }
+            return true;
+        },
+        sql);
 }
 
 }  // namespace masterdata

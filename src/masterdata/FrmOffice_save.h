@@ -4,9 +4,8 @@
 // site 1; saving the current site (code = gOfficeCode) also renames it in the
 // main window.
 //
-// Field boxes htField(i) and the column each holds:
-//   0 code, 1 compname, 2 ceoname, 6 compsn, 3 telno1, 9 telno2, 4 fax,
-//   5 hpno, 7 status, 8 item, 10 zipcode, 11 addr1, 12 addr2, 13 bigo.
+// Field boxes htField(i): the site number in box 0 and the company block of
+// RecordContract.h (CompanyField).
 #include <QString>
 
 #include "masterdata/RecordContract.h"
@@ -26,6 +25,13 @@ class FrmOffice_save : public RecordDialog, public shell::FormModeEntry {
     // Saves as the save button does (F2); true when the row was written.
     bool SaveCurrent() override;
 
+    // The row the statements write (texts escaped there).
+    struct Values : CompanyValues {
+        long code = 0;
+    };
+    static QString InsertSQL(const Values& v);
+    static QString UpdateSQL(const Values& v);
+
     static constexpr int kFieldCount = 14;
     controls::HCText* htField[kFieldCount] = {};
     platform::SSPanel* pnlMain;
@@ -39,6 +45,7 @@ class FrmOffice_save : public RecordDialog, public shell::FormModeEntry {
   private:
     void DispRec(int code);
     bool SaveRec();
+    Values CurrentValues() const;
     void OnCodeValidate(bool& cancel);
     void OnZipKeyPress(int& keyAscii);
 };

@@ -41,21 +41,16 @@ void Coloured(QLabel* label, const char* color) {
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(QLatin1String(color)));
 }
 
-// The boxes, their columns in the order DispRec fills them, and their lengths.
-constexpr FieldColumn kProdFields[] = {{pfCode, "code", kCodeWidth},
-                                       {pfBarcodeBx, "barcode_bx1", 30},
-                                       {pfBarcodeEa, "barcode_ea1", 30},
-                                       {pfName, "name", 100},
-                                       {pfKeyword1, "keyword1", 100},
-                                       {pfKeyword2, "keyword2", 100},
-                                       {pfBuyEa, "buyprice_ea1"},
-                                       {pfSaleEa1, "saleprice_ea1"},
-                                       {pfSaleEa2, "saleprice_ea2"},
-                                       {pfBuyBx, "buyprice_bx1"},
-                                       {pfSaleBx1, "saleprice_bx1"},
-                                       {pfSaleBx2, "saleprice_bx2"},
-                                       {pfBigo, "bigo", 255},
-                                       {pfPackQnt, "packqnt"}};
+// The boxes and their columns in the order DispRec fills them. The save reads
+// the boxes by index (ProdFields), which the product rules work on.
+constexpr FieldOf<ProdFields> kProdFields[] = {
+    {pfCode, "code", kCodeWidth, kCodeInput},      {pfBarcodeBx, "barcode_bx1", 30, kLatinInput},
+    {pfBarcodeEa, "barcode_ea1", 30, kLatinInput}, {pfName, "name", 100, kHangulInput},
+    {pfKeyword1, "keyword1", 100, kHangulInput},   {pfKeyword2, "keyword2", 100, kHangulInput},
+    {pfBuyEa, "buyprice_ea1", 0, kAmountInput},    {pfSaleEa1, "saleprice_ea1", 0, kAmountInput},
+    {pfSaleEa2, "saleprice_ea2", 0, kAmountInput}, {pfBuyBx, "buyprice_bx1", 0, kAmountInput},
+    {pfSaleBx1, "saleprice_bx1", 0, kAmountInput}, {pfSaleBx2, "saleprice_bx2", 0, kAmountInput},
+    {pfBigo, "bigo", 255, kHangulInput},           {pfPackQnt, "packqnt", 0, kAmountInput}};
 
 bool IsPriceBox(int i) {
     return i == pfBuyBx || i == pfBuyEa || i == pfSaleBx1 || i == pfSaleEa1 || i == pfSaleBx2 ||
@@ -76,6 +71,7 @@ void SaveHideBuyPriceSetting(bool hidden) {
 FrmProd_save::FrmProd_save()
     : RecordDialog(QStringLiteral("FrmProd_save"), shell::DialogFrame(U(u"품목"), 10710, 5280),
                    true) {
+    UseFields(htField);
     shell::Controls form(this);
     pnlTop1 = form.Add<platform::SSPanel>("pnlTop1", "", {0, 0, 10710, 480});
     shell::Controls top(pnlTop1);
@@ -87,24 +83,24 @@ FrmProd_save::FrmProd_save()
     // (a row per kind, a column for the box and for the piece price).
     shell::Controls ui(this);
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(0)", U(u"*코    드"), {120, 600, 1290, 360}));
-    htField[0] = ui.Add<controls::HCText>("htField(0)", "", {1440, 600, 1800, 360});
+    AddField(ui, kProdFields, pfCode, {1440, 600, 1800, 360});
     chkAutoCode0 = ui.Add<QCheckBox>("chkAutoCode(0)", U(u"자동"), {3340, 600, 1000, 360});
     FieldLabel(
         ui.Add<platform::SSPanel>("pnlLabel(3)", U(u" 박스 바코드"), {120, 1050, 1290, 360}));
-    htField[3] = ui.Add<controls::HCText>("htField(3)", "", {1440, 1050, 3600, 360});
+    AddField(ui, kProdFields, pfBarcodeBx, {1440, 1050, 3600, 360});
     FieldLabel(
         ui.Add<platform::SSPanel>("pnlLabel(1)", U(u" 낱개 바코드"), {120, 1500, 1290, 360}));
-    htField[1] = ui.Add<controls::HCText>("htField(1)", "", {1440, 1500, 3600, 360});
+    AddField(ui, kProdFields, pfBarcodeEa, {1440, 1500, 3600, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(2)", U(u"*상 품 명"), {120, 1950, 1290, 360}));
-    htField[2] = ui.Add<controls::HCText>("htField(2)", "", {1440, 1950, 3600, 360});
+    AddField(ui, kProdFields, pfName, {1440, 1950, 3600, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(7)", U(u" 검 색 1"), {120, 2400, 1290, 360}));
-    htField[7] = ui.Add<controls::HCText>("htField(7)", "", {1440, 2400, 3600, 360});
+    AddField(ui, kProdFields, pfKeyword1, {1440, 2400, 3600, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(8)", U(u" 검 색 2"), {120, 2850, 1290, 360}));
-    htField[8] = ui.Add<controls::HCText>("htField(8)", "", {1440, 2850, 3600, 360});
+    AddField(ui, kProdFields, pfKeyword2, {1440, 2850, 3600, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(10)", U(u" 입    수"), {120, 3300, 1290, 360}));
-    htField[10] = ui.Add<controls::HCText>("htField(10)", "", {1440, 3300, 1500, 360});
+    AddField(ui, kProdFields, pfPackQnt, {1440, 3300, 1500, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(9)", U(u" 비    고"), {120, 3750, 1290, 360}));
-    htField[9] = ui.Add<controls::HCText>("htField(9)", "", {1440, 3750, 3600, 360});
+    AddField(ui, kProdFields, pfBigo, {1440, 3750, 3600, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(14)", U(u" 매 입 처"), {5280, 600, 1290, 360}));
     fbCust = ui.Add<controls::ucFindBox>("fbCust", "", {6600, 600, 3900, 360});
     chkHidden =
@@ -112,30 +108,21 @@ FrmProd_save::FrmProd_save()
     ui.Add<QLabel>("", U(u"박스 단가"), {6600, 1500, 1900, 360});
     ui.Add<QLabel>("", U(u"낱개 단가"), {8600, 1500, 1900, 360});
     Coloured(ui.Add<QLabel>("", U(u"매입가:"), {5280, 1950, 1290, 360}), "red");
-    htField[11] = ui.Add<controls::HCText>("htField(11)", "", {6600, 1950, 1900, 360});
-    htField[4] = ui.Add<controls::HCText>("htField(4)", "", {8600, 1950, 1900, 360});
+    AddField(ui, kProdFields, pfBuyBx, {6600, 1950, 1900, 360});
+    AddField(ui, kProdFields, pfBuyEa, {8600, 1950, 1900, 360});
     Coloured(ui.Add<QLabel>("", U(u"도매가:"), {5280, 2400, 1290, 360}), "blue");
-    htField[12] = ui.Add<controls::HCText>("htField(12)", "", {6600, 2400, 1900, 360});
-    htField[5] = ui.Add<controls::HCText>("htField(5)", "", {8600, 2400, 1900, 360});
+    AddField(ui, kProdFields, pfSaleBx1, {6600, 2400, 1900, 360});
+    AddField(ui, kProdFields, pfSaleEa1, {8600, 2400, 1900, 360});
     ui.Add<QLabel>("", U(u"소매가:"), {5280, 2850, 1290, 360});
-    htField[13] = ui.Add<controls::HCText>("htField(13)", "", {6600, 2850, 1900, 360});
-    htField[6] = ui.Add<controls::HCText>("htField(6)", "", {8600, 2850, 1900, 360});
+    AddField(ui, kProdFields, pfSaleBx2, {6600, 2850, 1900, 360});
+    AddField(ui, kProdFields, pfSaleEa2, {8600, 2850, 1900, 360});
     chkContinueAdd =
         ui.Add<QCheckBox>("chkContinueAdd", U(u"계속 등록하기(&N)"), {120, 4350, 2400, 360});
     btnSave = ui.Add<platform::ChameleonButton>("btnSave", U(u"저장 F2"), {7700, 4290, 1380, 480});
     btnClose =
         ui.Add<platform::ChameleonButton>("btnClose", U(u"닫기 &C"), {9120, 4290, 1380, 480});
 
-    // Design input settings.
-    htField[pfCode]->setConvertCase(1);
-    htField[pfCode]->setIMEMode(8);
     htField[pfCode]->setBackColor(0x80FFFFL);
-    for (int i : {pfBarcodeBx, pfBarcodeEa}) htField[i]->setIMEMode(8);
-    for (int i : {pfName, pfKeyword1, pfKeyword2, pfBigo}) htField[i]->setIMEMode(10);
-    for (int i : {pfPackQnt, pfBuyBx, pfBuyEa, pfSaleBx1, pfSaleEa1, pfSaleBx2, pfSaleEa2}) {
-        htField[i]->ReadProperties(
-            {{QStringLiteral("AcceptType"), 1}, {QStringLiteral("ShowSeparate"), true}});
-    }
     for (int i : {pfBuyBx, pfBuyEa}) htField[i]->setForeColor(kRed);
     for (int i : {pfSaleBx1, pfSaleEa1}) htField[i]->setForeColor(kBlue);
     fbCust->setFilterVal(QStringLiteral("0"));
@@ -176,7 +163,7 @@ void FrmProd_save::Window_Load() {
         platform::GetSetting(App(), kConfigForm, kKeepDataKey, QStringLiteral("0")) == u"1");
     chkHidePrice->setChecked(HideBuyPriceSetting() == u"1");
     // The boxes take what their column holds, so no paste makes the statement fail.
-    SetMaxLengths(htField, kProdFields);
+    SetMaxLengths(kProdFields);
     ClearRec();
 }
 
@@ -225,8 +212,8 @@ void FrmProd_save::DispRec(const QString& code) {
     }
     // Each value on its own: a failure is shown and the next one still loads.
     const core::ErrorSite site = core::InForm(QStringLiteral("DispRec"), Name());
-    for (const FieldColumn& f : kProdFields)
-        core::GuardStep(site, [&] { ShowColumns(htField, *rs, {&f, 1}); });
+    for (const auto& f : kProdFields)
+        core::GuardStep(site, [&] { ShowColumn(*rs, f.index, f.column); });
     core::GuardStep(site, [&] {
         const QString ccode = rs->Value(QStringLiteral("ccode"));
         if (!ccode.isEmpty())
@@ -287,7 +274,7 @@ void FrmProd_save::OnCodeValidate(bool& cancel) {
                 htField[pfCode]->setText(
                     core::GetNextCode("products", "code", kCodeWidth, code, ""));
         } else if (core::ChkDupValue("products", "code", code, QString(), false)) {
-            core::MyMsg(U(u"『") + code + U(u"』는 이미 존재하는 코드입니다."));
+            SayCodeTaken(code);
             cancel = true;
         }
     } catch (const core::AppError&) {
@@ -303,7 +290,7 @@ void FrmProd_save::OnPriceKeyPress(int index, int& keyAscii) {
 
 ProdFields FrmProd_save::CurrentFields() const {
     ProdFields f;
-    for (int i = 0; i < kFieldCount; ++i) f[i] = htField[i]->Text();
+    for (const auto& row : kProdFields) f[row.index] = htField[row.index]->Text();
     return f;
 }
 
@@ -335,37 +322,38 @@ bool FrmProd_save::SaveRec() {
     const QString code = f[pfCode];
     const QString exclusion = mode_ == rmEdit ? "code <> '" + core::SQLEsc(code) + "'" : QString();
     const QString barcodeLabel = U(u"바코드");
-    try {
-        if (core::ChkDupValue("products", "name", f[pfName], exclusion, true, U(u"상품명"),
-                              f[pfName]))
-            return false;
-        for (int i : {pfBarcodeBx, pfBarcodeEa}) {
-            if (f[i].isEmpty()) continue;
-            if (core::ChkDupValue("products", "barcode_bx1", f[i], exclusion, true, barcodeLabel))
-                return false;
-            if (core::ChkDupValue("products", "barcode_ea1", f[i], exclusion, true, barcodeLabel))
-                return false;
-        }
-        if (mode_ == rmNew && core::ChkDupValue("products", "code", code, QString(), false)) {
-            core::MyMsg(U(u"『") + code + U(u"』는 이미 존재하는 코드입니다."));
-            return false;
-        }
-    } catch (const core::AppError&) {
-        return false;  // a check query failed and has been shown: nothing written
-    }
     const QString sql = ProdSaveSql(mode_ == rmNew, f, fbCust->CODE(), chkHidden->isChecked(),
                                     platform::Now().date().toString(QStringLiteral("yyyy-MM-dd")));
-    if (core::ExecSQL(sql, false) > 0) {
-        if (mode_ == rmEdit && f[pfName] != loadedName_) {
-            // Their failures have been shown; the product keeps its new name.
-            core::ExecSQL(ProdRenameSql(QStringLiteral("buy_d"), f[pfName], code));
-            core::ExecSQL(ProdRenameSql(QStringLiteral("sale_d"), f[pfName], code));
-            loadedName_ = f[pfName];
-        }
-        return true;
+    if (!CheckThenWrite(
+            [&] {
+                if (core::ChkDupValue("products", "name", f[pfName], exclusion, true, U(u"상품명"),
+                                      f[pfName]))
+                    return false;
+                for (int i : {pfBarcodeBx, pfBarcodeEa}) {
+                    if (f[i].isEmpty()) continue;
+                    if (core::ChkDupValue("products", "barcode_bx1", f[i], exclusion, true,
+                                          barcodeLabel))
+                        return false;
+                    if (core::ChkDupValue("products", "barcode_ea1", f[i], exclusion, true,
+                                          barcodeLabel))
+                        return false;
+                }
+                if (mode_ == rmNew &&
+                    core::ChkDupValue("products", "code", code, QString(), false)) {
+                    SayCodeTaken(code);
+                    return false;
+                }
+                return true;
+            },
+            sql))
+        return false;
+    if (mode_ == rmEdit && f[pfName] != loadedName_) {
+        // Their failures have been shown; the product keeps its new name.
+        core::ExecSQL(ProdRenameSql(QStringLiteral("buy_d"), f[pfName], code));
+        core::ExecSQL(ProdRenameSql(QStringLiteral("sale_d"), f[pfName], code));
+        loadedName_ = f[pfName];
     }
-    core::MyMsg(U(u"수정된 내용이 없거나, 자료저장을 실패하였습니다."));
-    return false;
+    return true;
 }
 
 }  // namespace masterdata

@@ -4,10 +4,8 @@
 // list window, the product pick list and the product lookup
 // (RecordContract.h); a save comes back to the opener through SyncUpdateProd.
 //
-// Field boxes htField(i) and the column each holds (ProdRules.h names them):
-//   0 code, 3 barcode_bx1, 1 barcode_ea1, 2 name, 7 keyword1, 8 keyword2,
-//   10 packqnt, 9 bigo, 11 buyprice_bx1, 4 buyprice_ea1, 12 saleprice_bx1,
-//   5 saleprice_ea1, 13 saleprice_bx2, 6 saleprice_ea2.
+// Field boxes htField(i): ProdField (ProdRules.h) names them, the dialog's
+// field table says what each holds.
 // fbCust holds the main supplier (ccode), chkHidden `hidden`.
 #include <QString>
 

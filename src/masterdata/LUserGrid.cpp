@@ -34,8 +34,9 @@ int SyncLUserRow(platform::fpSpread* grid, frmLUser_save* Frm, int eUpdateMode) 
         grid->SetMaxRows(row);
     }
     if (row < 1) return 0;
-    SetLUserRow(grid, row, Frm->htField[0]->Text(), Frm->htField[2]->Text(),
-                Frm->htField[3]->Text(), Frm->htField[5]->Text(), Frm->htField[13]->Text());
+    SetLUserRow(grid, row, Frm->htField[ufCode]->Text(), Frm->htField[ufName]->Text(),
+                Frm->htField[ufTelNo]->Text(), Frm->htField[ufHpNo]->Text(),
+                Frm->htField[ufBigo]->Text());
     grid->SetActiveCell(qMax(1, grid->ActiveCol()), row);
     return row;
 }

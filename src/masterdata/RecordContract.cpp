@@ -7,6 +7,8 @@
 #include "core/MsgBoxes.h"
 #include "core/Recordset.h"
 #include "core/Session.h"
+#include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "masterdata/frmFindFldList.h"
 #include "platform/Panels.h"
 #include "platform/SettingsStore.h"
@@ -51,22 +53,36 @@ void RecordDialog::FinishControls(std::initializer_list<QWidget*> tabOrder) {
     }
 }
 
-void RecordDialog::ClearFields(std::span<controls::HCText* const> fields) {
-    for (controls::HCText* t : fields)
+void CutZipcode(CompanyValues& v) { v.zipcode = core::LeftByte(v.zipcode, 7); }
+
+controls::HCText* RecordDialog::MakeField(shell::Controls& ui, int index, const FieldInput& input,
+                                          const shell::Twips& place) {
+    auto* box = ui.Add<controls::HCText>(QStringLiteral("htField(%1)").arg(index), "", place);
+    if (input.separated)
+        box->ReadProperties({{QStringLiteral("AcceptType"), static_cast<int>(input.acceptType)},
+                             {QStringLiteral("ShowSeparate"), true}});
+    else if (input.acceptType != 0)
+        box->setAcceptType(input.acceptType);
+    if (input.upperCase) box->setConvertCase(1);
+    if (input.imeMode != 0) box->setIMEMode(input.imeMode);
+    fields_[index] = box;
+    return box;
+}
+
+void RecordDialog::ClearFields() {
+    for (controls::HCText* t : fields_)
         if (t) t->setText(t->AcceptType() == 1 ? QStringLiteral("0") : QString());
 }
 
-void RecordDialog::SetMaxLengths(std::span<controls::HCText* const> fields,
-                                 std::span<const FieldColumn> table) {
-    for (const FieldColumn& f : table)
-        if (f.maxLength > 0) fields[f.index]->setMaxLength(f.maxLength);
+void RecordDialog::SetMaxLength(int index, long maxLength) {
+    fields_[index]->setMaxLength(maxLength);
 }
 
-void RecordDialog::ShowColumns(std::span<controls::HCText* const> fields, const core::Recordset& rs,
-                               std::span<const FieldColumn> table) {
-    for (const FieldColumn& f : table)
-        fields[f.index]->setText(rs.Value(QString::fromLatin1(f.column)));
+void RecordDialog::ShowColumn(const core::Recordset& rs, int index, const char* column) {
+    fields_[index]->setText(rs.Value(QString::fromLatin1(column)));
 }
+
+QString RecordDialog::FieldText(int index) const { return fields_[index]->Text(); }
 
 void RecordDialog::ResetContract() {
     addedRec_.clear();
@@ -89,6 +105,22 @@ void RecordDialog::FinishSave(const QString& savedRec) {
         ClearRec();
     else
         Unload();
+}
+
+bool RecordDialog::CheckThenWrite(const std::function<bool()>& checks, const QString& sql) {
+    try {
+        if (!checks()) return false;
+    } catch (const core::AppError&) {
+        return false;  // the failed check query has been shown: nothing written
+    }
+    if (core::ExecSQL(sql, false) > 0) return true;
+    core::MyMsg(QString::fromUtf16(u"수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+    return false;
+}
+
+void RecordDialog::SayCodeTaken(const QString& code) {
+    core::MyMsg(QString::fromUtf16(u"『") + code +
+                QString::fromUtf16(u"』는 이미 존재하는 코드입니다."));
 }
 
 void RecordDialog::Form_QueryUnload(bool& cancel, int unloadMode) {

@@ -29,6 +29,7 @@
 #include <functional>
 #include <initializer_list>
 #include <span>
+#include <stdexcept>
 #include <utility>
 
 #include "shell/BusinessForm.h"
@@ -45,6 +46,10 @@ class ucFindBox;
 namespace core {
 class Recordset;
 }
+namespace shell {
+class Controls;
+struct Twips;
+}  // namespace shell
 namespace platform {
 class ChameleonButton;
 class SSPanel;
@@ -88,20 +93,73 @@ class LUserSyncTarget {
 
 // --- record dialog ---------------------------------------------------------
 
-// A field box htField(index) of a record dialog: the column it shows and its
-// MaxLength in bytes (0: none set).
-struct FieldColumn {
+// How a field box takes what is typed.
+struct FieldInput {
+    int imeMode = 0;         // IMEMode: 8 alphanumeric, 10 Hangul, 3 off; 0 leaves the box's own
+    long acceptType = 0;     // AcceptType: 1 number, 3 telephone
+    bool upperCase = false;  // ConvertCase 1: typed letters upper-cased
+    bool separated = false;  // a number with thousands separators, right-aligned, "0" when empty
+};
+inline constexpr FieldInput kHangulInput{10};
+inline constexpr FieldInput kLatinInput{8};
+inline constexpr FieldInput kCodeInput{8, 0, true};
+inline constexpr FieldInput kTelInput{0, 3};
+inline constexpr FieldInput kAmountInput{0, 1, false, true};
+
+// One field box htField(index) of a record dialog, the one place that says what
+// it holds: the column it is loaded from and saved to, its MaxLength in bytes
+// (0: none set), how it takes typing, and the member of the save's row of
+// values (Row) that takes its text (null: the save reads the box itself).
+// The dialog builds the box, loads it and reads it for the save from its row.
+template <class Row>
+struct FieldOf {
     int index;
     const char* column;
     long maxLength = 0;
+    FieldInput input = {};
+    QString Row::*value = nullptr;
 };
-// The company block the customer and the business-site dialogs share, in the
-// order the boxes are filled (the postal code before the address it empties).
-inline constexpr FieldColumn kCompanyFields[] = {
-    {1, "compname", 40}, {2, "ceoname", 20}, {6, "compsn", 15}, {3, "telno1", 14},
-    {9, "telno2", 14},   {4, "fax", 14},     {5, "hpno", 14},   {7, "status", 40},
-    {8, "item", 40},     {10, "zipcode", 0}, {11, "addr1", 60}, {12, "addr2", 40},
-    {13, "bigo", 50}};
+
+// The company block that the customer and the business-site dialogs share:
+// the boxes by index, the texts the save writes, and their table in the order
+// the boxes are loaded (the postal code before the address it empties).
+enum CompanyField : int {
+    cfCode = 0,
+    cfCompName = 1,
+    cfCeoName = 2,
+    cfTelNo1 = 3,
+    cfFax = 4,
+    cfHpNo = 5,
+    cfCompSn = 6,
+    cfStatus = 7,
+    cfItem = 8,
+    cfTelNo2 = 9,
+    cfZipcode = 10,
+    cfAddr1 = 11,
+    cfAddr2 = 12,
+    cfBigo = 13,
+    cfCompAlias = 16,  // the customer's short name (the customer dialog alone)
+};
+struct CompanyValues {
+    QString compname, ceoname, compsn, telno1, telno2, fax, hpno, status, item, zipcode, addr1,
+        addr2, bigo;
+};
+inline constexpr FieldOf<CompanyValues> kCompanyFields[] = {
+    {cfCompName, "compname", 40, kHangulInput, &CompanyValues::compname},
+    {cfCeoName, "ceoname", 20, kHangulInput, &CompanyValues::ceoname},
+    {cfCompSn, "compsn", 15, kHangulInput, &CompanyValues::compsn},
+    {cfTelNo1, "telno1", 14, kTelInput, &CompanyValues::telno1},
+    {cfTelNo2, "telno2", 14, kTelInput, &CompanyValues::telno2},
+    {cfFax, "fax", 14, kTelInput, &CompanyValues::fax},
+    {cfHpNo, "hpno", 14, kTelInput, &CompanyValues::hpno},
+    {cfStatus, "status", 40, kHangulInput, &CompanyValues::status},
+    {cfItem, "item", 40, kHangulInput, &CompanyValues::item},
+    {cfZipcode, "zipcode", 0, kHangulInput, &CompanyValues::zipcode},
+    {cfAddr1, "addr1", 60, kHangulInput, &CompanyValues::addr1},
+    {cfAddr2, "addr2", 40, kHangulInput, &CompanyValues::addr2},
+    {cfBigo, "bigo", 50, kHangulInput, &CompanyValues::bigo}};
+// The postal code is stored cut to 7 bytes (the box sets no limit of its own).
+void CutZipcode(CompanyValues& v);
 
 class RecordDialog : public shell::BusinessForm {
     Q_OBJECT
@@ -153,15 +211,43 @@ class RecordDialog : public shell::BusinessForm {
         };
     }
 
-    // The field boxes htField(i) (null where the array has no member):
-    // every box "0" when it is a number box (AcceptType 1), else empty.
-    static void ClearFields(std::span<controls::HCText* const> fields);
-    // The MaxLength of each box the table names (those with one).
-    static void SetMaxLengths(std::span<controls::HCText* const> fields,
-                              std::span<const FieldColumn> table);
+    // The dialog's field boxes htField(i), named by its constructor before the
+    // first AddField (null where the array has no member).
+    void UseFields(std::span<controls::HCText*> fields) { fields_ = fields; }
+    // Makes box htField(index) of `table` at `place` (twips), taking typing as
+    // its row says.
+    template <class Table>
+    controls::HCText* AddField(shell::Controls& ui, const Table& table, int index,
+                               const shell::Twips& place) {
+        for (const auto& f : table)
+            if (f.index == index) return MakeField(ui, index, f.input, place);
+        throw std::logic_error("no field row for this box");
+    }
+    // The MaxLength of each box of the table that has one.
+    template <class Table>
+    void SetMaxLengths(const Table& table) {
+        for (const auto& f : table)
+            if (f.maxLength > 0) SetMaxLength(f.index, f.maxLength);
+    }
     // The columns of the current row into the boxes, in the table's order.
-    static void ShowColumns(std::span<controls::HCText* const> fields, const core::Recordset& rs,
-                            std::span<const FieldColumn> table);
+    template <class Table>
+    void ShowColumns(const core::Recordset& rs, const Table& table) {
+        for (const auto& f : table) ShowColumn(rs, f.index, f.column);
+    }
+    // The boxes' texts into the members of `row` the table names.
+    template <class Table, class Row>
+    void ReadFields(const Table& table, Row& row) const {
+        for (const auto& f : table)
+            if (f.value) row.*f.value = FieldText(f.index);
+    }
+    // Every box "0" when it is a number box (AcceptType 1), else empty.
+    void ClearFields();
+    // One box: made, sized, loaded from a column, read.
+    controls::HCText* MakeField(shell::Controls& ui, int index, const FieldInput& input,
+                                const shell::Twips& place);
+    void SetMaxLength(int index, long maxLength);
+    void ShowColumn(const core::Recordset& rs, int index, const char* column);
+    QString FieldText(int index) const;
 
     // Load step common to every dialog: no mode, nothing added.
     void ResetContract();
@@ -173,6 +259,12 @@ class RecordDialog : public shell::BusinessForm {
     void FinishSave(const QString& savedRec);
     // Clears the fields for the next record.
     virtual void ClearRec() = 0;
+    // The save's last steps: `checks` (false refuses; a check query that fails
+    // has been shown and refuses too), then `sql` is run; when it wrote no
+    // row, that is said and the answer is false.
+    static bool CheckThenWrite(const std::function<bool()>& checks, const QString& sql);
+    // Says that `code` is another record's code already.
+    static void SayCodeTaken(const QString& code);
 
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
     void Window_Unload(bool& cancel) override;
@@ -208,6 +300,7 @@ class RecordDialog : public shell::BusinessForm {
     QPointer<platform::Form> frm_;
     std::function<void(platform::Form*, int&)> callBack_;
     bool hideWhileVisible_;
+    std::span<controls::HCText*> fields_;
     QCheckBox* autoCode_ = nullptr;
     controls::HCText* codeBox_ = nullptr;
     QString autoCodeKey_;

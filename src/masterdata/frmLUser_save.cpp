@@ -23,9 +23,15 @@ using core::SQLQuote;
 
 const QString kAdmin = QStringLiteral("00");
 
-constexpr FieldColumn kUserFields[] = {{0, "code", 2},  {1, "loginid", 10}, {7, "loginpwd", 10},
-                                       {2, "name", 20}, {3, "telno", 14},   {5, "hpno", 14},
-                                       {13, "bigo", 50}};
+using Values = frmLUser_save::Values;
+constexpr FieldOf<Values> kUserFields[] = {
+    {ufCode, "code", 2, kCodeInput, &Values::code},
+    {ufLoginId, "loginid", 10, kCodeInput, &Values::loginid},
+    {ufLoginPwd, "loginpwd", 10, {3, 0, true}, &Values::loginpwd},
+    {ufName, "name", 20, kHangulInput, &Values::name},
+    {ufTelNo, "telno", 14, kTelInput, &Values::telno},
+    {ufHpNo, "hpno", 14, kTelInput, &Values::hpno},
+    {ufBigo, "bigo", 50, kHangulInput, &Values::bigo}};
 
 using core::U;
 
@@ -36,23 +42,24 @@ bool IsAdmin() { return core::gSession().gUserCode == kAdmin; }
 frmLUser_save::frmLUser_save()
     : RecordDialog(QStringLiteral("frmLUser_save"),
                    shell::DialogFrame(U(u"사용자 추가, 수정"), 7380, 3180), false) {
+    UseFields(htField);
     shell::Controls form(this);
     pnlMain = form.Add<platform::SSPanel>("pnlMain", "", {0, 0, 7380, 3180});
     shell::Controls ui(pnlMain);
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(0)", U(u"*코    드"), {120, 150, 1500, 360}));
-    htField[0] = ui.Add<controls::HCText>("htField(0)", "", {1680, 150, 900, 360});
+    AddField(ui, kUserFields, ufCode, {1680, 150, 900, 360});
     chkAutoCode = ui.Add<QCheckBox>("chkAutoCode", U(u"자동(&A)"), {2700, 150, 1300, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(1)", U(u"*아이디/암호"), {120, 600, 1500, 360}));
-    htField[1] = ui.Add<controls::HCText>("htField(1)", "", {1680, 600, 2000, 360});
-    htField[7] = ui.Add<controls::HCText>("htField(7)", "", {3780, 600, 2000, 360});
+    AddField(ui, kUserFields, ufLoginId, {1680, 600, 2000, 360});
+    AddField(ui, kUserFields, ufLoginPwd, {3780, 600, 2000, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(2)", U(u"*성    명"), {120, 1050, 1500, 360}));
-    htField[2] = ui.Add<controls::HCText>("htField(2)", "", {1680, 1050, 2800, 360});
+    AddField(ui, kUserFields, ufName, {1680, 1050, 2800, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(3)", U(u" 전화번호"), {120, 1500, 1500, 360}));
-    htField[3] = ui.Add<controls::HCText>("htField(3)", "", {1680, 1500, 2000, 360});
+    AddField(ui, kUserFields, ufTelNo, {1680, 1500, 2000, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(5)", U(u" 휴대폰No"), {3780, 1500, 1300, 360}));
-    htField[5] = ui.Add<controls::HCText>("htField(5)", "", {5160, 1500, 2000, 360});
+    AddField(ui, kUserFields, ufHpNo, {5160, 1500, 2000, 360});
     FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(13)", U(u" 메    모"), {120, 1950, 1500, 360}));
-    htField[13] = ui.Add<controls::HCText>("htField(13)", "", {1680, 1950, 5480, 360});
+    AddField(ui, kUserFields, ufBigo, {1680, 1950, 5480, 360});
     chkContinueAdd =
         ui.Add<QCheckBox>("chkContinueAdd", U(u"계속 등록하기(&N)"), {120, 2520, 2100, 360});
     chkHidden =
@@ -62,34 +69,24 @@ frmLUser_save::frmLUser_save()
     btnClose =
         ui.Add<platform::ChameleonButton>("btnClose", U(u"닫기 &C   "), {5760, 2460, 1380, 480});
 
-    // Design input settings.
-    htField[0]->setConvertCase(1);
-    htField[0]->setIMEMode(8);
-    htField[0]->setLocked(true);
-    htField[0]->setBackColor(0x0080FFFFL);
-    htField[1]->setConvertCase(1);
-    htField[1]->setIMEMode(8);
-    htField[7]->setConvertCase(1);
-    htField[7]->setIMEMode(3);
-    htField[7]->setPasswordChar(QStringLiteral("*"));
-    htField[2]->setIMEMode(10);
-    htField[13]->setIMEMode(10);
-    htField[3]->setAcceptType(3);
-    htField[5]->setAcceptType(3);
+    htField[ufCode]->setLocked(true);
+    htField[ufCode]->setBackColor(0x0080FFFFL);
+    htField[ufLoginPwd]->setPasswordChar(QStringLiteral("*"));
 
-    FinishControls({htField[0], chkAutoCode, htField[1], htField[7], htField[2], htField[3],
-                    htField[5], htField[13], chkContinueAdd, chkHidden, btnSave, btnClose});
+    FinishControls({htField[ufCode], chkAutoCode, htField[ufLoginId], htField[ufLoginPwd],
+                    htField[ufName], htField[ufTelNo], htField[ufHpNo], htField[ufBigo],
+                    chkContinueAdd, chkHidden, btnSave, btnClose});
     CallsBack(&LUserSyncTarget::SyncUpdateLUser);
 
-    SetupAutoCode(chkAutoCode, htField[0], QStringLiteral("frmLUser_save_AutoCode"));
-    connect(htField[0], &controls::HCText::Validate, this, &frmLUser_save::OnCodeValidate);
+    SetupAutoCode(chkAutoCode, htField[ufCode], QStringLiteral("frmLUser_save_AutoCode"));
+    connect(htField[ufCode], &controls::HCText::Validate, this, &frmLUser_save::OnCodeValidate);
 }
 
 void frmLUser_save::Window_Load() {
     ResetContract();
     LoadAutoCode();
     if (!IsAdmin()) LockUserFields();
-    SetMaxLengths(htField, kUserFields);
+    SetMaxLengths(kUserFields);
     ClearRec();
 }
 
@@ -97,7 +94,7 @@ void frmLUser_save::SetFormMode(int Mode, platform::Form* Frm, const QString& pa
     SetContract(Mode, Frm);
     if (Mode == rmNew) {
         SetCaption(U(u"사용자") + U(u" - 『신규입력』"));
-        if (!param.isEmpty()) htField[2]->setText(param);
+        if (!param.isEmpty()) htField[ufName]->setText(param);
     } else if (Mode == rmEdit) {
         SetCaption(U(u"사용자") + U(u" - 『수정』"));
         LockCodeForEdit();
@@ -106,16 +103,16 @@ void frmLUser_save::SetFormMode(int Mode, platform::Form* Frm, const QString& pa
 }
 
 void frmLUser_save::ClearRec() {
-    ClearFields(htField);
+    ClearFields();
     loadedPwd_.clear();
     chkHidden->setChecked(false);
     if (!isVisible()) return;
-    if (!htField[0]->Locked() && htField[0]->isEnabled())
-        htField[0]->setFocus();
-    else if (htField[1]->isVisible() && htField[1]->isEnabled())
-        htField[1]->setFocus();
+    if (!htField[ufCode]->Locked() && htField[ufCode]->isEnabled())
+        htField[ufCode]->setFocus();
+    else if (htField[ufLoginId]->isVisible() && htField[ufLoginId]->isEnabled())
+        htField[ufLoginId]->setFocus();
     else
-        htField[2]->setFocus();
+        htField[ufName]->setFocus();
 }
 
 void frmLUser_save::DispRec(const QString& code) {
@@ -123,33 +120,33 @@ void frmLUser_save::DispRec(const QString& code) {
     core::GuardStep(core::InForm(QStringLiteral("DispRec"), Name()), [&] {
         if (core::OpenRS(rs, "SELECT * FROM local_user WHERE code = " + SQLQuote(code)) <= 0)
             return;
-        ShowColumns(htField, *rs, kUserFields);
+        ShowColumns(*rs, kUserFields);
         loadedPwd_ = rs->Value(QStringLiteral("loginpwd"));
         chkHidden->setChecked(core::Val(rs->Value(QStringLiteral("hidden"))) == 1);
     });
     core::CloseRS(rs);
-    if (htField[0]->Text() == kAdmin) LockUserFields();
+    if (htField[ufCode]->Text() == kAdmin) LockUserFields();
 }
 
 void frmLUser_save::LockUserFields() {
     for (controls::HCText* t : htField)
         if (t) t->setEnabled(false);
-    htField[5]->setEnabled(true);
-    htField[7]->setEnabled(true);
+    htField[ufHpNo]->setEnabled(true);
+    htField[ufLoginPwd]->setEnabled(true);
     chkHidden->setEnabled(false);
 }
 
 void frmLUser_save::OnCodeValidate(bool& cancel) {
     if (mode_ != rmNew || chkAutoCode->isChecked()) return;
     try {
-        const QString code = htField[0]->Text();
+        const QString code = htField[ufCode]->Text();
         if (code.size() >= 2) {
             if (core::ChkDupValue("local_user", "code", code, QString(), false)) {
-                core::MyMsg(U(u"『") + code + U(u"』는 이미 존재하는 코드입니다."));
+                SayCodeTaken(code);
                 cancel = true;
             }
         } else {
-            htField[0]->setText(core::GetNextCode("local_user", "code", 2, code, QString()));
+            htField[ufCode]->setText(core::GetNextCode("local_user", "code", 2, code, QString()));
         }
     } catch (const core::AppError&) {
         cancel = true;  // the failed statement has been shown
@@ -158,45 +155,39 @@ void frmLUser_save::OnCodeValidate(bool& cancel) {
 
 bool frmLUser_save::SaveCurrent() {
     const core::Session& s = core::gSession();
-    if (htField[0]->Text() != s.gUserCode && !IsAdmin()) {
+    if (htField[ufCode]->Text() != s.gUserCode && !IsAdmin()) {
         core::MyMsg(
             U(u"사용자의 추가는 관리자만 가능하며, 사용자 정보 수정은 로그인한 사용자 "
               u"본인의 정보만 수정 가능합니다."));
         return false;
     }
-    if (shell::CheckRequired(htField[1], U(u"아이디"), false)) return false;
-    if (shell::CheckRequired(htField[2], U(u"성명"), false)) return false;
-    if (htField[0]->Text() == kAdmin && s.gDBUser.toLower() == u"qx") {
+    if (shell::CheckRequired(htField[ufLoginId], U(u"아이디"), false)) return false;
+    if (shell::CheckRequired(htField[ufName], U(u"성명"), false)) return false;
+    if (htField[ufCode]->Text() == kAdmin && s.gDBUser.toLower() == u"qx") {
         core::MyMsg(U(u"공유ID(qx)로 접속하신 경우 관리자 정보를 수정할 수 없습니다."));
         return false;
     }
     if (mode_ == rmNew && chkAutoCode->isChecked()) {
         try {
-            htField[0]->setText(
-                core::GetNextCode("local_user", "code", 2, htField[0]->Text(), QString()));
+            htField[ufCode]->setText(
+                core::GetNextCode("local_user", "code", 2, htField[ufCode]->Text(), QString()));
         } catch (const core::AppError&) {
             return false;  // the failed statement has been shown
         }
     }
-    if (shell::CheckRequired(htField[0], U(u"코드"), false)) return false;
+    if (shell::CheckRequired(htField[ufCode], U(u"코드"), false)) return false;
     if (!SaveRec()) return false;
-    if (mode_ != rmNew && htField[7]->Text() != loadedPwd_)
+    if (mode_ != rmNew && htField[ufLoginPwd]->Text() != loadedPwd_)
         core::MyMsg(U(u"패스워드 분실시 제품 사용이 불가능 하므로") + QStringLiteral("\r\n") +
                     U(u"반드시 메모하여 기억해 주시기 바랍니다.") + QStringLiteral("\r\n") +
                     U(u"감사합니다."));
-    FinishSave(MakePickRec(htField[0]->Text(), htField[2]->Text()));
+    FinishSave(MakePickRec(htField[ufCode]->Text(), htField[ufName]->Text()));
     return true;
 }
 
 frmLUser_save::Values frmLUser_save::CurrentValues() const {
     Values v;
-    v.code = htField[0]->Text();
-    v.loginid = htField[1]->Text();
-    v.name = htField[2]->Text();
-    v.loginpwd = htField[7]->Text();
-    v.telno = htField[3]->Text();
-    v.hpno = htField[5]->Text();
-    v.bigo = htField[13]->Text();
+    ReadFields(kUserFields, v);
     v.hidden = chkHidden->isChecked() ? 1 : 0;
     return v;
 }
@@ -220,25 +211,24 @@ QString frmLUser_save::UpdateSQL(const Values& v) {
 bool frmLUser_save::SaveRec() {
     const Values v = CurrentValues();
     const QString exclusion = mode_ == rmEdit ? "code <> " + SQLQuote(v.code) : QString();
-    try {
-        if (!v.loginid.isEmpty() &&
-            core::ChkDupValue("local_user", "loginid", v.loginid, exclusion, false)) {
-            core::MyMsg(U(u"『") + v.loginid + U(u"』는 이미 존재하는 아이디입니다."));
-            htField[1]->setFocus();
-            return false;
-        }
-        if (mode_ != rmEdit && core::ChkDupValue("local_user", "code", v.code, QString(), false)) {
-            core::MyMsg(U(u"『") + v.code + U(u"』는 이미 존재하는 코드입니다."));
-            htField[0]->setFocus();
-            return false;
-        }
-    } catch (const core::AppError&) {
-        return false;  // a check query failed and has been shown: nothing written
-    }
     const QString sql = mode_ == rmEdit ? UpdateSQL(v) : InsertSQL(v);
-    if (core::ExecSQL(sql, false) > 0) return true;
-    core::MyMsg(U(u"수정된 내용이 없거나, 자료저장을 실패하였습니다."));
-    return false;
+    return CheckThenWrite(
+        [&] {
+            if (!v.loginid.isEmpty() &&
+                core::ChkDupValue("local_user", "loginid", v.loginid, exclusion, false)) {
+                core::MyMsg(U(u"『") + v.loginid + U(u"』는 이미 존재하는 아이디입니다."));
+                htField[ufLoginId]->setFocus();
+                return false;
+            }
+            if (mode_ != rmEdit &&
+                core::ChkDupValue("local_user", "code", v.code, QString(), false)) {
+                SayCodeTaken(v.code);
+                htField[ufCode]->setFocus();
+                return false;
+            }
+            return true;
+        },
+        sql);
 }
 
 }  // namespace masterdata

@@ -9,14 +9,24 @@
 // a session on the shared database account "qx"); any other user changes only
 // the mobile number and the password of his own record.
 //
-// Field boxes htField(i) and the column each holds:
-//   0 code, 1 loginid, 7 loginpwd, 2 name, 3 telno, 5 hpno, 13 bigo;
-// chkHidden is `hidden`. The password is stored as typed: the login compares it.
+// Field boxes htField(i): LUserField names them, the dialog's field table says
+// what each holds; chkHidden is `hidden`. The password is stored as typed: the login compares it.
 #include <QString>
 
 #include "masterdata/RecordContract.h"
 
 namespace masterdata {
+
+// The boxes htField(i) of the user dialog.
+enum LUserField : int {
+    ufCode = 0,
+    ufLoginId = 1,
+    ufName = 2,
+    ufTelNo = 3,
+    ufHpNo = 5,
+    ufLoginPwd = 7,
+    ufBigo = 13,
+};
 
 class frmLUser_save : public RecordDialog {
     Q_OBJECT

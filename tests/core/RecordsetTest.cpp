@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/Recordset.h"
 #include "support/DbTestFixture.h"
 
@@ -66,6 +68,39 @@ TEST_F(RecordsetDb, ValuesAreTrimmedTextsAndNullIsEmpty) {
     EXPECT_EQ(rs->Value("part"), "1");
     EXPECT_EQ(rs->Value("amt"), "12.50");
     EXPECT_EQ(rs->Fields("code").DefinedSize(), 6 * 2);  // euckr: two bytes a character
+    CloseRS(rs);
+}
+
+// Every cell of a result that crosses many blocks, with NULLs first, inside and
+// last in a row, blanks, a zero byte inside a value and rows longer than a block.
+TEST_F(RecordsetDb, EveryCellOfALargeResultReadsBackAsSent) {
+    const int rows = 20000;
+    RecordsetPtr rs;
+    ASSERT_EQ(OpenRS(rs, QString("SELECT IF(seq % 3 = 0, NULL, seq) AS a,"
+                                 " IF(seq % 4 = 0, NULL, CONCAT('  ', seq, ' z  ')) AS b,"
+                                 " REPEAT('x', seq % 61) AS c,"
+                                 " CONCAT('p', CHAR(0), 'q') AS d,"
+                                 " IF(seq % 5000 = 0, REPEAT('L', 70000), '') AS e,"
+                                 " IF(seq % 2 = 0, NULL, '') AS f"
+                                 " FROM seq_1_to_%1")
+                             .arg(rows)),
+              rows);
+    for (int r = 0; r < rows; ++r) {
+        const int seq = r + 1;
+        const QStringList expected = {seq % 3 ? QString::number(seq) : "",
+                                      seq % 4 ? QString("%1 z").arg(seq) : "",
+                                      QString(seq % 61, 'x'),
+                                      "p",
+                                      seq % 5000 ? "" : QString(70000, 'L'),
+                                      ""};
+        for (int c = 0; c < expected.size(); ++c)
+            ASSERT_EQ(rs->Cell(r, c), expected[c]) << "row " << seq << " field " << c;
+    }
+    rs->Find("a = '19997'");
+    EXPECT_EQ(rs->Value("b"), "19997 z");
+    rs->Filter("b = '7 z'");
+    EXPECT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Value("a"), "7");
     CloseRS(rs);
 }
 
@@ -174,6 +209,51 @@ TEST(Recordset, BuiltByHandKeepsCellsCompact) {
     EXPECT_EQ(rs.Value("b"), "");
     EXPECT_EQ(rs.Cell(1, 0), QString::fromUtf8("한글"));
     EXPECT_EQ(rs.TextBytes(), 1u + 4u + 1u);
+}
+
+// Rows handed over as pointers and lengths: fields in one buffer the way the client
+// library gives them, and fields that do not lie like that (touching, out of order,
+// in separate buffers).
+TEST(Recordset, RowsFromPointersWhereverTheFieldsLie) {
+    const char packet[] =
+        "\x02"
+        "ab"
+        "\xfb"
+        "\x05"
+        " c d "
+        "\x00"
+        "\x03"
+        "x"
+        "\x00"
+        "y";
+    const char touching[] = "abcd";
+    const char other[] = "  far  ";
+    struct Case {
+        const char* name;
+        std::vector<const char*> values;
+        std::vector<unsigned long> lengths;
+        QStringList expected;
+    } cases[] = {
+        {"packet",
+         {packet + 1, nullptr, packet + 5, packet + 11, packet + 12},
+         {2, 0, 5, 0, 3},
+         {"ab", "", "c d", "", "x"}},
+        {"touching", {touching, touching + 2}, {2, 2}, {"ab", "cd"}},
+        {"out of order", {touching + 2, touching}, {2, 2}, {"cd", "ab"}},
+        {"separate", {touching, other, nullptr}, {1, 7, 0}, {"a", "far", ""}},
+        {"all null", {nullptr, nullptr}, {0, 0}, {"", ""}},
+    };
+    for (const Case& c : cases) {
+        Recordset rs;
+        for (size_t i = 0; i < c.values.size(); ++i) rs.AppendField(QString("f%1").arg(i));
+        for (int row = 0; row < 3; ++row)
+            rs.AppendRow(c.values.data(), c.lengths.data(), static_cast<unsigned>(c.values.size()));
+        rs.FinishBuild();
+        ASSERT_EQ(rs.TotalRows(), 3) << c.name;
+        for (int row = 0; row < 3; ++row)
+            for (int i = 0; i < c.expected.size(); ++i)
+                EXPECT_EQ(rs.Cell(row, i), c.expected[i]) << c.name << " row " << row << " " << i;
+    }
 }
 
 TEST(Recordset, TextsOfEveryLengthAcrossBlockBoundaries) {
