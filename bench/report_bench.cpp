@@ -48,7 +48,10 @@ using namespace reports;
 
 namespace {
 
-constexpr int kRounds = 11;
+// SALVENOR_BENCH_ROUNDS: more rounds, for a profiler to see many F5s.
+const int kRounds = qEnvironmentVariableIntValue("SALVENOR_BENCH_ROUNDS") > 0
+                        ? qEnvironmentVariableIntValue("SALVENOR_BENCH_ROUNDS")
+                        : 11;
 
 struct Line {
     QString window, range;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <functional>
 
 #include "platform/Units.h"
 #include "platform/grid/GridView.h"
@@ -56,6 +57,39 @@ TEST(GridCore, BroaderSettingsReachExistingCellsAndRowsAddedLater) {
     EXPECT_EQ(sp.BackColor(2, 5), kGreen);
     EXPECT_NE(sp.BackColor(3, 5), kGreen);
     EXPECT_NE(sp.BackColor(1, 4), kGreen);
+}
+
+TEST(GridCore, KeptLooksFollowEverySettingAndColumnChange) {
+    fpSpread sp;
+    sp.SetMaxCols(4);
+    sp.SetMaxRows(6);
+    for (int r = 1; r <= 6; ++r) sp.SetText(1, r, QString::number(7 - r));
+    const platform::grid::GridStore& s = sp.store();
+    // Each change comes after every look was asked for, so a kept one that missed the
+    // change would be seen.
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"column type", [&] { sp.SetCellType(Target::Col(2), fpSpread::CellTypeNumber); }},
+        {"sheet colour", [&] { sp.SetBackColor(Target::Sheet(), kGrey); }},
+        {"column colour", [&] { sp.SetBackColor(Target::Col(3), kGreen); }},
+        {"row font", [&] { sp.SetFontBold(Target::Row(2), true); }},
+        {"cell alignment", [&] { sp.SetTypeHAlign(Target::Cell(3, 4), fpSpread::HAlignRight); }},
+        {"columns inserted", [&] { sp.InsertCols(2, 1); }},
+        {"column deleted", [&] { sp.DeleteCols(1, 1); }},
+        {"more columns", [&] { sp.SetMaxCols(6); }},
+        {"rows sorted", [&] { sp.SortRows(1, 6, {1}, {true}); }},
+        {"sheet over all", [&] { sp.SetBackColor(Target::Sheet(), kGreen); }},
+        {"fewer columns", [&] { sp.SetMaxCols(2); }},
+    };
+    for (const auto& [what, change] : changes) {
+        for (int c = 0; c <= sp.MaxCols(); ++c)
+            for (int r = 1; r <= sp.MaxRows(); ++r) (void)s.look(c, r);
+        change();
+        for (int c = 0; c <= sp.MaxCols(); ++c)
+            for (int r = 1; r <= sp.MaxRows(); ++r)
+                EXPECT_TRUE(s.look(c, r) == s.resolve(c, r))
+                    << what << " col " << c << " row " << r;
+    }
+    EXPECT_EQ(sp.BackColor(2, 3), kGreen);
 }
 
 TEST(GridCore, OddEvenColoursGiveWayToExplicitOnes) {

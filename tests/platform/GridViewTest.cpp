@@ -487,28 +487,112 @@ TEST_F(GridView, KeptCellTextsRedrawTheSamePixels) {
     for (int r = 1; r <= 30; ++r) {
         sp->SetText(2, r, QString::fromUtf8("거래처 %1").arg(r));
         sp->SetText(3, r, QString::number(r * 1234.5, 'f', 1));
+        sp->SetText(4, r, QString::fromUtf8(r % 3 ? "같은 값" : "다른 값"));
     }
     sp->SetTypeHAlign(Target::Col(3), fpSpread::HAlignRight);
     sp->SetBackColor(Target(2, 4), RGBNum(255, 255, 200));
+    sp->SetColMerge(4, fpSpread::MergeAlways);
     sp->SetActiveCell(3, 5);
     sp->setFocus();
-    auto grab = [&] { return vp()->grab().toImage(); };
-    const QImage before = grab();
+    // Both ways the screen is painted: into an image, as a backing store is, and a grab.
+    const auto shot = [&] {
+        QImage img(vp()->size(), QImage::Format_ARGB32_Premultiplied);
+        vp()->render(&img);
+        return img;
+    };
+    const auto grab = [&] { return std::pair{shot(), vp()->grab().toImage()}; };
+    const auto before = grab();
+    const auto same = [&] {
+        const auto now = grab();
+        return now.first == before.first && now.second == before.second;
+    };
+    const auto changed = [&] {
+        const auto now = grab();
+        return now.first != before.first && now.second != before.second;
+    };
     // A change shows, and changing it back restores every pixel: texts, widths and looks.
     sp->SetText(2, 3, "changed");
-    const QImage changed = grab();
-    EXPECT_NE(changed, before);
+    EXPECT_TRUE(changed());
     sp->SetText(2, 3, QString::fromUtf8("거래처 3"));
-    EXPECT_EQ(grab(), before);
+    EXPECT_TRUE(same());
     const double w = sp->ColWidth(2);
     sp->SetColWidth(2, w + 5);
-    EXPECT_NE(grab(), before);
+    EXPECT_TRUE(changed());
     sp->SetColWidth(2, w);
-    EXPECT_EQ(grab(), before);
+    EXPECT_TRUE(same());
     sp->SetFontBold(Target::Col(3), true);
-    EXPECT_NE(grab(), before);
+    EXPECT_TRUE(changed());
     sp->SetFontBold(Target::Col(3), false);
-    EXPECT_EQ(grab(), before);
+    EXPECT_TRUE(same());
+    // Colours, alignment and merged runs too.
+    sp->SetForeColor(Target::Col(2), RGBNum(0, 0, 200));
+    EXPECT_TRUE(changed());
+    sp->SetForeColor(Target::Col(2), RGBNum(0, 0, 0));
+    EXPECT_TRUE(same());
+    sp->SetBackColor(Target(3, 2), RGBNum(200, 255, 200));
+    EXPECT_TRUE(changed());
+    sp->SetBackColor(Target(3, 2), RGBNum(255, 255, 255));
+    EXPECT_TRUE(same());
+    sp->SetTypeHAlign(Target::Col(3), fpSpread::HAlignCenter);
+    EXPECT_TRUE(changed());
+    sp->SetTypeHAlign(Target::Col(3), fpSpread::HAlignRight);
+    EXPECT_TRUE(same());
+    sp->SetText(4, 2, QString::fromUtf8("다른 값"));
+    EXPECT_TRUE(changed());
+    sp->SetText(4, 2, QString::fromUtf8("같은 값"));
+    EXPECT_TRUE(same());
+}
+
+TEST_F(GridView, CellsPaintedFromKeptPicturesShowWhatTheCellsDraw) {
+    sp->SetMaxRows(30);
+    for (int r = 1; r <= 30; ++r) {
+        sp->SetText(2, r, QString::fromUtf8("거래처 %1 본점").arg(r));
+        sp->SetText(3, r, QString::number(r * 98765.25, 'f', 2));
+        sp->SetText(4, r, QString::fromUtf8("가운데 %1").arg(r));
+    }
+    sp->SetText(2, 3, QString::fromUtf8("칸보다 훨씬 긴 이름의 거래처 주식회사 지점"));
+    sp->SetTypeHAlign(Target::Col(3), fpSpread::HAlignRight);
+    sp->SetTypeHAlign(Target::Col(4), fpSpread::HAlignCenter);
+    sp->SetFontBold(Target::Col(3), true);
+    sp->SetBackColor(Target(2, 4), RGBNum(255, 255, 200));
+    sp->SetForeColor(Target::Row(5), RGBNum(200, 0, 0));
+    sp->SetRowHeight(6, 30);
+    sp->SetTypeVAlign(Target::Row(6), fpSpread::VAlignCenter);
+    QTableView* v = sp->view();
+    for (const QImage::Format format :
+         {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        SCOPED_TRACE(format);
+        const auto shot = [&] {
+            QImage img(vp()->size(), format);
+            vp()->render(&img);
+            return img;
+        };
+        const QImage first = shot();
+        const QImage again = shot();  // from the pictures the first paint kept
+        EXPECT_EQ(again, first);
+        // Each cell drawn by itself where it stands; the lines on its right and bottom
+        // edges are the view's.
+        QImage drawn = again;
+        int cells = 0;
+        for (int row = 1; row <= 30; ++row)
+            for (int col = 1; col <= 4; ++col) {
+                const QRect r = v->visualRect(v->model()->index(row - 1, col - 1));
+                // The current cell carries the focus frame over its edges.
+                if (!vp()->rect().contains(r) || v->currentIndex().row() == row - 1) continue;
+                const platform::grid::CellLook l = sp->cellLook(col, row);
+                QPainter p(&drawn);
+                p.fillRect(r, l.back);
+                platform::grid::PaintCellContent(p, QRectF(r), l, 4.0 / 3.0);
+                p.end();
+                int off = 0;
+                for (int y = r.top(); y < r.bottom(); ++y)
+                    for (int x = r.left(); x < r.right(); ++x)
+                        off += drawn.pixel(x, y) != again.pixel(x, y);
+                EXPECT_EQ(off, 0) << "col " << col << " row " << row;
+                ++cells;
+            }
+        EXPECT_GT(cells, 40);
+    }
 }
 
 TEST_F(GridView, WhereNoCellIsTheBackgroundShows) {

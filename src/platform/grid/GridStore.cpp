@@ -251,6 +251,7 @@ void GridStore::setMaxRows(int n) {
 }
 
 void GridStore::setMaxCols(int n) {
+    ++lookEpoch_;
     n = std::max(0, n);
     const int old = maxCols();
     cols.resize(static_cast<size_t>(n) + 1);
@@ -295,6 +296,7 @@ void GridStore::deleteRows(int row, int n) {
 void GridStore::insertCols(int col, int n) {
     const int max = maxCols();
     if (col < 1 || col > max + 1 || n <= 0) return;
+    ++lookEpoch_;
     cols.insert(cols.begin() + col, static_cast<size_t>(n), ColData());
     for (auto& h : headers) h.insert(static_cast<size_t>(col), static_cast<size_t>(n));
     for (auto& r : rows) {
@@ -313,6 +315,7 @@ void GridStore::insertCols(int col, int n) {
 void GridStore::deleteCols(int col, int n) {
     const int max = maxCols();
     if (col < 1 || col > max || n <= 0) return;
+    ++lookEpoch_;
     n = std::min(n, max - col + 1);
     cols.erase(cols.begin() + col, cols.begin() + col + n);
     for (auto& h : headers) h.erase(static_cast<size_t>(col), static_cast<size_t>(n));
@@ -380,6 +383,7 @@ void GridStore::put(int col, int row, const CellVal& v) {
 }
 
 void GridStore::setProp(int col, int row, Prop p, int64_t v, uint32_t seq) {
+    ++lookEpoch_;
     if (col == -1 && row == -1) {
         sheet.set(p, v, seq);
     } else if (row == -1) {
@@ -484,6 +488,20 @@ Resolved GridStore::resolve(int col, int row) const {
     out.maxEditLen = static_cast<int>(i64(Prop::MaxEditLen, 0));
     out.buttonTextPos = static_cast<int>(i64(Prop::ButtonTextPos, 0));
     return out;
+}
+
+Resolved GridStore::look(int col, int row) const {
+    const bool plainRow = row >= 1 && row <= maxRows() &&
+                          !rows[static_cast<size_t>(row - 1)].props &&
+                          !rows[static_cast<size_t>(row - 1)].cellProps;
+    if (!plainRow || col < 0 || col > maxCols()) return resolve(col, row);
+    if (keptLooks_.size() != cols.size()) keptLooks_.assign(cols.size(), KeptLook());
+    KeptLook& k = keptLooks_[static_cast<size_t>(col)];
+    if (k.epoch != lookEpoch_) {
+        k.look = resolve(col, row);
+        k.epoch = lookEpoch_;
+    }
+    return k.look;
 }
 
 // ---- numbers and texts ---------------------------------------------------------------

@@ -84,6 +84,7 @@ struct Resolved {
     int buttonPicture = -1;
     int buttonTextPos = 0;  // 0 text right of the picture, 1 left of it
     int maxEditLen = 0;
+    bool operator==(const Resolved&) const = default;
 };
 
 // Stored value of one cell.
@@ -174,10 +175,13 @@ class GridStore {
     void put(int col, int row, const CellVal& v);
     bool rowHasData(int row) const;
 
-    // settings
+    // settings (made through setProp only: the kept looks below count on it)
     uint32_t nextSeq() { return ++seq_; }
     void setProp(int col, int row, Prop p, int64_t v, uint32_t seq);  // one level target
     Resolved resolve(int col, int row) const;
+    // resolve() for painting: a cell of a row with no settings of its own looks as its
+    // column does, so the answer is kept per column until a setting or the columns change.
+    Resolved look(int col, int row) const;
     const PropEntry* best(int col, int row, Prop p) const;
 
     // strings and pictures used by settings
@@ -222,6 +226,13 @@ class GridStore {
 
   private:
     uint32_t seq_ = 0;
+    // Column looks kept by look(), valid while lookEpoch_ is their epoch.
+    struct KeptLook {
+        uint64_t epoch = 0;
+        Resolved look;
+    };
+    mutable std::vector<KeptLook> keptLooks_;
+    uint64_t lookEpoch_ = 1;
     std::vector<QString> strings_;
     QHash<QString, int> stringIds_;
     std::vector<QPixmap> pictures_;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -197,6 +198,35 @@ void PaintCellContent(QPainter& p, const QRectF& r, const CellLook& l, double px
     p.restore();
 }
 
+KeptCells::Cell& KeptCells::find(quint64 key, const QString& text, const QFont& deviceFont,
+                                 size_t keep) {
+    auto it = cells_.find(key);
+    if (it != cells_.end()) {
+        Cell& c = it->second;
+        if (c.text && c.text->sameAs(text, deviceFont)) return c;
+        pictureBytes_ -= static_cast<size_t>(c.picture.sizeInBytes());
+        c = Cell();
+    } else if (cells_.size() >= keep) {
+        // Kept for the cells of a few screens; scrolling far away starts afresh.
+        cells_.clear();
+        pictureBytes_ = 0;
+    }
+    Cell& c = cells_[key];
+    c.text = std::make_unique<CellText>(text, deviceFont);
+    return c;
+}
+
+void KeptCells::setPicture(Cell& c, QImage picture, size_t budget) {
+    pictureBytes_ -= static_cast<size_t>(c.picture.sizeInBytes());
+    c.picture = QImage();
+    if (pictureBytes_ + static_cast<size_t>(picture.sizeInBytes()) > budget) {
+        for (auto& [key, other] : cells_) other.picture = QImage();
+        pictureBytes_ = 0;
+    }
+    pictureBytes_ += static_cast<size_t>(picture.sizeInBytes());
+    c.picture = std::move(picture);
+}
+
 // ---- model -----------------------------------------------------------------------------
 
 int GridModel::rowCount(const QModelIndex& parent) const {
@@ -258,9 +288,22 @@ int GridHeader::headerRowAt(int y) const {
     return -1;
 }
 
-static void paintHeaderCell(QPainter& p, const QRect& r, const CellLook& l, const QColor& line) {
+// A header cell's text shaped once, kept under `key` in `kept`.
+static const CellText* keptHeaderText(KeptCells& kept, quint64 key, const CellLook& l) {
+    if (l.text.isEmpty()) return nullptr;
+    const CellText* t =
+        kept.find(key, l.text, CellDeviceFont(l.font, kPxPerPt, true), 4096).text.get();
+    return t->usable() ? t : nullptr;
+}
+
+static quint64 cellKey(int a, int b) {
+    return (static_cast<quint64>(static_cast<quint32>(a)) << 32) | static_cast<quint32>(b);
+}
+
+static void paintHeaderCell(QPainter& p, const QRect& r, const CellLook& l, const QColor& line,
+                            const CellText* shaped = nullptr) {
     p.fillRect(r, l.back);
-    PaintCellContent(p, QRectF(r), l, kPxPerPt);
+    PaintCellContent(p, QRectF(r), l, kPxPerPt, shaped);
     p.setPen(line);
     p.drawLine(r.topRight(), r.bottomRight());
     p.drawLine(r.bottomLeft(), r.bottomRight());
@@ -300,21 +343,26 @@ void GridHeader::paintEvent(QPaintEvent* e) {
                 const int k1 = std::min(nk, k0 + sp->nrows);
                 const QRect r(x, ys[static_cast<size_t>(k0)], w,
                               ys[static_cast<size_t>(k1)] - ys[static_cast<size_t>(k0)]);
-                paintHeaderCell(p, r.adjusted(0, 0, -1, -1), g_->headerLook(sp->col, k0), line);
+                const CellLook l = g_->headerLook(sp->col, k0);
+                paintHeaderCell(p, r.adjusted(0, 0, -1, -1), l, line,
+                                keptHeaderText(kept_, cellKey(k0, sp->col), l));
                 continue;
             }
             const QRect r(sectionViewportPosition(logical), ys[static_cast<size_t>(k)],
                           sectionSize(logical),
                           ys[static_cast<size_t>(k) + 1] - ys[static_cast<size_t>(k)]);
-            paintHeaderCell(p, r.adjusted(0, 0, -1, -1), g_->headerLook(col, k), line);
+            const CellLook l = g_->headerLook(col, k);
+            paintHeaderCell(p, r.adjusted(0, 0, -1, -1), l, line,
+                            keptHeaderText(kept_, cellKey(k, col), l));
         }
     }
 }
 
 void GridHeader::paintSection(QPainter* p, const QRect& rect, int logical) const {
     const int row = logical + 1;
-    paintHeaderCell(*p, rect.adjusted(0, 0, -1, -1), g_->rowHeaderLook(row),
-                    QColor(0x90, 0x90, 0x90));
+    const CellLook l = g_->rowHeaderLook(row);
+    paintHeaderCell(*p, rect.adjusted(0, 0, -1, -1), l, QColor(0x90, 0x90, 0x90),
+                    keptHeaderText(kept_, cellKey(row, 0), l));
 }
 
 void GridHeader::mousePressEvent(QMouseEvent* e) {
@@ -384,12 +432,15 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt,
     }
     auto* view = static_cast<GridView*>(g_->view());
     const bool batched = view->linesAfterCells;
-    p->fillRect(r, back);
     const bool mergedAbove = g_->mergeColCount() > 0 && g_->joinsAbove(col, row);
     const bool mergedBelow = g_->mergeColCount() > 0 && g_->joinsAbove(col, row + 1);
-    if (mergedAbove || mergedBelow) {
-        // Every cell of a merged run paints the run's text at the run's place, clipped to
-        // itself, so partial repaints stay consistent.
+    const bool merged = mergedAbove || mergedBelow;
+    // Every cell of a merged run paints the run's text at the run's place, clipped to
+    // itself, so partial repaints stay consistent.
+    CellLook runLook;
+    QRect place = r;
+    int textRow = row;
+    if (merged) {
         QTableView* v = g_->view();
         int top = v->rowAt(0) + 1, bottom = v->rowAt(v->viewport()->height() - 1) + 1;
         if (top < 1) top = 1;
@@ -399,16 +450,23 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt,
         while (last < bottom && g_->joinsAbove(col, last + 1)) ++last;
         const int y1 = v->rowViewportPosition(first - 1);
         const int y2 = v->rowViewportPosition(last - 1) + v->rowHeight(last - 1);
-        p->save();
-        p->setClipRect(r, Qt::IntersectClip);
-        CellLook ml = g_->cellLook(col, first);
-        ml.fore = l.fore;
-        ml.vAlign = fpSpread::VAlignCenter;
-        PaintCellContent(*p, QRectF(r.left(), y1, r.width(), y2 - y1), ml, kPxPerPt,
-                         shapedText(col, first, ml));
-        p->restore();
-    } else {
-        PaintCellContent(*p, QRectF(r), l, kPxPerPt, shapedText(col, row, l));
+        runLook = g_->cellLook(col, first);
+        runLook.fore = l.fore;
+        runLook.vAlign = fpSpread::VAlignCenter;
+        place = QRect(r.left(), y1, r.width(), y2 - y1);
+        textRow = first;
+    }
+    const CellLook& shown = merged ? runLook : l;
+    if (!batched || !paintKept(*p, r, place, col, row, shown, back)) {
+        p->fillRect(r, back);
+        if (merged) {
+            p->save();
+            p->setClipRect(r, Qt::IntersectClip);
+            PaintCellContent(*p, QRectF(place), shown, kPxPerPt, shapedText(col, textRow, shown));
+            p->restore();
+        } else {
+            PaintCellContent(*p, QRectF(r), l, kPxPerPt, shapedText(col, row, l));
+        }
     }
     const bool focusFrame = (opt.state & QStyle::State_HasFocus) &&
                             view->selectionBehavior() == QAbstractItemView::SelectItems;
@@ -448,20 +506,60 @@ const CellText* GridDelegate::shapedText(int col, int row, const CellLook& l) co
     if (l.text.isEmpty() || l.type == fpSpread::CellTypeCheckBox ||
         l.type == fpSpread::CellTypeButton)
         return nullptr;
-    const QFont f = CellDeviceFont(l.font, kPxPerPt, true);
-    const quint64 key =
-        (static_cast<quint64>(static_cast<quint32>(row)) << 32) | static_cast<quint32>(col);
-    auto it = shaped_.find(key);
-    if (it != shaped_.end() && it->second->sameAs(l.text, f))
-        return it->second->usable() ? it->second.get() : nullptr;
-    // Kept for the cells of a few screens; scrolling far away starts afresh.
     const QWidget* vp = g_->view()->viewport();
     const size_t keep = std::max<size_t>(2048, 4 * static_cast<size_t>(vp->width() / 8 + 1) *
                                                    static_cast<size_t>(vp->height() / 12 + 1));
-    if (it == shaped_.end() && shaped_.size() >= keep) shaped_.clear();
-    auto& slot = shaped_[key];
-    slot = std::make_unique<CellText>(l.text, f);
-    return slot->usable() ? slot.get() : nullptr;
+    const CellText* t =
+        kept_.find(cellKey(row, col), l.text, CellDeviceFont(l.font, kPxPerPt, true), keep)
+            .text.get();
+    return t->usable() ? t : nullptr;
+}
+
+bool GridDelegate::paintKept(QPainter& p, const QRect& r, const QRect& place, int col, int row,
+                             const CellLook& l, const QColor& back) const {
+    // A picture stands for a text cell copied as it is onto an image of its own format.
+    if (l.text.isEmpty() || l.type == fpSpread::CellTypeCheckBox ||
+        l.type == fpSpread::CellTypeButton || r.isEmpty() || back.alpha() != 255 ||
+        p.opacity() != 1.0 || !p.transform().isIdentity() ||
+        p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        p.layoutDirection() == Qt::RightToLeft)
+        return false;
+    const QPaintDevice* dev = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    if (!dev || dev->devType() != QInternal::Image) return false;
+    const auto* target = static_cast<const QImage*>(dev);
+    if (target->devicePixelRatio() != 1) return false;
+    const QWidget* vp = g_->view()->viewport();
+    const size_t keep = std::max<size_t>(2048, 4 * static_cast<size_t>(vp->width() / 8 + 1) *
+                                                   static_cast<size_t>(vp->height() / 12 + 1));
+    KeptCells::Cell& c =
+        kept_.find(cellKey(row, col), l.text, CellDeviceFont(l.font, kPxPerPt, true), keep);
+    if (!c.text->usable()) return false;
+    const int flags = hFlags(l.hAlign) | vFlags(l.vAlign);
+    const QRect at = place.translated(-r.topLeft());
+    if (c.picture.size() != r.size() || c.picture.format() != target->format() || c.back != back ||
+        c.fore != l.fore || c.flags != flags || c.place != at) {
+        // Painted as the cell paints on the screen, moved to the origin of a picture of its
+        // own: the same pixels, as cells sit on whole pixels.
+        QImage picture(r.size(), target->format());
+        {
+            QPainter pp(&picture);
+            pp.fillRect(picture.rect(), back);
+            PaintCellContent(pp, QRectF(at), l, kPxPerPt, c.text.get());
+        }
+        c.back = back;
+        c.fore = l.fore;
+        c.flags = flags;
+        c.place = at;
+        // A few screens of pictures at most.
+        kept_.setPicture(c, std::move(picture),
+                         4 * static_cast<size_t>(std::max(1, vp->width())) *
+                             static_cast<size_t>(std::max(1, vp->height())) * 4);
+    }
+    // The picture is opaque: copied, not blended.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(r.topLeft(), c.picture);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return true;
 }
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

@@ -4,6 +4,7 @@
 // and the delegate that paints and edits cells.
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QImage>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextLayout>
@@ -53,6 +54,30 @@ class CellText {
     QTextLayout layout_;
     qreal width_ = 0, height_ = 0, advance_ = 0;
     bool usable_ = true;
+};
+
+// What the screen keeps of its cells between paints, by cell: the text shaped once and, for
+// the grid's cells, the cell as last painted (background and text), copied back while its
+// text, font, colours, alignment and size stay as they were. A paint then pays neither for
+// shaping nor for drawing glyphs again.
+class KeptCells {
+  public:
+    struct Cell {
+        std::unique_ptr<CellText> text;
+        QImage picture;
+        QColor back, fore;
+        int flags = 0;
+        QRect place;  // where the text is laid out, from the cell's top left
+    };
+    // The cell kept under `key` with the look's text shaped in `deviceFont`; a changed text
+    // or font starts it afresh. Up to `keep` cells are kept.
+    Cell& find(quint64 key, const QString& text, const QFont& deviceFont, size_t keep);
+    // Pictures are dropped, all together, when they hold more than `budget` bytes.
+    void setPicture(Cell& c, QImage picture, size_t budget);
+
+  private:
+    std::unordered_map<quint64, Cell> cells_;
+    size_t pictureBytes_ = 0;
 };
 
 // Shared by the screen and the printer. `scale` turns points into device pixels for fonts.
@@ -111,6 +136,7 @@ class GridHeader : public QHeaderView {
 
   private:
     fpSpread* g_;
+    mutable KeptCells kept_;  // header texts, shaped once
 };
 
 class GridDelegate : public QStyledItemDelegate {
@@ -133,8 +159,13 @@ class GridDelegate : public QStyledItemDelegate {
     // The shaped text of the cell (col, row) for a look, from the cache when the cell's text
     // and font are those it was shaped for; null when it must be drawn plainly.
     const CellText* shapedText(int col, int row, const CellLook& look) const;
+    // Paints the cell r from its kept picture (made first when missing or out of date), its
+    // text laid out in `place`; false when the cell or the device is not one a picture
+    // stands for.
+    bool paintKept(QPainter& p, const QRect& r, const QRect& place, int col, int row,
+                   const CellLook& look, const QColor& back) const;
     fpSpread* g_;
-    mutable std::unordered_map<quint64, std::unique_ptr<CellText>> shaped_;
+    mutable KeptCells kept_;
 };
 
 class GridView : public QTableView {

@@ -59,7 +59,7 @@ fpSpread::fpSpread(QWidget* parent) : QWidget(parent), store_(std::make_unique<G
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(view_);
     setFocusProxy(view_);
-    store_->sheet.set(Prop::FontSize, dblBits(9.0), store_->nextSeq());
+    store_->setProp(-1, -1, Prop::FontSize, dblBits(9.0), store_->nextSeq());
 
     connect(hheader_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (programmaticResize_) return;
@@ -707,14 +707,28 @@ QString fpSpread::TypeButtonText(int col, int row) const {
 }
 bool fpSpread::Lock(int col, int row) const { return store_->resolve(col, row).lock; }
 
-long fpSpread::BackColor(int col, int row) const {
-    const Resolved r = store_->resolve(col, row);
+namespace {
+// The effective colours of a cell whose settings are `r`, odd/even rows included.
+long BackOf(const GridStore& s, const Resolved& r, int row) {
     if (r.backColor >= 0 || r.backColor < -1) return r.backColor;
-    if (store_->oddEven && row >= 1) {
-        const long c = (row % 2) ? store_->oddBack : store_->evenBack;
+    if (s.oddEven && row >= 1) {
+        const long c = (row % 2) ? s.oddBack : s.evenBack;
         if (c != -1) return c;
     }
     return RGBNum(255, 255, 255);
+}
+long ForeOf(const GridStore& s, const Resolved& r, int row) {
+    if (r.foreColor != -1) return r.foreColor;
+    if (s.oddEven && row >= 1) {
+        const long c = (row % 2) ? s.oddFore : s.evenFore;
+        if (c != -1) return c;
+    }
+    return 0;
+}
+}  // namespace
+
+long fpSpread::BackColor(int col, int row) const {
+    return BackOf(*store_, store_->resolve(col, row), row);
 }
 
 long fpSpread::ForeColor(int col, int row) const {
@@ -725,13 +739,7 @@ long fpSpread::ForeColor(int col, int row) const {
         if (c != -1) return c;
         return store_->shadowText != -1 ? store_->shadowText : 0;
     }
-    const Resolved r = store_->resolve(col, row);
-    if (r.foreColor != -1) return r.foreColor;
-    if (store_->oddEven && row >= 1) {
-        const long c = (row % 2) ? store_->oddFore : store_->evenFore;
-        if (c != -1) return c;
-    }
-    return 0;
+    return ForeOf(*store_, store_->resolve(col, row), row);
 }
 
 bool fpSpread::FontBold(int col, int row) const {
@@ -1377,7 +1385,7 @@ QFont SharedFont(const QString& family, double size, bool bold, bool italic = fa
 }  // namespace
 
 CellLook fpSpread::cellLook(int col, int row, bool color) const {
-    const Resolved r = store_->resolve(col, row);
+    const Resolved r = store_->look(col, row);
     const CellVal v = store_->get(col, row);
     CellLook l;
     l.type = r.cellType;
@@ -1387,8 +1395,9 @@ CellLook fpSpread::cellLook(int col, int row, bool color) const {
     l.hAlign = r.hAlign >= 0 ? r.hAlign : (r.cellType == CellTypeNumber ? HAlignRight : HAlignLeft);
     l.vAlign = r.vAlign;
     if (color) {
-        l.back = colorOf(BackColor(col, row));
-        long fore = ForeColor(col, row);
+        l.back = colorOf(BackOf(*store_, r, row));
+        long fore =
+            store_->headerRowIndex(row) >= 0 ? ForeColor(col, row) : ForeOf(*store_, r, row);
         if (r.negRed && r.cellType == CellTypeNumber && store_->numericValue(v) < 0 &&
             !l.text.isEmpty() && l.text.startsWith(u'-'))
             fore = RGBNum(255, 0, 0);
