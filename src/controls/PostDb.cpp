@@ -1,7 +1,6 @@
 #include "controls/PostDb.h"
 
 #include <sqlite3.h>
-#include <zip.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -16,6 +15,7 @@
 #include "core/InstallSettings.h"
 #include "core/NumberRules.h"
 #include "platform/LazyCurl.h"
+#include "platform/LazyLibs.h"
 #include "platform/Places.h"
 
 namespace controls {
@@ -318,25 +318,29 @@ PostUpdateResult InstallPostArchive(const QString& zipPath, const QString& dbsFo
         if (detail) *detail = why;
         return r;
     };
+    QString loadWhy;
+    const platform::ZipApi* z = platform::Zip(&loadWhy);
+    if (!z) return result(PostUpdateResult::BadArchive, loadWhy);
     int zerr = 0;
     const QByteArray zp = QFile::encodeName(zipPath);
-    zip_t* za = zip_open(zp.constData(), ZIP_RDONLY, &zerr);
+    zip_t* za = z->zip_open(zp.constData(), ZIP_RDONLY, &zerr);
     if (!za) {
         zip_error_t e;
-        zip_error_init_with_code(&e, zerr);
-        const QString why = QString::fromUtf8(zip_error_strerror(&e));
-        zip_error_fini(&e);
+        z->zip_error_init_with_code(&e, zerr);
+        const QString why = QString::fromUtf8(z->zip_error_strerror(&e));
+        z->zip_error_fini(&e);
         return result(PostUpdateResult::BadArchive, why);
     }
     struct Closer {
+        const platform::ZipApi* z;
         zip_t* za;
-        ~Closer() { zip_discard(za); }
-    } closer{za};
+        ~Closer() { z->zip_discard(za); }
+    } closer{z, za};
 
-    const zip_int64_t n = zip_get_num_entries(za, 0);
+    const zip_int64_t n = z->zip_get_num_entries(za, 0);
     zip_int64_t dbIndex = -1;
     for (zip_int64_t i = 0; i < n; ++i) {
-        const char* raw = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        const char* raw = z->zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         const QString name = raw ? QString::fromUtf8(raw) : QString();
         if (!IsPlainName(name))
             return result(PostUpdateResult::BadArchive,
@@ -350,15 +354,16 @@ PostUpdateResult InstallPostArchive(const QString& zipPath, const QString& dbsFo
     QTemporaryFile tmp(dbsFolder + "/dbPost.db.XXXXXX");
     if (!tmp.open()) return result(PostUpdateResult::ReplaceFailed, tmp.errorString());
     {
-        zip_file_t* zf = zip_fopen_index(za, static_cast<zip_uint64_t>(dbIndex), 0);
-        if (!zf) return result(PostUpdateResult::BadArchive, QString::fromUtf8(zip_strerror(za)));
+        zip_file_t* zf = z->zip_fopen_index(za, static_cast<zip_uint64_t>(dbIndex), 0);
+        if (!zf)
+            return result(PostUpdateResult::BadArchive, QString::fromUtf8(z->zip_strerror(za)));
         char buf[65536];
         zip_int64_t got = 0;
         qint64 total = 0;
         const qint64 max = PostMaxUnpackedBytes();
         bool ok = true;
         // The size the archive declares may lie: what comes out is counted.
-        while ((got = zip_fread(zf, buf, sizeof buf)) > 0) {
+        while ((got = z->zip_fread(zf, buf, sizeof buf)) > 0) {
             total += got;
             if (total > max) break;
             if (tmp.write(buf, got) != got) {
@@ -366,8 +371,8 @@ PostUpdateResult InstallPostArchive(const QString& zipPath, const QString& dbsFo
                 break;
             }
         }
-        const QString zipWhy = got < 0 ? QString::fromUtf8(zip_file_strerror(zf)) : QString();
-        zip_fclose(zf);
+        const QString zipWhy = got < 0 ? QString::fromUtf8(z->zip_file_strerror(zf)) : QString();
+        z->zip_fclose(zf);
         if (total > max)
             return result(PostUpdateResult::BadArchive,
                           QString("dbPost.db unpacks to more than %1 bytes").arg(max));

@@ -94,7 +94,9 @@ QByteArray ToCp949(const QString& text) {
     const QChar* p = text.constData();
     QByteArray out(n * 2, Qt::Uninitialized);
     char* d = out.data();
-    const auto* enc = EncodeTable().data();
+    // The table is made on the first character beyond ASCII: the connection's
+    // names and most statements never need it.
+    const uint16_t* enc = nullptr;
     for (qsizetype i = 0; i < n;) {
         char16_t u = p[i].unicode();
         if (u < 0x80) {
@@ -102,6 +104,7 @@ QByteArray ToCp949(const QString& text) {
             ++i;
             continue;
         }
+        if (!enc) enc = EncodeTable().data();
         qsizetype units = CharUnits(p, i, n);
         uint16_t code = units == 1 ? enc[u] : 0;
         if (code != 0) {
@@ -168,7 +171,7 @@ int Cp949CharLen(QChar ch) {
 int Cp949Len(const QString& text) {
     const qsizetype n = text.size();
     const QChar* p = text.constData();
-    const auto* enc = EncodeTable().data();
+    const uint16_t* enc = nullptr;
     int bytes = 0;
     for (qsizetype i = 0; i < n;) {
         char16_t u = p[i].unicode();
@@ -177,6 +180,7 @@ int Cp949Len(const QString& text) {
             ++i;
             continue;
         }
+        if (!enc) enc = EncodeTable().data();
         qsizetype units = CharUnits(p, i, n);
         bytes += (units == 1 && enc[u] != 0) ? 2 : 1;
         i += units;

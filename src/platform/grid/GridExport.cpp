@@ -1,11 +1,12 @@
-// Export of a grid to a real .xlsx workbook through libxlsxwriter.
-#include <xlsxwriter.h>
+// Export of a grid to a real .xlsx workbook through libxlsxwriter, loaded when
+// the first export runs.
 
 #include <QDateTime>
 #include <QFile>
 #include <QTextStream>
 
 #include "platform/Cp949.h"
+#include "platform/LazyLibs.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/fpSpread.h"
 
@@ -37,7 +38,7 @@ lxw_color_t lxwColor(long n) {
 // One cell format per distinct look; the key is the look itself, not a text.
 class Formats {
   public:
-    explicit Formats(lxw_workbook* wb) : wb_(wb) {}
+    Formats(const XlsxApi& api, lxw_workbook* wb) : xl(api), wb_(wb) {}
     // `numKind`: 0 none, 1 text ("@"), 2 the number format of `r`.
     lxw_format* get(int numKind, const Resolved& r) {
         Key k{numKind,
@@ -52,15 +53,15 @@ class Formats {
             if (key == k) return f;
         lxw_format* f = nullptr;
         if (numKind != 0 || r.bold || r.foreColor > 0 || r.backColor >= 0 || r.hAlign >= 0) {
-            f = workbook_add_format(wb_);
-            if (numKind == 1) format_set_num_format(f, "@");
-            if (numKind == 2) format_set_num_format(f, numberFormat(r).toUtf8().constData());
-            if (r.bold) format_set_bold(f);
-            if (r.foreColor > 0) format_set_font_color(f, lxwColor(r.foreColor));
-            if (r.backColor >= 0) format_set_bg_color(f, lxwColor(r.backColor));
-            if (r.hAlign == fpSpread::HAlignCenter) format_set_align(f, LXW_ALIGN_CENTER);
-            if (r.hAlign == fpSpread::HAlignRight) format_set_align(f, LXW_ALIGN_RIGHT);
-            if (r.hAlign == fpSpread::HAlignLeft) format_set_align(f, LXW_ALIGN_LEFT);
+            f = xl.workbook_add_format(wb_);
+            if (numKind == 1) xl.format_set_num_format(f, "@");
+            if (numKind == 2) xl.format_set_num_format(f, numberFormat(r).toUtf8().constData());
+            if (r.bold) xl.format_set_bold(f);
+            if (r.foreColor > 0) xl.format_set_font_color(f, lxwColor(r.foreColor));
+            if (r.backColor >= 0) xl.format_set_bg_color(f, lxwColor(r.backColor));
+            if (r.hAlign == fpSpread::HAlignCenter) xl.format_set_align(f, LXW_ALIGN_CENTER);
+            if (r.hAlign == fpSpread::HAlignRight) xl.format_set_align(f, LXW_ALIGN_RIGHT);
+            if (r.hAlign == fpSpread::HAlignLeft) xl.format_set_align(f, LXW_ALIGN_LEFT);
         }
         cache_.push_back({k, f});
         return f;
@@ -74,6 +75,7 @@ class Formats {
         int halign;
         bool operator==(const Key&) const = default;
     };
+    const XlsxApi& xl;
     lxw_workbook* wb_;
     // A grid has a handful of looks: a short list beats hashing.
     std::vector<std::pair<Key, lxw_format*>> cache_;
@@ -115,19 +117,20 @@ bool fpSpread::ExportToXlsx(const QString& path, const QString& logPath, const Q
     // cells need the whole sheet in memory; only small header areas have them.
     lxw_workbook_options options{};
     options.constant_memory = merges.empty() ? LXW_TRUE : LXW_FALSE;
-    lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
+    const XlsxApi* xl = Xlsx(&error);
+    lxw_workbook* wb = xl ? xl->workbook_new_opt(file.constData(), &options) : nullptr;
     if (!wb) {
-        error = QStringLiteral("cannot create the workbook");
+        if (xl) error = QStringLiteral("cannot create the workbook");  // else: why it did not load
     } else {
         const QByteArray name = sheetNameFor(sheetName).toUtf8();
-        lxw_worksheet* ws = workbook_add_worksheet(wb, name.constData());
-        Formats formats(wb);
+        lxw_worksheet* ws = xl->workbook_add_worksheet(wb, name.constData());
+        Formats formats(*xl, wb);
         std::vector<ColumnPlan> plans(static_cast<size_t>(s.maxCols()) + 1);
         for (size_t i = 0; i < cols.size(); ++i) {
             const auto x = static_cast<lxw_col_t>(i);
             const int c = cols[i];
-            worksheet_set_column(ws, x, x, std::max(1.0, s.cols[static_cast<size_t>(c)].width),
-                                 nullptr);
+            xl->worksheet_set_column(ws, x, x, std::max(1.0, s.cols[static_cast<size_t>(c)].width),
+                                     nullptr);
             ColumnPlan& p = plans[static_cast<size_t>(c)];
             p.res = s.resolve(c, 0);
             p.numberFmt = formats.get(p.res.cellType == CellTypeNumber ? 2 : 0, p.res);
@@ -144,10 +147,10 @@ bool fpSpread::ExportToXlsx(const QString& path, const QString& logPath, const Q
             }
             const int lastRow = std::min(sp.row + sp.nrows - 1, rows);
             if (first < 0 || (first == last && lastRow == sp.row)) continue;
-            worksheet_merge_range(ws, static_cast<lxw_row_t>(sp.row - 1),
-                                  static_cast<lxw_col_t>(first),
-                                  static_cast<lxw_row_t>(lastRow - 1), static_cast<lxw_col_t>(last),
-                                  "", formats.get(1, s.resolve(sp.col, sp.row)));
+            xl->worksheet_merge_range(
+                ws, static_cast<lxw_row_t>(sp.row - 1), static_cast<lxw_col_t>(first),
+                static_cast<lxw_row_t>(lastRow - 1), static_cast<lxw_col_t>(last), "",
+                formats.get(1, s.resolve(sp.col, sp.row)));
         }
         std::string buffer, utf8;
         for (int r = 1; r <= rows && ws; ++r) {
@@ -185,7 +188,7 @@ bool fpSpread::ExportToXlsx(const QString& path, const QString& logPath, const Q
                         num))
                     isNum = true;
                 if (isNum) {
-                    worksheet_write_number(
+                    xl->worksheet_write_number(
                         ws, xr, xc, num,
                         ownLook ? formats.get(typed ? 2 : 0, res) : plan.numberFmt);
                     continue;
@@ -199,11 +202,11 @@ bool fpSpread::ExportToXlsx(const QString& path, const QString& logPath, const Q
                     const CellVal v = rowcodec::decode(enc, rowcodec::find(enc, c));
                     buffer = s.readText(c, r, res, v).toStdString();
                 }
-                worksheet_write_string(ws, xr, xc, buffer.c_str(), fmt);
+                xl->worksheet_write_string(ws, xr, xc, buffer.c_str(), fmt);
             }
         }
-        const lxw_error rc = workbook_close(wb);
-        if (rc != LXW_NO_ERROR) error = QString::fromUtf8(lxw_strerror(rc));
+        const lxw_error rc = xl->workbook_close(wb);
+        if (rc != LXW_NO_ERROR) error = QString::fromUtf8(xl->lxw_strerror(rc));
     }
 
     if (!logPath.isEmpty()) {
