@@ -1,10 +1,16 @@
 #include "core/Recordset.h"
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/Errors.h"
 #include "platform/Cp949.h"
@@ -21,20 +27,57 @@ const int kErrBadArgs = 3001;
 // largest result released so far used (at least 32 MiB), so a report run again
 // reuses memory that is already mapped instead of page-faulting fresh memory
 // cell by cell; the price is that memory stays with the process.
+//
+// Blocks are cut from 2 MiB pieces mapped whole at once and backed by one large
+// page where the system can: blocks from the general heap cost a page fault for
+// every 4 KiB the first time they are written, and on a loaded or virtual machine
+// that is most of the time a first read of a million rows takes.
+constexpr size_t kBlock = size_t{1} << 16;
+constexpr size_t kPiece = size_t{2} << 20;
+constexpr size_t kBlocksPerPiece = kPiece / kBlock;
+
 struct BlockPool {
     std::mutex lock;
     std::vector<void*> free;
     size_t limit = 512;
-    ~BlockPool() {
-        for (void* p : free) ::operator delete(p);
-    }
+    // The free blocks are not unmapped at exit: a Recordset may still be released
+    // by another static object's destructor.
 };
 BlockPool& Pool() {
-    static BlockPool pool;
-    return pool;
+    static BlockPool* pool = new BlockPool;
+    return *pool;
 }
 
-void* TakeBlock(size_t size) {
+char* MapPiece() {
+#ifdef __linux__
+    // Twice the size, then the ends cut off: a piece starts on a large-page boundary.
+    void* m = mmap(nullptr, 2 * kPiece, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::bad_alloc();
+    const uintptr_t at = reinterpret_cast<uintptr_t>(m);
+    const uintptr_t aligned = (at + kPiece - 1) & ~(kPiece - 1);
+    if (aligned > at) munmap(m, aligned - at);
+    if (const size_t tail = at + 2 * kPiece - (aligned + kPiece))
+        munmap(reinterpret_cast<void*>(aligned + kPiece), tail);
+    char* p = reinterpret_cast<char*>(aligned);
+    madvise(p, kPiece, MADV_HUGEPAGE);
+    // Mapped in one call instead of a fault a page (kernels before 5.14 refuse it:
+    // the first writes map it then).
+    madvise(p, kPiece, MADV_POPULATE_WRITE);
+    return p;
+#else
+    return static_cast<char*>(::operator new(kPiece, std::align_val_t(kPiece)));
+#endif
+}
+
+void UnmapPiece(uintptr_t p) {
+#ifdef __linux__
+    munmap(reinterpret_cast<void*>(p), kPiece);
+#else
+    ::operator delete(reinterpret_cast<void*>(p), std::align_val_t(kPiece));
+#endif
+}
+
+void* TakeBlock() {
     BlockPool& pool = Pool();
     {
         std::lock_guard<std::mutex> g(pool.lock);
@@ -44,24 +87,36 @@ void* TakeBlock(size_t size) {
             return p;
         }
     }
-    return ::operator new(size);
+    char* piece = MapPiece();
+    std::lock_guard<std::mutex> g(pool.lock);
+    // Taken from the back: the blocks of a piece go out in address order.
+    for (size_t i = kBlocksPerPiece - 1; i > 0; --i) pool.free.push_back(piece + i * kBlock);
+    return piece;
 }
 
-// Gives back a released Recordset's blocks at once.
+// Gives back a released Recordset's blocks at once. Beyond the limit, pieces
+// whose blocks are all free are unmapped.
 void GiveBlocks(const std::vector<void*>& blocks) {
     BlockPool& pool = Pool();
-    std::vector<void*> surplus;
-    {
-        std::lock_guard<std::mutex> g(pool.lock);
-        pool.limit = std::max(pool.limit, blocks.size());
-        for (void* p : blocks) {
-            if (pool.free.size() < pool.limit)
-                pool.free.push_back(p);
-            else
-                surplus.push_back(p);
-        }
+    std::lock_guard<std::mutex> g(pool.lock);
+    pool.limit = std::max(pool.limit, blocks.size());
+    pool.free.insert(pool.free.end(), blocks.begin(), blocks.end());
+    if (pool.free.size() <= pool.limit) return;
+    std::unordered_map<uintptr_t, size_t> freeIn;
+    for (void* p : pool.free) ++freeIn[reinterpret_cast<uintptr_t>(p) & ~(kPiece - 1)];
+    std::unordered_set<uintptr_t> unmap;
+    size_t left = pool.free.size();
+    for (const auto& [piece, n] : freeIn) {
+        if (left <= pool.limit) break;
+        if (n < kBlocksPerPiece) continue;
+        unmap.insert(piece);
+        left -= n;
     }
-    for (void* p : surplus) ::operator delete(p);
+    if (unmap.empty()) return;
+    std::erase_if(pool.free, [&](void* p) {
+        return unmap.count(reinterpret_cast<uintptr_t>(p) & ~(kPiece - 1)) != 0;
+    });
+    for (uintptr_t piece : unmap) UnmapPiece(piece);
 }
 
 QString FoldName(const QString& name) { return name.toCaseFolded(); }
@@ -135,9 +190,7 @@ void Recordset::AppendField(const QString& name, int definedSize) {
     if (!byName_.contains(key)) byName_.insert(key, static_cast<int>(names_.size() - 1));
 }
 
-void Recordset::NewBeginBlock() {
-    begins_.push_back(static_cast<uint32_t*>(TakeBlock(kBlockSize)));
-}
+void Recordset::NewBeginBlock() { begins_.push_back(static_cast<uint32_t*>(TakeBlock())); }
 
 char* Recordset::Reserve(size_t need, uint32_t* pos) {
     const size_t block = static_cast<size_t>(next_ >> kBlockShift);
@@ -156,7 +209,7 @@ char* Recordset::Reserve(size_t need, uint32_t* pos) {
         throw AppError(7, "Out of memory");
     char* p;
     if (need <= kBlockSize) {
-        p = static_cast<char*>(TakeBlock(kBlockSize));
+        p = static_cast<char*>(TakeBlock());
         pooled_.push_back(p);
         allocated_ += kBlockSize;
     } else {

@@ -16,6 +16,7 @@
 #include "core/muString.h"
 #include "masterdata/CustGrid.h"
 #include "masterdata/FrmCust_save.h"
+#include "masterdata/RecordDelete.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
@@ -258,22 +259,11 @@ void FrmCust_admin::EditRec() {
 }
 
 bool FrmCust_admin::DelCustRec(const QString& code) {
-    try {
-        const std::pair<const char*, const char16_t*> uses[] = {
-            {"sale_m", u"매출전표"}, {"buy_m", u"매입전표"}, {"taxlist", u"세금계산서"}};
-        for (auto [table, label] : uses)
-            if (core::IsCodeInUse(QString::fromLatin1(table), QStringLiteral("ccode"), code, true,
-                                  QString::fromUtf16(label), true))
-                return false;
-        if (core::ExecSQL("DELETE FROM customer WHERE code = '" + core::SQLEsc(code) + "'", false) >
-            0)
-            return true;
-        core::MyWarning(DeleteFailText(), QString());
-        return false;
-    } catch (const core::AppError& e) {
-        core::MyErrMSG(DeleteFailText(), e);
-        return false;
-    }
+    return DeleteUnlessInUse(code,
+                             {{"sale_m", "ccode", u"매출전표"},
+                              {"buy_m", "ccode", u"매입전표"},
+                              {"taxlist", "ccode", u"세금계산서"}},
+                             "DELETE FROM customer WHERE code = '" + core::SQLEsc(code) + "'");
 }
 
 void FrmCust_admin::DeleteRecs() {

@@ -17,20 +17,9 @@
 #include "masterdata/RecordContract.h"
 #include "masterdata/SupplierFilter.h"
 
-class QCheckBox;
-class QLabel;
-
 namespace controls {
-class HCCombo;
 class HCLimit;
-class HCText;
-}  // namespace controls
-namespace platform {
-class ChameleonButton;
-class SSPanel;
-class VbLineEdit;
-class fpSpread;
-}  // namespace platform
+}
 
 namespace masterdata {
 

@@ -6,6 +6,7 @@
 #include "core/NumberRules.h"
 #include "core/modMainSQL.h"
 #include "core/muMySQL_Func.h"
+#include "masterdata/RecordDelete.h"
 
 namespace masterdata {
 
@@ -208,23 +209,9 @@ QString ProdDeleteSql(const QString& code) {
 }
 
 bool DelProdRec(const QString& code) {
-    const QString failText = QString::fromUtf16(
-        u"자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 "
-        u"발생했습니다.");
-    try {
-        if (core::IsCodeInUse(QStringLiteral("sale_d"), QStringLiteral("pcode"), code, true,
-                              QString::fromUtf16(u"매출전표"), true))
-            return false;
-        if (core::IsCodeInUse(QStringLiteral("buy_d"), QStringLiteral("pcode"), code, true,
-                              QString::fromUtf16(u"매입전표"), true))
-            return false;
-        if (core::ExecSQL(ProdDeleteSql(code), false) > 0) return true;
-        core::MyWarning(failText);
-        return false;
-    } catch (const core::AppError& e) {
-        core::MyErrMSG(failText, e);
-        return false;
-    }
+    return DeleteUnlessInUse(code,
+                             {{"sale_d", "pcode", u"매출전표"}, {"buy_d", "pcode", u"매입전표"}},
+                             ProdDeleteSql(code));
 }
 
 }  // namespace masterdata

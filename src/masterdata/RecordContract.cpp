@@ -220,11 +220,6 @@ void OpenRecordDialog(RecordDialog* dlg, QWidget* anchor, QWidget* owner, bool s
     if (unloadAfter) platform::UnloadForm(dlg);
 }
 
-QString DeleteFailText() {
-    return QString::fromUtf16(u"자료를 삭제 할 수 없습니다.") + QStringLiteral("\r\n\r\n") +
-           QString::fromUtf16(u"이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
-}
-
 // --- pick list --------------------------------------------------------------
 
 PickList::PickList(const QString& name, const shell::FormFrame& frame, bool hideWhileVisible)

@@ -312,9 +312,6 @@ class RecordDialog : public shell::BusinessForm {
 void OpenRecordDialog(RecordDialog* dlg, QWidget* anchor, QWidget* owner, bool showContinue,
                       bool tickContinue, bool unloadAfter = true);
 
-// The warning of a list window whose delete statement removed nothing.
-QString DeleteFailText();
-
 // --- pick list --------------------------------------------------------------
 
 class PickList : public shell::BusinessForm {

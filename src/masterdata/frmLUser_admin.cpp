@@ -11,6 +11,7 @@
 #include "core/muMySQL_Func.h"
 #include "core/muString.h"
 #include "masterdata/LUserGrid.h"
+#include "masterdata/RecordDelete.h"
 #include "masterdata/frmLUser_save.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
@@ -171,21 +172,9 @@ bool frmLUser_admin::DelUserRec(const QString& code) {
                     U(u"현재자료를 수정후 사용하세요."));
         return false;
     }
-    try {
-        const std::pair<const char*, const char16_t*> uses[] = {{"sale_m", u"매출전표"},
-                                                                {"buy_m", u"매입전표"}};
-        for (auto [table, label] : uses)
-            if (core::IsCodeInUse(QString::fromLatin1(table), QStringLiteral("regucode"), code,
-                                  true, U(label), true))
-                return false;
-        if (core::ExecSQL("DELETE FROM local_user WHERE code = " + core::SQLQuote(code), false) > 0)
-            return true;
-        core::MyWarning(DeleteFailText(), QString());
-        return false;
-    } catch (const core::AppError& e) {
-        core::MyErrMSG(DeleteFailText(), e);
-        return false;
-    }
+    return DeleteUnlessInUse(
+        code, {{"sale_m", "regucode", u"매출전표"}, {"buy_m", "regucode", u"매입전표"}},
+        "DELETE FROM local_user WHERE code = " + core::SQLQuote(code));
 }
 
 void frmLUser_admin::SyncUpdateLUser(frmLUser_save* Frm, int& eUpdateMode) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "platform/Cp949.h"
@@ -74,6 +75,32 @@ void FindSection(const QStringList& lines, const QString& section, qsizetype* he
     }
 }
 
+// The line of `key` among the lines (header, end) of a section; -1 when it has none.
+qsizetype FindKey(const QStringList& lines, qsizetype header, qsizetype end, const QString& key) {
+    for (qsizetype i = header + 1; i < end; ++i) {
+        const QString k = KeyOf(lines[i]);
+        if (!k.isEmpty() && k.compare(key, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+// A delete within `section` of `file`: `edit` changes the section's lines
+// (header, end) and says whether it changed any, which are then written. A
+// missing file or section leaves nothing to delete (true); a refused file false.
+bool DeleteInSection(
+    const QString& file, const QString& section,
+    const std::function<bool(QStringList& lines, qsizetype header, qsizetype end)>& edit) {
+    bool exists = false;
+    const std::optional<QStringList> read = ReadLines(file, &exists);
+    if (!exists) return true;
+    if (!read) return false;
+    QStringList lines = *read;
+    qsizetype header, end;
+    FindSection(lines, section, &header, &end);
+    if (header < 0 || !edit(lines, header, end)) return true;
+    return WriteLines(file, lines);
+}
+
 }  // namespace
 
 QString ReadIni(const QString& file, const QString& section, const QString& key, const QString& def,
@@ -89,17 +116,12 @@ QString ReadIni(const QString& file, const QString& section, const QString& key,
     QString value = def.trimmed();
     qsizetype header, end;
     FindSection(lines, section, &header, &end);
-    if (header >= 0) {
-        for (qsizetype i = header + 1; i < end; ++i) {
-            if (KeyOf(lines[i]).compare(key, Qt::CaseInsensitive) == 0 &&
-                !KeyOf(lines[i]).isEmpty()) {
-                value = lines[i].mid(lines[i].indexOf('=') + 1).trimmed();
-                if (value.size() >= 2 && ((value.startsWith('"') && value.endsWith('"')) ||
-                                          (value.startsWith('\'') && value.endsWith('\''))))
-                    value = value.mid(1, value.size() - 2);
-                break;
-            }
-        }
+    const qsizetype at = header >= 0 ? FindKey(lines, header, end, key) : -1;
+    if (at >= 0) {
+        value = lines[at].mid(lines[at].indexOf('=') + 1).trimmed();
+        if (value.size() >= 2 && ((value.startsWith('"') && value.endsWith('"')) ||
+                                  (value.startsWith('\'') && value.endsWith('\''))))
+            value = value.mid(1, value.size() - 2);
     }
     if (bufferSize > 0 && value.size() > bufferSize - 1) value.truncate(bufferSize - 1);
     return value;
@@ -119,47 +141,31 @@ bool WriteIni(const QString& file, const QString& section, const QString& key,
         lines.append(newLine);
         return WriteLines(file, lines);
     }
-    qsizetype lastEntry = header;
-    for (qsizetype i = header + 1; i < end; ++i) {
-        if (!lines[i].trimmed().isEmpty()) lastEntry = i;
-        if (KeyOf(lines[i]).compare(key, Qt::CaseInsensitive) == 0 && !KeyOf(lines[i]).isEmpty()) {
-            lines[i] = newLine;
-            return WriteLines(file, lines);
-        }
+    const qsizetype at = FindKey(lines, header, end, key);
+    if (at >= 0) {
+        lines[at] = newLine;
+        return WriteLines(file, lines);
     }
+    qsizetype lastEntry = header;
+    for (qsizetype i = header + 1; i < end; ++i)
+        if (!lines[i].trimmed().isEmpty()) lastEntry = i;
     lines.insert(lastEntry + 1, newLine);
     return WriteLines(file, lines);
 }
 
 bool DeleteIniKey(const QString& file, const QString& section, const QString& key) {
-    bool exists = false;
-    const std::optional<QStringList> read = ReadLines(file, &exists);
-    if (!exists) return true;
-    if (!read) return false;
-    QStringList lines = *read;
-    qsizetype header, end;
-    FindSection(lines, section, &header, &end);
-    if (header < 0) return true;
-    for (qsizetype i = header + 1; i < end; ++i) {
-        if (KeyOf(lines[i]).compare(key, Qt::CaseInsensitive) == 0 && !KeyOf(lines[i]).isEmpty()) {
-            lines.removeAt(i);
-            return WriteLines(file, lines);
-        }
-    }
-    return true;
+    return DeleteInSection(file, section, [&](QStringList& lines, qsizetype header, qsizetype end) {
+        const qsizetype at = FindKey(lines, header, end, key);
+        if (at >= 0) lines.removeAt(at);
+        return at >= 0;
+    });
 }
 
 bool DeleteIniSection(const QString& file, const QString& section) {
-    bool exists = false;
-    const std::optional<QStringList> read = ReadLines(file, &exists);
-    if (!exists) return true;
-    if (!read) return false;
-    QStringList lines = *read;
-    qsizetype header, end;
-    FindSection(lines, section, &header, &end);
-    if (header < 0) return true;
-    lines.remove(header, end - header);
-    return WriteLines(file, lines);
+    return DeleteInSection(file, section, [](QStringList& lines, qsizetype header, qsizetype end) {
+        lines.remove(header, end - header);
+        return true;
+    });
 }
 
 }  // namespace platform

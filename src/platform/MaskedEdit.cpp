@@ -62,10 +62,7 @@ void MaskEdBox::ClearRange(int from, int to) {
 }
 
 bool MaskEdBox::PutDigit(QChar c) {
-    if (hasSelectedText()) {
-        const int s = selectionStart();
-        ClearRange(s, s + static_cast<int>(selectedText().size()));
-    }
+    if (hasSelectedText()) ClearSelected();
     const int p = NextSlot(cursorPosition());
     if (p < 0) return false;
     QString t = text();
@@ -77,68 +74,41 @@ bool MaskEdBox::PutDigit(QChar c) {
 }
 
 void MaskEdBox::PerformKey(QKeyEvent* e) {
-    if (isReadOnly() && !(e->matches(QKeySequence::Copy) || e->matches(QKeySequence::SelectAll))) {
-        switch (e->key()) {
-            case Qt::Key_Left:
-            case Qt::Key_Right:
-            case Qt::Key_Home:
-            case Qt::Key_End:
-                VbLineEdit::PerformKey(e);
-                return;
-            default:
-                e->accept();
-                return;
-        }
-    }
-    if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::SelectAll)) {
+    // Moving the caret, copying and selecting all work in a locked box too;
+    // every other key a locked box swallows.
+    const int key = e->key();
+    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End ||
+        e->matches(QKeySequence::Copy) || e->matches(QKeySequence::SelectAll)) {
         VbLineEdit::PerformKey(e);
         return;
     }
+    e->accept();
+    if (isReadOnly()) return;
     if (e->matches(QKeySequence::Cut)) {
         if (hasSelectedText()) {
             QApplication::clipboard()->setText(selectedText());
-            const int s = selectionStart();
-            ClearRange(s, s + static_cast<int>(selectedText().size()));
+            ClearSelected();
         }
-        e->accept();
-        return;
+    } else if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+        const int c = cursorPosition();
+        if (hasSelectedText()) {
+            ClearSelected();
+        } else if (key == Qt::Key_Backspace) {
+            const int p = PrevSlot(c);
+            if (p >= 0) ClearRange(p, p + 1);
+        } else if (IsSlot(c)) {
+            ClearRange(c, c + 1);
+            setCursorPosition(c);
+        }
+    } else {
+        const QString t = e->text();
+        if (!t.isEmpty() && t.at(0).unicode() >= 32) TypeText(t);
     }
-    switch (e->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            VbLineEdit::PerformKey(e);
-            return;
-        case Qt::Key_Backspace:
-            if (hasSelectedText()) {
-                const int s = selectionStart();
-                ClearRange(s, s + static_cast<int>(selectedText().size()));
-            } else {
-                const int p = PrevSlot(cursorPosition());
-                if (p >= 0) ClearRange(p, p + 1);
-            }
-            e->accept();
-            return;
-        case Qt::Key_Delete:
-            if (hasSelectedText()) {
-                const int s = selectionStart();
-                ClearRange(s, s + static_cast<int>(selectedText().size()));
-            } else {
-                const int c = cursorPosition();
-                if (IsSlot(c)) {
-                    ClearRange(c, c + 1);
-                    setCursorPosition(c);
-                }
-            }
-            e->accept();
-            return;
-        default:
-            break;
-    }
-    const QString t = e->text();
-    if (!t.isEmpty() && t.at(0).unicode() >= 32) TypeText(t);
-    e->accept();
+}
+
+void MaskEdBox::ClearSelected() {
+    const int s = selectionStart();
+    ClearRange(s, s + static_cast<int>(selectedText().size()));
 }
 
 void MaskEdBox::TypeText(const QString& text) {

@@ -36,6 +36,7 @@ class MaskEdBox : public VbLineEdit {
     int NextSlot(int from) const;
     int PrevSlot(int before) const;
     void ClearRange(int from, int to);
+    void ClearSelected();
     bool PutDigit(QChar c);
     void SetChars(const QString& t, int caret);
 

@@ -276,3 +276,38 @@ TEST(Recordset, TextsOfEveryLengthAcrossBlockBoundaries) {
     rs.Filter("v = '" + QString(expected[1]) + "'");
     EXPECT_EQ(rs.RecordCount(), 1);
 }
+
+// Memory of released results is kept for the next ones and given back when more is
+// free than the largest result used; results still open keep theirs whatever the
+// order of release.
+TEST(Recordset, ResultsReleasedInAnyOrderKeepTheOthersIntact) {
+    auto build = [](char tag) {
+        auto rs = std::make_unique<Recordset>();
+        rs->AppendField("v");
+        for (int i = 0; i < 400; ++i) {  // about 400 blocks of 64 KiB
+            QByteArray b(60000, tag);
+            b[i % 60000] = 'a' + static_cast<char>(i % 26);
+            rs->AppendCell(b.constData(), static_cast<size_t>(b.size()));
+        }
+        rs->FinishBuild();
+        return rs;
+    };
+    auto intact = [](const Recordset& rs, char tag) {
+        for (int i = 0; i < rs.TotalRows(); ++i) {
+            const std::string_view v = rs.CellView(i, 0);
+            if (v.size() != 60000 || v[i % 60000] != 'a' + i % 26 || v[(i + 1) % 60000] != tag)
+                return false;
+        }
+        return rs.TotalRows() == 400;
+    };
+    RecordsetPtr a = build('A'), b = build('B'), c = build('C');
+    a.reset();
+    b.reset();  // more free than any one result used: whole free pieces go back
+    EXPECT_TRUE(intact(*c, 'C'));
+    RecordsetPtr d = build('D');
+    c.reset();
+    EXPECT_TRUE(intact(*d, 'D'));
+    RecordsetPtr e = build('E');
+    EXPECT_TRUE(intact(*d, 'D'));
+    EXPECT_TRUE(intact(*e, 'E'));
+}

@@ -551,6 +551,7 @@ TEST_F(GridView, CellsPaintedFromKeptPicturesShowWhatTheCellsDraw) {
         sp->SetText(4, r, QString::fromUtf8("가운데 %1").arg(r));
     }
     sp->SetText(2, 3, QString::fromUtf8("칸보다 훨씬 긴 이름의 거래처 주식회사 지점"));
+    for (int c = 1; c <= 4; ++c) sp->SetText(c, 0, QString::fromUtf8("항목 %1").arg(c));
     sp->SetTypeHAlign(Target::Col(3), fpSpread::HAlignRight);
     sp->SetTypeHAlign(Target::Col(4), fpSpread::HAlignCenter);
     sp->SetFontBold(Target::Col(3), true);
@@ -592,6 +593,28 @@ TEST_F(GridView, CellsPaintedFromKeptPicturesShowWhatTheCellsDraw) {
                 ++cells;
             }
         EXPECT_GT(cells, 40);
+        // Header cells too, their lines aside.
+        QHeaderView* hh = v->horizontalHeader();
+        const QImage header = [&] {
+            QImage img(hh->viewport()->size(), format);
+            hh->viewport()->render(&img);
+            return img;
+        }();
+        QImage headerDrawn = header;
+        for (int col = 1; col <= 4; ++col) {
+            const QRect r(hh->sectionViewportPosition(col - 1), 0, hh->sectionSize(col - 1) - 1,
+                          sp->headerRowHeightPx(0) - 1);
+            const platform::grid::CellLook l = sp->headerLook(col, 0);
+            QPainter p(&headerDrawn);
+            p.fillRect(r, l.back);
+            platform::grid::PaintCellContent(p, QRectF(r), l, 4.0 / 3.0);
+            p.end();
+            int off = 0;
+            for (int y = r.top(); y < r.bottom(); ++y)
+                for (int x = r.left(); x < r.right(); ++x)
+                    off += headerDrawn.pixel(x, y) != header.pixel(x, y);
+            EXPECT_EQ(off, 0) << "header col " << col;
+        }
     }
 }
 

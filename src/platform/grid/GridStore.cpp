@@ -271,25 +271,23 @@ void GridStore::setMaxCols(int n) {
     formulas->structureChanged();
 }
 
-void GridStore::insertRows(int row, int n) {
-    const int max = maxRows();
-    if (row < 1 || row > max || n <= 0) return;
-    n = std::min(n, max - row + 1);
-    formulas->adjustRows(row, n, false);
-    const auto first = rows.begin() + (row - 1);
-    std::move_backward(first, rows.end() - n, rows.end());
-    for (int i = 0; i < n; ++i) rows[static_cast<size_t>(row - 1 + i)] = RowData();
-    formulas->structureChanged();
-}
+void GridStore::insertRows(int row, int n) { shiftRows(row, n, false); }
 
-void GridStore::deleteRows(int row, int n) {
+void GridStore::deleteRows(int row, int n) { shiftRows(row, n, true); }
+
+void GridStore::shiftRows(int row, int n, bool remove) {
     const int max = maxRows();
     if (row < 1 || row > max || n <= 0) return;
     n = std::min(n, max - row + 1);
-    formulas->adjustRows(row, n, true);
+    formulas->adjustRows(row, n, remove);
     const auto first = rows.begin() + (row - 1);
-    std::move(first + n, rows.end(), first);
-    for (int i = max - n; i < max; ++i) rows[static_cast<size_t>(i)] = RowData();
+    // The n rows left empty: at the end after a removal, at `row` after an insert.
+    auto emptied = remove ? rows.end() - n : first;
+    if (remove)
+        std::move(first + n, rows.end(), first);
+    else
+        std::move_backward(first, rows.end() - n, rows.end());
+    for (auto it = emptied; it != emptied + n; ++it) *it = RowData();
     formulas->structureChanged();
 }
 
@@ -568,32 +566,12 @@ double GridStore::numericValue(const CellVal& v) const {
     }
 }
 
-QString GridStore::readText(int, int, const Resolved& r, const CellVal& v) const {
-    switch (v.kind) {
-        case ValKind::Empty:
-        case ValKind::CompError:
-            return QString();
-        case ValKind::Text: {
-            if (r.cellType == 13) {
-                double d = 0;
-                if (!parseNumber(v.text, d)) return v.text;
-                Resolved plain = r;
-                plain.showSep = false;
-                return formatNumber(d, plain);
-            }
-            return v.text;
-        }
-        case ValKind::Number:
-        case ValKind::CompNumber: {
-            if (r.cellType == 13) {
-                Resolved plain = r;
-                plain.showSep = false;
-                return formatNumber(v.num, plain);
-            }
-            return generalNumber(v.num);
-        }
-    }
-    return QString();
+QString GridStore::readText(int col, int row, const Resolved& r, const CellVal& v) const {
+    // What the cell shows, a number cell's number without thousands separators.
+    if (!r.showSep) return displayText(col, row, r, v);
+    Resolved plain = r;
+    plain.showSep = false;
+    return displayText(col, row, plain, v);
 }
 
 QString GridStore::displayText(int, int, const Resolved& r, const CellVal& v) const {

@@ -225,6 +225,10 @@ class GridStore {
     std::unique_ptr<FormulaEngine> formulas;
 
   private:
+    // Rows row.. (n of them, cut at the end) inserted as empty rows or removed
+    // with empty rows added at the end; the count stays.
+    void shiftRows(int row, int n, bool remove);
+
     uint32_t seq_ = 0;
     // Column looks kept by look(), valid while lookEpoch_ is their epoch.
     struct KeptLook {

@@ -198,12 +198,12 @@ void PaintCellContent(QPainter& p, const QRectF& r, const CellLook& l, double px
     p.restore();
 }
 
-KeptCells::Cell& KeptCells::find(quint64 key, const QString& text, const QFont& deviceFont,
-                                 size_t keep) {
+KeptCells::Cell& KeptCells::find(quint64 key, const QString& text, const QFont& font, size_t keep) {
     auto it = cells_.find(key);
     if (it != cells_.end()) {
         Cell& c = it->second;
-        if (c.text && c.text->sameAs(text, deviceFont)) return c;
+        // Cells share their font objects, so a font compares at the cost of a pointer.
+        if (c.font == font && c.text->sameText(text)) return c;
         pictureBytes_ -= static_cast<size_t>(c.picture.sizeInBytes());
         c = Cell();
     } else if (cells_.size() >= keep) {
@@ -212,19 +212,59 @@ KeptCells::Cell& KeptCells::find(quint64 key, const QString& text, const QFont& 
         pictureBytes_ = 0;
     }
     Cell& c = cells_[key];
-    c.text = std::make_unique<CellText>(text, deviceFont);
+    c.font = font;
+    c.text = std::make_unique<CellText>(text, CellDeviceFont(font, kPxPerPt, true));
     return c;
 }
 
-void KeptCells::setPicture(Cell& c, QImage picture, size_t budget) {
-    pictureBytes_ -= static_cast<size_t>(c.picture.sizeInBytes());
-    c.picture = QImage();
-    if (pictureBytes_ + static_cast<size_t>(picture.sizeInBytes()) > budget) {
-        for (auto& [key, other] : cells_) other.picture = QImage();
-        pictureBytes_ = 0;
+bool KeptCells::paint(QPainter& p, quint64 key, const QRect& r, const QRect& place,
+                      const CellLook& l, const QColor& back, size_t keep) {
+    // A picture stands for a text cell copied as it is onto an image of its own format.
+    if (l.text.isEmpty() || l.type == fpSpread::CellTypeCheckBox ||
+        l.type == fpSpread::CellTypeButton || r.isEmpty() || back.alpha() != 255 ||
+        p.opacity() != 1.0 || !p.transform().isIdentity() ||
+        p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        p.layoutDirection() == Qt::RightToLeft)
+        return false;
+    const QPaintDevice* dev = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    if (!dev || dev->devType() != QInternal::Image) return false;
+    const auto* target = static_cast<const QImage*>(dev);
+    if (target->devicePixelRatio() != 1) return false;
+    Cell& c = find(key, l.text, l.font, keep);
+    if (!c.text->usable()) return false;
+    const int flags = hFlags(l.hAlign) | vFlags(l.vAlign);
+    const QRect at = place.translated(-r.topLeft());
+    if (c.picture.size() != r.size() || c.picture.format() != target->format() || c.back != back ||
+        c.fore != l.fore || c.flags != flags || c.place != at) {
+        // Painted as the cell paints on the screen, moved to the origin of a picture of its
+        // own: the same pixels, as cells sit on whole pixels.
+        QImage picture(r.size(), target->format());
+        {
+            QPainter pp(&picture);
+            pp.fillRect(picture.rect(), back);
+            PaintCellContent(pp, QRectF(at), l, kPxPerPt, c.text.get());
+        }
+        c.back = back;
+        c.fore = l.fore;
+        c.flags = flags;
+        c.place = at;
+        // A few screens of pictures at most.
+        pictureBytes_ -= static_cast<size_t>(c.picture.sizeInBytes());
+        c.picture = QImage();
+        const size_t budget = 16 * static_cast<size_t>(target->width()) *
+                              static_cast<size_t>(std::max(1, target->height()));
+        if (pictureBytes_ + static_cast<size_t>(picture.sizeInBytes()) > budget) {
+            for (auto& [k, other] : cells_) other.picture = QImage();
+            pictureBytes_ = 0;
+        }
+        pictureBytes_ += static_cast<size_t>(picture.sizeInBytes());
+        c.picture = std::move(picture);
     }
-    pictureBytes_ += static_cast<size_t>(picture.sizeInBytes());
-    c.picture = std::move(picture);
+    // The picture is opaque: copied, not blended.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(r.topLeft(), c.picture);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return true;
 }
 
 // ---- model -----------------------------------------------------------------------------
@@ -288,22 +328,17 @@ int GridHeader::headerRowAt(int y) const {
     return -1;
 }
 
-// A header cell's text shaped once, kept under `key` in `kept`.
-static const CellText* keptHeaderText(KeptCells& kept, quint64 key, const CellLook& l) {
-    if (l.text.isEmpty()) return nullptr;
-    const CellText* t =
-        kept.find(key, l.text, CellDeviceFont(l.font, kPxPerPt, true), 4096).text.get();
-    return t->usable() ? t : nullptr;
-}
-
 static quint64 cellKey(int a, int b) {
     return (static_cast<quint64>(static_cast<quint32>(a)) << 32) | static_cast<quint32>(b);
 }
 
+// A header cell; `kept`, when given, keeps its picture under `key`.
 static void paintHeaderCell(QPainter& p, const QRect& r, const CellLook& l, const QColor& line,
-                            const CellText* shaped = nullptr) {
-    p.fillRect(r, l.back);
-    PaintCellContent(p, QRectF(r), l, kPxPerPt, shaped);
+                            KeptCells* kept = nullptr, quint64 key = 0) {
+    if (!kept || !kept->paint(p, key, r, r, l, l.back, 4096)) {
+        p.fillRect(r, l.back);
+        PaintCellContent(p, QRectF(r), l, kPxPerPt);
+    }
     p.setPen(line);
     p.drawLine(r.topRight(), r.bottomRight());
     p.drawLine(r.bottomLeft(), r.bottomRight());
@@ -344,16 +379,14 @@ void GridHeader::paintEvent(QPaintEvent* e) {
                 const QRect r(x, ys[static_cast<size_t>(k0)], w,
                               ys[static_cast<size_t>(k1)] - ys[static_cast<size_t>(k0)]);
                 const CellLook l = g_->headerLook(sp->col, k0);
-                paintHeaderCell(p, r.adjusted(0, 0, -1, -1), l, line,
-                                keptHeaderText(kept_, cellKey(k0, sp->col), l));
+                paintHeaderCell(p, r.adjusted(0, 0, -1, -1), l, line, &kept_, cellKey(k0, sp->col));
                 continue;
             }
             const QRect r(sectionViewportPosition(logical), ys[static_cast<size_t>(k)],
                           sectionSize(logical),
                           ys[static_cast<size_t>(k) + 1] - ys[static_cast<size_t>(k)]);
             const CellLook l = g_->headerLook(col, k);
-            paintHeaderCell(p, r.adjusted(0, 0, -1, -1), l, line,
-                            keptHeaderText(kept_, cellKey(k, col), l));
+            paintHeaderCell(p, r.adjusted(0, 0, -1, -1), l, line, &kept_, cellKey(k, col));
         }
     }
 }
@@ -361,8 +394,8 @@ void GridHeader::paintEvent(QPaintEvent* e) {
 void GridHeader::paintSection(QPainter* p, const QRect& rect, int logical) const {
     const int row = logical + 1;
     const CellLook l = g_->rowHeaderLook(row);
-    paintHeaderCell(*p, rect.adjusted(0, 0, -1, -1), l, QColor(0x90, 0x90, 0x90),
-                    keptHeaderText(kept_, cellKey(row, 0), l));
+    paintHeaderCell(*p, rect.adjusted(0, 0, -1, -1), l, QColor(0x90, 0x90, 0x90), &kept_,
+                    cellKey(row, 0));
 }
 
 void GridHeader::mousePressEvent(QMouseEvent* e) {
@@ -457,7 +490,7 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt,
         textRow = first;
     }
     const CellLook& shown = merged ? runLook : l;
-    if (!batched || !paintKept(*p, r, place, col, row, shown, back)) {
+    if (!batched || !kept_.paint(*p, cellKey(row, col), r, place, shown, back, keep())) {
         p->fillRect(r, back);
         if (merged) {
             p->save();
@@ -502,64 +535,18 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt,
     }
 }
 
+size_t GridDelegate::keep() const {
+    const QWidget* vp = g_->view()->viewport();
+    return std::max<size_t>(2048, 4 * static_cast<size_t>(vp->width() / 8 + 1) *
+                                      static_cast<size_t>(vp->height() / 12 + 1));
+}
+
 const CellText* GridDelegate::shapedText(int col, int row, const CellLook& l) const {
     if (l.text.isEmpty() || l.type == fpSpread::CellTypeCheckBox ||
         l.type == fpSpread::CellTypeButton)
         return nullptr;
-    const QWidget* vp = g_->view()->viewport();
-    const size_t keep = std::max<size_t>(2048, 4 * static_cast<size_t>(vp->width() / 8 + 1) *
-                                                   static_cast<size_t>(vp->height() / 12 + 1));
-    const CellText* t =
-        kept_.find(cellKey(row, col), l.text, CellDeviceFont(l.font, kPxPerPt, true), keep)
-            .text.get();
+    const CellText* t = kept_.find(cellKey(row, col), l.text, l.font, keep()).text.get();
     return t->usable() ? t : nullptr;
-}
-
-bool GridDelegate::paintKept(QPainter& p, const QRect& r, const QRect& place, int col, int row,
-                             const CellLook& l, const QColor& back) const {
-    // A picture stands for a text cell copied as it is onto an image of its own format.
-    if (l.text.isEmpty() || l.type == fpSpread::CellTypeCheckBox ||
-        l.type == fpSpread::CellTypeButton || r.isEmpty() || back.alpha() != 255 ||
-        p.opacity() != 1.0 || !p.transform().isIdentity() ||
-        p.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        p.layoutDirection() == Qt::RightToLeft)
-        return false;
-    const QPaintDevice* dev = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
-    if (!dev || dev->devType() != QInternal::Image) return false;
-    const auto* target = static_cast<const QImage*>(dev);
-    if (target->devicePixelRatio() != 1) return false;
-    const QWidget* vp = g_->view()->viewport();
-    const size_t keep = std::max<size_t>(2048, 4 * static_cast<size_t>(vp->width() / 8 + 1) *
-                                                   static_cast<size_t>(vp->height() / 12 + 1));
-    KeptCells::Cell& c =
-        kept_.find(cellKey(row, col), l.text, CellDeviceFont(l.font, kPxPerPt, true), keep);
-    if (!c.text->usable()) return false;
-    const int flags = hFlags(l.hAlign) | vFlags(l.vAlign);
-    const QRect at = place.translated(-r.topLeft());
-    if (c.picture.size() != r.size() || c.picture.format() != target->format() || c.back != back ||
-        c.fore != l.fore || c.flags != flags || c.place != at) {
-        // Painted as the cell paints on the screen, moved to the origin of a picture of its
-        // own: the same pixels, as cells sit on whole pixels.
-        QImage picture(r.size(), target->format());
-        {
-            QPainter pp(&picture);
-            pp.fillRect(picture.rect(), back);
-            PaintCellContent(pp, QRectF(at), l, kPxPerPt, c.text.get());
-        }
-        c.back = back;
-        c.fore = l.fore;
-        c.flags = flags;
-        c.place = at;
-        // A few screens of pictures at most.
-        kept_.setPicture(c, std::move(picture),
-                         4 * static_cast<size_t>(std::max(1, vp->width())) *
-                             static_cast<size_t>(std::max(1, vp->height())) * 4);
-    }
-    // The picture is opaque: copied, not blended.
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(r.topLeft(), c.picture);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    return true;
 }
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

@@ -45,6 +45,7 @@ class CellText {
     bool sameAs(const QString& text, const QFont& font) const {
         return font == font_ && text == text_;
     }
+    bool sameText(const QString& text) const { return text == text_; }
     // Draws into r with horizontal and vertical alignment flags, left to right.
     void draw(QPainter& p, const QRectF& r, int flags) const;
 
@@ -56,24 +57,29 @@ class CellText {
     bool usable_ = true;
 };
 
-// What the screen keeps of its cells between paints, by cell: the text shaped once and, for
-// the grid's cells, the cell as last painted (background and text), copied back while its
-// text, font, colours, alignment and size stay as they were. A paint then pays neither for
-// shaping nor for drawing glyphs again.
+// What the screen keeps of its cells between paints, by cell: the text shaped once and the
+// cell as last painted (background and text), copied back while its text, font, colours,
+// alignment and size stay as they were. A paint then pays neither for shaping nor for
+// drawing glyphs again.
 class KeptCells {
   public:
     struct Cell {
+        QFont font;  // the look's font; the text is shaped in its screen font
         std::unique_ptr<CellText> text;
         QImage picture;
         QColor back, fore;
         int flags = 0;
         QRect place;  // where the text is laid out, from the cell's top left
     };
-    // The cell kept under `key` with the look's text shaped in `deviceFont`; a changed text
-    // or font starts it afresh. Up to `keep` cells are kept.
-    Cell& find(quint64 key, const QString& text, const QFont& deviceFont, size_t keep);
-    // Pictures are dropped, all together, when they hold more than `budget` bytes.
-    void setPicture(Cell& c, QImage picture, size_t budget);
+    // The cell kept under `key` with a look's text in a look's font, shaped for the screen;
+    // a changed text or font starts it afresh. Up to `keep` cells are kept.
+    Cell& find(quint64 key, const QString& text, const QFont& font, size_t keep);
+    // Paints the cell r (background and the look's text laid out in `place`) from its kept
+    // picture, made first when missing or out of date; false, having painted nothing, when
+    // the cell or the device is not one a picture stands for. Pictures are dropped, all
+    // together, when they come to hold a few screens of the device.
+    bool paint(QPainter& p, quint64 key, const QRect& r, const QRect& place, const CellLook& look,
+               const QColor& back, size_t keep);
 
   private:
     std::unordered_map<quint64, Cell> cells_;
@@ -136,7 +142,7 @@ class GridHeader : public QHeaderView {
 
   private:
     fpSpread* g_;
-    mutable KeptCells kept_;  // header texts, shaped once
+    mutable KeptCells kept_;  // header cells, as for the grid's cells
 };
 
 class GridDelegate : public QStyledItemDelegate {
@@ -159,11 +165,7 @@ class GridDelegate : public QStyledItemDelegate {
     // The shaped text of the cell (col, row) for a look, from the cache when the cell's text
     // and font are those it was shaped for; null when it must be drawn plainly.
     const CellText* shapedText(int col, int row, const CellLook& look) const;
-    // Paints the cell r from its kept picture (made first when missing or out of date), its
-    // text laid out in `place`; false when the cell or the device is not one a picture
-    // stands for.
-    bool paintKept(QPainter& p, const QRect& r, const QRect& place, int col, int row,
-                   const CellLook& look, const QColor& back) const;
+    size_t keep() const;  // cells kept: those of a few screens
     fpSpread* g_;
     mutable KeptCells kept_;
 };
