@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -28,13 +29,15 @@ const int kErrBadArgs = 3001;
 // reuses memory that is already mapped instead of page-faulting fresh memory
 // cell by cell; the price is that memory stays with the process.
 //
-// Blocks are cut from 2 MiB pieces mapped whole at once and backed by one large
-// page where the system can: blocks from the general heap cost a page fault for
-// every 4 KiB the first time they are written, and on a loaded or virtual machine
-// that is most of the time a first read of a million rows takes.
+// Blocks are cut from 2 MiB pieces; all but the first ones are mapped whole at once
+// and backed by one large page where the system can: blocks from the general heap
+// cost a page fault for every 4 KiB the first time they are written, and on a
+// loaded or virtual machine that is most of the time a first read of a million
+// rows takes (the copy into 4 KiB pages also misses the address cache more).
 constexpr size_t kBlock = size_t{1} << 16;
 constexpr size_t kPiece = size_t{2} << 20;
 constexpr size_t kBlocksPerPiece = kPiece / kBlock;
+constexpr int kSmallPieces = 2;
 
 struct BlockPool {
     std::mutex lock;
@@ -59,10 +62,15 @@ char* MapPiece() {
     if (const size_t tail = at + 2 * kPiece - (aligned + kPiece))
         munmap(reinterpret_cast<void*>(aligned + kPiece), tail);
     char* p = reinterpret_cast<char*>(aligned);
-    madvise(p, kPiece, MADV_HUGEPAGE);
-    // Mapped in one call instead of a fault a page (kernels before 5.14 refuse it:
-    // the first writes map it then).
-    madvise(p, kPiece, MADV_POPULATE_WRITE);
+    // The first pieces serve the many small results (a login, a lookup) and are mapped
+    // page by page as they are written: a large page costs milliseconds to map. The
+    // pieces after them serve large results and are mapped whole in one call instead
+    // of a fault a page (kernels before 5.14 refuse that: the first writes map it).
+    static std::atomic<int> mapped{0};
+    if (mapped.fetch_add(1) >= kSmallPieces) {
+        madvise(p, kPiece, MADV_HUGEPAGE);
+        madvise(p, kPiece, MADV_POPULATE_WRITE);
+    }
     return p;
 #else
     return static_cast<char*>(::operator new(kPiece, std::align_val_t(kPiece)));
@@ -258,14 +266,24 @@ void Recordset::AppendRow(const char* const* values, const unsigned long* length
     uint32_t pos = 0;
     char* out = Reserve(span + 1, &pos);
     memcpy(out, lo, span);
-    for (unsigned i = 0; i < n; ++i) {
-        if (!values[i]) {
-            PushBegin(0);
-            continue;
+    // The positions go straight into their block, as many at a time as it has room for.
+    constexpr size_t kSlots = size_t{1} << kBeginShift;
+    for (unsigned i = 0; i < n;) {
+        const size_t slot = cells_ & (kSlots - 1);
+        if (slot == 0) NewBeginBlock();
+        uint32_t* begin = begins_.back() + slot;
+        const unsigned m = static_cast<unsigned>(std::min<size_t>(n - i, kSlots - slot));
+        for (unsigned k = 0; k < m; ++k, ++i) {
+            const char* v = values[i];
+            if (!v) {
+                begin[k] = 0;
+                continue;
+            }
+            const size_t at = static_cast<size_t>(v - lo);
+            out[at + lengths[i]] = 0;
+            begin[k] = pos + static_cast<uint32_t>(at);
         }
-        const size_t at = static_cast<size_t>(values[i] - lo);
-        out[at + lengths[i]] = 0;
-        PushBegin(pos + static_cast<uint32_t>(at));
+        cells_ += m;
     }
     textBytes_ += sum;
 }
