@@ -227,6 +227,11 @@ void OpenRecordDialog(RecordDialog* dlg, QWidget* anchor, QWidget* owner, bool s
     if (unloadAfter) platform::UnloadForm(dlg);
 }
 
+void SayChooseRowFirst(const QString& action) {
+    core::MyMsg(QString::fromUtf16(u"먼저 그리드에서 ") + action +
+                QString::fromUtf16(u"할 자료를 선택하세요."));
+}
+
 // --- pick list --------------------------------------------------------------
 
 PickList::PickList(const QString& name, const shell::FormFrame& frame, bool hideWhileVisible)

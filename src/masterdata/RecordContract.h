@@ -322,6 +322,10 @@ class RecordDialog : public shell::BusinessForm {
 void OpenRecordDialog(RecordDialog* dlg, QWidget* anchor, QWidget* owner, bool showContinue,
                       bool tickContinue, bool unloadAfter = true);
 
+// What a list says when an action on a record finds no row chosen: "먼저
+// 그리드에서 " + action ("수정", "복사", "삭제") + "할 자료를 선택하세요.".
+void SayChooseRowFirst(const QString& action);
+
 // --- pick list --------------------------------------------------------------
 
 class PickList : public shell::BusinessForm {
