@@ -23,11 +23,12 @@
 
 int main(int argc, char** argv) {
     core::GuardedApplication app(argc, argv);
+    platform::InstallFontSubstitutes();
+    platform::PrepareFontsInBackground();  // while the settings are read and the database answers
     QCoreApplication::setApplicationName(QString::fromLatin1(core::kAppTitle));
     QCoreApplication::setApplicationVersion(core::AppVersion());
     QApplication::setWindowIcon(
         platform::ProgramIcon());  // message boxes and the desktop's task list
-    platform::InstallFontSubstitutes();
     platform::InstallQtTranslations();
     platform::InstallStartupProbe({"frmLogin", "frmMain"});
 

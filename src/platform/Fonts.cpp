@@ -1,7 +1,9 @@
 #include "platform/Fonts.h"
 
+#include <QFontDatabase>
 #include <QHash>
 #include <QString>
+#include <QThreadPool>
 
 namespace platform {
 
@@ -24,6 +26,13 @@ void InstallFontSubstitutes() {
     QFont::insertSubstitution(QString::fromUtf8("굴림체"), QStringLiteral("NanumGothicCoding"));
     QFont::insertSubstitution(QString::fromUtf8("굴림"), QStringLiteral("NanumGothic"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+}
+
+void PrepareFontsInBackground() {
+    // Shared by every thread and guarded by Qt: the first window finds the list
+    // read. (Opening faces here as well gained nothing: the windows' own thread
+    // makes its font engines anyway and waited on the worker instead.)
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
 }
 
 QStringList StandInFamilies(const QString& family) {

@@ -18,6 +18,12 @@ namespace platform {
 // Call once at start-up, after the application object exists.
 void InstallFontSubstitutes();
 
+// Reads the system's font list on a worker thread: the start-up meanwhile reads
+// its settings and connects to the database, and the first window finds the
+// list ready instead of reading it. Call once, early, after the application
+// object exists.
+void PrepareFontsInBackground();
+
 // The design face followed by its stand-in ("굴림" -> {"굴림", "NanumGothic"}),
 // so a font finds its stand-in without the start-up substitution; a face
 // without a stand-in alone.

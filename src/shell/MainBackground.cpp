@@ -123,6 +123,15 @@ void MainBackground::privBG_ReDrawMainBG() {
         area_->viewport()->update();
         return;
     }
+    if (placement_ != 1 && !logo_.hasAlphaChannel()) {
+        // Opaque tiles from the area's corner are what a brush of the logo paints:
+        // no picture of the whole area to make (a few megabytes on a large
+        // screen, before the main window can show) and none to remake on a resize.
+        composed_ = QPixmap();
+        area_->setBackground(QBrush(logo_));
+        area_->viewport()->update();
+        return;
+    }
     const QSize inner = area_->viewport()->size();
     if (inner.isEmpty()) return;
     QPixmap work(inner);

@@ -48,7 +48,9 @@ class MainBackground : public QObject {
     bool LogoLoaded() const { return logoLoaded_; }
     int Placement() const { return placement_; }
     long BackColor() const { return backColor_; }
-    // What the area shows behind its child windows (null without a logo).
+    // The picture made of the centred logo (or a tiled one with transparent
+    // parts) on the colour, that the area shows behind its child windows; null
+    // without a logo and for opaque tiles, which the area paints from the logo.
     QPixmap Composed() const { return composed_; }
 
   protected:

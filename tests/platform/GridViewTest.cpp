@@ -560,6 +560,17 @@ TEST_F(GridView, CellsPaintedFromKeptPicturesShowWhatTheCellsDraw) {
     sp->SetRowHeight(6, 30);
     sp->SetTypeVAlign(Target::Row(6), fpSpread::VAlignCenter);
     QTableView* v = sp->view();
+    // On the screen: drawn, drawn again and kept, copied from what was kept.
+    const auto onScreen = [&] {
+        vp()->repaint();
+        const QPoint o = vp()->mapTo(host.get(), QPoint(0, 0));
+        return host->screen()
+            ->grabWindow(host->winId(), o.x(), o.y(), vp()->width(), vp()->height())
+            .toImage();
+    };
+    const QImage screen = onScreen();
+    EXPECT_EQ(onScreen(), screen);
+    EXPECT_EQ(onScreen(), screen);
     for (const QImage::Format format :
          {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
         SCOPED_TRACE(format);
@@ -569,11 +580,12 @@ TEST_F(GridView, CellsPaintedFromKeptPicturesShowWhatTheCellsDraw) {
             return img;
         };
         const QImage first = shot();
-        const QImage again = shot();  // from the pictures the first paint kept
-        EXPECT_EQ(again, first);
+        EXPECT_EQ(shot(), first);
+        const QImage kept = shot();
+        EXPECT_EQ(kept, first);
         // Each cell drawn by itself where it stands; the lines on its right and bottom
         // edges are the view's.
-        QImage drawn = again;
+        QImage drawn = kept;
         int cells = 0;
         for (int row = 1; row <= 30; ++row)
             for (int col = 1; col <= 4; ++col) {
@@ -588,18 +600,21 @@ TEST_F(GridView, CellsPaintedFromKeptPicturesShowWhatTheCellsDraw) {
                 int off = 0;
                 for (int y = r.top(); y < r.bottom(); ++y)
                     for (int x = r.left(); x < r.right(); ++x)
-                        off += drawn.pixel(x, y) != again.pixel(x, y);
+                        off += drawn.pixel(x, y) != kept.pixel(x, y);
                 EXPECT_EQ(off, 0) << "col " << col << " row " << row;
                 ++cells;
             }
         EXPECT_GT(cells, 40);
         // Header cells too, their lines aside.
         QHeaderView* hh = v->horizontalHeader();
-        const QImage header = [&] {
+        const auto headerShot = [&] {
             QImage img(hh->viewport()->size(), format);
             hh->viewport()->render(&img);
             return img;
-        }();
+        };
+        const QImage header = headerShot();
+        EXPECT_EQ(headerShot(), header);
+        EXPECT_EQ(headerShot(), header);
         QImage headerDrawn = header;
         for (int col = 1; col <= 4; ++col) {
             const QRect r(hh->sectionViewportPosition(col - 1), 0, hh->sectionSize(col - 1) - 1,

@@ -26,7 +26,8 @@ struct Frame {
         area.resize(700, 500);
         area.show();
     }
-    QRgb at(const MainBackground& bg, int x, int y) { return bg.Composed().toImage().pixel(x, y); }
+    // What the area shows behind its child windows.
+    QRgb at(int x, int y) { return area.viewport()->grab().toImage().pixel(x, y); }
 };
 
 }  // namespace
@@ -48,16 +49,19 @@ TEST(MainBackground, DefaultsTilingAndStoredPlacement) {
         EXPECT_TRUE(bg.LogoLoaded());
         EXPECT_EQ(bg.Placement(), c.expect) << (c.placement ? c.placement : "missing");
         EXPECT_EQ(bg.BackColor(), 15856113);
-        ASSERT_EQ(bg.Composed().size(), f.area.viewport()->size());
-        if (c.expect == 0) {  // a tile at the corner and the next one beside it
-            EXPECT_EQ(f.at(bg, 120, 50), logo.pixel(120, 50));
-            EXPECT_EQ(f.at(bg, logo.width() + 120, 50), logo.pixel(120, 50));
+        const QSize inner = f.area.viewport()->size();
+        ASSERT_LT(logo.width() + 120, inner.width());
+        ASSERT_LT(logo.height() + 50, inner.height());
+        if (c.expect == 0) {  // a tile at the corner, the next ones beside and below it
+            EXPECT_EQ(f.at(120, 50), logo.pixel(120, 50));
+            EXPECT_EQ(f.at(logo.width() + 120, 50), logo.pixel(120, 50));
+            EXPECT_EQ(f.at(120, logo.height() + 50), logo.pixel(120, 50));
         } else {
-            const QSize inner = f.area.viewport()->size();
+            ASSERT_EQ(bg.Composed().size(), inner);
             const int x = (inner.width() - logo.width()) / 2;
             const int y = (inner.height() - logo.height()) / 2;
-            EXPECT_EQ(f.at(bg, x + 150, y + 100), logo.pixel(150, 100));
-            EXPECT_EQ(QColor(f.at(bg, 2, 2)), QColor(241, 241, 241));
+            EXPECT_EQ(f.at(x + 150, y + 100), logo.pixel(150, 100));
+            EXPECT_EQ(QColor(f.at(2, 2)), QColor(241, 241, 241));
         }
     }
 }
@@ -80,7 +84,7 @@ TEST(MainBackground, MenuCommands) {
     EXPECT_FALSE(StoredBg(BgKeyColor()));
     bg.privBG_MenuCmd(6);
     EXPECT_EQ(StoredBg(BgKeyColor()), QString::number(platform::RGBNum(10, 20, 30)));
-    EXPECT_EQ(QColor(f.at(bg, 1, 1)), QColor(10, 20, 30));
+    EXPECT_EQ(QColor(f.at(1, 1)), QColor(10, 20, 30));
     EXPECT_TRUE(seams.shown.isEmpty());
     EXPECT_EQ(seams.colorTitles,
               QStringList(2, QString::fromUtf8("배경색상 선택")));  // the dialog shows its title
@@ -131,6 +135,7 @@ TEST(MainBackground, MenuCommands) {
 
 TEST(MainBackground, MinimisedFrameIsNotRedrawn) {
     Frame f;
+    platform::SaveSetting(BgSettingsApp(), BgSettingsSection(), BgKeyPlacement(), "1");
     MainBackground bg(&f.area);
     bg.privBG_ReDrawMainBG();
     const QSize before = bg.Composed().size();

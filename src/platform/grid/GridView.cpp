@@ -218,8 +218,8 @@ KeptCells::Cell& KeptCells::find(quint64 key, const QString& text, const QFont& 
 }
 
 bool KeptCells::paint(QPainter& p, quint64 key, const QRect& r, const QRect& place,
-                      const CellLook& l, const QColor& back, size_t keep) {
-    // A picture stands for a text cell copied as it is onto an image of its own format.
+                      const CellLook& l, const QColor& back, size_t keep, const QRect& whole) {
+    // A picture stands for a text cell copied as it is from and to an image of one format.
     if (l.text.isEmpty() || l.type == fpSpread::CellTypeCheckBox ||
         l.type == fpSpread::CellTypeButton || r.isEmpty() || back.alpha() != 255 ||
         p.opacity() != 1.0 || !p.transform().isIdentity() ||
@@ -229,41 +229,49 @@ bool KeptCells::paint(QPainter& p, quint64 key, const QRect& r, const QRect& pla
     const QPaintDevice* dev = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
     if (!dev || dev->devType() != QInternal::Image) return false;
     const auto* target = static_cast<const QImage*>(dev);
-    if (target->devicePixelRatio() != 1) return false;
+    const QTransform& toDevice = p.deviceTransform();
+    if (target->devicePixelRatio() != 1 || toDevice.type() > QTransform::TxTranslate) return false;
     Cell& c = find(key, l.text, l.font, keep);
     if (!c.text->usable()) return false;
     const int flags = hFlags(l.hAlign) | vFlags(l.vAlign);
     const QRect at = place.translated(-r.topLeft());
-    if (c.picture.size() != r.size() || c.picture.format() != target->format() || c.back != back ||
-        c.fore != l.fore || c.flags != flags || c.place != at) {
-        // Painted as the cell paints on the screen, moved to the origin of a picture of its
-        // own: the same pixels, as cells sit on whole pixels.
-        QImage picture(r.size(), target->format());
-        {
-            QPainter pp(&picture);
-            pp.fillRect(picture.rect(), back);
-            PaintCellContent(pp, QRectF(at), l, kPxPerPt, c.text.get());
-        }
-        c.back = back;
-        c.fore = l.fore;
-        c.flags = flags;
-        c.place = at;
-        // A few screens of pictures at most.
-        pictureBytes_ -= static_cast<size_t>(c.picture.sizeInBytes());
-        c.picture = QImage();
-        const size_t budget = 16 * static_cast<size_t>(target->width()) *
-                              static_cast<size_t>(std::max(1, target->height()));
-        if (pictureBytes_ + static_cast<size_t>(picture.sizeInBytes()) > budget) {
-            for (auto& [k, other] : cells_) other.picture = QImage();
-            pictureBytes_ = 0;
-        }
-        pictureBytes_ += static_cast<size_t>(picture.sizeInBytes());
-        c.picture = std::move(picture);
+    if (c.picture.size() == r.size() && c.picture.format() == target->format() && c.back == back &&
+        c.fore == l.fore && c.flags == flags && c.place == at) {
+        // The picture is opaque: copied, not blended.
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(r.topLeft(), c.picture);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return true;
     }
-    // The picture is opaque: copied, not blended.
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(r.topLeft(), c.picture);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.fillRect(r, back);
+    if (place != r) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+    }
+    PaintCellContent(p, QRectF(place), l, kPxPerPt, c.text.get());
+    if (place != r) p.restore();
+    // A cell painted again as it was is kept as the device now shows it, when all of it was
+    // painted: a new query's cells cost no more than before, a repaint of them much less.
+    const QRect onDevice = toDevice.mapRect(r);
+    if (c.paints++ == 0 || !whole.contains(r) || p.hasClipping() ||
+        !target->rect().contains(onDevice))
+        return true;
+    c.back = back;
+    c.fore = l.fore;
+    c.flags = flags;
+    c.place = at;
+    // A few screens of pictures at most.
+    pictureBytes_ -= static_cast<size_t>(c.picture.sizeInBytes());
+    c.picture = QImage();
+    const size_t bytes = 4 * static_cast<size_t>(r.width()) * static_cast<size_t>(r.height());
+    const size_t budget =
+        16 * static_cast<size_t>(target->width()) * static_cast<size_t>(target->height());
+    if (pictureBytes_ + bytes > budget) {
+        for (auto& [k, other] : cells_) other.picture = QImage();
+        pictureBytes_ = 0;
+    }
+    c.picture = target->copy(onDevice);
+    pictureBytes_ += static_cast<size_t>(c.picture.sizeInBytes());
     return true;
 }
 
@@ -334,8 +342,9 @@ static quint64 cellKey(int a, int b) {
 
 // A header cell; `kept`, when given, keeps its picture under `key`.
 static void paintHeaderCell(QPainter& p, const QRect& r, const CellLook& l, const QColor& line,
-                            KeptCells* kept = nullptr, quint64 key = 0) {
-    if (!kept || !kept->paint(p, key, r, r, l, l.back, 4096)) {
+                            KeptCells* kept = nullptr, quint64 key = 0,
+                            const QRect& whole = QRect()) {
+    if (!kept || !kept->paint(p, key, r, r, l, l.back, 4096, whole)) {
         p.fillRect(r, l.back);
         PaintCellContent(p, QRectF(r), l, kPxPerPt);
     }
@@ -345,6 +354,7 @@ static void paintHeaderCell(QPainter& p, const QRect& r, const CellLook& l, cons
 }
 
 void GridHeader::paintEvent(QPaintEvent* e) {
+    paintArea_ = e->region().rectCount() == 1 ? e->region().boundingRect() : QRect();
     if (orientation() == Qt::Vertical) {
         QHeaderView::paintEvent(e);
         return;
@@ -379,14 +389,16 @@ void GridHeader::paintEvent(QPaintEvent* e) {
                 const QRect r(x, ys[static_cast<size_t>(k0)], w,
                               ys[static_cast<size_t>(k1)] - ys[static_cast<size_t>(k0)]);
                 const CellLook l = g_->headerLook(sp->col, k0);
-                paintHeaderCell(p, r.adjusted(0, 0, -1, -1), l, line, &kept_, cellKey(k0, sp->col));
+                paintHeaderCell(p, r.adjusted(0, 0, -1, -1), l, line, &kept_, cellKey(k0, sp->col),
+                                paintArea_);
                 continue;
             }
             const QRect r(sectionViewportPosition(logical), ys[static_cast<size_t>(k)],
                           sectionSize(logical),
                           ys[static_cast<size_t>(k) + 1] - ys[static_cast<size_t>(k)]);
             const CellLook l = g_->headerLook(col, k);
-            paintHeaderCell(p, r.adjusted(0, 0, -1, -1), l, line, &kept_, cellKey(k, col));
+            paintHeaderCell(p, r.adjusted(0, 0, -1, -1), l, line, &kept_, cellKey(k, col),
+                            paintArea_);
         }
     }
 }
@@ -395,7 +407,7 @@ void GridHeader::paintSection(QPainter* p, const QRect& rect, int logical) const
     const int row = logical + 1;
     const CellLook l = g_->rowHeaderLook(row);
     paintHeaderCell(*p, rect.adjusted(0, 0, -1, -1), l, QColor(0x90, 0x90, 0x90), &kept_,
-                    cellKey(row, 0));
+                    cellKey(row, 0), paintArea_);
 }
 
 void GridHeader::mousePressEvent(QMouseEvent* e) {
@@ -490,7 +502,8 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt,
         textRow = first;
     }
     const CellLook& shown = merged ? runLook : l;
-    if (!batched || !kept_.paint(*p, cellKey(row, col), r, place, shown, back, keep())) {
+    if (!batched ||
+        !kept_.paint(*p, cellKey(row, col), r, place, shown, back, keep(), view->paintArea)) {
         p->fillRect(r, back);
         if (merged) {
             p->save();
@@ -957,6 +970,7 @@ void GridView::paintEvent(QPaintEvent* e) {
         }
     }
     linesAfterCells = vp->devicePixelRatio() == 1;
+    paintArea = e->region().rectCount() == 1 ? e->region().boundingRect() : QRect();
     focusRect = QRect();
     QTableView::paintEvent(e);
     if (linesAfterCells) paintGridLines(e->region());

@@ -70,16 +70,18 @@ class KeptCells {
         QColor back, fore;
         int flags = 0;
         QRect place;  // where the text is laid out, from the cell's top left
+        int paints = 0;
     };
     // The cell kept under `key` with a look's text in a look's font, shaped for the screen;
     // a changed text or font starts it afresh. Up to `keep` cells are kept.
     Cell& find(quint64 key, const QString& text, const QFont& font, size_t keep);
-    // Paints the cell r (background and the look's text laid out in `place`) from its kept
-    // picture, made first when missing or out of date; false, having painted nothing, when
-    // the cell or the device is not one a picture stands for. Pictures are dropped, all
-    // together, when they come to hold a few screens of the device.
+    // Paints the cell r: its background and the look's text laid out in `place`, from its
+    // kept picture when it has one that is up to date. A cell painted again unchanged, all
+    // of it inside `whole` (the area being painted), is kept as the device then shows it.
+    // False, having painted nothing, when the cell or the device is not one a picture
+    // stands for. Pictures are dropped, all together, when they come to hold a few screens.
     bool paint(QPainter& p, quint64 key, const QRect& r, const QRect& place, const CellLook& look,
-               const QColor& back, size_t keep);
+               const QColor& back, size_t keep, const QRect& whole);
 
   private:
     std::unordered_map<quint64, Cell> cells_;
@@ -143,6 +145,7 @@ class GridHeader : public QHeaderView {
   private:
     fpSpread* g_;
     mutable KeptCells kept_;  // header cells, as for the grid's cells
+    QRect paintArea_;         // what the paint in progress covers whole, if one rectangle
 };
 
 class GridDelegate : public QStyledItemDelegate {
@@ -195,6 +198,7 @@ class GridView : public QTableView {
     // after the cells instead of by every cell.
     bool linesAfterCells = false;
     QRect focusRect;  // the focused cell's frame, drawn over the lines
+    QRect paintArea;  // what the paint in progress covers whole, if one rectangle
 
   protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers mods) override;
