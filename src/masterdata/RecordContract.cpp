@@ -137,28 +137,34 @@ void RecordDialog::Window_Unload(bool& cancel) {
 }
 
 void RecordDialog::SetupAutoCode(QCheckBox* chk, controls::HCText* codeBox,
-                                 const QString& settingKey) {
+                                 const QString& settingKey, AutoCodeRules rules) {
     autoCode_ = chk;
     codeBox_ = codeBox;
     autoCodeKey_ = settingKey;
+    autoCodeRules_ = rules;
     // Going to the box to tick it is the way out of a code the check refuses:
     // the code box's leave check does not stand in the way (the save checks
     // the code again).
     platform::SetCausesValidation(chk, false);
     connect(chk, &QCheckBox::toggled, this, &RecordDialog::OnAutoCodeChanged);
     connect(codeBox, &controls::HCText::KeyPress, this, [this](int& keyAscii) {
-        if (mode_ == rmEdit && keyAscii != 0)
+        if (keyAscii == 0 || !codeBox_->Locked()) return;
+        if (mode_ == rmEdit)
             core::MyMsg(QString::fromUtf16(u"코드는 수정할 수 없습니다."));
+        else if (autoCodeRules_.saysWhileTicked)
+            core::MyMsg(QString::fromUtf16(u"자동에 체크된 경우 코드는 입력할 수 없습니다."));
     });
 }
 
 void RecordDialog::LoadAutoCode() {
     autoCode_->setChecked(true);
     if (platform::GetSetting(core::gSession().gAppName, QStringLiteral("Config"), autoCodeKey_,
-                             QStringLiteral("1")) == u"0")
+                             QStringLiteral("1")) == u"0") {
         autoCode_->setChecked(false);  // not visible yet: nothing stored, no focus move
-    else
+    } else {
+        codeBox_->setLocked(true);
         SetCodeTabStop(false);
+    }
 }
 
 void RecordDialog::LockCodeForEdit() {
@@ -179,10 +185,11 @@ void RecordDialog::OnAutoCodeChanged() {
     if (!autoCode_->isEnabled()) return;
     codeBox_->setLocked(ticked);
     SetCodeTabStop(!ticked);
-    if (ticked)
-        codeBox_->setText(QString());
-    else if (isVisible())
+    if (ticked) {
+        if (autoCodeRules_.emptiesCode) codeBox_->setText(QString());
+    } else if (isVisible()) {
         codeBox_->setFocus();
+    }
 }
 
 void RecordDialog::Form_KeyDown(int& keyCode, int shift) {

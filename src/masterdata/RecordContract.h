@@ -161,6 +161,12 @@ inline constexpr FieldOf<CompanyValues> kCompanyFields[] = {
 // The postal code is stored cut to 7 bytes (the box sets no limit of its own).
 void CutZipcode(CompanyValues& v);
 
+// What the automatic-code box does beyond locking the code box.
+struct AutoCodeRules {
+    bool emptiesCode = true;       // ticking it empties the code box
+    bool saysWhileTicked = false;  // typing into the box it locks says so
+};
+
 class RecordDialog : public shell::BusinessForm {
     Q_OBJECT
   public:
@@ -271,17 +277,20 @@ class RecordDialog : public shell::BusinessForm {
     // F2 saves, whatever modifiers are held; Alt+C closes.
     void Form_KeyDown(int& keyCode, int shift) override;
 
-    // The automatic-code box "자동(&A)" and the code box it governs, wired once
-    // in the constructor; `settingKey` names its stored state (section
-    // "Config"). Ticking it locks and empties the code box and takes it out of
-    // the tab order; unticking unlocks it, puts it back and, while the dialog
-    // is shown, gives it the focus. Moving the focus to it runs no leave
-    // check of the code box. Only a change made while the dialog is
-    // shown is stored; a disabled box (edit mode) changes nothing more. In
-    // edit mode every key typed into the code box says it cannot change.
-    void SetupAutoCode(QCheckBox* chk, controls::HCText* codeBox, const QString& settingKey);
+    // The automatic-code box and the code box it governs, wired once in the
+    // constructor; `settingKey` names its stored state (section "Config").
+    // Ticking it locks the code box (emptying it as `rules` say) and takes it
+    // out of the tab order; unticking unlocks it, puts it back and, while the
+    // dialog is shown, gives it the focus. Moving the focus to it runs no
+    // leave check of the code box. Only a change made while the dialog is
+    // shown is stored; a disabled box (edit mode) changes nothing more. A key
+    // typed into the locked code box says, in edit mode, that the code cannot
+    // change, otherwise (as `rules` say) that the automatic code is on.
+    void SetupAutoCode(QCheckBox* chk, controls::HCText* codeBox, const QString& settingKey,
+                       AutoCodeRules rules = {});
     // Load step: the stored state (default "1"); a stored "0" unticks the box
-    // without storing it and without moving the focus.
+    // without storing it and without moving the focus, any other locks the
+    // code box.
     void LoadAutoCode();
     // Edit-mode step of SetFormMode: the code box locked and out of the tab
     // order, the automatic-code box disabled.
@@ -304,6 +313,7 @@ class RecordDialog : public shell::BusinessForm {
     QCheckBox* autoCode_ = nullptr;
     controls::HCText* codeBox_ = nullptr;
     QString autoCodeKey_;
+    AutoCodeRules autoCodeRules_;
 };
 
 // The opener's steps 3 to 6 (after SetFormMode): the continue box, placing the
