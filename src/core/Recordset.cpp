@@ -171,20 +171,31 @@ int Field::DefinedSize() const { return rs_->sizes_[static_cast<size_t>(index_)]
 
 // ---------------------------------------------------------------- building
 
-static_assert(sizeof(uint32_t) << 14 == 1u << 16, "a block of begin positions fills one block");
+static_assert(sizeof(uint32_t) << 14 == 1u << 16, "a block of row positions fills one block");
+static_assert(sizeof(uint16_t) << 15 == 1u << 16, "a block of field offsets fills one block");
+
+namespace {
+// A NULL or empty cell among the cells appended one by one.
+const unsigned long kNoText = std::numeric_limits<unsigned long>::max();
+}  // namespace
 
 Recordset::~Recordset() { ReleaseStorage(); }
 
 void Recordset::ReleaseStorage() {
     std::vector<void*> pooled;
     pooled.swap(pooled_);
-    pooled.insert(pooled.end(), begins_.begin(), begins_.end());
+    pooled.insert(pooled.end(), pieces_.begin(), pieces_.end());
+    pooled.insert(pooled.end(), offsets_.begin(), offsets_.end());
     GiveBlocks(pooled);
     for (void* p : own_) ::operator delete(p);
     std::vector<void*>().swap(own_);
     std::vector<char*>().swap(blocks_);
-    std::vector<uint32_t*>().swap(begins_);
-    cells_ = 0;
+    std::vector<uint32_t*>().swap(pieces_);
+    std::vector<uint16_t*>().swap(offsets_);
+    std::vector<uint32_t>().swap(longRows_);
+    std::string().swap(pending_);
+    std::vector<unsigned long>().swap(pendingLengths_);
+    built_ = 0;
     next_ = 0;
     allocated_ = 0;
     textBytes_ = 0;
@@ -197,8 +208,6 @@ void Recordset::AppendField(const QString& name, int definedSize) {
     // Two fields of one name: the name finds the first.
     if (!byName_.contains(key)) byName_.insert(key, static_cast<int>(names_.size() - 1));
 }
-
-void Recordset::NewBeginBlock() { begins_.push_back(static_cast<uint32_t*>(TakeBlock())); }
 
 char* Recordset::Reserve(size_t need, uint32_t* pos) {
     const size_t block = static_cast<size_t>(next_ >> kBlockShift);
@@ -213,7 +222,7 @@ char* Recordset::Reserve(size_t need, uint32_t* pos) {
     if (first) ++need;  // position 0: the empty text
     const size_t start = blocks_.size();
     const size_t span = std::max<size_t>(1, (need + kBlockSize - 1) / kBlockSize);
-    if ((static_cast<uint64_t>(start + span) << kBlockShift) > std::numeric_limits<uint32_t>::max())
+    if ((static_cast<uint64_t>(start + span) << kBlockShift) > kLongRow)
         throw AppError(7, "Out of memory");
     char* p;
     if (need <= kBlockSize) {
@@ -238,57 +247,83 @@ char* Recordset::Reserve(size_t need, uint32_t* pos) {
     return p + (at - (static_cast<uint64_t>(start) << kBlockShift));
 }
 
+void Recordset::CommitRow(const char* lo, size_t span, const char* const* values,
+                          const unsigned long* lengths) {
+    const unsigned n = static_cast<unsigned>(names_.size());
+    uint32_t pos = 0;
+    char* out = nullptr;
+    if (lo) {
+        out = Reserve(span + 1, &pos);
+        memcpy(out, lo, span);
+    }
+    // A zero byte after every field ends its text in the copy.
+    size_t sum = 0;
+    uint32_t piece = pos;
+    const bool longRow = span >= kEmpty;  // offsets would not fit in 16 bits
+    if (longRow) {
+        piece = kLongRow | static_cast<uint32_t>(longRows_.size() / n);
+        for (unsigned i = 0; i < n; ++i) {
+            const size_t at = values[i] ? static_cast<size_t>(values[i] - lo) : 0;
+            if (values[i]) out[at + lengths[i]] = 0, sum += lengths[i];
+            longRows_.push_back(values[i] ? pos + static_cast<uint32_t>(at) : 0);
+        }
+    }
+    // The offsets go straight into their block, as many at a time as it has room for.
+    constexpr size_t kSlots = size_t{1} << kOffsetShift;
+    size_t cell = built_ * n;
+    for (unsigned i = 0; i < n;) {
+        const size_t slot = cell & (kSlots - 1);
+        if (slot == 0) offsets_.push_back(static_cast<uint16_t*>(TakeBlock()));
+        uint16_t* offset = offsets_.back() + slot;
+        const unsigned m = static_cast<unsigned>(std::min<size_t>(n - i, kSlots - slot));
+        for (unsigned k = 0; k < m; ++k, ++i) {
+            const char* v = values[i];
+            if (!v || longRow) {
+                offset[k] = kEmpty;
+                continue;
+            }
+            const size_t at = static_cast<size_t>(v - lo);
+            out[at + lengths[i]] = 0;
+            sum += lengths[i];
+            offset[k] = static_cast<uint16_t>(at);
+        }
+        cell += m;
+    }
+    const size_t slot = built_ & ((size_t{1} << kRowShift) - 1);
+    if (slot == 0) pieces_.push_back(static_cast<uint32_t*>(TakeBlock()));
+    pieces_.back()[slot] = piece;
+    ++built_;
+    textBytes_ += sum;
+}
+
 void Recordset::AppendRow(const char* const* values, const unsigned long* lengths, unsigned n) {
     // The client library hands a row's fields in order inside the one buffer they came
     // in, each after its length (1 to 9 bytes; a NULL is one byte). Such a row is copied
-    // in one piece; a zero byte written after every field ends its text in the copy.
+    // in one piece; any other goes cell by cell.
+    bool apart = n == static_cast<unsigned>(names_.size()) && pendingLengths_.empty();
     const char* lo = nullptr;
     const char* end = nullptr;
     unsigned last = 0;
-    size_t sum = 0;
-    for (unsigned i = 0; i < n; ++i) {
+    for (unsigned i = 0; apart && i < n; ++i) {
         const char* v = values[i];
         if (!v) continue;
         if (lo && (v <= end || static_cast<size_t>(v - end) > 9 * static_cast<size_t>(i - last))) {
-            lo = nullptr;
+            apart = false;
             break;
         }
         if (!lo) lo = v;
         end = v + lengths[i];
         last = i;
-        sum += lengths[i];
     }
-    if (!lo) {
-        for (unsigned i = 0; i < n; ++i) AppendCell(values[i], values[i] ? lengths[i] : 0);
+    if (apart) {
+        CommitRow(lo, static_cast<size_t>(end - lo), values, lengths);
         return;
     }
-    const size_t span = static_cast<size_t>(end - lo);
-    uint32_t pos = 0;
-    char* out = Reserve(span + 1, &pos);
-    memcpy(out, lo, span);
-    // The positions go straight into their block, as many at a time as it has room for.
-    constexpr size_t kSlots = size_t{1} << kBeginShift;
-    for (unsigned i = 0; i < n;) {
-        const size_t slot = cells_ & (kSlots - 1);
-        if (slot == 0) NewBeginBlock();
-        uint32_t* begin = begins_.back() + slot;
-        const unsigned m = static_cast<unsigned>(std::min<size_t>(n - i, kSlots - slot));
-        for (unsigned k = 0; k < m; ++k, ++i) {
-            const char* v = values[i];
-            if (!v) {
-                begin[k] = 0;
-                continue;
-            }
-            const size_t at = static_cast<size_t>(v - lo);
-            out[at + lengths[i]] = 0;
-            begin[k] = pos + static_cast<uint32_t>(at);
-        }
-        cells_ += m;
-    }
-    textBytes_ += sum;
+    for (unsigned i = 0; i < n; ++i) AppendCell(values[i], values[i] ? lengths[i] : 0);
 }
 
 void Recordset::AppendCell(const char* bytes, size_t len) {
+    if (names_.isEmpty()) return;  // no row to hold it
     if (!bytes) len = 0;
     if (len) {
         if (const void* zero = memchr(bytes, 0, len))
@@ -296,16 +331,33 @@ void Recordset::AppendCell(const char* bytes, size_t len) {
         while (len && bytes[0] == ' ') ++bytes, --len;
         while (len && bytes[len - 1] == ' ') --len;
     }
-    if (!len) {
-        PushBegin(0);
-        return;
+    if (len) {
+        pending_.append(bytes, len);
+        pending_.push_back('\0');
     }
-    uint32_t pos = 0;
-    char* out = Reserve(len + 1, &pos);
-    memcpy(out, bytes, len);
-    out[len] = 0;
-    textBytes_ += len;
-    PushBegin(pos);
+    pendingLengths_.push_back(len ? static_cast<unsigned long>(len) : kNoText);
+    if (pendingLengths_.size() == static_cast<size_t>(names_.size())) AppendPending();
+}
+
+void Recordset::AppendPending() {
+    // The pending texts lie one after the other, each with its zero byte: one piece.
+    const size_t n = pendingLengths_.size();
+    std::vector<const char*> values(n);
+    std::vector<unsigned long> lengths(n);
+    const char* lo = nullptr;
+    const char* end = nullptr;
+    size_t at = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (pendingLengths_[i] == kNoText) continue;
+        values[i] = pending_.data() + at;
+        lengths[i] = pendingLengths_[i];
+        if (!lo) lo = values[i];
+        end = values[i] + lengths[i];
+        at += lengths[i] + 1;
+    }
+    CommitRow(lo, static_cast<size_t>(end - lo), values.data(), lengths.data());
+    pending_.clear();
+    pendingLengths_.clear();
 }
 
 void Recordset::AppendCell(const QString& text) {
@@ -315,9 +367,9 @@ void Recordset::AppendCell(const QString& text) {
 
 void Recordset::FinishBuild() {
     // A partial last row is dropped so every row has all its cells.
-    const size_t n = static_cast<size_t>(names_.size());
-    rows_ = n ? static_cast<int>(cells_ / n) : 0;
-    cells_ = static_cast<size_t>(rows_) * n;
+    pending_.clear();
+    pendingLengths_.clear();
+    rows_ = names_.isEmpty() ? 0 : static_cast<int>(built_);
     pos_ = 0;
 }
 
@@ -376,18 +428,25 @@ Field Recordset::Fields(const QString& name) const {
 }
 
 const char* Recordset::CellData(int row, int col, size_t* len) const {
-    const size_t k =
-        static_cast<size_t>(row) * static_cast<size_t>(names_.size()) + static_cast<size_t>(col);
-    const uint32_t begin = Begin(k);
+    const size_t n = static_cast<size_t>(names_.size());
+    const uint32_t piece = PieceOf(static_cast<size_t>(row));
+    uint32_t begin;
+    if (piece & kLongRow) {
+        begin = longRows_[(piece & ~kLongRow) * n + static_cast<size_t>(col)];
+    } else {
+        const size_t k = static_cast<size_t>(row) * n + static_cast<size_t>(col);
+        const uint16_t offset = offsets_[k >> kOffsetShift][k & ((size_t{1} << kOffsetShift) - 1)];
+        begin = offset == kEmpty ? 0 : piece + offset;
+    }
     if (begin == 0) {
         *len = 0;
         return "";
     }
     const char* p = blocks_[begin >> kBlockShift] + (begin & (kBlockSize - 1));
     while (*p == ' ') ++p;
-    size_t n = strlen(p);
-    while (n && p[n - 1] == ' ') --n;
-    *len = n;
+    size_t m = strlen(p);
+    while (m && p[m - 1] == ' ') --m;
+    *len = m;
     return p;
 }
 
@@ -423,9 +482,11 @@ std::string_view Recordset::CellView(int row, int col) const {
 }
 
 size_t Recordset::OverheadBytes() const {
-    size_t n = sizeof(*this) + begins_.size() * (sizeof(uint32_t) << kBeginShift) +
-               begins_.capacity() * sizeof(void*) + blocks_.capacity() * sizeof(void*) +
-               pooled_.capacity() * sizeof(void*) + own_.capacity() * sizeof(void*) +
+    size_t n = sizeof(*this) + (pieces_.size() + offsets_.size()) * kBlockSize +
+               pieces_.capacity() * sizeof(void*) + offsets_.capacity() * sizeof(void*) +
+               blocks_.capacity() * sizeof(void*) + pooled_.capacity() * sizeof(void*) +
+               own_.capacity() * sizeof(void*) + longRows_.capacity() * sizeof(uint32_t) +
+               pending_.capacity() + pendingLengths_.capacity() * sizeof(unsigned long) +
                view_.capacity() * sizeof(int) + sizes_.capacity() * sizeof(int) +
                (allocated_ - textBytes_);
     for (const QString& s : names_) n += sizeof(QString) + static_cast<size_t>(s.size()) * 2 * 2;

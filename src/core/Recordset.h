@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -115,39 +116,45 @@ class Recordset {
     std::vector<int> sizes_;
     QHash<QString, int> byName_;  // case-folded name -> first field of that name
 
-    // Cell texts live in 64 KiB blocks, each text followed by a zero byte; a cell is
-    // found by its 32-bit position: block number in the high 16 bits, offset in the
-    // low 16. A row read from the server is copied as the one piece it arrives in
-    // (the bytes between its fields become the zero bytes), so a row costs one copy
-    // and a position per field; blanks at both ends are skipped when a value is read.
-    // A piece longer than a block gets memory of its own that spans several block
-    // numbers. Position 0 is the empty text (NULL and "" cells). Blocks go back to a
-    // small pool when a Recordset goes, so the next result reuses memory that is
-    // already mapped instead of page-faulting fresh memory.
+    // Cell texts live in 64 KiB blocks, each text followed by a zero byte, a row's
+    // texts together in one piece: a row read from the server is copied as the one
+    // piece it arrives in (the bytes between its fields become the zero bytes), so a
+    // row costs one copy, a 32-bit position and a 16-bit offset per field. Blanks at
+    // both ends are skipped when a value is read. A position holds the block number
+    // in its high bits and the offset in the low 16; a piece longer than a block gets
+    // memory of its own that spans several block numbers, and a row of 64 KiB or
+    // more keeps a full position per field in a table of its own. Position 0 is the
+    // empty text. Blocks go back to a small pool when a Recordset goes, so the next
+    // result reuses memory that is already mapped instead of page-faulting it afresh.
     static constexpr int kBlockShift = 16;
     static constexpr uint32_t kBlockSize = 1u << kBlockShift;
-    static constexpr int kBeginShift = 14;  // begin positions: 16384 in a block
+    static constexpr int kRowShift = 14;            // row positions: 16384 in a block
+    static constexpr int kOffsetShift = 15;         // field offsets: 32768 in a block
+    static constexpr uint32_t kLongRow = 1u << 31;  // marks a row position: index of a long row
+    static constexpr uint16_t kEmpty = 0xFFFF;      // a field offset: NULL or ""
     void ReleaseStorage();
     // Room for `need` bytes in one piece; *pos is the position of its first byte.
     char* Reserve(size_t need, uint32_t* pos);
-    void PushBegin(uint32_t begin) {
-        const size_t slot = cells_ & ((1u << kBeginShift) - 1);
-        if (slot == 0) NewBeginBlock();
-        begins_.back()[slot] = begin;
-        ++cells_;
+    // A row of FieldCount() fields whose texts lie in one buffer from `lo`, in order
+    // and apart; `span` bytes from lo cover them all.
+    void CommitRow(const char* lo, size_t span, const char* const* values,
+                   const unsigned long* lengths);
+    void AppendPending();
+    uint32_t PieceOf(size_t row) const {
+        return pieces_[row >> kRowShift][row & ((1u << kRowShift) - 1)];
     }
-    void NewBeginBlock();
-    std::vector<char*> blocks_;      // the address of every block number
-    std::vector<void*> pooled_;      // 64 KiB blocks taken from the pool
-    std::vector<void*> own_;         // memory of pieces longer than a block
-    std::vector<uint32_t*> begins_;  // begin position of every cell
-    uint64_t next_ = 0;              // position of the next free byte
-    size_t allocated_ = 0;           // bytes of blocks_ and own_
-    size_t cells_ = 0;
+    std::vector<char*> blocks_;       // the address of every block number
+    std::vector<void*> pooled_;       // 64 KiB blocks taken from the pool
+    std::vector<void*> own_;          // memory of pieces longer than a block
+    std::vector<uint32_t*> pieces_;   // position of every row's piece
+    std::vector<uint16_t*> offsets_;  // offset of every field in its row's piece
+    std::vector<uint32_t> longRows_;  // positions of the fields of long rows
+    std::string pending_;             // cells appended one by one, until a row is whole
+    std::vector<unsigned long> pendingLengths_;
+    uint64_t next_ = 0;     // position of the next free byte
+    size_t allocated_ = 0;  // bytes of blocks_ and own_
+    size_t built_ = 0;      // rows committed
     size_t textBytes_ = 0;
-    uint32_t Begin(size_t cell) const {
-        return begins_[cell >> kBeginShift][cell & ((1u << kBeginShift) - 1)];
-    }
     int rows_ = 0;
 
     bool filtered_ = false;

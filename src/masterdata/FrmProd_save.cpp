@@ -137,14 +137,12 @@ FrmProd_save::FrmProd_save()
                     btnClose});
     CallsBack(&ProdSyncTarget::SyncUpdateProd);
 
-    // As in the other record dialogs: going to the automatic-code box runs no
-    // leave check of the code box.
-    platform::SetCausesValidation(chkAutoCode0, false);
-    connect(chkAutoCode0, &QCheckBox::toggled, this, &FrmProd_save::OnAutoCodeClick);
+    // Ticking keeps a typed code; typing while it is ticked says why nothing is taken.
+    SetupAutoCode(chkAutoCode0, htField[pfCode], kAutoCodeKey,
+                  {.emptiesCode = false, .saysWhileTicked = true});
     connect(chkHidePrice, &QCheckBox::toggled, this, &FrmProd_save::OnHidePriceClick);
     connect(chkKeepData, &QCheckBox::toggled, this, &FrmProd_save::OnKeepDataClick);
     connect(htField[pfCode], &controls::HCText::Validate, this, &FrmProd_save::OnCodeValidate);
-    connect(htField[pfCode], &controls::HCText::KeyPress, this, &FrmProd_save::OnCodeKeyPress);
     for (int i = 0; i < kFieldCount; ++i)
         if (IsPriceBox(i))
             connect(htField[i], &controls::HCText::KeyPress, this,
@@ -155,10 +153,7 @@ void FrmProd_save::Window_Load() {
     ResetContract();
     fbCust->setText(QString());
     fbCust->setFilterVal(QStringLiteral("0"));
-    // Not visible yet: the click handling runs, nothing is stored.
-    chkAutoCode0->setChecked(
-        platform::GetSetting(App(), kConfig, kAutoCodeKey, QStringLiteral("1")) != u"0");
-    if (chkAutoCode0->isChecked()) OnAutoCodeClick();  // the design state: lock the box
+    LoadAutoCode();
     chkKeepData->setChecked(
         platform::GetSetting(App(), kConfigForm, kKeepDataKey, QStringLiteral("0")) == u"1");
     chkHidePrice->setChecked(HideBuyPriceSetting() == u"1");
@@ -176,9 +171,7 @@ void FrmProd_save::SetFormMode(int Mode, const QString& classcode, platform::For
         if (!classcode.trimmed().isEmpty()) fbCust->FindName(classcode);
     } else if (Mode == rmEdit) {
         SetCaption(U(u"품목 - 『수정』"));
-        htField[pfCode]->setLocked(true);
-        SetCodeTabStop(false);
-        chkAutoCode0->setEnabled(false);
+        LockCodeForEdit();
         DispRec(param);
     } else if (Mode == rmCopy) {
         SetCaption(U(u"품목 - 『복사』"));
@@ -227,21 +220,6 @@ void FrmProd_save::DispRec(const QString& code) {
     core::CloseRS(rs);
 }
 
-void FrmProd_save::SetCodeTabStop(bool on) {
-    htField[pfCode]->txtBox()->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
-void FrmProd_save::OnAutoCodeClick() {
-    const bool ticked = chkAutoCode0->isChecked();
-    if (isVisible())
-        platform::SaveSetting(App(), kConfig, kAutoCodeKey,
-                              ticked ? QStringLiteral("1") : QStringLiteral("0"));
-    if (!chkAutoCode0->isEnabled()) return;
-    htField[pfCode]->setLocked(ticked);
-    SetCodeTabStop(!ticked);
-    if (!ticked && isVisible()) htField[pfCode]->setFocus();
-}
-
 void FrmProd_save::OnHidePriceClick() {
     const bool ticked = chkHidePrice->isChecked();
     if (isVisible()) SaveHideBuyPriceSetting(ticked);
@@ -252,14 +230,6 @@ void FrmProd_save::OnKeepDataClick() {
     if (isVisible())
         platform::SaveSetting(App(), kConfigForm, kKeepDataKey,
                               chkKeepData->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-void FrmProd_save::OnCodeKeyPress(int& keyAscii) {
-    if (!htField[pfCode]->Locked() || keyAscii == 0) return;
-    if (mode_ == rmEdit)
-        core::MyMsg(U(u"코드는 수정할 수 없습니다."));
-    else
-        core::MyMsg(U(u"자동에 체크된 경우 코드는 입력할 수 없습니다."));
 }
 
 void FrmProd_save::OnCodeValidate(bool& cancel) {

@@ -48,12 +48,9 @@ class FrmProd_save : public RecordDialog {
     void DispRec(const QString& code);
     bool SaveRec();
     ProdFields CurrentFields() const;
-    void SetCodeTabStop(bool on);
-    void OnAutoCodeClick();
     void OnHidePriceClick();
     void OnKeepDataClick();
     void OnCodeValidate(bool& cancel);
-    void OnCodeKeyPress(int& keyAscii);
     void OnPriceKeyPress(int index, int& keyAscii);
 
     QString loadedName_;

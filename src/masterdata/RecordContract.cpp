@@ -4,6 +4,7 @@
 #include <QCheckBox>
 
 #include "controls/HCText.h"
+#include "controls/fuZipcode.h"
 #include "core/MsgBoxes.h"
 #include "core/Recordset.h"
 #include "core/Session.h"
@@ -74,6 +75,26 @@ void RecordDialog::ClearFields() {
         if (t) t->setText(t->AcceptType() == 1 ? QStringLiteral("0") : QString());
 }
 
+void RecordDialog::WireCompanyAddress(platform::ChameleonButton* search) {
+    controls::HCText* zip = fields_[cfZipcode];
+    controls::HCText* addr1 = fields_[cfAddr1];
+    controls::HCText* addr2 = fields_[cfAddr2];
+    controls::HCText* memo = fields_[cfBigo];
+    connect(zip, &controls::HCText::KeyPress, this, [=](int& keyAscii) {
+        if (keyAscii != platform::vbKeyReturn) return;
+        keyAscii = 0;
+        if (addr1->Text().isEmpty() && !zip->Text().isEmpty()) {
+            // Found or not, the user goes on with the address detail.
+            controls::FindZipAddr(zip, addr1, addr2);
+            addr2->setFocus();
+        } else {
+            memo->setFocus();
+        }
+    });
+    connect(zip, &controls::HCText::Change, this, [addr1] { addr1->setText(QString()); });
+    connect(search, &QPushButton::clicked, this, [=] { controls::FindZipAddr(zip, addr1, addr2); });
+}
+
 void RecordDialog::SetMaxLength(int index, long maxLength) {
     fields_[index]->setMaxLength(maxLength);
 }
@@ -137,28 +158,34 @@ void RecordDialog::Window_Unload(bool& cancel) {
 }
 
 void RecordDialog::SetupAutoCode(QCheckBox* chk, controls::HCText* codeBox,
-                                 const QString& settingKey) {
+                                 const QString& settingKey, AutoCodeRules rules) {
     autoCode_ = chk;
     codeBox_ = codeBox;
     autoCodeKey_ = settingKey;
+    autoCodeRules_ = rules;
     // Going to the box to tick it is the way out of a code the check refuses:
     // the code box's leave check does not stand in the way (the save checks
     // the code again).
     platform::SetCausesValidation(chk, false);
     connect(chk, &QCheckBox::toggled, this, &RecordDialog::OnAutoCodeChanged);
     connect(codeBox, &controls::HCText::KeyPress, this, [this](int& keyAscii) {
-        if (mode_ == rmEdit && keyAscii != 0)
+        if (keyAscii == 0 || !codeBox_->Locked()) return;
+        if (mode_ == rmEdit)
             core::MyMsg(QString::fromUtf16(u"코드는 수정할 수 없습니다."));
+        else if (autoCodeRules_.saysWhileTicked)
+            core::MyMsg(QString::fromUtf16(u"자동에 체크된 경우 코드는 입력할 수 없습니다."));
     });
 }
 
 void RecordDialog::LoadAutoCode() {
     autoCode_->setChecked(true);
     if (platform::GetSetting(core::gSession().gAppName, QStringLiteral("Config"), autoCodeKey_,
-                             QStringLiteral("1")) == u"0")
+                             QStringLiteral("1")) == u"0") {
         autoCode_->setChecked(false);  // not visible yet: nothing stored, no focus move
-    else
+    } else {
+        codeBox_->setLocked(true);
         SetCodeTabStop(false);
+    }
 }
 
 void RecordDialog::LockCodeForEdit() {
@@ -179,10 +206,11 @@ void RecordDialog::OnAutoCodeChanged() {
     if (!autoCode_->isEnabled()) return;
     codeBox_->setLocked(ticked);
     SetCodeTabStop(!ticked);
-    if (ticked)
-        codeBox_->setText(QString());
-    else if (isVisible())
+    if (ticked) {
+        if (autoCodeRules_.emptiesCode) codeBox_->setText(QString());
+    } else if (isVisible()) {
         codeBox_->setFocus();
+    }
 }
 
 void RecordDialog::Form_KeyDown(int& keyCode, int shift) {
@@ -218,6 +246,11 @@ void OpenRecordDialog(RecordDialog* dlg, QWidget* anchor, QWidget* owner, bool s
     shell::FormSetPos(dlg, anchor, shell::posHCenter, shell::posBelow, 0, 0);
     shell::ShowFormModal(dlg, owner);
     if (unloadAfter) platform::UnloadForm(dlg);
+}
+
+void SayChooseRowFirst(const QString& action) {
+    core::MyMsg(QString::fromUtf16(u"먼저 그리드에서 ") + action +
+                QString::fromUtf16(u"할 자료를 선택하세요."));
 }
 
 // --- pick list --------------------------------------------------------------

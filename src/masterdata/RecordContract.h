@@ -161,6 +161,12 @@ inline constexpr FieldOf<CompanyValues> kCompanyFields[] = {
 // The postal code is stored cut to 7 bytes (the box sets no limit of its own).
 void CutZipcode(CompanyValues& v);
 
+// What the automatic-code box does beyond locking the code box.
+struct AutoCodeRules {
+    bool emptiesCode = true;       // ticking it empties the code box
+    bool saysWhileTicked = false;  // typing into the box it locks says so
+};
+
 class RecordDialog : public shell::BusinessForm {
     Q_OBJECT
   public:
@@ -242,6 +248,12 @@ class RecordDialog : public shell::BusinessForm {
     }
     // Every box "0" when it is a number box (AcceptType 1), else empty.
     void ClearFields();
+    // The address boxes of the company block: any change of the postal code
+    // empties address 1 (loading and the address search set the code first
+    // and the address after it); Enter in the postal-code box searches the
+    // address (FindZipAddr) and goes on to address 2 when address 1 is empty
+    // and a code typed, else goes on to the memo; `search` searches too.
+    void WireCompanyAddress(platform::ChameleonButton* search);
     // One box: made, sized, loaded from a column, read.
     controls::HCText* MakeField(shell::Controls& ui, int index, const FieldInput& input,
                                 const shell::Twips& place);
@@ -271,17 +283,20 @@ class RecordDialog : public shell::BusinessForm {
     // F2 saves, whatever modifiers are held; Alt+C closes.
     void Form_KeyDown(int& keyCode, int shift) override;
 
-    // The automatic-code box "자동(&A)" and the code box it governs, wired once
-    // in the constructor; `settingKey` names its stored state (section
-    // "Config"). Ticking it locks and empties the code box and takes it out of
-    // the tab order; unticking unlocks it, puts it back and, while the dialog
-    // is shown, gives it the focus. Moving the focus to it runs no leave
-    // check of the code box. Only a change made while the dialog is
-    // shown is stored; a disabled box (edit mode) changes nothing more. In
-    // edit mode every key typed into the code box says it cannot change.
-    void SetupAutoCode(QCheckBox* chk, controls::HCText* codeBox, const QString& settingKey);
+    // The automatic-code box and the code box it governs, wired once in the
+    // constructor; `settingKey` names its stored state (section "Config").
+    // Ticking it locks the code box (emptying it as `rules` say) and takes it
+    // out of the tab order; unticking unlocks it, puts it back and, while the
+    // dialog is shown, gives it the focus. Moving the focus to it runs no
+    // leave check of the code box. Only a change made while the dialog is
+    // shown is stored; a disabled box (edit mode) changes nothing more. A key
+    // typed into the locked code box says, in edit mode, that the code cannot
+    // change, otherwise (as `rules` say) that the automatic code is on.
+    void SetupAutoCode(QCheckBox* chk, controls::HCText* codeBox, const QString& settingKey,
+                       AutoCodeRules rules = {});
     // Load step: the stored state (default "1"); a stored "0" unticks the box
-    // without storing it and without moving the focus.
+    // without storing it and without moving the focus, any other locks the
+    // code box.
     void LoadAutoCode();
     // Edit-mode step of SetFormMode: the code box locked and out of the tab
     // order, the automatic-code box disabled.
@@ -304,6 +319,7 @@ class RecordDialog : public shell::BusinessForm {
     QCheckBox* autoCode_ = nullptr;
     controls::HCText* codeBox_ = nullptr;
     QString autoCodeKey_;
+    AutoCodeRules autoCodeRules_;
 };
 
 // The opener's steps 3 to 6 (after SetFormMode): the continue box, placing the
@@ -311,6 +327,10 @@ class RecordDialog : public shell::BusinessForm {
 // takes it; null: no owner), then, when `unloadAfter`, the unload.
 void OpenRecordDialog(RecordDialog* dlg, QWidget* anchor, QWidget* owner, bool showContinue,
                       bool tickContinue, bool unloadAfter = true);
+
+// What a list says when an action on a record finds no row chosen: "먼저
+// 그리드에서 " + action ("수정", "복사", "삭제") + "할 자료를 선택하세요.".
+void SayChooseRowFirst(const QString& action);
 
 // --- pick list --------------------------------------------------------------
 

@@ -523,11 +523,7 @@ void ShowModal(Form* f, QWidget* owner) {
 
 // --- main frame -------------------------------------------------------------
 
-QIcon ProgramIcon() {
-    // Decoded once: every form asks for it.
-    static const QImage image = ReadPng(QStringLiteral(":/salvenor/salvenor.png"));
-    return QIcon(QPixmap::fromImage(image));
-}
+QIcon ProgramIcon() { return QIcon(QPixmap::fromImage(ProgramIconImage())); }
 
 void SetMDIFrame(Form* frame, QMdiArea* area) {
     TheFrame().form = frame;

@@ -72,7 +72,8 @@ TEST_F(RecordsetDb, ValuesAreTrimmedTextsAndNullIsEmpty) {
 }
 
 // Every cell of a result that crosses many blocks, with NULLs first, inside and
-// last in a row, blanks, a zero byte inside a value and rows longer than a block.
+// last in a row, blanks, a zero byte inside a value and rows longer than a block
+// (with a field after the long one).
 TEST_F(RecordsetDb, EveryCellOfALargeResultReadsBackAsSent) {
     const int rows = 20000;
     RecordsetPtr rs;
@@ -81,7 +82,7 @@ TEST_F(RecordsetDb, EveryCellOfALargeResultReadsBackAsSent) {
                                  " REPEAT('x', seq % 61) AS c,"
                                  " CONCAT('p', CHAR(0), 'q') AS d,"
                                  " IF(seq % 5000 = 0, REPEAT('L', 70000), '') AS e,"
-                                 " IF(seq % 2 = 0, NULL, '') AS f"
+                                 " IF(seq % 2 = 0, NULL, '') AS f, 'end' AS g"
                                  " FROM seq_1_to_%1")
                              .arg(rows)),
               rows);
@@ -92,7 +93,8 @@ TEST_F(RecordsetDb, EveryCellOfALargeResultReadsBackAsSent) {
                                       QString(seq % 61, 'x'),
                                       "p",
                                       seq % 5000 ? "" : QString(70000, 'L'),
-                                      ""};
+                                      "",
+                                      "end"};
         for (int c = 0; c < expected.size(); ++c)
             ASSERT_EQ(rs->Cell(r, c), expected[c]) << "row " << seq << " field " << c;
     }

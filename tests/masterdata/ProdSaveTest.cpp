@@ -123,6 +123,33 @@ TEST_F(ProdSave, TypedPrefixIsCompletedAndExistingCodesRefused) {
     EXPECT_EQ(seams.lastMsg(), U("『AB0007』는 이미 존재하는 코드입니다."));
 }
 
+TEST_F(ProdSave, LockedCodeBoxSaysWhyAndTickingKeepsATypedCode) {
+    AddProd("000001", "x");
+    auto* dlg = Open(rmNew, "", nullptr, "");
+    ShowActive(dlg);
+    dlg->htField[pfCode]->setFocus();
+    seams.ExpectBox(U("자동에 체크된 경우 코드는 입력할 수 없습니다."));
+    QTest::keyClick(dlg->htField[pfCode]->txtBox(), Qt::Key_A);
+    EXPECT_EQ(seams.lastMsg(), U("자동에 체크된 경우 코드는 입력할 수 없습니다."));
+    EXPECT_EQ(dlg->htField[pfCode]->Text(), "");
+
+    dlg->chkAutoCode0->setChecked(false);  // unlocked: typing is taken, nothing said
+    seams.shown.clear();
+    QTest::keyClicks(dlg->htField[pfCode]->txtBox(), "B1");
+    EXPECT_TRUE(seams.shown.isEmpty());
+    dlg->chkAutoCode0->setChecked(true);  // locked again, the typed code stays
+    EXPECT_TRUE(dlg->htField[pfCode]->Locked());
+    EXPECT_EQ(dlg->htField[pfCode]->Text(), "B1");
+
+    dlg = Open(rmEdit, "", nullptr, "000001");
+    ShowActive(dlg);
+    dlg->htField[pfCode]->setFocus();
+    seams.ExpectBox(U("코드는 수정할 수 없습니다."));
+    QTest::keyClick(dlg->htField[pfCode]->txtBox(), Qt::Key_Backspace);
+    EXPECT_EQ(seams.lastMsg(), U("코드는 수정할 수 없습니다."));
+    EXPECT_EQ(dlg->htField[pfCode]->Text(), "000001");
+}
+
 TEST_F(ProdSave, DuplicateQuestionsAndTheUnchangedEdit) {
     AddProd("000001", U("사과"), "BX1", "EA1");
     auto* dlg = Open(rmNew, "", nullptr, U("사과"));

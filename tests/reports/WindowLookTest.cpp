@@ -110,8 +110,6 @@ class EveryWindow : public DbTest {
         slips::RegisterWindows();
         reports::RegisterWindows();
         lookups = std::make_unique<slipstest::ScriptedProdLookup>();
-        savedShutdown_ = shell::MainShutdown();
-        shell::MainShutdown() = {[] {}, [] {}};
         main = shell::frmMain::Open();
         ASSERT_TRUE(main && main->IsLoaded());
         busiest = db->Value(
@@ -125,7 +123,6 @@ class EveryWindow : public DbTest {
         }
         QApplication::processEvents();
         lookups.reset();
-        shell::MainShutdown() = savedShutdown_;
         DbTest::TearDown();
     }
 
@@ -198,7 +195,9 @@ class EveryWindow : public DbTest {
 
     testsupport::TestPrinters printers{{"Test Printer"}};
     std::unique_ptr<slipstest::ScriptedProdLookup> lookups;
-    shell::MainShutdownHooks savedShutdown_;
+    // Closing the main frame leaves the test program running.
+    testsupport::HookOverride<shell::MainShutdownHooks> noShutdown_{
+        shell::MainShutdown(), shell::MainShutdownHooks{[] {}, [] {}}};
     QString busiest;  // the day with most sales slips
     shell::frmMain* main = nullptr;
 };
