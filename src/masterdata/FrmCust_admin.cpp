@@ -249,7 +249,7 @@ void FrmCust_admin::AddRec() {
 void FrmCust_admin::EditRec() {
     const QString code = GetRowCode(-2);
     if (code.isEmpty()) {
-        core::MyMsg(QString::fromUtf16(u"먼저 그리드에서 수정할 자료를 선택하세요."));
+        SayChooseRowFirst(QString::fromUtf16(u"수정"));
         return;
     }
     auto* dlg = platform::Load<FrmCust_save>();

@@ -6,7 +6,6 @@
 
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
-#include "controls/fuZipcode.h"
 #include "core/Errors.h"
 #include "core/MsgBoxes.h"
 #include "core/NumberRules.h"
@@ -132,12 +131,7 @@ FrmCust_save::FrmCust_save()
     connect(htField[cfCode], &controls::HCText::Validate, this, &FrmCust_save::OnCodeValidate);
     connect(htField[cfCompSn], &controls::HCText::LostFocus, this,
             &FrmCust_save::OnCompSnLostFocus);
-    connect(htField[cfZipcode], &controls::HCText::KeyPress, this, &FrmCust_save::OnZipKeyPress);
-    // Any change of the postal code empties the address: loading and the address
-    // search set the code first and the address after it.
-    connect(htField[cfZipcode], &controls::HCText::Change, this,
-            [this] { htField[cfAddr1]->setText(QString()); });
-    connect(btnZipcode, &QPushButton::clicked, this, &FrmCust_save::OnZipcodeClick);
+    WireCompanyAddress(btnZipcode);
 }
 
 void FrmCust_save::Window_Load() {
@@ -225,22 +219,6 @@ void FrmCust_save::OnCompSnLostFocus() {
     if (core::Val(platform::GetSetting(App(), kConfig, kIdCheckKey, QStringLiteral("1"))) != 1)
         return;
     CheckRegNo(htField[cfCompSn]);
-}
-
-void FrmCust_save::OnZipKeyPress(int& keyAscii) {
-    if (keyAscii != platform::vbKeyReturn) return;
-    keyAscii = 0;
-    if (htField[cfAddr1]->Text().isEmpty() && !htField[cfZipcode]->Text().isEmpty()) {
-        // Found or not, the user goes on with the address detail.
-        OnZipcodeClick();
-        htField[cfAddr2]->setFocus();
-    } else {
-        htField[cfBigo]->setFocus();
-    }
-}
-
-void FrmCust_save::OnZipcodeClick() {
-    controls::FindZipAddr(htField[cfZipcode], htField[cfAddr1], htField[cfAddr2]);
 }
 
 bool FrmCust_save::SaveCurrent() {

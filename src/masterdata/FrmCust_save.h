@@ -57,8 +57,6 @@ class FrmCust_save : public RecordDialog {
     void OnCompNameValidate(bool& cancel);
     void OnCodeValidate(bool& cancel);
     void OnCompSnLostFocus();
-    void OnZipKeyPress(int& keyAscii);
-    void OnZipcodeClick();
 };
 
 }  // namespace masterdata

@@ -192,7 +192,7 @@ void FrmCust_sel::AddRec() {
 void FrmCust_sel::EditRec() {
     const QString code = ActiveCode(spList, colCode);
     if (code.isEmpty()) {
-        core::MyMsg(QString::fromUtf16(u"먼저 그리드에서 수정할 자료를 선택하세요."));
+        SayChooseRowFirst(QString::fromUtf16(u"수정"));
     } else {
         auto* dlg = platform::Load<FrmCust_save>();
         dlg->SetFormMode(rmEdit, custKind_, this, code);

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 
 #include "controls/HCText.h"
-#include "controls/fuZipcode.h"
 #include "core/Errors.h"
 #include "core/MsgBoxes.h"
 #include "core/NumberRules.h"
@@ -94,12 +93,7 @@ FrmOffice_save::FrmOffice_save()
     connect(htField[cfCode], &controls::HCText::Validate, this, &FrmOffice_save::OnCodeValidate);
     connect(htField[cfCompSn], &controls::HCText::LostFocus, this,
             [this] { CheckRegNo(htField[cfCompSn]); });
-    connect(htField[cfZipcode], &controls::HCText::KeyPress, this, &FrmOffice_save::OnZipKeyPress);
-    connect(htField[cfZipcode], &controls::HCText::Change, this,
-            [this] { htField[cfAddr1]->setText(QString()); });
-    connect(btnZipcode, &QPushButton::clicked, this, [this] {
-        controls::FindZipAddr(htField[cfZipcode], htField[cfAddr1], htField[cfAddr2]);
-    });
+    WireCompanyAddress(btnZipcode);
 }
 
 void FrmOffice_save::Window_Load() {
@@ -154,17 +148,6 @@ void FrmOffice_save::OnCodeValidate(bool& cancel) {
         }
     } catch (const core::AppError&) {
         cancel = true;  // the failed statement has been shown
-    }
-}
-
-void FrmOffice_save::OnZipKeyPress(int& keyAscii) {
-    if (keyAscii != platform::vbKeyReturn) return;
-    keyAscii = 0;
-    if (htField[cfAddr1]->Text().isEmpty() && !htField[cfZipcode]->Text().isEmpty()) {
-        controls::FindZipAddr(htField[cfZipcode], htField[cfAddr1], htField[cfAddr2]);
-        htField[cfAddr2]->setFocus();
-    } else {
-        htField[cfBigo]->setFocus();
     }
 }
 

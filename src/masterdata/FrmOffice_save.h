@@ -47,7 +47,6 @@ class FrmOffice_save : public RecordDialog, public shell::FormModeEntry {
     bool SaveRec();
     Values CurrentValues() const;
     void OnCodeValidate(bool& cancel);
-    void OnZipKeyPress(int& keyAscii);
 };
 
 }  // namespace masterdata

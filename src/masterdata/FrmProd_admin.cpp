@@ -198,9 +198,7 @@ void FrmProd_admin::AddRec() {
 void FrmProd_admin::ProcRecEditOrCopy(int mode) {
     const QString code = GetRowCode(-2);
     if (code.isEmpty()) {
-        core::MyMsg(mode == rmCopy ? U(u"먼저 그리드에서 복사할 자료를 선택하세요.")
-                                   : U(u"먼저 그리드에서 수정할 자료를 선택하세요."),
-                    QString());
+        SayChooseRowFirst(QString::fromUtf16(mode == rmCopy ? u"복사" : u"수정"));
         spPList->setFocus();
         return;
     }

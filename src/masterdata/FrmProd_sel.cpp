@@ -295,8 +295,7 @@ void FrmProd_sel::ProcRecEditOrCopy(int mode) {
         dlg->SetFormMode(mode, QString(), this, code);
         OpenRecordDialog(dlg, pnlTop1, this, false, false);
     } else {
-        core::MyMsg(mode == rmCopy ? U(u"먼저 그리드에서 복사할 자료를 선택하세요.")
-                                   : U(u"먼저 그리드에서 수정할 자료를 선택하세요."));
+        SayChooseRowFirst(QString::fromUtf16(mode == rmCopy ? u"복사" : u"수정"));
     }
     spPList->setFocus();
 }

@@ -9,6 +9,7 @@
 #include "core/Recordset.h"
 #include "core/Session.h"
 #include "core/muString.h"
+#include "masterdata/RecordContract.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
@@ -165,7 +166,7 @@ bool ListWindow::DeleteSelectedRows(const std::function<bool(const QString&)>& d
         list_->SetRowSelected(list_->ActiveRow(), true);
     const int n = list_->SelectedRowCount();
     if (n == 0) {
-        core::MyMsg(U(u"먼저 그리드에서 삭제할 자료를 선택하세요."), QString());
+        SayChooseRowFirst(QString::fromUtf16(u"삭제"));
         return false;
     }
     if (core::MyYesNo(U(u"선택된 자료를 정말로 삭제 하시겠습니까?"), QString(), true) !=

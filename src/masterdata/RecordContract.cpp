@@ -4,6 +4,7 @@
 #include <QCheckBox>
 
 #include "controls/HCText.h"
+#include "controls/fuZipcode.h"
 #include "core/MsgBoxes.h"
 #include "core/Recordset.h"
 #include "core/Session.h"
@@ -72,6 +73,26 @@ controls::HCText* RecordDialog::MakeField(shell::Controls& ui, int index, const 
 void RecordDialog::ClearFields() {
     for (controls::HCText* t : fields_)
         if (t) t->setText(t->AcceptType() == 1 ? QStringLiteral("0") : QString());
+}
+
+void RecordDialog::WireCompanyAddress(platform::ChameleonButton* search) {
+    controls::HCText* zip = fields_[cfZipcode];
+    controls::HCText* addr1 = fields_[cfAddr1];
+    controls::HCText* addr2 = fields_[cfAddr2];
+    controls::HCText* memo = fields_[cfBigo];
+    connect(zip, &controls::HCText::KeyPress, this, [=](int& keyAscii) {
+        if (keyAscii != platform::vbKeyReturn) return;
+        keyAscii = 0;
+        if (addr1->Text().isEmpty() && !zip->Text().isEmpty()) {
+            // Found or not, the user goes on with the address detail.
+            controls::FindZipAddr(zip, addr1, addr2);
+            addr2->setFocus();
+        } else {
+            memo->setFocus();
+        }
+    });
+    connect(zip, &controls::HCText::Change, this, [addr1] { addr1->setText(QString()); });
+    connect(search, &QPushButton::clicked, this, [=] { controls::FindZipAddr(zip, addr1, addr2); });
 }
 
 void RecordDialog::SetMaxLength(int index, long maxLength) {
@@ -225,6 +246,11 @@ void OpenRecordDialog(RecordDialog* dlg, QWidget* anchor, QWidget* owner, bool s
     shell::FormSetPos(dlg, anchor, shell::posHCenter, shell::posBelow, 0, 0);
     shell::ShowFormModal(dlg, owner);
     if (unloadAfter) platform::UnloadForm(dlg);
+}
+
+void SayChooseRowFirst(const QString& action) {
+    core::MyMsg(QString::fromUtf16(u"먼저 그리드에서 ") + action +
+                QString::fromUtf16(u"할 자료를 선택하세요."));
 }
 
 // --- pick list --------------------------------------------------------------

@@ -248,6 +248,12 @@ class RecordDialog : public shell::BusinessForm {
     }
     // Every box "0" when it is a number box (AcceptType 1), else empty.
     void ClearFields();
+    // The address boxes of the company block: any change of the postal code
+    // empties address 1 (loading and the address search set the code first
+    // and the address after it); Enter in the postal-code box searches the
+    // address (FindZipAddr) and goes on to address 2 when address 1 is empty
+    // and a code typed, else goes on to the memo; `search` searches too.
+    void WireCompanyAddress(platform::ChameleonButton* search);
     // One box: made, sized, loaded from a column, read.
     controls::HCText* MakeField(shell::Controls& ui, int index, const FieldInput& input,
                                 const shell::Twips& place);
@@ -321,6 +327,10 @@ class RecordDialog : public shell::BusinessForm {
 // takes it; null: no owner), then, when `unloadAfter`, the unload.
 void OpenRecordDialog(RecordDialog* dlg, QWidget* anchor, QWidget* owner, bool showContinue,
                       bool tickContinue, bool unloadAfter = true);
+
+// What a list says when an action on a record finds no row chosen: "먼저
+// 그리드에서 " + action ("수정", "복사", "삭제") + "할 자료를 선택하세요.".
+void SayChooseRowFirst(const QString& action);
 
 // --- pick list --------------------------------------------------------------
 

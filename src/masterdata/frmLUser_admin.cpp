@@ -137,7 +137,7 @@ void frmLUser_admin::AddRec() {
 void frmLUser_admin::EditRec() {
     const QString code = GetRowCode(-2);
     if (code.isEmpty()) {
-        core::MyMsg(U(u"먼저 그리드에서 수정할 자료를 선택하세요."));
+        SayChooseRowFirst(QString::fromUtf16(u"수정"));
     } else {
         auto* dlg = platform::Load<frmLUser_save>();
         dlg->SetFormMode(rmEdit, this, code);
@@ -150,7 +150,7 @@ void frmLUser_admin::DeleteRec() {
     if (!btnRecDel->isEnabled()) return;
     const QString code = GetRowCode(-2);
     if (code.isEmpty()) {
-        core::MyMsg(U(u"먼저 그리드에서 삭제할 자료를 선택하세요."));
+        SayChooseRowFirst(QString::fromUtf16(u"삭제"));
         spList->setFocus();
         return;
     }

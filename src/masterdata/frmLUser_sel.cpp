@@ -135,7 +135,7 @@ void frmLUser_sel::AddRec() {
 void frmLUser_sel::EditRec() {
     const QString code = ActiveCode(spList, luCode);
     if (code.isEmpty()) {
-        core::MyMsg(U(u"먼저 그리드에서 수정할 자료를 선택하세요."));
+        SayChooseRowFirst(QString::fromUtf16(u"수정"));
     } else {
         auto* dlg = platform::Load<frmLUser_save>();
         dlg->SetFormMode(rmEdit, this, code);

@@ -13,13 +13,12 @@
 #include <QRegularExpression>
 #include <QScreen>
 
+#include "platform/Icons.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
 
 namespace platform {
 namespace {
-
-#include "ProgramIconPixels.inc"
 
 // Loaded forms in load order.
 QList<QPointer<Form>>& Collection() {
@@ -524,12 +523,7 @@ void ShowModal(Form* f, QWidget* owner) {
 
 // --- main frame -------------------------------------------------------------
 
-QIcon ProgramIcon() {
-    // Decoded from resources/Image/salvenor.png when the program was built.
-    static const QImage image(reinterpret_cast<const uchar*>(kProgramIconPixels), kProgramIconWidth,
-                              kProgramIconHeight, QImage::Format_ARGB32_Premultiplied);
-    return QIcon(QPixmap::fromImage(image));
-}
+QIcon ProgramIcon() { return QIcon(QPixmap::fromImage(ProgramIconImage())); }
 
 void SetMDIFrame(Form* frame, QMdiArea* area) {
     TheFrame().form = frame;

@@ -1,29 +1,31 @@
 #include "platform/Icons.h"
 
-#include <QImageReader>
 #include <QPixmap>
 
 namespace platform {
+namespace {
 
-QImage ReadPng(const QString& file) {
-    QImageReader reader(file, "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+struct Pixels {
+    int width, height;
+    const unsigned int* data;  // premultiplied ARGB, row by row
+};
+
+#include "IconPixels.inc"
+
+// The image over the built-in words: nothing is copied until a pixmap is made.
+QImage Image(const Pixels& p) {
+    return QImage(reinterpret_cast<const uchar*>(p.data), p.width, p.height,
+                  QImage::Format_ARGB32_Premultiplied);
 }
 
-QIcon PngIcon(std::initializer_list<const char*> files) {
-    QIcon icon;
-    for (const char* f : files) {
-        const QImage img = ReadPng(QString::fromLatin1(f));
-        if (!img.isNull()) icon.addPixmap(QPixmap::fromImage(img));
-    }
-    return icon;
-}
+}  // namespace
+
+QImage ProgramIconImage() { return Image(kProgramIcon); }
 
 QIcon DialogOkIcon() {
-    return PngIcon({":/qt-project.org/styles/commonstyle/images/standardbutton-ok-16.png",
-                    ":/qt-project.org/styles/commonstyle/images/standardbutton-ok-32.png",
-                    ":/qt-project.org/styles/commonstyle/images/standardbutton-ok-128.png"});
+    QIcon icon;
+    for (const Pixels& p : {kOk16, kOk32, kOk128}) icon.addPixmap(QPixmap::fromImage(Image(p)));
+    return icon;
 }
 
 }  // namespace platform
