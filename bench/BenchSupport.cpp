@@ -103,6 +103,7 @@ int BareFetch(MYSQL* c, const QString& sql, double* ms) {
     if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
         Die(c, "bare query");
     MYSQL_RES* res = mysql_store_result(c);
+    if (!res) Die(c, "bare query result");  // the server failed on the way
     int rows = 0;
     while (MYSQL_ROW row = mysql_fetch_row(res)) rows += row[0] != nullptr;
     mysql_free_result(res);
@@ -219,6 +220,7 @@ double PlainPeer::Query(MYSQL* c, const QString& sql, int* paints) {
     if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
         Die(c, "peer query");
     MYSQL_RES* res = mysql_store_result(c);
+    if (!res) Die(c, "peer query result");
     const int cols = static_cast<int>(mysql_num_fields(res));
     d->model.setRowCount(0);
     d->model.setColumnCount(cols);

@@ -232,13 +232,7 @@ bool FrmCust_save::SaveCurrent() {
     // The short name's column holds 100 characters: cut where the user sees it.
     if (htField[cfCompAlias]->Text().size() > kAliasChars)
         htField[cfCompAlias]->setText(htField[cfCompAlias]->Text().left(kAliasChars));
-    try {
-        if (mode_ == rmNew && chkAutoCode->isChecked())
-            htField[cfCode]->setText(
-                core::GetNextCode("customer", "code", kCodeWidth, htField[cfCode]->Text(), ""));
-    } catch (const core::AppError&) {
-        return false;  // the failed statement has been shown
-    }
+    if (!TakeNextCode("customer", kCodeWidth)) return false;
     if (shell::CheckRequired(htField[cfCode], QString::fromUtf16(u"코드"), false)) return false;
     if (!SaveRec()) return false;
     FinishSave(MakePickRec(htField[cfCode]->Text(), htField[cfCompName]->Text()));

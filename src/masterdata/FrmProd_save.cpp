@@ -272,13 +272,7 @@ bool FrmProd_save::SaveCurrent() {
         fbCust->setFocus();
         return false;
     }
-    try {
-        if (mode_ == rmNew && chkAutoCode0->isChecked())
-            htField[pfCode]->setText(
-                core::GetNextCode("products", "code", kCodeWidth, htField[pfCode]->Text(), ""));
-    } catch (const core::AppError&) {
-        return false;  // the failed statement has been shown
-    }
+    if (!TakeNextCode("products", kCodeWidth)) return false;
     if (shell::CheckRequired(htField[pfCode], U(u"코드"), false)) return false;
     ProdFields f = CurrentFields();
     for (int i : DeriveBoxPricesForSave(f)) htField[i]->setText(f[i]);

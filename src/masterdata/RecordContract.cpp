@@ -5,6 +5,7 @@
 
 #include "controls/HCText.h"
 #include "controls/fuZipcode.h"
+#include "core/Errors.h"
 #include "core/MsgBoxes.h"
 #include "core/Recordset.h"
 #include "core/Session.h"
@@ -186,6 +187,17 @@ void RecordDialog::LoadAutoCode() {
         codeBox_->setLocked(true);
         SetCodeTabStop(false);
     }
+}
+
+bool RecordDialog::TakeNextCode(const char* table, int width) {
+    if (mode_ != rmNew || !autoCode_->isChecked()) return true;
+    try {
+        codeBox_->setText(core::GetNextCode(QString::fromLatin1(table), QStringLiteral("code"),
+                                            width, codeBox_->Text(), QString()));
+    } catch (const core::AppError&) {
+        return false;  // the failed statement has been shown
+    }
+    return true;
 }
 
 void RecordDialog::LockCodeForEdit() {

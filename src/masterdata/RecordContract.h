@@ -298,6 +298,10 @@ class RecordDialog : public shell::BusinessForm {
     // without storing it and without moving the focus, any other locks the
     // code box.
     void LoadAutoCode();
+    // Save step of a new record with the automatic code ticked: the next free
+    // code of `width` characters in `table` beginning with what the code box holds
+    // into the code box; false when its query failed (shown already).
+    bool TakeNextCode(const char* table, int width);
     // Edit-mode step of SetFormMode: the code box locked and out of the tab
     // order, the automatic-code box disabled.
     void LockCodeForEdit();

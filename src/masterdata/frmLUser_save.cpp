@@ -167,14 +167,7 @@ bool frmLUser_save::SaveCurrent() {
         core::MyMsg(U(u"공유ID(qx)로 접속하신 경우 관리자 정보를 수정할 수 없습니다."));
         return false;
     }
-    if (mode_ == rmNew && chkAutoCode->isChecked()) {
-        try {
-            htField[ufCode]->setText(
-                core::GetNextCode("local_user", "code", 2, htField[ufCode]->Text(), QString()));
-        } catch (const core::AppError&) {
-            return false;  // the failed statement has been shown
-        }
-    }
+    if (!TakeNextCode("local_user", 2)) return false;
     if (shell::CheckRequired(htField[ufCode], U(u"코드"), false)) return false;
     if (!SaveRec()) return false;
     if (mode_ != rmNew && htField[ufLoginPwd]->Text() != loadedPwd_)

@@ -26,15 +26,19 @@ using platform::Target;
 
 namespace {
 
-// Paint events a widget receives.
+// Paint events a widget receives, and the area they covered.
 class PaintCount : public QObject {
   public:
     explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
     int n = 0;
+    QRegion painted;
 
   protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++n;
+        if (e->type() == QEvent::Paint) {
+            ++n;
+            painted += static_cast<QPaintEvent*>(e)->region();
+        }
         return false;
     }
 };
@@ -416,11 +420,14 @@ TEST_F(GridView, MergedRunsDropTheirInnerLinesAndFollowChanges) {
 TEST_F(GridView, ARefreshAfterSilentWritesPaintsTheCellsOnce) {
     ASSERT_TRUE(Settle());
     PaintCount paints(vp());
+    // The window behind the grid is not painted again where the cells are.
+    PaintCount behind(host.get());
     // A list's query: cleared and refilled without drawing, then drawn; a second query with
     // fewer rows, and one that finds nothing.
     for (const int rows : {300, 40, 0}) {
         SCOPED_TRACE(rows);
         paints.n = 0;
+        behind.painted = QRegion();
         sp->SetReDraw(false);
         sp->SetMaxRows(0);
         sp->SetMaxRows(rows);
@@ -430,6 +437,8 @@ TEST_F(GridView, ARefreshAfterSilentWritesPaintsTheCellsOnce) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return paints.n > 0; }));
         ASSERT_TRUE(Settle());
         EXPECT_EQ(paints.n, 1);
+        const QRect cells(vp()->mapTo(host.get(), QPoint(0, 0)), vp()->size());
+        EXPECT_TRUE((behind.painted & cells).isEmpty());
     }
 }
 

@@ -260,12 +260,13 @@ bool KeptCells::paint(QPainter& p, quint64 key, const QRect& r, const QRect& pla
     c.fore = l.fore;
     c.flags = flags;
     c.place = at;
-    // A few screens of pictures at most.
     pictureBytes_ -= static_cast<size_t>(c.picture.sizeInBytes());
     c.picture = QImage();
     const size_t bytes = 4 * static_cast<size_t>(r.width()) * static_cast<size_t>(r.height());
-    const size_t budget =
-        16 * static_cast<size_t>(target->width()) * static_cast<size_t>(target->height());
+    // Four screens of what is painted (the grid's viewport, a header), not of the window.
+    const QPaintDevice* shown = p.device();
+    const size_t budget = 16 * static_cast<size_t>(std::max(1, shown->width())) *
+                          static_cast<size_t>(std::max(1, shown->height()));
     if (pictureBytes_ + bytes > budget) {
         for (auto& [k, other] : cells_) other.picture = QImage();
         pictureBytes_ = 0;
