@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
         const int rounds = roundsArg > 0 ? roundsArg : n >= 1000000 ? 3 : 5;
         std::vector<Sample> use, store, rs;
         double heldMb = 0;  // what the Recordset holds: texts, positions, slack
+        double readMs = 0;  // every cell read once (not part of OpenRS's time)
         for (int round = 0; round < rounds; ++round) {
             if (!openRsOnly)
                 use.push_back(Measure([&] {
@@ -182,6 +183,18 @@ int main(int argc, char** argv) {
                 core::CloseRS(r);
             }));
         }
+        {  // what a bulk grid fill reads: every cell's bytes once
+            core::RecordsetPtr r;
+            if (core::OpenRS(r, sql) != n) bench::Die(nullptr, "OpenRS row count");
+            QElapsedTimer t;
+            t.start();
+            size_t bytes = 0;
+            for (int row = 0; row < r->TotalRows(); ++row)
+                for (int f = 0; f < r->FieldCount(); ++f) bytes += r->CellView(row, f).size();
+            readMs = t.nsecsElapsed() / 1e6;
+            if (bytes == 0) bench::Die(nullptr, "no text");
+            core::CloseRS(r);
+        }
         const Sample r = Median(rs);
         if (openRsOnly) {
             std::printf("%9d | OpenRS %8.0f ms %6.0f ms CPU %6.0f MB\n", n, r.wall, r.cpu, r.peak);
@@ -204,7 +217,8 @@ int main(int argc, char** argv) {
             "MB\n",
             "", rs[0].wall, rs[0].cpu, rs[0].wall / use[0].wall, rs[0].cpu / use[0].cpu,
             rs[0].peak);
-        std::printf("%9s   the Recordset holds %.0f MB\n", "", heldMb);
+        std::printf("%9s   the Recordset holds %.0f MB; every cell read once: %.0f ms\n", "",
+                    heldMb, readMs);
         ok = ok && r.wall / u.wall <= 1.2 && r.cpu / u.cpu <= 1.5;
     }
     db.Drop();
