@@ -552,6 +552,20 @@ TEST_F(GridView, KeptCellTextsRedrawTheSamePixels) {
     EXPECT_TRUE(same());
 }
 
+// Draws one cell with `look` over `canvas` inside `r` and counts the pixels
+// that differ from `shown` there (the right and bottom lines are the view's).
+static int DrawnApart(QImage& canvas, const QImage& shown, const QRect& r,
+                      const platform::grid::CellLook& look) {
+    QPainter p(&canvas);
+    p.fillRect(r, look.back);
+    platform::grid::PaintCellContent(p, QRectF(r), look, 4.0 / 3.0);
+    p.end();
+    int off = 0;
+    for (int y = r.top(); y < r.bottom(); ++y)
+        for (int x = r.left(); x < r.right(); ++x) off += canvas.pixel(x, y) != shown.pixel(x, y);
+    return off;
+}
+
 TEST_F(GridView, CellsPaintedFromKeptPicturesShowWhatTheCellsDraw) {
     sp->SetMaxRows(30);
     for (int r = 1; r <= 30; ++r) {
@@ -601,16 +615,8 @@ TEST_F(GridView, CellsPaintedFromKeptPicturesShowWhatTheCellsDraw) {
                 const QRect r = v->visualRect(v->model()->index(row - 1, col - 1));
                 // The current cell carries the focus frame over its edges.
                 if (!vp()->rect().contains(r) || v->currentIndex().row() == row - 1) continue;
-                const platform::grid::CellLook l = sp->cellLook(col, row);
-                QPainter p(&drawn);
-                p.fillRect(r, l.back);
-                platform::grid::PaintCellContent(p, QRectF(r), l, 4.0 / 3.0);
-                p.end();
-                int off = 0;
-                for (int y = r.top(); y < r.bottom(); ++y)
-                    for (int x = r.left(); x < r.right(); ++x)
-                        off += drawn.pixel(x, y) != kept.pixel(x, y);
-                EXPECT_EQ(off, 0) << "col " << col << " row " << row;
+                EXPECT_EQ(DrawnApart(drawn, kept, r, sp->cellLook(col, row)), 0)
+                    << "col " << col << " row " << row;
                 ++cells;
             }
         EXPECT_GT(cells, 40);
@@ -628,16 +634,8 @@ TEST_F(GridView, CellsPaintedFromKeptPicturesShowWhatTheCellsDraw) {
         for (int col = 1; col <= 4; ++col) {
             const QRect r(hh->sectionViewportPosition(col - 1), 0, hh->sectionSize(col - 1) - 1,
                           sp->headerRowHeightPx(0) - 1);
-            const platform::grid::CellLook l = sp->headerLook(col, 0);
-            QPainter p(&headerDrawn);
-            p.fillRect(r, l.back);
-            platform::grid::PaintCellContent(p, QRectF(r), l, 4.0 / 3.0);
-            p.end();
-            int off = 0;
-            for (int y = r.top(); y < r.bottom(); ++y)
-                for (int x = r.left(); x < r.right(); ++x)
-                    off += headerDrawn.pixel(x, y) != header.pixel(x, y);
-            EXPECT_EQ(off, 0) << "header col " << col;
+            EXPECT_EQ(DrawnApart(headerDrawn, header, r, sp->headerLook(col, 0)), 0)
+                << "header col " << col;
         }
     }
 }
