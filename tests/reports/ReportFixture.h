@@ -21,6 +21,7 @@
 #include "shell/muSpread60.h"
 #include "support/DbTestFixture.h"
 #include "support/HookOverride.h"
+#include "support/MainFrameFixture.h"
 
 inline const char* kMayFixture = R"SQL(
 INSERT INTO customer (code, compname, compalias, part, hidden) VALUES
@@ -67,13 +68,7 @@ class ReportTest : public DbTest {
         reports::RegisterWindows();
     }
     void TearDown() override {
-        {
-            testsupport::ScopedYesToAll yes;  // the main frame's exit question
-            shell::UnloadAllForms(QString());
-        }
-        // A "no results" notice lives for half a second; the next test must
-        // not find the last one's still floating.
-        if (QWidget* notice = shell::CurrentFloatMsg()) notice->close();
+        testsupport::UnloadAllFormsForTest();
         DbTest::TearDown();
     }
 

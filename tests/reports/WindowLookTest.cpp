@@ -50,6 +50,7 @@
 #include "slips/RegisterWindows.h"
 #include "slips/SlipFixture.h"
 #include "support/DbTestFixture.h"
+#include "support/MainFrameFixture.h"
 #include "support/TestPrinters.h"
 
 namespace {
@@ -117,11 +118,7 @@ class EveryWindow : public DbTest {
             "LIMIT 1");
     }
     void TearDown() override {
-        {
-            testsupport::ScopedYesToAll yes;  // the main frame's exit question
-            shell::UnloadAllForms(QString());
-        }
-        QApplication::processEvents();
+        testsupport::UnloadAllFormsForTest();
         lookups.reset();
         DbTest::TearDown();
     }

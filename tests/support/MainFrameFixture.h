@@ -14,6 +14,7 @@
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
 #include "platform/Forms.h"
+#include "shell/FloatMsg.h"
 #include "shell/RegisterWindows.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmMain.h"
@@ -23,7 +24,8 @@
 
 namespace testsupport {
 
-// Unloads every loaded form, the last loaded first. Questions the forms ask
+// Unloads every loaded form, the last loaded first, and closes a notice still
+// floating. Questions the forms ask
 // on the way (the exit question of the main frame) are answered Yes and not
 // recorded; a form that still refuses is reported.
 inline void UnloadAllFormsForTest() {
@@ -37,6 +39,9 @@ inline void UnloadAllFormsForTest() {
     }
     for (platform::Form* f : platform::Forms())
         ADD_FAILURE() << "form still loaded after tear-down: " << qPrintable(f->Name());
+    // A notice such as "no results" lives for half a second; the next test
+    // must not find the last one's still floating.
+    if (QWidget* notice = shell::CurrentFloatMsg()) notice->close();
 }
 
 // Stand-in windows registered for the lifetime of the object.
