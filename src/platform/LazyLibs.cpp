@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "platform/LazyCurl.h"
+
 namespace platform {
 namespace {
 
@@ -21,6 +23,9 @@ class Binder {
             failure_ = QString::fromLatin1(soname_) + " lacks " + QString::fromLatin1(name);
     }
     const QString& failure() const { return failure_; }
+    void fail(const QString& why) {
+        if (failure_.isEmpty()) failure_ = why;
+    }
 
   private:
     const char* soname_;
@@ -41,6 +46,26 @@ const Api* LoadOnce(Api& api, QString& failure, std::once_flag& once, const char
 }
 
 }  // namespace
+
+const CurlApi* Curl(QString* error) {
+    static CurlApi api{};
+    static QString failure;
+    static std::once_flag once;
+    return LoadOnce(
+        api, failure, once, "libcurl.so.4",
+        [](Binder& b) {
+            b(api.global_init, "curl_global_init");
+            b(api.easy_init, "curl_easy_init");
+            b(api.easy_setopt, "curl_easy_setopt");
+            b(api.easy_perform, "curl_easy_perform");
+            b(api.easy_getinfo, "curl_easy_getinfo");
+            b(api.easy_cleanup, "curl_easy_cleanup");
+            b(api.easy_strerror, "curl_easy_strerror");
+            if (b.failure().isEmpty() && api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+                b.fail(QStringLiteral("libcurl could not be initialised"));
+        },
+        error);
+}
 
 const ZipApi* Zip(QString* error) {
     static ZipApi api{};

@@ -1,5 +1,6 @@
 #pragma once
-// Libraries that one rarely used task needs, loaded the first time it runs
+// Libraries that one rarely used task needs (the download library of
+// platform/LazyCurl.h is loaded here too), loaded the first time it runs
 // instead of at every start, before the first window can show: the zip reader
 // (the postal-code update) and the workbook writer (the .xlsx export), each
 // with the libraries it pulls in. Only their headers are used at build time.
