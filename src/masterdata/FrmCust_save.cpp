@@ -128,7 +128,7 @@ FrmCust_save::FrmCust_save()
     SetupAutoCode(chkAutoCode, htField[cfCode], kAutoCodeKey);
     connect(htField[cfCompName], &controls::HCText::Validate, this,
             &FrmCust_save::OnCompNameValidate);
-    connect(htField[cfCode], &controls::HCText::Validate, this, &FrmCust_save::OnCodeValidate);
+    SetupCodeCheck({.table = "customer", .width = kCodeWidth});
     connect(htField[cfCompSn], &controls::HCText::LostFocus, this,
             &FrmCust_save::OnCompSnLostFocus);
     WireCompanyAddress(btnZipcode);
@@ -166,12 +166,14 @@ void FrmCust_save::SetFormMode(int Mode, int custtype, platform::Form* Frm, cons
 void FrmCust_save::ClearRec() {
     ClearFields();
     chkHidden->setChecked(false);
-    if (isVisible()) {
-        if (htField[cfCode]->Locked())
-            htField[cfCompName]->setFocus();
-        else
-            htField[cfCode]->setFocus();
-    }
+    if (isVisible()) FocusFirstBox();
+}
+
+void FrmCust_save::FocusFirstBox() {
+    if (htField[cfCode]->Locked())
+        htField[cfCompName]->setFocus();
+    else
+        htField[cfCode]->setFocus();
 }
 
 void FrmCust_save::DispRec(const QString& code) {
@@ -193,26 +195,6 @@ void FrmCust_save::OnCompNameValidate(bool& cancel) {
     Q_UNUSED(cancel);
     if (htField[cfCompName]->bChanged())
         htField[cfCompAlias]->setText(core::GetCompAlias(htField[cfCompName]->Text()));
-}
-
-void FrmCust_save::OnCodeValidate(bool& cancel) {
-    if (mode_ != rmNew || chkAutoCode->isChecked()) return;
-    try {
-        const QString code = htField[cfCode]->Text();
-        if (!code.isEmpty() && code.size() < kCodeWidth) {
-            const QString q =
-                QString::fromUtf16(u"코드는 ") + QString::number(kCodeWidth) +
-                QString::fromUtf16(u"자리를 사용하길 권장합니다. 나머지를 자동으로 채울까요?");
-            if (core::MyYesNo(q, QString(), false) == platform::vbYes)
-                htField[cfCode]->setText(
-                    core::GetNextCode("customer", "code", kCodeWidth, code, ""));
-        } else if (core::ChkDupValue("customer", "code", code, QString(), false)) {
-            SayCodeTaken(code);
-            cancel = true;
-        }
-    } catch (const core::AppError&) {
-        cancel = true;  // the failed statement has been shown
-    }
 }
 
 void FrmCust_save::OnCompSnLostFocus() {

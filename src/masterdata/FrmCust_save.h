@@ -49,13 +49,13 @@ class FrmCust_save : public RecordDialog {
   protected:
     void Window_Load() override;
     void ClearRec() override;
+    void FocusFirstBox() override;
 
   private:
     void DispRec(const QString& code);
     bool SaveRec();
     Values CurrentValues() const;
     void OnCompNameValidate(bool& cancel);
-    void OnCodeValidate(bool& cancel);
     void OnCompSnLostFocus();
 };
 

@@ -90,7 +90,7 @@ FrmOffice_save::FrmOffice_save()
     // No call-back: the site dialog's only opener passes no window to update.
 
     SetupAutoCode(chkAutoCode, htField[cfCode], kAutoCodeKey);
-    connect(htField[cfCode], &controls::HCText::Validate, this, &FrmOffice_save::OnCodeValidate);
+    SetupCodeCheck({.table = "office"});  // a number
     connect(htField[cfCompSn], &controls::HCText::LostFocus, this,
             [this] { CheckRegNo(htField[cfCompSn]); });
     WireCompanyAddress(btnZipcode);
@@ -119,12 +119,14 @@ void FrmOffice_save::SetFormMode(int Mode, QWidget* Frm, const QString& param) {
 
 void FrmOffice_save::ClearRec() {
     ClearFields();
-    if (isVisible()) {
-        if (htField[cfCode]->Locked())
-            htField[cfCompName]->setFocus();
-        else
-            htField[cfCode]->setFocus();
-    }
+    if (isVisible()) FocusFirstBox();
+}
+
+void FrmOffice_save::FocusFirstBox() {
+    if (htField[cfCode]->Locked())
+        htField[cfCompName]->setFocus();
+    else
+        htField[cfCode]->setFocus();
 }
 
 void FrmOffice_save::DispRec(int code) {
@@ -136,19 +138,6 @@ void FrmOffice_save::DispRec(int code) {
         ShowColumns(*rs, kCompanyFields);
     });
     core::CloseRS(rs);
-}
-
-void FrmOffice_save::OnCodeValidate(bool& cancel) {
-    if (mode_ != rmNew || chkAutoCode->isChecked()) return;
-    try {
-        const QString code = htField[cfCode]->Text();
-        if (core::ExistsNumValue("office", "code", static_cast<int>(core::Val(code)))) {
-            SayCodeTaken(code);
-            cancel = true;
-        }
-    } catch (const core::AppError&) {
-        cancel = true;  // the failed statement has been shown
-    }
 }
 
 bool FrmOffice_save::SaveCurrent() {

@@ -41,12 +41,12 @@ class FrmOffice_save : public RecordDialog, public shell::FormModeEntry {
   protected:
     void Window_Load() override;
     void ClearRec() override;
+    void FocusFirstBox() override;
 
   private:
     void DispRec(int code);
     bool SaveRec();
     Values CurrentValues() const;
-    void OnCodeValidate(bool& cancel);
 };
 
 }  // namespace masterdata

@@ -142,7 +142,8 @@ FrmProd_save::FrmProd_save()
                   {.emptiesCode = false, .saysWhileTicked = true});
     connect(chkHidePrice, &QCheckBox::toggled, this, &FrmProd_save::OnHidePriceClick);
     connect(chkKeepData, &QCheckBox::toggled, this, &FrmProd_save::OnKeepDataClick);
-    connect(htField[pfCode], &controls::HCText::Validate, this, &FrmProd_save::OnCodeValidate);
+    // An empty code is left to the save.
+    SetupCodeCheck({.table = "products", .width = kCodeWidth, .looksUpEmpty = false});
     for (int i = 0; i < kFieldCount; ++i)
         if (IsPriceBox(i))
             connect(htField[i], &controls::HCText::KeyPress, this,
@@ -181,20 +182,24 @@ void FrmProd_save::SetFormMode(int Mode, const QString& classcode, platform::For
 }
 
 void FrmProd_save::ClearRec() {
+    // The focus moves on before the boxes are emptied: a number box it left
+    // afterwards would show "0" among empty ones.
+    if (isVisible()) FocusFirstBox();
     if (isVisible() && chkKeepData->isChecked()) {
         for (int i : {pfCode, pfBarcodeEa, pfBarcodeBx}) htField[i]->setText(QString());
     } else {
         for (controls::HCText* t : htField) t->setText(QString());
     }
     chkHidden->setChecked(false);
-    if (isVisible()) {
-        if (htField[pfCode]->Locked())
-            htField[pfBarcodeBx]->setFocus();
-        else
-            htField[pfCode]->setFocus();
-    }
     loadedName_.clear();
     fbCust->setText(QString());
+}
+
+void FrmProd_save::FocusFirstBox() {
+    if (htField[pfCode]->Locked())
+        htField[pfBarcodeBx]->setFocus();
+    else
+        htField[pfCode]->setFocus();
 }
 
 void FrmProd_save::DispRec(const QString& code) {
@@ -230,26 +235,6 @@ void FrmProd_save::OnKeepDataClick() {
     if (isVisible())
         platform::SaveSetting(App(), kConfigForm, kKeepDataKey,
                               chkKeepData->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-void FrmProd_save::OnCodeValidate(bool& cancel) {
-    if (mode_ != rmNew || chkAutoCode0->isChecked()) return;
-    const QString code = htField[pfCode]->Text();
-    if (code.isEmpty()) return;
-    try {
-        if (code.size() < kCodeWidth) {
-            const QString q = U(u"코드는 ") + QString::number(kCodeWidth) +
-                              U(u"자리를 사용하길 권장합니다. 나머지를 자동으로 채울까요?");
-            if (core::MyYesNo(q, QString(), false) == platform::vbYes)
-                htField[pfCode]->setText(
-                    core::GetNextCode("products", "code", kCodeWidth, code, ""));
-        } else if (core::ChkDupValue("products", "code", code, QString(), false)) {
-            SayCodeTaken(code);
-            cancel = true;
-        }
-    } catch (const core::AppError&) {
-        cancel = true;  // the failed statement has been shown
-    }
 }
 
 void FrmProd_save::OnPriceKeyPress(int index, int& keyAscii) {

@@ -43,6 +43,7 @@ class FrmProd_save : public RecordDialog {
   protected:
     void Window_Load() override;
     void ClearRec() override;
+    void FocusFirstBox() override;
 
   private:
     void DispRec(const QString& code);
@@ -50,7 +51,6 @@ class FrmProd_save : public RecordDialog {
     ProdFields CurrentFields() const;
     void OnHidePriceClick();
     void OnKeepDataClick();
-    void OnCodeValidate(bool& cancel);
     void OnPriceKeyPress(int index, int& keyAscii);
 
     QString loadedName_;

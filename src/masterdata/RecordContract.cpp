@@ -2,17 +2,20 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QShowEvent>
 
 #include "controls/HCText.h"
 #include "controls/fuZipcode.h"
 #include "core/Errors.h"
 #include "core/MsgBoxes.h"
+#include "core/NumberRules.h"
 #include "core/Recordset.h"
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
 #include "core/muString.h"
 #include "masterdata/frmFindFldList.h"
 #include "platform/Panels.h"
+#include "platform/Seams.h"
 #include "platform/SettingsStore.h"
 #include "platform/VbControl.h"
 #include "platform/grid/fpSpread.h"
@@ -178,6 +181,52 @@ void RecordDialog::SetupAutoCode(QCheckBox* chk, controls::HCText* codeBox,
     });
 }
 
+void RecordDialog::SetupCodeCheck(CodeCheckRules rules) {
+    codeCheck_ = rules;
+    connect(codeBox_, &controls::HCText::Validate, this, &RecordDialog::OnCodeValidate);
+}
+
+void RecordDialog::OnCodeValidate(bool& cancel) {
+    if (mode_ != rmNew || autoCode_->isChecked()) return;
+    const CodeCheckRules& r = codeCheck_;
+    const QString table = QString::fromLatin1(r.table);
+    const QString code = codeBox_->Text();
+    try {
+        if (r.width == 0) {
+            if (core::ExistsNumValue(table, QStringLiteral("code"),
+                                     static_cast<int>(core::Val(code)))) {
+                SayCodeTaken(code);
+                cancel = true;
+            }
+            return;
+        }
+        if (code.size() < r.width) {
+            const auto next = [&] {
+                return core::GetNextCode(table, QStringLiteral("code"), r.width, code, QString());
+            };
+            if (!r.asksToFill) {
+                codeBox_->setText(next());
+                return;
+            }
+            if (!code.isEmpty()) {
+                const QString q =
+                    QString::fromUtf16(u"코드는 ") + QString::number(r.width) +
+                    QString::fromUtf16(u"자리를 사용하길 권장합니다. 나머지를 자동으로 채울까요?");
+                if (core::MyYesNo(q, QString(), false) == platform::vbYes)
+                    codeBox_->setText(next());
+                return;
+            }
+            if (!r.looksUpEmpty) return;
+        }
+        if (core::ChkDupValue(table, QStringLiteral("code"), code, QString(), false)) {
+            SayCodeTaken(code);
+            cancel = true;
+        }
+    } catch (const core::AppError&) {
+        cancel = true;  // the failed statement has been shown
+    }
+}
+
 void RecordDialog::LoadAutoCode() {
     autoCode_->setChecked(true);
     if (platform::GetSetting(core::gSession().gAppName, QStringLiteral("Config"), autoCodeKey_,
@@ -223,6 +272,13 @@ void RecordDialog::OnAutoCodeChanged() {
     } else if (isVisible()) {
         codeBox_->setFocus();
     }
+}
+
+void RecordDialog::showEvent(QShowEvent* e) {
+    BusinessForm::showEvent(e);
+    // Else the first control in the window's focus chain takes the typing,
+    // which may be a tick box.
+    if (!e->spontaneous()) FocusFirstBox();
 }
 
 void RecordDialog::Form_KeyDown(int& keyCode, int shift) {

@@ -167,6 +167,16 @@ struct AutoCodeRules {
     bool saysWhileTicked = false;  // typing into the box it locks says so
 };
 
+// How the code box's leave check (new mode, automatic code unticked) treats a
+// code: a full-length code, or a number, is looked up in `table` and refused
+// when taken; a shorter one is completed with the next free code.
+struct CodeCheckRules {
+    const char* table;
+    int width = 0;             // the code's length; 0: the code is a number, never completed
+    bool asksToFill = true;    // asks before completing (else completes at once, an empty box too)
+    bool looksUpEmpty = true;  // where it asks: an empty box is looked up as a full code
+};
+
 class RecordDialog : public shell::BusinessForm {
     Q_OBJECT
   public:
@@ -271,6 +281,10 @@ class RecordDialog : public shell::BusinessForm {
     void FinishSave(const QString& savedRec);
     // Clears the fields for the next record.
     virtual void ClearRec() = 0;
+    // Puts the focus on the box a new entry starts in: when the dialog is
+    // shown, and by ClearRec while it is shown.
+    virtual void FocusFirstBox() = 0;
+    void showEvent(QShowEvent* e) override;
     // The save's last steps: `checks` (false refuses; a check query that fails
     // has been shown and refuses too), then `sql` is run; when it wrote no
     // row, that is said and the answer is false.
@@ -294,6 +308,8 @@ class RecordDialog : public shell::BusinessForm {
     // change, otherwise (as `rules` say) that the automatic code is on.
     void SetupAutoCode(QCheckBox* chk, controls::HCText* codeBox, const QString& settingKey,
                        AutoCodeRules rules = {});
+    // The leave check of the code box SetupAutoCode wired, as `rules` say.
+    void SetupCodeCheck(CodeCheckRules rules);
     // Load step: the stored state (default "1"); a stored "0" unticks the box
     // without storing it and without moving the focus, any other locks the
     // code box.
@@ -312,6 +328,7 @@ class RecordDialog : public shell::BusinessForm {
 
   private:
     void OnAutoCodeChanged();
+    void OnCodeValidate(bool& cancel);
     // The save of btnSave and F2: the box holding the focus formatted as on
     // leaving it (HCText::ApplyLeaveFormat), then SaveCurrent.
     void SaveAsLeft();
@@ -324,6 +341,7 @@ class RecordDialog : public shell::BusinessForm {
     controls::HCText* codeBox_ = nullptr;
     QString autoCodeKey_;
     AutoCodeRules autoCodeRules_;
+    CodeCheckRules codeCheck_{nullptr};
 };
 
 // The opener's steps 3 to 6 (after SetFormMode): the continue box, placing the

@@ -79,7 +79,8 @@ frmLUser_save::frmLUser_save()
     CallsBack(&LUserSyncTarget::SyncUpdateLUser);
 
     SetupAutoCode(chkAutoCode, htField[ufCode], QStringLiteral("frmLUser_save_AutoCode"));
-    connect(htField[ufCode], &controls::HCText::Validate, this, &frmLUser_save::OnCodeValidate);
+    // A short code is completed without asking.
+    SetupCodeCheck({.table = "local_user", .width = 2, .asksToFill = false});
 }
 
 void frmLUser_save::Window_Load() {
@@ -106,7 +107,10 @@ void frmLUser_save::ClearRec() {
     ClearFields();
     loadedPwd_.clear();
     chkHidden->setChecked(false);
-    if (!isVisible()) return;
+    if (isVisible()) FocusFirstBox();
+}
+
+void frmLUser_save::FocusFirstBox() {
     if (!htField[ufCode]->Locked() && htField[ufCode]->isEnabled())
         htField[ufCode]->setFocus();
     else if (htField[ufLoginId]->isVisible() && htField[ufLoginId]->isEnabled())
@@ -134,23 +138,6 @@ void frmLUser_save::LockUserFields() {
     htField[ufHpNo]->setEnabled(true);
     htField[ufLoginPwd]->setEnabled(true);
     chkHidden->setEnabled(false);
-}
-
-void frmLUser_save::OnCodeValidate(bool& cancel) {
-    if (mode_ != rmNew || chkAutoCode->isChecked()) return;
-    try {
-        const QString code = htField[ufCode]->Text();
-        if (code.size() >= 2) {
-            if (core::ChkDupValue("local_user", "code", code, QString(), false)) {
-                SayCodeTaken(code);
-                cancel = true;
-            }
-        } else {
-            htField[ufCode]->setText(core::GetNextCode("local_user", "code", 2, code, QString()));
-        }
-    } catch (const core::AppError&) {
-        cancel = true;  // the failed statement has been shown
-    }
 }
 
 bool frmLUser_save::SaveCurrent() {

@@ -58,13 +58,13 @@ class frmLUser_save : public RecordDialog {
   protected:
     void Window_Load() override;
     void ClearRec() override;
+    void FocusFirstBox() override;
 
   private:
     void DispRec(const QString& code);
     bool SaveRec();
     Values CurrentValues() const;
     void LockUserFields();
-    void OnCodeValidate(bool& cancel);
 
     // loginpwd of the record DispRec loaded; "" after ClearRec.
     QString loadedPwd_;

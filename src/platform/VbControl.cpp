@@ -324,8 +324,55 @@ void SwallowPendingClick(QWidget* target) {
     qApp->installEventFilter(new ClickEater(target));
 }
 
+namespace {
+
+// Every focus rule alive, to find the box that holds a form's focus.
+QList<VbFocus*>& AllFocusRules() {
+    static QList<VbFocus*> all;
+    return all;
+}
+
+// The box whose leave check, or whose refusal putting the focus back, is
+// under way; null when none is.
+VbFocus* g_checking = nullptr;
+
+// The form a box belongs to for the one-holder rule, as HostFormName finds it.
+const QWidget* FocusScope(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (p->property("vbFormName").isValid()) return p;
+        if (p->isWindow() || qobject_cast<const QMdiSubWindow*>(p->parentWidget())) return p;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+VbFocus::VbFocus(QWidget* owner) : owner_(owner) { AllFocusRules().append(this); }
+
+VbFocus::~VbFocus() {
+    AllFocusRules().removeOne(this);
+    if (g_checking == this) g_checking = nullptr;
+}
+
+bool VbFocus::TakeOver() {
+    const QWidget* scope = FocusScope(owner_);
+    for (VbFocus* other : AllFocusRules()) {
+        if (other == this || !other->inside_ || FocusScope(other->owner_) != scope) continue;
+        QPointer<QWidget> self(owner_);
+        other->Lose();
+        return self && QApplication::focusWidget() == owner_;
+    }
+    return true;
+}
+
+void VbFocus::Lose() {
+    inside_ = false;
+    if (lostFocus) lostFocus();
+}
+
 void VbFocus::FocusIn(QFocusEvent* e) {
     if (restoring_) {
+        if (!inside_ && !TakeOver()) return;
         inside_ = true;
         return;
     }
@@ -335,6 +382,7 @@ void VbFocus::FocusIn(QFocusEvent* e) {
         !(e->reason() == Qt::ActiveWindowFocusReason && !inside_))
         return;
     if (inside_) return;
+    if (!TakeOver()) return;
     inside_ = true;
     if (gotFocus) gotFocus(e->reason());
 }
@@ -345,15 +393,29 @@ void VbFocus::FocusOut(QFocusEvent* e) {
         inside_ = false;
         return;
     }
+    // Another box's check is putting the focus back where it was.
+    if (g_checking && g_checking != this) return;
     QWidget* target = QApplication::focusWidget();
     if (target == owner_) return;
-    if (!passing_ && validate && CausesValidation(target) && (!validates || validates(target))) {
+    if (!passing_ && g_checking != this && validate && CausesValidation(target) &&
+        (!validates || validates(target))) {
         // Validate runs with the focus still here, as before the move: a
         // message box it shows hands the activation back to this box.
         const Qt::FocusReason reason = e->reason();
         QPointer<QWidget> t(target);
+        QPointer<QWidget> self(owner_);
+        g_checking = this;
         RestoreFocus();
-        if (!validate(t)) {
+        const bool pass = validate(t);
+        if (!self) return;
+        g_checking = nullptr;
+        // The check moved the focus itself (in a window a message box left
+        // inactive, only the window's focus child says so): that move stands.
+        if (owner_->window()->focusWidget() != owner_) {
+            if (inside_) Lose();
+            return;
+        }
+        if (!pass) {
             if (reason == Qt::MouseFocusReason && t) SwallowPendingClick(t);
             return;
         }
@@ -366,16 +428,21 @@ void VbFocus::FocusOut(QFocusEvent* e) {
             owner_->clearFocus();
             passing_ = false;
         }
+        // A window made inactive by the check's message box takes the move
+        // without a focus-out: it is done all the same.
+        if (inside_ && QApplication::focusWidget() != owner_) Lose();
         return;
     }
-    inside_ = false;
-    if (lostFocus) lostFocus();
+    Lose();
 }
 
 void VbFocus::RestoreFocus() {
+    VbFocus* const outer = g_checking;
+    if (!outer) g_checking = this;
     restoring_ = true;
     owner_->setFocus(Qt::OtherFocusReason);
     restoring_ = false;
+    g_checking = outer;
 }
 
 QString HostFormName(const QWidget* w) {

@@ -109,9 +109,20 @@ void SetCausesValidation(QWidget* w, bool on);
 // Got/lost focus with the rules above, for a widget that forwards its focus
 // events here. A move that `validate` refuses puts the focus back silently
 // (no lost and no got focus), and the mouse click that caused it is eaten.
+//
+// One box of a form holds the focus at a time: a box that gets it while
+// another box of its form still holds it (the move happened while the window
+// was inactive, under a message box, where no focus-out arrives) first gives
+// the other box its lost focus, without a leave check, as the move is done.
+// Leave checks never nest: while one box's check (or a refusal putting the
+// focus back) runs, the focus-outs it causes in other boxes are no moves of
+// theirs and run nothing; a move the check itself makes stands.
 class VbFocus {
   public:
-    explicit VbFocus(QWidget* owner) : owner_(owner) {}
+    explicit VbFocus(QWidget* owner);
+    ~VbFocus();
+    VbFocus(const VbFocus&) = delete;
+    VbFocus& operator=(const VbFocus&) = delete;
 
     std::function<void(Qt::FocusReason)> gotFocus;
     std::function<void()> lostFocus;
@@ -131,6 +142,11 @@ class VbFocus {
     bool HasFocus() const { return inside_; }
 
   private:
+    // Gives the other box of this form that still holds the focus its lost
+    // focus; false when that moved the focus away from this box.
+    bool TakeOver();
+    void Lose();
+
     QWidget* owner_;
     bool inside_ = false;     // a counted focus-in was seen
     bool restoring_ = false;  // the focus-in is our own refusal putting it back

@@ -473,3 +473,52 @@ TEST_F(CustSave, HostilePastesInEveryBoxSaveWhatTheBoxesShow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box shown by the code box's leave check, or by the save, answered with
+// Enter, then the save of the next record: the record is stored and the
+// dialog, cleared for the next one, goes on with the code box.
+TEST_F(CustSave, SaveAfterALeaveCheckOrRequiredBoxKeepsTheDialogAlive) {
+    enum Route { kLeaveCheck, kRequired };
+    for (Route route : {kLeaveCheck, kRequired}) {
+        SCOPED_TRACE(route == kLeaveCheck ? "leave check" : "required name");
+        const QString code = route == kLeaveCheck ? "T003" : "T004";
+        auto* dlg = Open(1, 1, nullptr, QString());
+        dlg->chkContinueAdd->setVisible(true);
+        dlg->chkContinueAdd->setChecked(true);
+        ShowActive(dlg);
+        const auto typing = [] { return QApplication::focusWidget(); };
+        // As the desktop does when the box closes.
+        const auto boxClosed = [&] {
+            dlg->activateWindow();
+            return QTest::qWaitForWindowActive(dlg);
+        };
+        if (dlg->chkAutoCode->isChecked()) QTest::keyClick(typing(), Qt::Key_A, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->htField[0]->txtBox()->hasFocus(); }));
+        QTest::keyClicks(typing(), code);
+        seams.PressInBox(Qt::Key_Return);
+        if (route == kLeaveCheck) {
+            QTest::keyClick(typing(), Qt::Key_Tab);
+            EXPECT_EQ(seams.lastMsg(),
+                      U("코드는 6자리를 사용하길 권장합니다. 나머지를 자동으로 채울까요?"));
+        } else {
+            QTest::keyClick(typing(), Qt::Key_F2);
+            EXPECT_EQ(seams.lastMsg(), U("[상호명]은(는) 필수 입력 사항입니다."));
+        }
+        ASSERT_TRUE(boxClosed());
+        ASSERT_TRUE(dlg->htField[1]->txtBox()->hasFocus());
+        QTest::keyClicks(typing(), "CCC" + code);
+        QTest::keyClick(typing(), Qt::Key_F2);
+        mdtest::Settle();
+        EXPECT_EQ(Row(code, "compname"), QStringList({"CCC" + code}));
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->htField[1]->Text(), "");
+        EXPECT_TRUE(dlg->htField[0]->txtBox()->hasFocus());
+        EXPECT_EQ(seams.shown.size(), 1);
+        seams.shown.clear();
+        dlg->btnClose->click();  // hidden: the next opening unloads it
+    }
+}
+
+}  // namespace

@@ -194,6 +194,61 @@ TEST(VbFocus, ActivationByAnotherWindowIsNoFocusMove) {
     EXPECT_EQ(lost, 0);
 }
 
+// Two boxes whose leave checks show a message box: the box makes the window
+// inactive, so the move the check lets go on reaches no focus-out; the first
+// box still counted as holding the focus when the program sent it back there,
+// and the two checks then handed the focus to each other without end.
+TEST(VbFocus, LeaveChecksWithMessageBoxesNeverPingPong) {
+    testsupport::ScriptedSeams seams;
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    VbLineEdit* a = new VbLineEdit(&w);
+    VbLineEdit* b = new VbLineEdit(&w);
+    QLineEdit* plain = new QLineEdit(&w);
+    lay->addWidget(a);
+    lay->addWidget(b);
+    lay->addWidget(plain);
+    w.show();
+    const auto activate = [&] {  // as the desktop does when a message box closes
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    };
+    ASSERT_TRUE(activate());
+    plain->setFocus();
+    QStringList log;
+    bool bMovesOn = false;
+    for (auto [box, name] : {std::pair{a, QString("a")}, std::pair{b, QString("b")}}) {
+        box->focus.gotFocus = [&log, name](Qt::FocusReason) { log << "got " + name; };
+        box->focus.lostFocus = [&log, name] { log << "lost " + name; };
+        box->focus.validate = [&, name](QWidget*) {
+            log << "check " + name;
+            seams.PressInBox(Qt::Key_Return);
+            platform::SysMsgBox(name, platform::vbOKOnly, QString());
+            if (name == "b" && bMovesOn) plain->setFocus();
+            return true;
+        };
+    }
+    a->setFocus();
+    QTest::keyClick(a, Qt::Key_Tab);
+    ASSERT_TRUE(activate());
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    a->setFocus();  // by the program, as a dialog's save does
+    ASSERT_TRUE(activate());
+    EXPECT_EQ(QApplication::focusWidget(), a);
+    EXPECT_EQ(log.join(", ").toStdString(),
+              "got a, check a, lost a, got b, check b, lost b, got a");
+
+    // A check that moves the focus itself: that move stands.
+    log.clear();
+    b->setFocus();
+    ASSERT_TRUE(activate());
+    bMovesOn = true;
+    a->setFocus();
+    ASSERT_TRUE(activate());
+    EXPECT_EQ(QApplication::focusWidget(), plain);
+    EXPECT_EQ(log.join(", ").toStdString(), "check a, lost a, got b, check b, lost b");
+}
+
 TEST(VbUpDown, StepsFromTheBuddyWithinBounds) {
     platform::VbUpDown ud;
     QLineEdit buddy;
