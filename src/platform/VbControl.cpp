@@ -332,9 +332,8 @@ QList<VbFocus*>& AllFocusRules() {
     return all;
 }
 
-// The box whose leave check, or whose refusal putting the focus back, is
-// under way; null when none is.
-VbFocus* g_checking = nullptr;
+// The box whose refusal is putting the focus back; null when none is.
+VbFocus* g_restoring = nullptr;
 
 // The form a box belongs to for the one-holder rule, as HostFormName finds it.
 const QWidget* FocusScope(const QWidget* w) {
@@ -345,13 +344,18 @@ const QWidget* FocusScope(const QWidget* w) {
     return nullptr;
 }
 
+// Whether `fw`, a focus widget, is `owner` or inside it.
+bool IsOrInside(const QWidget* owner, const QWidget* fw) {
+    return fw && (fw == owner || owner->isAncestorOf(fw));
+}
+
 }  // namespace
 
 VbFocus::VbFocus(QWidget* owner) : owner_(owner) { AllFocusRules().append(this); }
 
 VbFocus::~VbFocus() {
     AllFocusRules().removeOne(this);
-    if (g_checking == this) g_checking = nullptr;
+    if (g_restoring == this) g_restoring = nullptr;
 }
 
 bool VbFocus::TakeOver() {
@@ -360,7 +364,7 @@ bool VbFocus::TakeOver() {
         if (other == this || !other->inside_ || FocusScope(other->owner_) != scope) continue;
         QPointer<QWidget> self(owner_);
         other->Lose();
-        return self && QApplication::focusWidget() == owner_;
+        return self && IsOrInside(owner_, QApplication::focusWidget());
     }
     return true;
 }
@@ -393,25 +397,25 @@ void VbFocus::FocusOut(QFocusEvent* e) {
         inside_ = false;
         return;
     }
-    // Another box's check is putting the focus back where it was.
-    if (g_checking && g_checking != this) return;
+    // Another box's refusal is putting the focus back where it was.
+    if (g_restoring && g_restoring != this) return;
     QWidget* target = QApplication::focusWidget();
     if (target == owner_) return;
-    if (!passing_ && g_checking != this && validate && CausesValidation(target) &&
+    if (!passing_ && !checking_ && validate && CausesValidation(target) &&
         (!validates || validates(target))) {
         // Validate runs with the focus still here, as before the move: a
         // message box it shows hands the activation back to this box.
         const Qt::FocusReason reason = e->reason();
         QPointer<QWidget> t(target);
         QPointer<QWidget> self(owner_);
-        g_checking = this;
         RestoreFocus();
+        checking_ = true;
         const bool pass = validate(t);
         if (!self) return;
-        g_checking = nullptr;
+        checking_ = false;
         // The check moved the focus itself (in a window a message box left
         // inactive, only the window's focus child says so): that move stands.
-        if (owner_->window()->focusWidget() != owner_) {
+        if (!IsOrInside(owner_, owner_->window()->focusWidget())) {
             if (inside_) Lose();
             return;
         }
@@ -430,19 +434,19 @@ void VbFocus::FocusOut(QFocusEvent* e) {
         }
         // A window made inactive by the check's message box takes the move
         // without a focus-out: it is done all the same.
-        if (inside_ && QApplication::focusWidget() != owner_) Lose();
+        if (inside_ && !IsOrInside(owner_, owner_->window()->focusWidget())) Lose();
         return;
     }
     Lose();
 }
 
 void VbFocus::RestoreFocus() {
-    VbFocus* const outer = g_checking;
-    if (!outer) g_checking = this;
+    VbFocus* const outer = g_restoring;
+    if (!outer) g_restoring = this;
     restoring_ = true;
     owner_->setFocus(Qt::OtherFocusReason);
     restoring_ = false;
-    g_checking = outer;
+    g_restoring = outer;
 }
 
 QString HostFormName(const QWidget* w) {

@@ -114,9 +114,9 @@ void SetCausesValidation(QWidget* w, bool on);
 // another box of its form still holds it (the move happened while the window
 // was inactive, under a message box, where no focus-out arrives) first gives
 // the other box its lost focus, without a leave check, as the move is done.
-// Leave checks never nest: while one box's check (or a refusal putting the
-// focus back) runs, the focus-outs it causes in other boxes are no moves of
-// theirs and run nothing; a move the check itself makes stands.
+// Leave checks never nest: a refusal putting the focus back causes focus-outs
+// in other boxes that are no moves of theirs and run nothing; a move the
+// check itself makes stands, without a second check.
 class VbFocus {
   public:
     explicit VbFocus(QWidget* owner);
@@ -151,6 +151,7 @@ class VbFocus {
     bool inside_ = false;     // a counted focus-in was seen
     bool restoring_ = false;  // the focus-in is our own refusal putting it back
     bool passing_ = false;    // a validated move is under way
+    bool checking_ = false;   // validate is running: a move it makes is no new round
 };
 
 // Eats the mouse press (and double click) that is on its way to `target`, so
