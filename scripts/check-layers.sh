@@ -21,31 +21,34 @@ if [ ! -d src ]; then
   exit 1
 fi
 
+mapfile -d '' -t files < <(find src -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) -print0 | sort -z)
 checked=0
 faults=()
-while IFS= read -r -d '' file; do
+for file in "${files[@]}"; do
+  layer=${file#src/}
+  layer=${layer%%/*}
+  if [ -z "${RANK[$layer]:-}" ]; then
+    faults+=("$file: folder src/$layer is no layer (add it to the list in scripts/check-layers.sh)")
+  else
+    checked=$((checked + 1))
+  fi
+done
+# Every "#include "x/..."" or "#include <x/...>" (any spacing after the #) of
+# every file, one awk run: file:line:target.
+while IFS=: read -r file line target; do
   layer=${file#src/}
   layer=${layer%%/*}
   own=${RANK[$layer]:-}
-  if [ -z "$own" ]; then
-    faults+=("$file: folder src/$layer is no layer (add it to the list in scripts/check-layers.sh)")
-    continue
+  seen=${target%%/*}
+  rank=${RANK[$seen]:-}
+  [ -n "$own" ] && [ -n "$rank" ] && [ "$seen" != "$layer" ] || continue
+  if [ "$rank" -gt "$own" ]; then
+    faults+=("$file:$line: includes $target: $layer may not include $seen (a higher layer)")
+  elif [ "$rank" -eq "$own" ]; then
+    faults+=("$file:$line: includes $target: $layer and $seen never include each other")
   fi
-  checked=$((checked + 1))
-  # "#include "x/..."" or "#include <x/...>", with any spacing after the #.
-  while IFS=: read -r line target; do
-    seen=${target%%/*}
-    rank=${RANK[$seen]:-}
-    [ -n "$rank" ] || continue
-    [ "$seen" = "$layer" ] && continue
-    if [ "$rank" -gt "$own" ]; then
-      faults+=("$file:$line: includes $target: $layer may not include $seen (a higher layer)")
-    elif [ "$rank" -eq "$own" ]; then
-      faults+=("$file:$line: includes $target: $layer and $seen never include each other")
-    fi
-  done < <(awk '/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]/ {
-                 t = $0; sub(/^[^"<]*["<]/, "", t); sub(/[">].*/, "", t); print FNR ":" t }' "$file")
-done < <(find src -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) -print0 | sort -z)
+done < <([ ${#files[@]} -eq 0 ] || awk '/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]/ {
+           t = $0; sub(/^[^"<]*["<]/, "", t); sub(/[">].*/, "", t); print FILENAME ":" FNR ":" t }' "${files[@]}")
 
 if [ ${#faults[@]} -gt 0 ]; then
   echo "check-layers: ${#faults[@]} include(s) break the layering:" >&2
