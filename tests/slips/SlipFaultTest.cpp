@@ -551,6 +551,61 @@ TEST_F(SlipFaultTest, ARemovedLineWhoseInsertLostItsReplyIsDeletedOnlyAsItWasWri
     core::DBClose();
 }
 
+// The re-save that takes over a line whose insert lost its reply loses the
+// reply to its own update too: the line is still this save's own, so the next
+// save neither stores it a second time nor, when the user removes it, leaves
+// it behind.
+TEST_F(SlipFaultTest, ALineWhoseInsertAndTakeoverBothLostTheirRepliesIsNeitherDoubledNorLeft) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    core::DBClose();
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
+    ASSERT_TRUE(Connect(false));
+    for (bool remove : {false, true}) {
+        SCOPED_TRACE(remove);
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+        SlipStorage& s = Store(slips::busiSales, "C00001");
+        FillThreeLines();
+        const int dropped = proxy.droppedReplies();
+        proxy.DropReplyTo(",2,'P00002'");
+        seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), then the step's
+        ASSERT_FALSE(s.SaveData(false));
+        proxy.DropReplyTo("UPDATE sale_d");
+        seams.AcceptBoxes(2);
+        ASSERT_FALSE(s.SaveData(false));
+        ASSERT_EQ(proxy.droppedReplies(), dropped + 2);
+        if (remove) s.RemoveLine(2);
+        seams.shown.clear();
+        ASSERT_TRUE(s.SaveData(false));
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        // Removed, its number goes to the unsaved line below it.
+        EXPECT_EQ(db->Rows("SELECT idx2, pcode FROM sale_d ORDER BY idx2"),
+                  remove ? QList<QStringList>({{"1", "P00001"}, {"2", "P00003"}})
+                         : QList<QStringList>({{"1", "P00001"}, {"2", "P00002"}, {"3", "P00003"}}));
+    }
+    core::DBClose();
+}
+
+// A change whose reply was lost may or may not be stored; changed once more
+// and saved, the line is still this window's own, not one changed elsewhere.
+TEST_F(SlipFaultTest, AChangeWhoseReplyWasLostIsChangedAgainWithoutAFalseAlarm) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    core::DBClose();
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
+    ASSERT_TRUE(Connect(false));
+    SlipStorage& s = LoadedThreeLines(slips::busiSales);
+    ChangeCell(slips::colQntEa, 2, 5);
+    proxy.DropReplyTo("UPDATE sale_d");
+    seams.AcceptBoxes(2);
+    ASSERT_FALSE(s.SaveData(false));
+    ASSERT_EQ(db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 2"), "5");  // stored all the same
+    ChangeCell(slips::colQntEa, 2, 6);
+    seams.shown.clear();
+    ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    EXPECT_EQ(db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 2"), "6");
+    core::DBClose();
+}
+
 // One of the programs of the concurrency test: saves 50 slips of one date and
 // customer and prints "ok <idx>" for each save that reported success, "failed"
 // for one that failed and said so, "failed silently" for one that did not.
