@@ -795,7 +795,7 @@ FrmSlip_salePopup1::FrmSlip_salePopup1()
     Option1[1] = ui.Add<QRadioButton>("Option1(1)", U("전표"), {1860, 600, 1200, 330});
     btnOK = ui.Add<QPushButton>("btnOK", U("확인"), {480, 1200, 1200, 450});
     btnCancel = ui.Add<QPushButton>("btnCancel", U("취소(&C)"), {1860, 1200, 1200, 450});
-    btnOK->setDefault(true);
+    SetDefaultButton(btnOK);
     connect(btnOK, &QPushButton::clicked, this, [this] { Accept(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { Hide(); });
     for (QRadioButton* o : Option1) o->installEventFilter(this);
@@ -822,10 +822,7 @@ bool FrmSlip_salePopup1::eventFilter(QObject* o, QEvent* e) {
 
 void FrmSlip_salePopup1::Form_KeyDown(int& keyCode, int shift) {
     if (shift != 0) return;
-    if (keyCode == platform::vbKeyReturn) {
-        keyCode = 0;
-        Accept();
-    } else if (keyCode == platform::vbKeyEscape) {
+    if (keyCode == platform::vbKeyEscape) {
         keyCode = 0;
         Hide();
     }
