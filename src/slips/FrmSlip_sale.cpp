@@ -109,6 +109,11 @@ void FrmSlip_sale::BuildControls() {
         btnDel->setToolTip(U("품목삭제"));
     }
     for (QPushButton* b : {btnSave, btnCancel, btnDel, btnPrint}) b->setEnabled(false);
+    // The buttons are worked by their keys; Tab and Enter go from box to box
+    // (the date box's Enter straight on to the customer). A click still
+    // focuses one, and Enter then presses it.
+    for (QPushButton* b : {btnSave, btnCancel, btnDel, btnPrint, btnPrintOption, btnClose})
+        b->setFocusPolicy(Qt::ClickFocus);
 
     shell::Controls top2(pnlTop2);
     pnlLabel[1] = top2.Add<platform::SSPanel>("pnlLabel(1)", U("거 래 처"), {60, 90, 1080, 420});
