@@ -11,10 +11,14 @@
 // the rows (or the notice shows none); close the window at once (close
 // button, Esc twice, the child window's close box, or "close every window")
 // and perhaps reopen it at once; open another window and come back; press F5
-// once more. Environment:
+// once more. Meanwhile a second connection interrupts the program's running
+// statements now and then (KILL QUERY), so that a query also fails half-way;
+// its message box is answered after a few milliseconds of a running event
+// loop, as a box the user closes is. Environment:
 //   SALVENOR_LOOP_ROUNDS  rounds over all windows (default 3)
 //   SALVENOR_LOOP_ONLY    a pattern of the window names to drive (default all;
 //                         a short loop under valgrind takes a few)
+//   SALVENOR_LOOP_KILLS   0: no statement interrupted (default 1)
 //   SALVENOR_LOOP_SEED    the seed of the random choices (default 1; with
 //                         SALVENOR_BENCH_COPY added, so parallel copies differ)
 //   server and database as for the other year benchmarks (year_bench.sh).
@@ -29,7 +33,10 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -40,6 +47,7 @@
 #include "core/muMySQL_Func.h"
 #include "platform/Forms.h"
 #include "platform/Panels.h"
+#include "platform/Seams.h"
 #include "platform/grid/fpSpread.h"
 #include "reports/ReportWindows.h"
 #include "reports/RptFrame.h"
@@ -82,6 +90,28 @@ std::vector<const Window*> gWindows;  // the windows driven
 QRandomGenerator gRng;
 long gQueries = 0, gSteps[8] = {};
 long gFilled = 0, gNone = 0;  // waits that ended on rows, on the notice of none
+long gBoxes = 0;
+std::atomic<bool> gStop{false};
+
+// Interrupts, every 50 to 500 ms, a statement of the database's other
+// connections that has run for a moment.
+void Interrupter(bench::Server server, QString db) {
+    MYSQL* c = bench::Connect(server);
+    QRandomGenerator rng(qHash(db) ^ quint32(mysql_thread_id(c)));
+    const QString own = QString::number(mysql_thread_id(c));
+    while (!gStop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50 + rng.bounded(450)));
+        const QList<QStringList> running = bench::Rows(
+            c, "SELECT ID FROM information_schema.PROCESSLIST WHERE COMMAND = 'Query' AND DB = '" +
+                   db + "' AND ID <> " + own + " AND TIME_MS > 20");
+        for (const QStringList& r : running) {
+            const QByteArray kill = "KILL QUERY " + r.value(0).toLatin1();
+            mysql_real_query(c, kill.constData(), static_cast<unsigned long>(kill.size()));
+        }
+    }
+    mysql_close(c);
+    mysql_thread_end();
+}
 
 platform::Form* Find(const char* name) { return platform::FindForm(QString::fromLatin1(name)); }
 
@@ -155,16 +185,18 @@ QAbstractButton* CloseButton(platform::Form* f) {
 }
 
 // Waits, with the event loop running, until the window is idle with its rows
-// shown or the notice of none floating.
-void WaitFilled(platform::Form* f) {
+// shown, the notice of none floating, or (a statement interrupted) a box shown
+// since the count `boxes`.
+void WaitFilled(platform::Form* f, long boxes) {
     QDeadlineTimer until(60000);
     platform::fpSpread* sp = Grid(f);
-    while (!(sp->MaxRows() > 0 || shell::CurrentFloatMsg() || until.hasExpired())) Pump(1);
+    while (!(sp->MaxRows() > 0 || shell::CurrentFloatMsg() || gBoxes > boxes || until.hasExpired()))
+        Pump(1);
     if (sp->MaxRows() > 0)
         ++gFilled;
     else if (shell::CurrentFloatMsg())
         ++gNone;
-    else
+    else if (gBoxes == boxes)
         bench::Die(nullptr, "neither rows nor the notice of none after F5");
     Idle();
 }
@@ -175,6 +207,7 @@ void Step(const Window& w, int i, const QStringList& custs, const QStringList& s
     Idle();
     SetRange(f, i, custs, sups);
     if (gRng.bounded(2)) Pump(gRng.bounded(3));
+    const long boxes = gBoxes;
     Key(f, Qt::Key_F5);
     ++gQueries;
     const int what = gRng.bounded(8);
@@ -182,7 +215,7 @@ void Step(const Window& w, int i, const QStringList& custs, const QStringList& s
     switch (what) {
         case 0:
         case 1:
-            WaitFilled(f);
+            WaitFilled(f, boxes);
             break;
         case 2:  // the close button at once, perhaps reopened at once
             QTest::mouseClick(CloseButton(f), Qt::LeftButton);
@@ -247,7 +280,12 @@ int main(int argc, char** argv) {
     gRng.seed(seed);
     const bench::Server server = bench::ServerAddress();
     const QString dbName = qEnvironmentVariable("SALVENOR_BENCH_DB", "salvenor_year");
-    bench::BoxesToTerminal();
+    platform::CurrentSeams().msgBox = [](const QString& text, int, const QString&) {
+        std::fprintf(stderr, "box: %s\n", text.toLocal8Bit().constData());
+        ++gBoxes;
+        Pump(gRng.bounded(20));
+        return 1;
+    };
     bench::NoModalWaits();
     MYSQL* bare = bench::Connect(server, dbName);
     // The busiest partners and a few small ones.
@@ -262,6 +300,9 @@ int main(int argc, char** argv) {
                                    " DESC LIMIT 2) UNION (SELECT code FROM customer WHERE part = 0"
                                    " ORDER BY code LIMIT 2)");
     mysql_close(bare);
+    std::thread interrupter;
+    if (qEnvironmentVariable("SALVENOR_LOOP_KILLS", "1") != "0")
+        interrupter = std::thread(Interrupter, server, dbName);
     bench::OpenSession(server, dbName);
     core::gSession().gLoginID = QStringLiteral("ADMIN");
 
@@ -295,7 +336,10 @@ int main(int argc, char** argv) {
     std::printf("seed %u: %d rounds, %ld queries in %.0f s; steps", seed, rounds, gQueries,
                 clock.elapsed() / 1e3);
     for (long n : gSteps) std::printf(" %ld", n);
-    std::printf("; waits ended on rows %ld, on the notice %ld\nLOOP DONE\n", gFilled, gNone);
+    std::printf("; waits ended on rows %ld, on the notice %ld; boxes %ld\nLOOP DONE\n", gFilled,
+                gNone, gBoxes);
+    gStop = true;
+    if (interrupter.joinable()) interrupter.join();
     core::DBClose();
     return 0;
 }
