@@ -93,6 +93,9 @@ long gFilled = 0, gNone = 0;  // waits that ended on rows, on the notice of none
 long gBoxes = 0;
 std::atomic<bool> gStop{false};
 
+// Marks the statements of a copy's own set-up, which no copy interrupts.
+const char* const kSetup = "/* report loop set-up */";
+
 // Interrupts, every 50 to 500 ms, a statement of the database's other
 // connections that has run for a moment.
 void Interrupter(bench::Server server, QString db) {
@@ -103,7 +106,8 @@ void Interrupter(bench::Server server, QString db) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50 + rng.bounded(450)));
         const QList<QStringList> running = bench::Rows(
             c, "SELECT ID FROM information_schema.PROCESSLIST WHERE COMMAND = 'Query' AND DB = '" +
-                   db + "' AND ID <> " + own + " AND TIME_MS > 20");
+                   db + "' AND ID <> " + own + " AND TIME_MS > 20 AND INFO NOT LIKE '%" + kSetup +
+                   "%'");
         for (const QStringList& r : running) {
             const QByteArray kill = "KILL QUERY " + r.value(0).toLatin1();
             mysql_real_query(c, kill.constData(), static_cast<unsigned long>(kill.size()));
@@ -257,7 +261,8 @@ void Step(const Window& w, int i, const QStringList& custs, const QStringList& s
 
 QStringList Codes(MYSQL* c, const char* sql) {
     QStringList out;
-    for (const QStringList& r : bench::Rows(c, QString::fromLatin1(sql))) out << r.value(0);
+    for (const QStringList& r : bench::Rows(c, QString::fromLatin1(sql) + QLatin1String(kSetup)))
+        out << r.value(0);
     if (out.isEmpty()) bench::Die(nullptr, sql);
     return out;
 }
@@ -300,9 +305,6 @@ int main(int argc, char** argv) {
                                    " DESC LIMIT 2) UNION (SELECT code FROM customer WHERE part = 0"
                                    " ORDER BY code LIMIT 2)");
     mysql_close(bare);
-    std::thread interrupter;
-    if (qEnvironmentVariable("SALVENOR_LOOP_KILLS", "1") != "0")
-        interrupter = std::thread(Interrupter, server, dbName);
     bench::OpenSession(server, dbName);
     core::gSession().gLoginID = QStringLiteral("ADMIN");
 
@@ -314,6 +316,10 @@ int main(int argc, char** argv) {
     if (!gMain) bench::Die(nullptr, "main window");
     gMain->resize(1280, 960);
     Idle();
+    // Statements are interrupted once the program has started.
+    std::thread interrupter;
+    if (qEnvironmentVariable("SALVENOR_LOOP_KILLS", "1") != "0")
+        interrupter = std::thread(Interrupter, server, dbName);
 
     const QRegularExpression only(qEnvironmentVariable("SALVENOR_LOOP_ONLY"));
     for (const Window& w : kWindows)
