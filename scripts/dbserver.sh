@@ -9,9 +9,9 @@
 # of the memory, raised to 1 GiB where that is at most half of it, at most
 # 8 GiB and at least 128 MiB. A report over several years of slips reads the
 # slip tables whole, and once they no longer fit in the pool every run reads
-# them from disk again (three years: 36 s with 128 MiB, seconds with 1 GiB);
-# a larger pool costs little until it is filled, but its set-up lengthens
-# every start (several seconds for 8 GiB on a busy machine).
+# them from disk again (three busy years: 133 s with 128 MiB, 13 s in a pool
+# that holds them). A larger pool costs little memory until it is filled, but
+# its set-up lengthens every start (several seconds for 8 GiB on a busy machine).
 set -euo pipefail
 cmd=${1:?usage: dbserver.sh start DATADIR PORT | stop DATADIR | freeport | pool-size [MEMINFO]}
 
