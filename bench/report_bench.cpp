@@ -11,7 +11,8 @@
 // The last column is one repaint of the grid's filled screen as it stands.
 // Goals: ratio <= 1.5 on a month or a day, <= 1.3 on the year; one paint per
 // F5; the busiest customer's year ledger <= 100 ms; each ranking over the year
-// <= 2 s; the visit status of a month <= 150 ms. The day windows (settlement,
+// <= 2 s, and over several years (a seed with --years, range "years") <= 2 s a
+// year; the visit status of a month <= 150 ms. The day windows (settlement,
 // purchases of a day) are timed on one day, the visit status on one month.
 //
 // Server and database: SALVENOR_TEST_DB_HOST, _PORT, _USER, _PASSWORD and
@@ -26,6 +27,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -197,8 +200,13 @@ int main(int argc, char** argv) {
         Measure<FrmRpt_2>(bare, "day", day, day, QString(), [&] { return SettlementSql(day); }));
     lines.push_back(
         Measure<FrmRpt_7_1>(bare, "day", day, day, QString(), [&] { return PurchaseDaySql(day); }));
-    std::vector<size_t> yearRankings;
-    for (const Range& r : ranges) {
+    // A seed of several years: the rankings over all of them as well.
+    const QString firstDay = bench::First(bare, "SELECT MIN(dealdate) FROM sale_m");
+    const int years = 2024 - firstDay.left(4).toInt() + 1;
+    std::vector<Range> rankingRanges(std::begin(ranges), std::end(ranges));
+    if (years > 1) rankingRanges.push_back({"years", firstDay.left(4) + "-01-01", "2024-12-31"});
+    std::vector<size_t> yearRankings, yearsRankings;
+    for (const Range& r : rankingRanges) {
         lines.push_back(Measure<FrmRpt_7_2>(bare, r.name, r.d1, r.d2, QString(),
                                             [&] { return PurchasePeriodSql(r.d1, r.d2); }));
         lines.push_back(Measure<FrmRpt_5_1>(bare, r.name, r.d1, r.d2, QString(),
@@ -209,8 +217,11 @@ int main(int argc, char** argv) {
         lines.push_back(Measure<FrmRpt_5_3>(bare, r.name, r.d1, r.d2, QString(), [&] {
             return RankingSql(RankBy::Margin, r.d1, r.d2);
         }));
-        if (&r == &ranges[1])
-            for (size_t i = lines.size() - 3; i < lines.size(); ++i) yearRankings.push_back(i);
+        std::vector<size_t>* goals = r.name == std::string_view("year")    ? &yearRankings
+                                     : r.name == std::string_view("years") ? &yearsRankings
+                                                                           : nullptr;
+        if (goals)
+            for (size_t i = lines.size() - 3; i < lines.size(); ++i) goals->push_back(i);
     }
     // The visit status asks for one month only.
     const size_t visitLine = lines.size();
@@ -251,6 +262,9 @@ int main(int argc, char** argv) {
         100);
     met = goal("visit status of a month", lines[visitLine], 150) && met;
     for (size_t i : yearRankings) met = goal("ranking over the year", lines[i], 2000) && met;
+    const std::string overYears =
+        "ranking over " + std::to_string(years) + " years from " + firstDay.toStdString();
+    for (size_t i : yearsRankings) met = goal(overYears.c_str(), lines[i], 2000.0 * years) && met;
     met = met && ok;
     std::printf("%s (medians of %d rounds)\n", met ? "GOALS MET" : "GOALS MISSED", kRounds);
     return met ? 0 : 2;

@@ -3,7 +3,7 @@
 benchmarks and for trying the reports on realistic volumes.
 
     seed_year.py --host 127.0.0.1 --port P --user root [--password X] --db NAME
-                 [--shape reports|tax]
+                 [--shape reports|tax] [--years N]
 
 Creates the database NAME anew (dropping an old one), loads db/schema.sql and
 then, from tab-separated files written in code page 949, with LOAD DATA:
@@ -22,6 +22,12 @@ The shape "tax" (for the tax-invoice registers' benchmark) is smaller in
 partners and a little in slips: 600 sales customers and 150 suppliers,
 180,000 sales slips with 720,000 lines, 40,000 purchase slips with 160,000
 lines and about 9,000 tax invoices.
+
+--years N (default 1) copies the year's slips and tax invoices into the N - 1
+years before it (dates moved back whole years, a 29 February to the 28th),
+as a shop that has kept several years of slips has them: the slips of the
+copy k years back are numbered from k * 1,000,000 + 1, so the year itself keeps
+the numbers of a one-year seed.
 
 Fixed seed: the same run gives the same data. Needs the mariadb client on PATH
 and a server that allows LOAD DATA LOCAL (MariaDB's default).
@@ -44,6 +50,8 @@ N_SALE_LINES, N_BUY_LINES = 800000, 200000
 RETURN_SHARE = 0.05
 TAX_INVOICES = 24000
 SEED_TAG = "year-2024-v1"
+# Slip numbers of the copy k years back start at k * COPY_STEP + 1.
+COPY_STEP = 1000000
 
 # Other shapes of the year; the constants above are the "reports" shape.
 SHAPES = {
@@ -295,6 +303,30 @@ def run_sql(args, sql, db=None):
     subprocess.run(client(args, db), input=sql.encode("cp949"), check=True)
 
 
+def copy_years_sql(years):
+    """Statements copying the loaded year's slips, lines and tax invoices into
+    the years - 1 years before it."""
+    stmts = []
+    for k in range(1, years):
+        off = k * COPY_STEP
+        day = f"DATE_FORMAT(DATE_SUB(dealdate, INTERVAL {k} YEAR), '%Y-%m-%d')"
+        # A 29 February lands on the 28th, where the customer may have slips
+        # of its own: its numbers of the day move out of their way.
+        seq = "IF(RIGHT(dealdate, 5) = '02-29', seq + 1000, seq)"
+        for m, d, cols in (("sale_m", "sale_d", "total, magin"), ("buy_m", "buy_d", "total")):
+            stmts.append(f"INSERT INTO {m} (idx, dealdate, ccode, seq, prnbigo1, prnbigo2, prnbigo3,"
+                         f" regucode) SELECT idx + {off}, {day}, ccode, {seq}, prnbigo1, prnbigo2,"
+                         f" prnbigo3, regucode FROM {m} WHERE idx < {COPY_STEP};")
+            line_cols = f"pcode, pname, packqnt, price_bx, price_ea, qnt_bx, qnt_ea, {cols}"
+            stmts.append(f"INSERT INTO {d} (idx1, idx2, {line_cols}) SELECT idx1 + {off}, idx2,"
+                         f" {line_cols} FROM {d} WHERE idx1 < {COPY_STEP};")
+        stmts.append("INSERT INTO taxlist (part, taxtype, ccode, issuedate, pname, amount, tax)"
+                     " SELECT part, taxtype, ccode,"
+                     f" DATE_FORMAT(DATE_SUB(issuedate, INTERVAL {k} YEAR), '%Y-%m-%d'), pname,"
+                     f" amount, tax FROM taxlist WHERE issuedate LIKE '{YEAR}-%';")
+    return stmts
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--host", default="127.0.0.1")
@@ -303,8 +335,13 @@ def main():
     ap.add_argument("--password", default="")
     ap.add_argument("--db", required=True)
     ap.add_argument("--shape", choices=sorted(SHAPES), default="reports")
+    ap.add_argument("--years", type=int, default=1)
     args = ap.parse_args()
     globals().update(SHAPES[args.shape])
+    if not 1 <= args.years <= 20:
+        sys.exit("--years: 1 to 20")
+    if args.years > 1:
+        globals()["SEED_TAG"] = f"{SEED_TAG}-years{args.years}"
     if not args.db.replace("_", "").isalnum():
         sys.exit("database name: letters, digits and _ only")
 
@@ -321,6 +358,7 @@ def main():
             path = os.path.join(out, table + ".tsv").replace("\\", "\\\\").replace("'", "\\'")
             stmts.append(f"LOAD DATA LOCAL INFILE '{path}' INTO TABLE {table} CHARACTER SET euckr"
                          f" FIELDS TERMINATED BY '\\t' ESCAPED BY '' LINES TERMINATED BY '\\n' {cols};")
+        stmts += copy_years_sql(args.years)
         stmts.append(f"INSERT INTO options (optname, optvalue) VALUES ('bench_seed', '{SEED_TAG}');")
         stmts.append("ANALYZE TABLE customer, products, sale_m, sale_d, buy_m, buy_d, taxlist;")
         run_sql(args, "\n".join(stmts), args.db)

@@ -4,6 +4,9 @@
 # the database when the seed tag is missing (about two minutes), runs the
 # benchmark and stops the server again.
 #   bench/year_bench.sh DATA_DIR DB SEED_TAG BENCH_BINARY [--reseed] [-- seed_year.py args]
+# SALVENOR_BENCH_COPIES=N runs N copies of the program side by side (each
+# with SALVENOR_BENCH_COPY=0..N-1 and folders of its own for its settings);
+# the run fails when one of them fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 DATA=$1 DB=$2 TAG=$3 BIN=$4
@@ -11,7 +14,7 @@ shift 4
 reseed=
 if [ "${1:-}" = "--reseed" ]; then reseed=1; shift; fi
 [ "${1:-}" != "--" ] || shift
-SALVENOR_BENCH=ON bash scripts/build.sh >/dev/null
+SALVENOR_BENCH=ON bash scripts/build.sh "$BIN" >/dev/null
 BUILD_DIR=${SALVENOR_BUILD_DIR:-build}
 PORT=$(bash scripts/dbserver.sh freeport)
 trap 'bash scripts/dbserver.sh stop "$DATA"' EXIT
@@ -25,4 +28,25 @@ fi
 export SALVENOR_TEST_DB_HOST=127.0.0.1 SALVENOR_TEST_DB_PORT=$PORT SALVENOR_TEST_DB_USER=root
 export SALVENOR_TEST_DB_PASSWORD= SALVENOR_BENCH_DB=$DB
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-"$BUILD_DIR/bench/$BIN"
+COPIES=${SALVENOR_BENCH_COPIES:-1}
+if [ "$COPIES" -le 1 ]; then
+  "$BUILD_DIR/bench/$BIN"
+  exit
+fi
+HOMES=$(mktemp -d)
+trap 'bash scripts/dbserver.sh stop "$DATA"; rm -rf "$HOMES"' EXIT
+pids=()
+for ((i = 0; i < COPIES; i++)); do
+  SALVENOR_BENCH_COPY=$i SALVENOR_HOME=$HOMES/$i SALVENOR_CONFIG_DIR=$HOMES/$i/config \
+    "$BUILD_DIR/bench/$BIN" >"$HOMES/out.$i" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for ((i = 0; i < COPIES; i++)); do
+  rc=0
+  wait "${pids[$i]}" || rc=$?
+  echo "== copy $i (exit $rc)"
+  cat "$HOMES/out.$i"
+  [ "$rc" -eq 0 ] || failed=1
+done
+exit $failed

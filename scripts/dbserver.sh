@@ -3,8 +3,17 @@
 #   dbserver.sh start DATADIR PORT   initialises the folder when new, starts, waits until ready
 #   dbserver.sh stop DATADIR         stops the server of that folder
 #   dbserver.sh freeport             prints a free TCP port on 127.0.0.1
+#   dbserver.sh pool-size [MEMINFO]  prints the InnoDB buffer pool that start gives the server
+# The buffer pool is $SALVENOR_DB_BUFFER_POOL when set (a size such as 512M or
+# 2G), else sized to the machine from MEMINFO (default /proc/meminfo): a quarter
+# of the memory, raised to 1 GiB where that is at most half of it, at most
+# 8 GiB and at least 128 MiB. A report over several years of slips reads the
+# slip tables whole, and once they no longer fit in the pool every run reads
+# them from disk again (three busy years: 133 s with 128 MiB, 13 s in a pool
+# that holds them). A larger pool costs little memory until it is filled, but
+# its set-up lengthens every start (several seconds for 8 GiB on a busy machine).
 set -euo pipefail
-cmd=${1:?usage: dbserver.sh start DATADIR PORT | stop DATADIR | freeport}
+cmd=${1:?usage: dbserver.sh start DATADIR PORT | stop DATADIR | freeport | pool-size [MEMINFO]}
 
 find_bin() { for b in "$@"; do command -v "$b" >/dev/null 2>&1 && { echo "$b"; return; }; done; for b in "$@"; do [ -x "/usr/sbin/$b" ] && { echo "/usr/sbin/$b"; return; }; done; echo "$1"; }
 MARIADBD=$(find_bin mariadbd mysqld)
@@ -13,7 +22,32 @@ ADMIN=$(find_bin mariadb-admin mysqladmin)
 USER_OPT=()
 [ "$(id -u)" -eq 0 ] && USER_OPT=(--user=root)
 
+# The buffer pool for the server, in the server's size notation.
+pool_size() {
+  if [ -n "${SALVENOR_DB_BUFFER_POOL:-}" ]; then
+    [[ $SALVENOR_DB_BUFFER_POOL =~ ^[1-9][0-9]*[KMG]?$ ]] || {
+      echo "SALVENOR_DB_BUFFER_POOL=$SALVENOR_DB_BUFFER_POOL: a size such as 512M or 2G" >&2
+      return 2
+    }
+    echo "$SALVENOR_DB_BUFFER_POOL"
+    return
+  fi
+  local kib
+  kib=$(awk '$1 == "MemTotal:" { print $2 }' "${1:-/proc/meminfo}" 2>/dev/null) || true
+  # Without a figure for the memory, the server's own default.
+  [[ ${kib:-} =~ ^[0-9]+$ ]] || { echo 128M; return; }
+  local total=$((kib / 1024)) mib
+  mib=$((total / 4))
+  if [ "$mib" -lt 1024 ] && [ $((total / 2)) -ge 1024 ]; then mib=1024; fi
+  if [ "$mib" -gt 8192 ]; then mib=8192; fi
+  if [ "$mib" -lt 128 ]; then mib=128; fi
+  echo "${mib}M"
+}
+
 case "$cmd" in
+pool-size)
+  pool_size "${2:-}"
+  ;;
 freeport)
   python3 - <<'PY'
 import socket
@@ -41,10 +75,11 @@ start)
   if [ -f "$dir/mariadbd.pid" ] && kill -0 "$(cat "$dir/mariadbd.pid")" 2>/dev/null; then
     exit 0
   fi
+  pool=$(pool_size)
   "$MARIADBD" --no-defaults "${USER_OPT[@]}" --datadir="$dir/data" --socket="$dir/mysql.sock" \
     --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --pid-file="$dir/mariadbd.pid" \
     --character-set-server=euckr --collation-server=euckr_korean_ci \
-    --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 --max-connections=500 \
+    --innodb-buffer-pool-size="$pool" --innodb-flush-log-at-trx-commit=2 --max-connections=500 \
     --log-error="$dir/error.log" >/dev/null 2>&1 &
   echo $! >"$dir/mariadbd.pid"
   echo "$port" >"$dir/port"

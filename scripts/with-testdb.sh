@@ -9,7 +9,11 @@ DBDIR=$(mktemp -d /tmp/salvenor-testdb.XXXXXX)
 PORT=$(bash "$ROOT/scripts/dbserver.sh" freeport)
 cleanup() { bash "$ROOT/scripts/dbserver.sh" stop "$DBDIR" || true; rm -rf "$DBDIR"; }
 trap cleanup EXIT
-bash "$ROOT/scripts/dbserver.sh" start "$DBDIR" "$PORT"
+# The tests' data is a few megabytes, and several test servers run at once on
+# one machine: the small pool of old, not the machine-sized one of ./run.sh
+# (whose set-up alone would add seconds to every start).
+SALVENOR_DB_BUFFER_POOL=${SALVENOR_TEST_DB_BUFFER_POOL:-128M} \
+  bash "$ROOT/scripts/dbserver.sh" start "$DBDIR" "$PORT"
 
 export SALVENOR_TEST_DB_HOST=127.0.0.1
 export SALVENOR_TEST_DB_PORT=$PORT

@@ -7,6 +7,8 @@
 
 namespace controls {
 
+// setBackStyle and setBorderStyle have no caller: the two are kept and stored
+// with a design only, nothing is drawn with them.
 class DateControl : public QWidget {
     Q_OBJECT
   public:

@@ -16,6 +16,9 @@ namespace controls {
 
 class HCComboList;
 
+// No window calls List, List2, ItemData, setItemData, FindItemData, FindCODE,
+// setText2, setForeColor or the property-bag members today; they stay as the
+// combo's list and property interface.
 class HCCombo : public QWidget, public shell::DropListSizing {
     Q_OBJECT
   public:

@@ -14,6 +14,9 @@ class QPushButton;
 
 namespace controls {
 
+// No window calls ThisYear, ToDay, setAllowEmpty, setAutoTab, setFocusEffect,
+// setFocusEffectParam or the property-bag members today; they stay as the
+// period box's buttons and properties.
 class HCTerm : public DateControl {
     Q_OBJECT
   public:

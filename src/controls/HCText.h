@@ -21,6 +21,10 @@ namespace controls {
 
 class HCTextBox;
 
+// No window calls SelStart, setSelStart, setAppearance, setBorderStyle,
+// setTopMagin, setEdgeWidth, setEdgeColor, setEdgeFocus or setEdgeFocusColor
+// today; they stay as the box's settable properties, with the effects hosts and
+// stored designs rely on.
 class HCText : public QWidget {
     Q_OBJECT
     // For the shared helpers that read a control's text by name (CheckRequired...).

@@ -17,6 +17,8 @@ class QLabel;
 
 namespace controls {
 
+// No window calls setBackColor, setCodeShow or the property-bag members today;
+// they stay as the lookup box's properties.
 class ucFindBox : public QWidget {
     Q_OBJECT
   public:

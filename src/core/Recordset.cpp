@@ -3,6 +3,14 @@
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define SV_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define SV_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define SV_POISON(p, n) ((void)(p), (void)(n))
+#define SV_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -78,6 +86,7 @@ char* MapPiece() {
 }
 
 void UnmapPiece(uintptr_t p) {
+    SV_UNPOISON(reinterpret_cast<void*>(p), kPiece);  // the address may be mapped anew
 #ifdef __linux__
     munmap(reinterpret_cast<void*>(p), kPiece);
 #else
@@ -92,6 +101,7 @@ void* TakeBlock() {
         if (!pool.free.empty()) {
             void* p = pool.free.back();
             pool.free.pop_back();
+            SV_UNPOISON(p, kBlock);
             return p;
         }
     }
@@ -99,6 +109,7 @@ void* TakeBlock() {
     std::lock_guard<std::mutex> g(pool.lock);
     // Taken from the back: the blocks of a piece go out in address order.
     for (size_t i = kBlocksPerPiece - 1; i > 0; --i) pool.free.push_back(piece + i * kBlock);
+    SV_POISON(piece + kBlock, kPiece - kBlock);
     return piece;
 }
 
@@ -108,6 +119,9 @@ void GiveBlocks(const std::vector<void*>& blocks) {
     BlockPool& pool = Pool();
     std::lock_guard<std::mutex> g(pool.lock);
     pool.limit = std::max(pool.limit, blocks.size());
+    // A block in the pool belongs to nobody: under AddressSanitizer a read
+    // through a released Recordset is reported there and then.
+    for (void* p : blocks) SV_POISON(p, kBlock);
     pool.free.insert(pool.free.end(), blocks.begin(), blocks.end());
     if (pool.free.size() <= pool.limit) return;
     std::unordered_map<uintptr_t, size_t> freeIn;

@@ -30,6 +30,8 @@ class MySqlError : public AppError {
     QString source_;
 };
 
+// The program calls only a few members; those marked "no caller" stay because
+// the class wraps the client library's calls whole, as its interface lists them.
 class cuMySQL {
   public:
     // Fails with error 512 when the library cannot initialise a connection record.
@@ -47,30 +49,30 @@ class cuMySQL {
                       bool NoErrMsg = false);
     // Rows changed by the last statement or read by the last query; -1 after a failure.
     int affected_rows();
-    void create_db(const QString& db);
-    void debug_push(const QString& DBUG_PUSH);
-    void dump_debug_info();
-    bool eof();
+    void create_db(const QString& db);          // no caller
+    void debug_push(const QString& DBUG_PUSH);  // no caller
+    void dump_debug_info();                     // no caller
+    bool eof();                                 // no caller
     int err_no();
-    QString err_description();
+    QString err_description();  // no caller
     // Escapes `from_` (its first from_length characters); `to_` is a copy and stays
     // as the caller had it. The escaped text is returned.
-    QString escape_string(QString to_, const QString& from_, int from_length);
+    QString escape_string(QString to_, const QString& from_, int from_length);  // no caller
     void free_result();
-    QString get_client_info();
-    QString get_host_info();
-    QString get_proto_info();
-    QVariant get_server_info();
-    QString info();
+    QString get_client_info();   // no caller
+    QString get_host_info();     // no caller
+    QString get_proto_info();    // no caller
+    QVariant get_server_info();  // no caller
+    QString info();              // no caller
     int insert_id();
-    void Kill(int PID);
-    RecordsetPtr list_dbs(const QString& wild = QString());
-    RecordsetPtr list_fields(const QString& table, const QString& wild = QString());
+    void Kill(int PID);                                                               // no caller
+    RecordsetPtr list_dbs(const QString& wild = QString());                           // no caller
+    RecordsetPtr list_fields(const QString& table, const QString& wild = QString());  // no caller
     RecordsetPtr list_processes();
-    RecordsetPtr list_tables(const QString& wild = QString());
-    int num_fields();
-    int num_rows();
-    void ping();
+    RecordsetPtr list_tables(const QString& wild = QString());  // no caller
+    int num_fields();                                           // no caller
+    int num_rows();                                             // no caller
+    void ping();                                                // no caller
     // Runs one statement. A result set comes back as a Recordset; a statement
     // without one, or a failure, gives none. A lost connection (2013, 2006) is
     // re-established at most once, and the statement sent again only under the
@@ -81,29 +83,29 @@ class cuMySQL {
     // (1062) is silent when asked; any other failure shows "Error <n> (<text>)".
     RecordsetPtr query(const QString& SQL, bool bSlientUniqError = false);
     // Sends the first Length bytes of the statement; a failure raises (no box, no reconnect).
-    RecordsetPtr real_query(const QString& query, int Length);
-    void Refresh(int refresh_options);
-    void select_db(const QString& db);
-    void shutdown();
-    QString stat();
-    int thread_id();
-    int thread_safe();
+    RecordsetPtr real_query(const QString& query, int Length);  // no caller
+    void Refresh(int refresh_options);                          // no caller
+    void select_db(const QString& db);                          // no caller
+    void shutdown();                                            // no caller
+    QString stat();                                             // no caller
+    int thread_id();                                            // no caller
+    int thread_safe();                                          // no caller
 
     // Kept connect values.
-    QString user() const { return user_; }
-    void setUser(const QString& sUsername) { user_ = sUsername; }
-    QString password() const { return password_; }
-    void setPassword(const QString& sPassword) { password_ = sPassword; }
-    QString host() const { return host_; }
-    void setHost(const QString& sHost) { host_ = sHost; }
-    int port() const { return port_; }
-    void setPort(int sPort) { port_ = sPort; }
-    QString db() const { return db_; }
-    void setDb(const QString& sDB) { db_ = sDB; }
-    int ClientFlags() const { return clientFlags_; }
-    void setClientFlags(int sClientFlags) { clientFlags_ = sClientFlags; }
-    QString unix_socket() const { return unixSocket_; }
-    void setUnix_socket(const QString& sUnix_socket) { unixSocket_ = sUnix_socket; }
+    QString user() const { return user_; }                                            // no caller
+    void setUser(const QString& sUsername) { user_ = sUsername; }                     // no caller
+    QString password() const { return password_; }                                    // no caller
+    void setPassword(const QString& sPassword) { password_ = sPassword; }             // no caller
+    QString host() const { return host_; }                                            // no caller
+    void setHost(const QString& sHost) { host_ = sHost; }                             // no caller
+    int port() const { return port_; }                                                // no caller
+    void setPort(int sPort) { port_ = sPort; }                                        // no caller
+    QString db() const { return db_; }                                                // no caller
+    void setDb(const QString& sDB) { db_ = sDB; }                                     // no caller
+    int ClientFlags() const { return clientFlags_; }                                  // no caller
+    void setClientFlags(int sClientFlags) { clientFlags_ = sClientFlags; }            // no caller
+    QString unix_socket() const { return unixSocket_; }                               // no caller
+    void setUnix_socket(const QString& sUnix_socket) { unixSocket_ = sUnix_socket; }  // no caller
 
     // Whether the last `query` failed (silenced or not), and with what. The client
     // library's own counters cannot always tell (a failed reconnect leaves a fresh
@@ -121,7 +123,7 @@ class cuMySQL {
     bool ServerClosed() const;
 
   private:
-    void data_seek(int row);
+    void data_seek(int row);  // no caller
     // Whether the connection is known to be lost before anything is sent (see the rule).
     bool LostBeforeSend(bool isWrite);
     bool InTransaction();

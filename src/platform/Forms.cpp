@@ -475,11 +475,6 @@ bool LoadForm(Form* f) {
     return f->loaded_;
 }
 
-bool QueryUnloadForm(Form* f, int unloadMode) {
-    if (!f || !f->loaded_) return true;
-    return f->RunQueryUnload(unloadMode);
-}
-
 bool UnloadForm(Form* f, int unloadMode) {
     if (!f || !f->loaded_) return true;
     if (f->unloading_) return false;  // already on its way out, asked again from a handler

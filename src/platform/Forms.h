@@ -154,7 +154,6 @@ class Form : public QWidget {
   private:
     friend bool LoadForm(Form*);
     friend bool UnloadForm(Form*, int);
-    friend bool QueryUnloadForm(Form*, int);
     friend void ShowModal(Form*, QWidget*);
     friend class FormKeyFilter;
     friend class FormSubWindow;
@@ -196,8 +195,6 @@ bool LoadForm(Form* f);
 // hidden, leaves the collection (and the main frame) and stays alive for its
 // results. True when the form is unloaded (or was not loaded).
 bool UnloadForm(Form* f, int unloadMode = vbFormCode);
-// Asks only Form_QueryUnload; true when the form agrees to close.
-bool QueryUnloadForm(Form* f, int unloadMode);
 // Deletes a form object (unloading it first when loaded).
 void ReleaseForm(Form* f);
 

@@ -95,11 +95,6 @@ void SSPanel::SetBevelOuter(int bevel) {
     update();
 }
 
-void SSPanel::SetWordWrap(bool on) {
-    wordWrap_ = on;
-    update();
-}
-
 void SSPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = rect();

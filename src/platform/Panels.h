@@ -41,7 +41,6 @@ class SSPanel : public QFrame {
     void SetAlignment(Qt::Alignment a);
     Qt::Alignment Alignment() const { return align_; }
     void SetBevelOuter(int bevel);
-    void SetWordWrap(bool on);
 
   signals:
     void Click();

@@ -177,8 +177,6 @@ double Printer::Resolution() const { return d->dev->resolution(); }
 
 QSizeF Printer::PrintableSizeMm() const { return d->dev->pageRect(QPrinter::Millimeter).size(); }
 
-QPaintDevice& Printer::Device() { return *d->dev; }
-
 double Printer::TextWidthMm(const QString& text, const QFont& font) {
     const QFontMetricsF fm(font, d->dev.get());
     return fm.horizontalAdvance(text) * 25.4 / Resolution();

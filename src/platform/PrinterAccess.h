@@ -43,7 +43,6 @@
 
 class QFont;
 class QPainter;
-class QPaintDevice;
 
 namespace platform {
 
@@ -87,8 +86,6 @@ class Printer {
     double MmToDots(double mm) const { return mm * Resolution() / 25.4; }
     // Size of the printable area in millimetres, in the current orientation.
     QSizeF PrintableSizeMm() const;
-    // The paint device, for QFontMetricsF(font, &Device()).
-    QPaintDevice& Device();
     // Width of a single line of text in millimetres, in the device's metrics.
     double TextWidthMm(const QString& text, const QFont& font);
     // Draws one line with the top of its line at (x, y) millimetres from the

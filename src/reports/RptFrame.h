@@ -94,8 +94,6 @@ class RptFrame : public ReportWindow {
     explicit RptFrame(const RptDesign& design);
     ~RptFrame() override;
 
-    const RptDesign& Design() const { return design_; }
-
     // The text the print request centres under the title, read from the
     // filter boxes as they stand.
     QString FilterText() const;

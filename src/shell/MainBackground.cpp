@@ -63,13 +63,6 @@ QString BgKeyLogoPath() { return U("로고파일경로"); }
 QString BgKeyColor() { return U("배경색상"); }
 QString DefaultLogoPath() { return platform::ProgramFolder() + "/Image/mainbg.jpg"; }
 
-QString MainBackgroundMenuCaption(int command) {
-    static const char* const captions[] = {
-        "Logo 타일형 배치", "Logo 가운데 배치", "Logo 이미지 변경", "Logo 없애기",
-        "Logo 기본 이미지", "배경색 변경",      "기본 배경색"};
-    return command >= 1 && command <= 7 ? U(captions[command - 1]) : QString();
-}
-
 MainBackground::MainBackground(QMdiArea* area) : area_(area) {
     area->viewport()->installEventFilter(this);
     privBG_LoadMainBG();

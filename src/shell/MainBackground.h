@@ -5,9 +5,8 @@
 // the other programs of the suite, and apply again at the next start.
 //
 // The main window creates one MainBackground over its QMdiArea at load,
-// calls privBG_MenuCmd(1..7) from its menu entries mnuTool_bgsetup1..7 (the
-// captions are MainBackgroundMenuCaption(1..7)) and deletes it at close. The
-// background follows the area's resizes by itself.
+// calls privBG_MenuCmd(1..7) from its menu entries mnuTool_bgsetup1..7 and
+// deletes it at close. The background follows the area's resizes by itself.
 #include <QColor>
 #include <QObject>
 #include <QPixmap>
@@ -28,9 +27,6 @@ QString BgKeyColor();         // "배경색상": colour number in decimal
 QString DefaultLogoPath();
 inline constexpr long kDefaultBgColor = 15856113;  // F1F1F1, a light grey
 
-// Caption of background menu command 1..7 ("Logo 타일형 배치" ... "기본 배경색").
-QString MainBackgroundMenuCaption(int command);
-
 class MainBackground : public QObject {
     Q_OBJECT
   public:
@@ -42,7 +38,7 @@ class MainBackground : public QObject {
     void privBG_ReDrawMainBG();
     void privBG_UnloadMainBG();
     void privBG_SetLayout(int placement);
-    // Menu commands 1 to 7 (see MainBackgroundMenuCaption).
+    // Menu commands 1 to 7 (frmMain's mnuTool_bgsetup1..7).
     void privBG_MenuCmd(int command);
 
     bool LogoLoaded() const { return logoLoaded_; }

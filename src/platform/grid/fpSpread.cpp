@@ -611,10 +611,6 @@ void fpSpread::SetTypeButtonTextPosition(const Target& t, int position) {
     PropSetter{this, *store_}(t, Prop::ButtonTextPos, position == ButtonTextLeft ? 1 : 0);
 }
 
-int fpSpread::TypeButtonTextPosition(int col, int row) const {
-    return store_->resolve(col, row).buttonTextPos;
-}
-
 void fpSpread::SetTypeButtonPicture(const Target& t, const QPixmap& picture) {
     PropSetter{this, *store_}(t, Prop::ButtonPicture, store_->addPicture(picture));
     view_->viewport()->update();
@@ -693,14 +689,7 @@ int fpSpread::TypeNumberDecPlaces(int col, int row) const {
 bool fpSpread::TypeNumberShowSep(int col, int row) const {
     return store_->resolve(col, row).showSep;
 }
-double fpSpread::TypeNumberMin(int col, int row) const { return store_->resolve(col, row).numMin; }
-double fpSpread::TypeNumberMax(int col, int row) const { return store_->resolve(col, row).numMax; }
 bool fpSpread::TypeNegRed(int col, int row) const { return store_->resolve(col, row).negRed; }
-int fpSpread::TypeHAlign(int col, int row) const {
-    const Resolved r = store_->resolve(col, row);
-    if (r.hAlign >= 0) return r.hAlign;
-    return r.cellType == CellTypeNumber ? HAlignRight : HAlignLeft;
-}
 int fpSpread::TypeVAlign(int col, int row) const { return store_->resolve(col, row).vAlign; }
 QString fpSpread::TypeButtonText(int col, int row) const {
     return store_->str(store_->resolve(col, row).buttonText);
@@ -995,7 +984,6 @@ void fpSpread::SetShadowText(long color) {
     hheader_->viewport()->update();
     vheader_->viewport()->update();
 }
-long fpSpread::ShadowText() const { return store_->shadowText; }
 
 double fpSpread::headerRowHeightPt(int k) const {
     if (k < 0 || k >= ColHeaderRows()) return 0;
@@ -1044,7 +1032,6 @@ void fpSpread::SetGridColor(long color) {
     store_->gridColor = color;
     view_->viewport()->update();
 }
-long fpSpread::GridColor() const { return store_->gridColor; }
 void fpSpread::SetSelBackColor(long color) {
     store_->selBackColor = color;
     view_->viewport()->update();

@@ -153,13 +153,10 @@ class fpSpread : public QWidget {
     void SetTypeNumberShowSep(const Target& t, bool on);
     bool TypeNumberShowSep(int col, int row) const;
     void SetTypeNumberMin(const Target& t, double v);
-    double TypeNumberMin(int col, int row) const;
     void SetTypeNumberMax(const Target& t, double v);
-    double TypeNumberMax(int col, int row) const;
     void SetTypeNegRed(const Target& t, bool on);
     bool TypeNegRed(int col, int row) const;
     void SetTypeHAlign(const Target& t, int align);
-    int TypeHAlign(int col, int row) const;  // effective: a default resolves by cell type
     void SetTypeVAlign(const Target& t, int align);
     int TypeVAlign(int col, int row) const;
     void SetTypeButtonText(const Target& t, const QString& text);
@@ -170,7 +167,6 @@ class fpSpread : public QWidget {
     // Where a button's text stands beside its picture.
     enum ButtonTextPosKind { ButtonTextRight = 0, ButtonTextLeft = 1 };
     void SetTypeButtonTextPosition(const Target& t, int position);
-    int TypeButtonTextPosition(int col, int row) const;
     void SetLock(const Target& t, bool on);
     bool Lock(int col, int row) const;
     void SetProtect(bool on) { protect_ = on; }  // locks are enforced while on (default)
@@ -218,14 +214,12 @@ class fpSpread : public QWidget {
     void SetShadowColor(long color);
     long ShadowColor() const;
     void SetShadowText(long color);
-    long ShadowText() const;
 
     // ---- look --------------------------------------------------------------------------
     void SetOddEvenRowColor(long backOdd, long foreOdd, long backEven, long foreEven);
     void SetGridShowHoriz(bool on);
     void SetGridShowVert(bool on);
     void SetGridColor(long color);
-    long GridColor() const;
     void SetSelBackColor(long color);
     long SelBackColor() const;
     void SetTextTip(int mode) { textTip_ = mode; }
