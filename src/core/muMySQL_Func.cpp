@@ -24,7 +24,6 @@ namespace core {
 namespace {
 
 const QString kModule = QStringLiteral("modMySQL_Func");
-const int kErrFileAccess = 75;
 
 std::unique_ptr<cuMySQL> gDBConn[2];
 int gReadConnIdx = 0;
@@ -71,7 +70,7 @@ long long ToLong(const QString& text) {
 }
 
 int ToInt32(long long v) {
-    if (v < INT32_MIN || v > INT32_MAX) throw AppError(6, "Overflow");
+    if (v < INT32_MIN || v > INT32_MAX) throw AppError(errOverflow, "Overflow");
     return static_cast<int>(v);
 }
 
@@ -92,7 +91,7 @@ void WriteSQLLog(const QString& statement) {
     }
     if (gLogFailureShown) return;
     gLogFailureShown = true;
-    ShowErrorBox(kErrFileAccess,
+    ShowErrorBox(errFileAccess,
                  QString("Path/File access error: %1").arg(QDir::toNativeSeparators(path)),
                  InModule("ExecSQL", kModule));
 }
@@ -315,7 +314,7 @@ void DeleteOldSQLLogs() {
         if (!fi.fileName().startsWith("SQLLog_", Qt::CaseInsensitive)) continue;
         if (fi.fileName() == keep1 || fi.fileName() == keep2) continue;
         if (!QFile::remove(fi.absoluteFilePath()))
-            throw AppError(kErrFileAccess,
+            throw AppError(errFileAccess,
                            QString("Path/File access error: %1")
                                .arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
     }
@@ -409,7 +408,7 @@ bool ChkDupValue(const QString& table, const QString& field, const QString& valu
     if (GetRecCount(table, cond) == 0) return false;
     if (!bAsk) return true;
     const QString shown = dispValue.isEmpty() ? value : dispValue;
-    const int answer =
+    const platform::MsgAnswer answer =
         MyYesNo(QString::fromUtf8("『") + shown + QString::fromUtf8("』는 이미 등록된 ") + label +
                     QString::fromUtf8("입니다.\r\n\r\n그래도, 등록하시겠습니까?"),
                 QString::fromUtf8("동일 ") + label + QString::fromUtf8(" 발견"), false);

@@ -126,7 +126,7 @@ void FrmCust_admin::Window_Loaded() {
 }
 
 void FrmCust_admin::InitSheet() {
-    shell::CommonSpreadDesign(spList, true, true, true, true, true);
+    shell::CommonSpreadDesign(spList);
     spList->SetOperationMode(platform::fpSpread::OperationModeExtended);
     spList->SetMaxCols(colCount);
     const char16_t* headers[] = {u"코드",   u"상호명", u"약칭",          u"성명",     u"전화번호",
@@ -221,7 +221,7 @@ void FrmCust_admin::DispRecordCount() {
             total += count;
             const int part = static_cast<int>(core::Val(rs->Value(0)));
             if (part < 0 || part >= bar->count()) {
-                core::ShowErrorBox(35600, QStringLiteral("Index out of bounds"),
+                core::ShowErrorBox(core::errIndexOutOfBounds, QStringLiteral("Index out of bounds"),
                                    core::InForm(QStringLiteral("DispRecordCount"), kForm));
                 continue;
             }

@@ -96,7 +96,7 @@ void FrmCust_sel::Window_Load() {
 }
 
 void FrmCust_sel::InitSheet() {
-    shell::CommonSpreadDesign(spList, true, true, true, true, true);
+    shell::CommonSpreadDesign(spList);
     spList->SetMaxCols(colCount);
     const char16_t* headers[] = {u"코드",     u"상호명", u"약칭", u"성명",
                                  u"전화번호", u"주소",   u"메모"};
