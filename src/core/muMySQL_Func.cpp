@@ -89,6 +89,8 @@ void WriteSQLLog(const QString& statement) {
         gLogFailureShown = false;
         return;
     }
+    // Shown here, once until a line is written again, not raised: the statement has run,
+    // and a caller taking the failure for the statement's would report a stored save as lost.
     if (gLogFailureShown) return;
     gLogFailureShown = true;
     ShowErrorBox(errFileAccess,
