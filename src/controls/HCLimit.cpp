@@ -3,9 +3,12 @@
 #include <QCheckBox>
 
 #include "core/NumberRules.h"
+#include "core/muString.h"
 #include "platform/IniFile.h"
 #include "platform/Places.h"
 #include "shell/Controls.h"
+
+using core::U;
 
 namespace controls {
 
@@ -18,13 +21,13 @@ QString CountSection() { return QStringLiteral("RecentLimitVal1"); }
 HCLimit::HCLimit(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("HCLimit"));
     shell::Controls ui(this);
-    const shell::FontLook gulim12{QStringLiteral("굴림"), 12};
+    const shell::FontLook gulim12{U("굴림"), 12};
     chk_ = ui.Add<QCheckBox>(QStringLiteral("chkRecLimit"), QStringLiteral("Top:"),
                              {75, 90, 855, 240}, gulim12);
     count_ = ui.Add<platform::VbLineEdit>(QStringLiteral("htLimit(1)"), QString(),
                                           {990, 30, 870, 360}, gulim12);
     count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    count_->setToolTip(QStringLiteral("가져올 자료수"));
+    count_->setToolTip(U("가져올 자료수"));
     count_->setText(QStringLiteral("50"));  // not written: the file is not known yet
     count_->focus.gotFocus = [this](Qt::FocusReason) { count_->selectAll(); };
     spin_ =
