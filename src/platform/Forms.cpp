@@ -1,5 +1,6 @@
 #include "platform/Forms.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 
@@ -125,17 +127,27 @@ class FormKeyFilter : public QObject {
             return f->PreviewCommit(ime, w) || !target;
         }
         auto* ke = static_cast<QKeyEvent*>(e);
-        Form* f = HostForm(w);
+        QPointer<Form> f(HostForm(w));
         const bool preview = f && f->keyPreview_ && f->loaded_;
-        if (!preview && !PreviewingAbove(w)) return false;
+        const bool enter = f && f->loaded_ && IsEnter(ke);
+        if (!preview && !enter && !PreviewingAbove(w)) return false;
         QPointer<QWidget> target(w);
-        if (!(preview && f->PreviewKey(ke, w)) && target) DeliverSeen(target, ke, false);
+        // The form's own handlers first; Enter they leave alone may press a button.
+        const bool eaten = (preview && f->PreviewKey(ke, w)) ||
+                           (enter && f && target && f->PressButtonByEnter(target));
+        if (!eaten && target) DeliverSeen(target, ke, false);
         // Delivered (or eaten): Qt must not hand it on once more.
         ke->accept();
         return true;
     }
 
   private:
+    // Enter or the keypad's Enter, alone or with Shift.
+    static bool IsEnter(const QKeyEvent* e) {
+        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+        return !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    }
+
     // A form above w, in w's window, that previews keys: a key w ignores
     // would reach it.
     static bool PreviewingAbove(const QWidget* w) {
@@ -373,6 +385,30 @@ bool Form::PreviewCommit(QInputMethodEvent* e, QWidget* target) {
         changed.setCommitString(accepted, e->replacementStart(), e->replacementLength());
         Redeliver(to, &changed);
     }
+    return true;
+}
+
+void Form::SetDefaultButton(QAbstractButton* b) {
+    if (auto* old = qobject_cast<QPushButton*>(defaultButton_.data())) old->setDefault(false);
+    defaultButton_ = b;
+    if (auto* p = qobject_cast<QPushButton*>(b)) p->setDefault(true);  // the default's frame
+}
+
+// As the desktop's dialogs do it: a focused push button is pressed, once, by
+// the key's press (the key goes no further, so the button's own Enter rule
+// never presses it a second time); any other control passes Enter to the
+// default button, except a grid or its cell editor, which uses Enter itself.
+bool Form::PressButtonByEnter(QWidget* target) {
+    if (auto* b = qobject_cast<QPushButton*>(target)) {
+        if (!b->isEnabled() || !b->isVisible()) return false;
+        b->click();
+        return true;
+    }
+    QAbstractButton* d = defaultButton_;
+    if (!d || !d->isEnabled() || !d->isVisible() || d->window() != target->window()) return false;
+    for (const QWidget* p = target; p && p != this; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p)) return false;
+    d->click();
     return true;
 }
 

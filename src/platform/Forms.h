@@ -26,6 +26,7 @@
 // An unloaded form object stays alive, with its public results readable,
 // until the caller releases it (ReleaseForm) or the same form is loaded again
 // through Load<F>(); dialogs never delete themselves on close.
+#include <QAbstractButton>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -116,6 +117,13 @@ class Form : public QWidget {
     void SetKeyPreview(bool on) { keyPreview_ = on; }
     bool KeyPreview() const { return keyPreview_; }
 
+    // Enter, when the form's own key handlers leave it alone, presses the
+    // button that has the focus; with the focus elsewhere it presses the
+    // default button set here (none: Enter goes on to the control). A grid
+    // keeps its Enter for itself.
+    void SetDefaultButton(QAbstractButton* b);
+    QAbstractButton* DefaultButton() const { return defaultButton_; }
+
   protected:
     // Runs once when the form is loaded, before it is first shown.
     virtual void Form_Load() {}
@@ -158,6 +166,8 @@ class Form : public QWidget {
     bool RunUnload();
     void FinishUnload();
     bool PreviewKey(QKeyEvent* e, QWidget* target);
+    // Enter's press of a button (see SetDefaultButton); false when no button takes it.
+    bool PressButtonByEnter(QWidget* target);
     bool PreviewCommit(QInputMethodEvent* e, QWidget* target);
     // Sends a changed key on to its control without showing it to the form again.
     void Redeliver(QWidget* target, QEvent* e);
@@ -168,6 +178,7 @@ class Form : public QWidget {
     bool loading_ = false;
     bool unloading_ = false;
     bool keyPreview_ = false;
+    QPointer<QAbstractButton> defaultButton_;
     FormSubWindow* sub_ = nullptr;
 };
 

@@ -75,7 +75,7 @@ fuSPPrint_HeaderFooter::fuSPPrint_HeaderFooter()
                                    {7020, 6600, 1260, 420});
     Option3[0]->setChecked(true);
     Command3->setEnabled(false);
-    Command1->setDefault(true);
+    SetDefaultButton(Command1);
 
     connect(Option3[0], &QRadioButton::clicked, this, [this] { ApplyTo(0); });
     connect(Option3[1], &QRadioButton::clicked, this, [this] { ApplyTo(1); });

@@ -87,7 +87,7 @@ fuSPPrint_PageSetup::fuSPPrint_PageSetup()
         ui.Add<QPushButton>(QStringLiteral("cmdOK"), QStringLiteral("OK"), {2520, 4620, 1320, 420});
     cmdCancel = ui.Add<QPushButton>(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"),
                                     {3960, 4620, 1320, 420});
-    cmdOK->setDefault(true);
+    SetDefaultButton(cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, [this] { OK(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Cancel(); });
     connect(Command1, &QPushButton::clicked, this, [this] { ShowHeaderFooter(this); });
@@ -139,15 +139,6 @@ void fuSPPrint_PageSetup::OK() {
     }
     SavePrintSetting(QStringLiteral("PrintZoomType"), QString::number(zoom));
     Unload();
-}
-
-void fuSPPrint_PageSetup::Form_KeyDown(int& keyCode, int shift) {
-    if (shift == 0 && keyCode == platform::vbKeyReturn) {  // the default button
-        keyCode = 0;
-        OK();
-        return;
-    }
-    GridPrintDialog::Form_KeyDown(keyCode, shift);
 }
 
 }  // namespace printing

@@ -33,7 +33,6 @@ class fuSPPrint_PageSetup : public GridPrintDialog {
 
   protected:
     void Window_Load() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
 };
 
 }  // namespace printing

@@ -88,7 +88,7 @@ fuSPPrint_PrintDlg::fuSPPrint_PrintDlg()
     cmdPageSetup =
         ui.Add<QPushButton>(QStringLiteral("cmdPageSetup"), U("세부설정"), {3180, 3540, 1000, 480});
     cmdClose = ui.Add<QPushButton>(QStringLiteral("cmdClose"), U("닫기"), {4260, 3540, 1020, 480});
-    cmdPrint->setDefault(true);
+    SetDefaultButton(cmdPrint);
     for (int i = 0; i < 4; ++i)
         connect(Option1[i], &QRadioButton::toggled, this, [this](bool on) {
             if (on) RangeChosen();

@@ -1,6 +1,5 @@
 #include "reports/RptFrame.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QDate>
@@ -32,7 +31,6 @@ namespace {
 using core::U;
 
 // Key codes the window handles itself.
-constexpr int kKeyEnter = 13;
 constexpr int kKeyEsc = 27;
 
 // The columns of a fill as the grid's bulk load reads them.
@@ -226,16 +224,6 @@ void RptFrame::Form_KeyDown(int& keyCode, int shift) {
             keyCode = 0;
             CmdExcel();
             break;
-        case kKeyEnter: {
-            // A button that holds the focus (the query button is a tab stop in
-            // some reports) takes Enter as a press, as a window's button does.
-            auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-            if (b && pnlTop->isAncestorOf(b)) {
-                keyCode = 0;
-                b->click();
-            }
-            break;
-        }
         default:
             break;
     }

@@ -185,7 +185,7 @@ frmLogin::frmLogin() : BusinessForm("frmLogin", LoginFrame()) {
     btnLogin_->setIconSize(QSize(32, 32));
     btnLogin_->setToolTip(U("로그인"));
     btnLogin_->setStyleSheet("QPushButton { background-color: white; }");
-    btnLogin_->setAutoDefault(false);  // Enter reaches the dialog's key handler
+    SetDefaultButton(btnLogin_);
 
     btnAdmin_ = ui.Put(new platform::ChameleonButton(this), "btnAdmin", U("관리자 ID (ADMIN)"),
                        {900, 900, 1950, 315});
@@ -329,10 +329,7 @@ void frmLogin::btnLogin_Click() {
 }
 
 void frmLogin::Form_KeyDown(int& keyCode, int) {
-    if (keyCode == platform::vbKeyReturn) {
-        keyCode = 0;
-        btnLogin_->click();
-    } else if (keyCode == platform::vbKeyEscape) {
+    if (keyCode == platform::vbKeyEscape) {
         keyCode = 0;
         if (core::MyYesNo(U("프로그램을 종료하시겠습니까?"), "", true) == platform::vbYes) Unload();
     }

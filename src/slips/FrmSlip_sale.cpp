@@ -109,6 +109,11 @@ void FrmSlip_sale::BuildControls() {
         btnDel->setToolTip(U("품목삭제"));
     }
     for (QPushButton* b : {btnSave, btnCancel, btnDel, btnPrint}) b->setEnabled(false);
+    // The buttons are worked by their keys; Tab and Enter go from box to box
+    // (the date box's Enter straight on to the customer). A click still
+    // focuses one, and Enter then presses it.
+    for (QPushButton* b : {btnSave, btnCancel, btnDel, btnPrint, btnPrintOption, btnClose})
+        b->setFocusPolicy(Qt::ClickFocus);
 
     shell::Controls top2(pnlTop2);
     pnlLabel[1] = top2.Add<platform::SSPanel>("pnlLabel(1)", U("거 래 처"), {60, 90, 1080, 420});
@@ -797,7 +802,7 @@ FrmSlip_salePopup1::FrmSlip_salePopup1()
     Option1[1] = ui.Add<QRadioButton>("Option1(1)", U("전표"), {1860, 600, 1200, 330});
     btnOK = ui.Add<QPushButton>("btnOK", U("확인"), {480, 1200, 1200, 450});
     btnCancel = ui.Add<QPushButton>("btnCancel", U("취소(&C)"), {1860, 1200, 1200, 450});
-    btnOK->setDefault(true);
+    SetDefaultButton(btnOK);
     connect(btnOK, &QPushButton::clicked, this, [this] { Accept(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { Hide(); });
     for (QRadioButton* o : Option1) o->installEventFilter(this);
@@ -824,10 +829,7 @@ bool FrmSlip_salePopup1::eventFilter(QObject* o, QEvent* e) {
 
 void FrmSlip_salePopup1::Form_KeyDown(int& keyCode, int shift) {
     if (shift != 0) return;
-    if (keyCode == platform::vbKeyReturn) {
-        keyCode = 0;
-        Accept();
-    } else if (keyCode == platform::vbKeyEscape) {
+    if (keyCode == platform::vbKeyEscape) {
         keyCode = 0;
         Hide();
     }

@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -449,3 +450,125 @@ TEST(ControlArrays, IndexNameAndMembers) {
 }  // namespace
 
 #include "FormsTest.moc"
+
+// Enter presses the focused button once, as on the desktop, unless the
+// window's own key handler takes Enter; with the focus on any other control
+// it presses the window's default button, but a grid keeps its Enter.
+TEST_F(FormsTest, EnterPressesTheFocusedButtonOnce) {
+    class Buttons : public Form {
+      public:
+        Buttons() : Form("Buttons") {
+            auto* lay = new QVBoxLayout(this);
+            for (QPushButton** b : {&one, &two}) {
+                *b = new QPushButton("b", this);
+                lay->addWidget(*b);
+                connect(*b, &QPushButton::clicked, this, [this, b] {
+                    log << (*b == one ? "one" : "two");
+                    if (onClick) onClick();
+                });
+            }
+            edit = new QLineEdit(this);
+            list = new QListWidget(this);
+            list->addItems({"a", "b"});
+            lay->addWidget(edit);
+            lay->addWidget(list);
+        }
+        QPushButton *one, *two;
+        QLineEdit* edit;
+        QListWidget* list;
+        QStringList log;
+        std::function<void()> onClick;
+        int takeEnterDown = 0, takeEnterPress = 0;  // the window's own rule on Enter
+
+      protected:
+        void Form_KeyDown(int& keyCode, int) override {
+            if (keyCode == 13 && takeEnterDown) keyCode = 0;
+        }
+        void Form_KeyPress(int& keyAscii) override {
+            if (keyAscii == 13 && takeEnterPress) keyAscii = 0;
+        }
+    };
+    enum Focus { One, Two, Edit, List };
+    struct Case {
+        const char* what;
+        bool preview;
+        int rule;  // 1: Form_KeyDown takes Enter, 2: Form_KeyPress does
+        bool withDefault;
+        Focus focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QStringList pressed;
+    } cases[] = {
+        {"no preview, Enter", false, 0, false, One, Qt::Key_Return, {}, {"one"}},
+        {"no preview, keypad Enter",
+         false,
+         0,
+         false,
+         Two,
+         Qt::Key_Enter,
+         Qt::KeypadModifier,
+         {"two"}},
+        {"preview leaves Enter", true, 0, false, One, Qt::Key_Return, {}, {"one"}},
+        {"KeyDown takes Enter", true, 1, false, One, Qt::Key_Return, {}, {}},
+        {"KeyPress takes Enter", true, 2, true, One, Qt::Key_Return, {}, {}},
+        {"Ctrl+Enter", true, 0, false, One, Qt::Key_Return, Qt::ControlModifier, {}},
+        {"Space still presses", true, 0, false, One, Qt::Key_Space, {}, {"one"}},
+        {"focused beats default", true, 0, true, Two, Qt::Key_Return, {}, {"two"}},
+        {"default from a box", true, 0, true, Edit, Qt::Key_Return, {}, {"one"}},
+        {"no default, box", true, 0, false, Edit, Qt::Key_Return, {}, {}},
+        {"a grid keeps Enter", true, 0, true, List, Qt::Key_Return, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Buttons f;
+        f.SetKeyPreview(c.preview);
+        f.takeEnterDown = c.rule == 1;
+        f.takeEnterPress = c.rule == 2;
+        if (c.withDefault) f.SetDefaultButton(f.one);
+        platform::LoadForm(&f);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QWidget* target = c.focus == One    ? static_cast<QWidget*>(f.one)
+                          : c.focus == Two  ? static_cast<QWidget*>(f.two)
+                          : c.focus == Edit ? static_cast<QWidget*>(f.edit)
+                                            : static_cast<QWidget*>(f.list);
+        target->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return target->hasFocus(); }));
+        QTest::keyClick(target, c.key, c.mods);
+        EXPECT_EQ(f.log, c.pressed);
+        platform::UnloadForm(&f);
+    }
+
+    // A disabled default button is not pressed.
+    {
+        Buttons f;
+        f.SetDefaultButton(f.one);
+        f.one->setEnabled(false);
+        platform::LoadForm(&f);
+        f.show();
+        f.edit->setFocus();
+        QTest::keyClick(f.edit, Qt::Key_Return);
+        EXPECT_TRUE(f.log.isEmpty());
+        platform::UnloadForm(&f);
+    }
+    // One Enter is one press, also when the press asks a question that is
+    // answered by Enter, and when the button is a default of its own.
+    {
+        testsupport::ScriptedSeams seams;
+        seams.PressInBox(Qt::Key_Return);
+        Buttons f;
+        f.SetKeyPreview(true);
+        f.SetDefaultButton(f.two);
+        f.onClick = [] { platform::SysMsgBox("Print?", platform::vbYesNo, "t"); };
+        platform::LoadForm(&f);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        f.two->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.two->hasFocus(); }));
+        QTest::keyClick(f.two, Qt::Key_Return);
+        EXPECT_EQ(f.log, QStringList{"two"});
+        ASSERT_EQ(seams.shown.size(), 1);
+        EXPECT_EQ(seams.shown.first().answer, platform::vbYes);
+        platform::UnloadForm(&f);
+    }
+}

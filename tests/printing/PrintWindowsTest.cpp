@@ -2,6 +2,7 @@
 // through a grid print request.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -498,4 +499,45 @@ TEST_F(PrintWindows, DialogKeysReachTheDialogFromTheirControls) {
     QTest::keyClick(d->Option3[1], Qt::Key_Escape);
     EXPECT_FALSE(d->IsLoaded());
     EXPECT_EQ(sp.Print().header, QStringLiteral("/lKeep/n"));
+}
+
+// Enter on the focused 인쇄 prints once; from an option it presses the
+// default button, 인쇄; on a focused 닫기 it closes without printing.
+TEST_F(PrintWindows, EnterInThePrintDialogPressesTheFocusedOrTheDefaultButton) {
+    testsupport::TestPrinters tp({"PDF-A"});
+    Fill(sp, 10, false);
+    struct Case {
+        const char* what;
+        std::function<QWidget*(fuSPPrint_PrintDlg*)> focus;
+        int jobs;
+    } cases[] = {
+        {"on 인쇄", [](fuSPPrint_PrintDlg* pd) { return pd->cmdPrint; }, 1},
+        {"on an option", [](fuSPPrint_PrintDlg* pd) { return pd->Check1[0]; }, 1},
+        {"on 닫기", [](fuSPPrint_PrintDlg* pd) { return pd->cmdClose; }, 0},
+    };
+    int printed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Preview([&](fuSPPrint_Preview* pv) {
+            seams.modalHandlers.enqueue([&](QWidget* w) {
+                auto* pd = qobject_cast<fuSPPrint_PrintDlg*>(w);
+                ASSERT_NE(pd, nullptr);
+                pd->activateWindow();
+                QApplication::setActiveWindow(pd);
+                QWidget* target = c.focus(pd);
+                target->setFocus(Qt::TabFocusReason);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return target->hasFocus(); }));
+                QTest::keyClick(target, Qt::Key_Return);
+                EXPECT_FALSE(pd->IsLoaded());
+            });
+            pv->ToolbarClick(8, 1);
+            EXPECT_EQ(pv->IsLoaded(), c.jobs == 0);  // printing closes the preview
+        });
+        printed += c.jobs;
+        const QStringList jobs = tp.Jobs("PDF-A");
+        ASSERT_EQ(jobs.size(), printed);
+        if (c.jobs) {
+            EXPECT_TRUE(testsupport::PdfPageText(jobs.last(), 1).contains("R10"));
+        }
+    }
 }
