@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
         "pricetype FROM customer ORDER BY code";
     platform::fpSpread grid;
     grid.resize(1000, 700);
-    shell::CommonSpreadDesign(&grid, true, true, true, true, true);
+    shell::CommonSpreadDesign(&grid);
     grid.SetMaxCols(10);
     shell::SetCellTypeNum(&grid, 9);
     shell::SetCellTypeNum(&grid, 10);

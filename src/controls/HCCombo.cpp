@@ -139,13 +139,15 @@ void HCCombo::FitHeight() {
 
 void HCCombo::CheckIndex(int index) const {
     if (index < 0 || index >= main_->count())
-        throw core::AppError(381, QStringLiteral("Invalid property array index"));
+        throw core::AppError(core::errInvalidPropertyIndex,
+                             QStringLiteral("Invalid property array index"));
 }
 
 void HCCombo::AddItem(const QString& Item, int Index, const QString& Item2) {
     const int n = main_->count();
     if (Index < -1 || Index > n)
-        throw core::AppError(5, QStringLiteral("Invalid procedure call or argument"));
+        throw core::AppError(core::errInvalidCall,
+                             QStringLiteral("Invalid procedure call or argument"));
     const int at = Index < 0 ? n : Index;
     long data = 0;
     double v = 0;
@@ -182,7 +184,8 @@ int HCCombo::ListIndex() const { return main_->currentIndex(); }
 
 void HCCombo::setListIndex(int index) {
     if (index < -1 || index >= main_->count())
-        throw core::AppError(380, QStringLiteral("Invalid property value"));
+        throw core::AppError(core::errInvalidPropertyValue,
+                             QStringLiteral("Invalid property value"));
     if (index == main_->currentIndex()) {
         ext_->setCurrentIndex(index);
         return;
@@ -203,7 +206,9 @@ QString HCCombo::Text() const {
 
 void HCCombo::setText(const QString& text) {
     const int i = main_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i < 0) throw core::AppError(383, QStringLiteral("'Text' property is read-only"));
+    if (i < 0)
+        throw core::AppError(core::errReadOnlyProperty,
+                             QStringLiteral("'Text' property is read-only"));
     setListIndex(i);
 }
 

@@ -195,7 +195,7 @@ bool HCText::Locked() const { return box_->isReadOnly(); }
 void HCText::setLocked(bool on) { box_->setReadOnly(on); }
 
 void HCText::setbChanged(bool) {
-    throw core::AppError(382, QStringLiteral("Set not supported at runtime"));
+    throw core::AppError(core::errSetNotAtRuntime, QStringLiteral("Set not supported at runtime"));
 }
 
 void HCText::setIMEMode(int mode) {

@@ -36,7 +36,7 @@ void fuCalendar::setText(const QString& sText) {
     if (!d.isValid()) return;
     text_ = DateText(d);
     if (d < cal_->minimumDate() || d > cal_->maximumDate()) {
-        core::ShowErrorBox(380, QStringLiteral("Invalid property value"),
+        core::ShowErrorBox(core::errInvalidPropertyValue, QStringLiteral("Invalid property value"),
                            core::InForm(QStringLiteral("Text"), Name()));
         return;
     }

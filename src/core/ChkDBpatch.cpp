@@ -59,7 +59,7 @@ bool ChkDBpatch() {
             return false;
         }
         // An older structure: the guarded upgrade.
-        if (MyYesNo(UpgradeQuestion(), QString(), false) != 6) return false;
+        if (MyYesNo(UpgradeQuestion(), QString(), false) != platform::vbYes) return false;
         if (ReadDBVersion() == kDBVersion) return true;  // another client upgraded meanwhile
         if (!ChkDBpatch_SUB()) return false;
         ExecSQL("UPDATE dbversion SET ver = " + QString::number(kDBVersion) +
@@ -84,7 +84,7 @@ bool ChkDBpatch_SUB() {
                        "다른 유저의 접속을 끊고 이 컴퓨터 혼자서 접속하셔야 합니다.",
                        " * 현재 접속자(프로세스) 수 : "}) +
                 QString::number(count) + "\r\n" + Lines({"", "다시 한번 시도하시겠습니까?"});
-            if (MyYesNo(question, QString(), true) != 6) return false;
+            if (MyYesNo(question, QString(), true) != platform::vbYes) return false;
         }
     });
 }

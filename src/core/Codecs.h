@@ -15,8 +15,8 @@
 // and reads back unchanged (ASCII) can be encoded.
 #include <QString>
 
-#include "core/Errors.h"
-#include "core/NumberRules.h"  // errOverflow
+#include "core/Errors.h"  // errOverflow
+#include "core/NumberRules.h"
 
 namespace core {
 

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "core/MsgBoxes.h"
 #include "core/Session.h"
 #include "platform/Seams.h"
 #include "platform/VbControl.h"
@@ -19,25 +20,29 @@ void ShowErrorBox(int number, const QString& description, const ErrorSite& site)
                         gSession().gAppName);
 }
 
-void ShowErrorBox(const std::exception& e, const ErrorSite& site) {
-    if (const auto* app = dynamic_cast<const AppError*>(&e))
-        ShowErrorBox(app->number(), app->description(), site);
+void ReportFailure(const std::exception& e, const ErrorSite& site) {
+    const auto* app = dynamic_cast<const AppError*>(&e);
+    if (app && app->AlreadyShown() && site.eventTop) return;
+    const int number = app ? app->number() : errInvalidCall;
+    const QString description = app ? app->description() : QString::fromUtf8(e.what());
+    if (!site.errMsgDetail.isEmpty())
+        MyErrMSG(site.errMsgDetail, number, description);
     else
-        ShowErrorBox(errInvalidCall, QString::fromUtf8(e.what()), site);
+        ShowErrorBox(number, description, site);
 }
 
 namespace {
 
-// Where an escaped failure happened: the object that got the event, within the
-// form that holds it.
+// Where an escaped failure happened: the top of the handler of the object that
+// got the event, within the form that holds it.
 ErrorSite EscapedSite(QObject* receiver) {
     QString procedure = receiver ? receiver->objectName() : QString();
     if (procedure.isEmpty() && receiver) procedure = receiver->metaObject()->className();
     if (auto* w = qobject_cast<QWidget*>(receiver)) {
         const QString form = platform::HostFormName(w);
-        if (!form.isEmpty()) return InForm(procedure, form);
+        if (!form.isEmpty()) return AtEventTop(InForm(procedure, form));
     }
-    return InModule(procedure, QCoreApplication::applicationName());
+    return AtEventTop(InModule(procedure, QCoreApplication::applicationName()));
 }
 
 }  // namespace
@@ -45,10 +50,8 @@ ErrorSite EscapedSite(QObject* receiver) {
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const AppError& e) {
-        if (!e.AlreadyShown()) ShowErrorBox(e, EscapedSite(receiver));
     } catch (const std::exception& e) {
-        ShowErrorBox(e, EscapedSite(receiver));
+        ReportFailure(e, EscapedSite(receiver));
     } catch (...) {
         ShowErrorBox(errInvalidCall, QStringLiteral("Unknown failure"), EscapedSite(receiver));
     }

@@ -1,14 +1,16 @@
 #pragma once
-// The error convention of the program (docs/architecture.md, "Errors"):
-// - a helper that runs a statement for its caller and answers with a status
-//   (OpenRS, ExecSQL) shows the failed statement's box and answers -1;
-// - a helper that answers with a value (GetSQLValue, the counting and
-//   numbering helpers) shows that box and raises AppError::Shown;
-// - a procedure with its own error site runs under `Guarded` (report and
-//   leave) or `GuardStep` (report and go on): the common error box
-//   "Error <n> (<description>) in procedure <proc> of <kind> <name>";
-// - whatever escapes an event handler reaches `GuardedApplication`, which
-//   shows the same box (nothing for a failure already shown) and goes on;
+// The error rule of the program (docs/architecture.md, "Errors"):
+// - a failed statement shows its own box once, in the database layer;
+// - a helper that answers with a status (OpenRS, ExecSQL) then answers -1;
+//   a helper that answers with a value (GetSQLValue, the counting and
+//   numbering helpers) raises AppError::Shown, which goes on to its caller;
+// - a procedure with a report of its own runs under `Guarded` (report and
+//   leave) or `GuardStep` (report and go on) and reports every failure that
+//   reaches it, an already shown one too: a failed read inside it shows the
+//   statement's box, then the procedure's;
+// - whatever no such procedure catches reaches the top of its event handler
+//   (`GuardedApplication`, or a guard made with `AtEventTop`), which shows the
+//   common box naming the handler, nothing for a failure already shown;
 // - a local catch decides what happens next (keep the focus, undo, answer
 //   "not saved"); it never only shows a box.
 #include <QApplication>
@@ -23,12 +25,22 @@ namespace core {
 
 using platform::AppError;
 
-// Common failure numbers.
+// Common failure numbers (the printer's are in platform/PrinterAccess.h, the
+// database's with the connection class).
 enum : int {
     errInvalidCall = 5,  // invalid procedure call or argument
+    errOverflow = 6,
+    errOutOfMemory = 7,
     errTypeMismatch = 13,
+    errFileAccess = 75,  // path/file access error
     errObjectNotSet = 91,
+    errInvalidPropertyValue = 380,
+    errInvalidPropertyIndex = 381,
+    errSetNotAtRuntime = 382,  // the property cannot be set at run time
+    errReadOnlyProperty = 383,
     errNotSupported = 438,  // object does not support the property or method
+    errInvalidPicture = 481,
+    errIndexOutOfBounds = 35600,
 };
 
 // Where a guarded procedure lives: its name, the kind of its module ("Module",
@@ -37,58 +49,92 @@ struct ErrorSite {
     QString procedure;
     QString kind;
     QString module;
+    // Not empty: the procedure reports in the "오류" box of MyErrMSG with this
+    // text and the failure's number and description, not in the common box.
+    QString errMsgDetail;
+    // The guard stands for the top of an event handler, not for a procedure
+    // with a report of its own: a failure already shown gets no box there.
+    bool eventTop = false;
 };
 inline ErrorSite InModule(const QString& procedure, const QString& module) {
-    return {procedure, QStringLiteral("Module"), module};
+    ErrorSite site;
+    site.procedure = procedure;
+    site.kind = QStringLiteral("Module");
+    site.module = module;
+    return site;
 }
 inline ErrorSite InForm(const QString& procedure, const QString& form) {
-    return {procedure, QStringLiteral("Form"), form};
+    ErrorSite site = InModule(procedure, form);
+    site.kind = QStringLiteral("Form");
+    return site;
 }
 inline ErrorSite InUserControl(const QString& procedure, const QString& control) {
-    return {procedure, QStringLiteral("User Control"), control};
+    ErrorSite site = InModule(procedure, control);
+    site.kind = QStringLiteral("User Control");
+    return site;
+}
+// A procedure whose report is the "오류" box with its own text.
+inline ErrorSite ErrMsgReport(const QString& detail) {
+    ErrorSite site;
+    site.errMsgDetail = detail;
+    return site;
+}
+inline ErrorSite AtEventTop(ErrorSite site) {
+    site.eventTop = true;
+    return site;
 }
 
 // The common error box (OK, application title):
 // "Error <n> (<desc>) in procedure <proc> of <kind> <module>".
 QString ErrorBoxText(int number, const QString& description, const ErrorSite& site);
 void ShowErrorBox(int number, const QString& description, const ErrorSite& site);
-// The box for a failure caught as an exception: an AppError gives its number
-// and description, any other failure number 5 and its message.
-void ShowErrorBox(const std::exception& e, const ErrorSite& site);
+// Reports a failure caught at `site` by the rule above: an AppError gives its
+// number and description, any other failure number 5 and its message.
+void ReportFailure(const std::exception& e, const ErrorSite& site);
 
-// Report and go on: runs one step of the procedure at `site`; a failure shows
-// the common error box and the caller goes on with its next step. True when the
-// step ran through.
+// Report and go on: runs one step of the procedure at `site`; a failure is
+// reported and the caller goes on with its next step. True when the step ran
+// through.
 template <class Fn>
 bool GuardStep(const ErrorSite& site, Fn&& fn) {
     try {
         std::forward<Fn>(fn)();
         return true;
     } catch (const std::exception& e) {
-        ShowErrorBox(e, site);
+        ReportFailure(e, site);
     }
     return false;
 }
 
-// Report and leave: runs the body of the procedure at `site` and returns its
-// result; a failure shows the common error box and the procedure returns the
-// empty result of its type (false, 0, an empty text; nothing for void).
-template <class Fn>
-auto Guarded(const ErrorSite& site, Fn&& fn) -> std::invoke_result_t<Fn> {
-    using R = std::invoke_result_t<Fn>;
+// Report and leave with `fallback`: runs the body of the procedure at `site`
+// and returns its result; a failure is reported and the procedure returns
+// `fallback`.
+template <class R, class Fn>
+R GuardedOr(const ErrorSite& site, R fallback, Fn&& fn) {
     try {
         return std::forward<Fn>(fn)();
     } catch (const std::exception& e) {
-        ShowErrorBox(e, site);
+        ReportFailure(e, site);
     }
-    if constexpr (!std::is_void_v<R>) return R{};
+    return fallback;
+}
+
+// Report and leave: as GuardedOr with the empty result of the procedure's type
+// (false, 0, an empty text; nothing for void).
+template <class Fn>
+auto Guarded(const ErrorSite& site, Fn&& fn) -> std::invoke_result_t<Fn> {
+    using R = std::invoke_result_t<Fn>;
+    if constexpr (std::is_void_v<R>)
+        GuardStep(site, std::forward<Fn>(fn));
+    else
+        return GuardedOr(site, R{}, std::forward<Fn>(fn));
 }
 
 // The application object of the program and of its tests: a failure that
 // escapes an event handler (a slot, a key or mouse handler, a timer) ends that
-// handler only. It shows the common error box naming the object that got the
-// event and its window, unless the failure was shown already, and the event
-// loop goes on.
+// handler only. It reports the failure as the top of that handler (the common
+// box naming the object that got the event and its window; nothing for a
+// failure already shown), and the event loop goes on.
 class GuardedApplication : public QApplication {
   public:
     GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -14,9 +14,9 @@ namespace {
 QString TitleOr(const QString& title) { return title.isEmpty() ? gSession().gAppName : title; }
 
 // Shows one box and gives the focus back to the control that had it.
-int ShowWithFocusReturn(const QString& text, int style, const QString& title) {
+platform::MsgAnswer ShowWithFocusReturn(const QString& text, int style, const QString& title) {
     QPointer<QWidget> focused = QApplication::focusWidget();
-    const int answer = platform::SysMsgBox(text, style, title);
+    const auto answer = static_cast<platform::MsgAnswer>(platform::SysMsgBox(text, style, title));
     // A control hidden or disabled meanwhile cannot take the focus back; that is not an error.
     if (focused && focused->isVisible() && focused->isEnabled()) focused->setFocus();
     return answer;
@@ -32,13 +32,13 @@ void MyWarning(const QString& prompt, const QString& title) {
     ShowWithFocusReturn(prompt, platform::vbExclamation, TitleOr(title));
 }
 
-int MyYesNo(const QString& prompt, const QString& title, bool bDefaultYes) {
+platform::MsgAnswer MyYesNo(const QString& prompt, const QString& title, bool bDefaultYes) {
     const int style =
         platform::vbYesNo + platform::vbQuestion + (bDefaultYes ? 0 : platform::vbDefaultButton2);
     return ShowWithFocusReturn(prompt, style, TitleOr(title));
 }
 
-int MyYesNoCancel(const QString& prompt, const QString& title, int extraStyle) {
+platform::MsgAnswer MyYesNoCancel(const QString& prompt, const QString& title, int extraStyle) {
     return ShowWithFocusReturn(prompt, platform::vbYesNoCancel + platform::vbQuestion + extraStyle,
                                TitleOr(title));
 }

@@ -7,15 +7,18 @@
 #include <initializer_list>
 
 #include "core/Errors.h"
+#include "platform/Seams.h"
 
 namespace core {
 
 void MyMsg(const QString& prompt, const QString& title = QString());
 void MyWarning(const QString& prompt, const QString& title = QString());
-// 6 Yes or 7 No; bDefaultYes chooses the default button.
-int MyYesNo(const QString& prompt, const QString& title = QString(), bool bDefaultYes = true);
-// 6, 7 or 2.
-int MyYesNoCancel(const QString& prompt, const QString& title = QString(), int extraStyle = 0);
+// vbYes or vbNo; bDefaultYes chooses the default button.
+platform::MsgAnswer MyYesNo(const QString& prompt, const QString& title = QString(),
+                            bool bDefaultYes = true);
+// vbYes, vbNo or vbCancel.
+platform::MsgAnswer MyYesNoCancel(const QString& prompt, const QString& title = QString(),
+                                  int extraStyle = 0);
 // Title "오류": detail, then "오류번호 : n" and "오류내용 : description".
 void MyErrMSG(const QString& detail, int errNumber, const QString& errDescription);
 inline void MyErrMSG(const QString& detail, const AppError& e) {

@@ -23,6 +23,8 @@
 #include <concepts>
 #include <cstdint>
 
+#include "core/Errors.h"  // errOverflow
+
 namespace core {
 
 // Leading number of the text (leading blanks skipped; sign, digits, one decimal
@@ -60,11 +62,8 @@ QString SqlNumber(T value) {
 // Rounds half to even (2.5 -> 2, 3.5 -> 4), the rounding of integer conversions.
 double RoundHalfEven(double value);
 // Integer conversions with half-to-even rounding; a value outside the range
-// (or not a number) throws core::AppError(6, "Overflow").
+// (or not a number) throws core::AppError(errOverflow, "Overflow").
 int16_t CInt(double value);
 int32_t CLng(double value);
-
-// Error number of an overflowing conversion.
-inline constexpr int errOverflow = 6;
 
 }  // namespace core

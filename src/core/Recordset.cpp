@@ -237,7 +237,7 @@ char* Recordset::Reserve(size_t need, uint32_t* pos) {
     const size_t start = blocks_.size();
     const size_t span = std::max<size_t>(1, (need + kBlockSize - 1) / kBlockSize);
     if ((static_cast<uint64_t>(start + span) << kBlockShift) > kLongRow)
-        throw AppError(7, "Out of memory");
+        throw AppError(errOutOfMemory, "Out of memory");
     char* p;
     if (need <= kBlockSize) {
         p = static_cast<char*>(TakeBlock());

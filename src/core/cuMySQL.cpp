@@ -22,6 +22,7 @@ const int kServerLost = 2013;
 const int kServerGone = 2006;
 const int kDuplicateKey = 1062;
 const int kCannotConnect = 2003;
+const int kCannotInitialize = 512;  // no connection record
 const int kNoLocalConnect = 2002;
 
 // Text from the library: none gives "", else the code page 949 bytes up to the
@@ -143,7 +144,8 @@ RecordsetPtr RecordsetFromResult(MYSQL_RES* res) {
 cuMySQL::cuMySQL() {
     mysql_ = mysql_init(nullptr);
     if (!mysql_)
-        throw MySqlError(512, "Cannot Initialize a mysql record::Fatal", "cuMySQL::Initialize");
+        throw MySqlError(kCannotInitialize, "Cannot Initialize a mysql record::Fatal",
+                         "cuMySQL::Initialize");
 }
 
 cuMySQL::~cuMySQL() {
@@ -155,7 +157,8 @@ void cuMySQL::FreshRecord() {
     mysql_ = mysql_init(nullptr);
     used_ = false;
     if (!mysql_)
-        throw MySqlError(512, "Cannot Initialize a mysql record::Fatal", "cuMySQL::Initialize");
+        throw MySqlError(kCannotInitialize, "Cannot Initialize a mysql record::Fatal",
+                         "cuMySQL::Initialize");
 }
 
 void cuMySQL::Raise(const QString& source) {

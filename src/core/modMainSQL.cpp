@@ -38,8 +38,9 @@ QString LikeLiteral(const QString& value) {
 }  // namespace
 
 QString GetOption(const QString& optname, const QString& defValue) {
-    RecordsetPtr rs;
-    try {
+    return GuardedOr(ErrMsgReport(FailureText()), defValue, [&] {
+        // Released before the report when a step fails.
+        RecordsetPtr rs;
         const int n =
             OpenRS(rs, "SELECT optvalue FROM options WHERE optname = " + SQLQuote(optname));
         if (n < 0) throw ReadFailure();
@@ -53,15 +54,11 @@ QString GetOption(const QString& optname, const QString& defValue) {
         }
         CloseRS(rs);
         return result;
-    } catch (const AppError& e) {
-        CloseRS(rs);
-        MyErrMSG(FailureText(), e);
-        return defValue;
-    }
+    });
 }
 
 bool SetOption(const QString& optname, const QString& value) {
-    try {
+    return Guarded(ErrMsgReport(FailureText()), [&] {
         const QString where = "optname = " + SQLQuote(optname);
         const QString sql =
             GetRecCount("options", where) != 0
@@ -70,10 +67,7 @@ bool SetOption(const QString& optname, const QString& value) {
                       SQLQuote(value) + ")";
         // A failed statement has shown its box; it must not count as stored.
         return ExecSQL(sql) >= 0;
-    } catch (const AppError& e) {
-        MyErrMSG(FailureText(), e);
-        return false;
-    }
+    });
 }
 
 QString GetName_Cust(const QString& code, bool bAlias) {

@@ -25,7 +25,6 @@ namespace core {
 namespace {
 
 const QString kModule = QStringLiteral("modMySQL_Func");
-const int kErrFileAccess = 75;
 
 std::unique_ptr<cuMySQL> gDBConn[2];
 int gReadConnIdx = 0;
@@ -72,7 +71,7 @@ long long ToLong(const QString& text) {
 }
 
 int ToInt32(long long v) {
-    if (v < INT32_MIN || v > INT32_MAX) throw AppError(6, "Overflow");
+    if (v < INT32_MIN || v > INT32_MAX) throw AppError(errOverflow, "Overflow");
     return static_cast<int>(v);
 }
 
@@ -91,9 +90,11 @@ void WriteSQLLog(const QString& statement) {
         gLogFailureShown = false;
         return;
     }
+    // Shown here, once until a line is written again, not raised: the statement has run,
+    // and a caller taking the failure for the statement's would report a stored save as lost.
     if (gLogFailureShown) return;
     gLogFailureShown = true;
-    ShowErrorBox(kErrFileAccess,
+    ShowErrorBox(errFileAccess,
                  QString("Path/File access error: %1").arg(QDir::toNativeSeparators(path)),
                  InModule("ExecSQL", kModule));
 }
@@ -316,7 +317,7 @@ void DeleteOldSQLLogs() {
         if (!fi.fileName().startsWith("SQLLog_", Qt::CaseInsensitive)) continue;
         if (fi.fileName() == keep1 || fi.fileName() == keep2) continue;
         if (!QFile::remove(fi.absoluteFilePath()))
-            throw AppError(kErrFileAccess,
+            throw AppError(errFileAccess,
                            QString("Path/File access error: %1")
                                .arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
     }
@@ -409,9 +410,9 @@ bool ChkDupValue(const QString& table, const QString& field, const QString& valu
     if (GetRecCount(table, cond) == 0) return false;
     if (!bAsk) return true;
     const QString shown = dispValue.isEmpty() ? value : dispValue;
-    const int answer = MyYesNo(U("『") + shown + U("』는 이미 등록된 ") + label +
-                                   U("입니다.\r\n\r\n그래도, 등록하시겠습니까?"),
-                               U("동일 ") + label + U(" 발견"), false);
+    const platform::MsgAnswer answer = MyYesNo(U("『") + shown + U("』는 이미 등록된 ") + label +
+                                                   U("입니다.\r\n\r\n그래도, 등록하시겠습니까?"),
+                                               U("동일 ") + label + U(" 발견"), false);
     return answer == platform::vbNo;
 }
 

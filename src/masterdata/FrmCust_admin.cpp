@@ -126,7 +126,7 @@ void FrmCust_admin::Window_Loaded() {
 }
 
 void FrmCust_admin::InitSheet() {
-    shell::CommonSpreadDesign(spList, true, true, true, true, true);
+    shell::CommonSpreadDesign(spList);
     spList->SetOperationMode(platform::fpSpread::OperationModeExtended);
     spList->SetMaxCols(colCount);
     const char* headers[] = {"코드",   "상호명", "약칭",          "성명",     "전화번호",
@@ -219,7 +219,7 @@ void FrmCust_admin::DispRecordCount() {
             total += count;
             const int part = static_cast<int>(core::Val(rs->Value(0)));
             if (part < 0 || part >= bar->count()) {
-                core::ShowErrorBox(35600, QStringLiteral("Index out of bounds"),
+                core::ShowErrorBox(core::errIndexOutOfBounds, QStringLiteral("Index out of bounds"),
                                    core::InForm(QStringLiteral("DispRecordCount"), kForm));
                 continue;
             }

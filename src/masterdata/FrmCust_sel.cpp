@@ -96,7 +96,7 @@ void FrmCust_sel::Window_Load() {
 }
 
 void FrmCust_sel::InitSheet() {
-    shell::CommonSpreadDesign(spList, true, true, true, true, true);
+    shell::CommonSpreadDesign(spList);
     spList->SetMaxCols(colCount);
     const char* headers[] = {"코드", "상호명", "약칭", "성명", "전화번호", "주소", "메모"};
     for (int c = colCode; c <= colCount; ++c) spList->SetText(c, 0, U(headers[c - 1]));

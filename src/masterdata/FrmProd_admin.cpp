@@ -132,7 +132,7 @@ void FrmProd_admin::Window_Loaded() {
 
 void FrmProd_admin::InitSheet() {
     filter_.InitSheet();
-    shell::CommonSpreadDesign(spPList, true, true, true, true, true);
+    shell::CommonSpreadDesign(spPList);
     spPList->SetOperationMode(platform::fpSpread::OperationModeExtended);
     shell::SetCellTypeNum(spPList, kCol.pack, 0, true, -1, true);
     for (int c = kCol.buyBx; c <= kCol.saleEa2; ++c)

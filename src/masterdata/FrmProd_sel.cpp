@@ -139,7 +139,7 @@ void FrmProd_sel::Window_Load() {
 
 void FrmProd_sel::InitSheet() {
     filter_.InitSheet();
-    shell::CommonSpreadDesign(spPList, true, true, true, true, true);
+    shell::CommonSpreadDesign(spPList);
     spPList->SetColMerge(kCol.name, platform::fpSpread::MergeAlways);
     shell::SetCellTypeNum(spPList, kCol.pack, 0, true, -1, true);
     for (int c = kCol.buyBx; c <= kCol.saleEa2; ++c)

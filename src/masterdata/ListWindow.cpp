@@ -130,9 +130,7 @@ void ListWindow::PrintList() {
                             1, QString());
 }
 
-void ListWindow::ExportList() {
-    shell::ExportToExcelFile(list_, QStringLiteral("Sheet1"), true, false, false, true, true);
-}
+void ListWindow::ExportList() { shell::ExportToExcelFile(list_); }
 
 QString ListWindow::GetRowCode(int row) const {
     if (list_->MaxRows() < 1) return QString();

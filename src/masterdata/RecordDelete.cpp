@@ -17,7 +17,7 @@ QString DeleteFailText() {
 
 bool DeleteUnlessInUse(const QString& code, std::initializer_list<RecordUse> uses,
                        const QString& deleteSql) {
-    try {
+    return core::Guarded(core::ErrMsgReport(DeleteFailText()), [&] {
         for (const RecordUse& use : uses)
             if (core::IsCodeInUse(QString::fromLatin1(use.table), QString::fromLatin1(use.column),
                                   code, true, U(use.label), true))
@@ -25,10 +25,7 @@ bool DeleteUnlessInUse(const QString& code, std::initializer_list<RecordUse> use
         if (core::ExecSQL(deleteSql, false) > 0) return true;
         core::MyWarning(DeleteFailText());
         return false;
-    } catch (const core::AppError& e) {
-        core::MyErrMSG(DeleteFailText(), e);
-        return false;
-    }
+    });
 }
 
 }  // namespace masterdata

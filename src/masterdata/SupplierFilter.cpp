@@ -38,7 +38,7 @@ void SupplierFilter::Attach(platform::fpSpread* spCList, platform::fpSpread* spP
 }
 
 void SupplierFilter::InitSheet() {
-    shell::CommonSpreadDesign(spCList_, true, true, true, true, true);
+    shell::CommonSpreadDesign(spCList_);
     spCList_->SetMaxCols(2);
     spCList_->SetText(1, 0, U("매입처명"));
     spCList_->SetText(2, 0, U("코드"));

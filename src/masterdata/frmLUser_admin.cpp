@@ -68,7 +68,7 @@ void frmLUser_admin::OnQueryButton() {
 }
 
 void frmLUser_admin::Window_Load() {
-    shell::CommonSpreadDesign(spList, true, true, true, true, true);
+    shell::CommonSpreadDesign(spList);
     InitLUserColumns(spList, 6, 8.5, 13, 53.75);
     if (core::gSession().gUserCode != kAdmin) {
         btnRecAdd->setEnabled(false);

@@ -59,7 +59,7 @@ frmLUser_sel::frmLUser_sel()
 
 void frmLUser_sel::Window_Load() {
     LoadContract();
-    shell::CommonSpreadDesign(spList, true, true, true, true, true);
+    shell::CommonSpreadDesign(spList);
     InitLUserColumns(spList, 5, 13.25, 12.63, 55.6);
 
     frmFindFldList* fld = FindFld();

@@ -17,7 +17,9 @@ class AppError : public std::runtime_error {
     const QString& description() const { return description_; }
 
     // A failure whose box the raising helper has shown already (a failed
-    // statement): whoever catches it shows nothing more.
+    // statement). A procedure with a report of its own still reports it, after
+    // that box; the top of an event handler shows nothing more
+    // (docs/architecture.md, "Errors").
     static AppError Shown(int number, const QString& description) {
         AppError e(number, description);
         e.shown_ = true;

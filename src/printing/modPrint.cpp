@@ -39,25 +39,21 @@ EngineState& S() {
     return s;
 }
 
-// Shows the document's one error box; later failures of the same document stay silent.
-void Report(int number, const QString& description, const QString& procedure) {
-    EngineState& s = S();
-    if (s.reported) return;
-    s.reported = true;
-    core::ShowErrorBox(number, description, core::InModule(procedure, kModule));
-}
-
+// Report and go on, but with one box per document rather than one per failing step:
+// without a printer every text item of every page would show its own.
 template <class Fn>
 bool Step(const QString& procedure, Fn fn) {
+    EngineState& s = S();
+    if (!s.reported) {
+        s.reported = !core::GuardStep(core::InModule(procedure, kModule), fn);
+        return !s.reported;
+    }
     try {
         fn();
         return true;
-    } catch (const core::AppError& e) {
-        Report(e.number(), e.description(), procedure);
-    } catch (const std::exception& e) {
-        Report(core::errInvalidCall, QString::fromUtf8(e.what()), procedure);
+    } catch (const std::exception&) {
+        return false;  // this document has shown its box
     }
-    return false;
 }
 
 platform::Printer& Target() {

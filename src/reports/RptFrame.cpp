@@ -244,9 +244,7 @@ void RptFrame::CmdPrint() {
                             design_.printOrientation, 0.3, 0.2, 0.5, 0.5, true, 1, QString());
 }
 
-void RptFrame::CmdExcel() {
-    shell::ExportToExcelFile(spList, QStringLiteral("Sheet1"), true, false, false, true, true);
-}
+void RptFrame::CmdExcel() { shell::ExportToExcelFile(spList); }
 
 QString RptFrame::FilterText() const {
     if (hmDate) {
@@ -270,7 +268,7 @@ void RptFrame::FillColumns(const core::Recordset& rs, const std::vector<RptColum
 }
 
 void RptFrame::InitList() {
-    shell::CommonSpreadDesign(spList, true, true, false, true, true);
+    shell::CommonSpreadDesign(spList, {.sortOnHeaderClick = false});
     InitColumns();
 }
 

@@ -32,8 +32,7 @@ void Step(Fn fn) {
 
 }  // namespace
 
-QString ExportToExcelFile(platform::fpSpread* spread, const QString& sheetName, bool bUnlock,
-                          bool bNoAsk, bool bBook, bool bOpen, bool bHeader) {
+QString ExportToExcelFile(platform::fpSpread* spread, const ExcelExport& options) {
     const QString appName = core::gSession().gAppName;
     if (spread->DataRowCnt() == 0) {
         platform::SysMsgBox(U("엑셀로 보낼 데이터가 없습니다.\r\n"
@@ -41,18 +40,18 @@ QString ExportToExcelFile(platform::fpSpread* spread, const QString& sheetName, 
                             platform::vbInformation, appName);
         return QString();
     }
-    if (!bNoAsk && core::MyYesNo(U("엑셀로 자료를 내보내기 하시겠습니까?\r\n\r\n"
-                                   "※내보낸 자료가 엑셀에서 편집되지 않을 경우,\r\n"
-                                   "엑셀의 메뉴중 [도구] - [보호] -[시트보호 해제]를 "
-                                   "클릭하세요."),
-                                 QString(), true) == platform::vbNo)
+    if (!options.noAsk && core::MyYesNo(U("엑셀로 자료를 내보내기 하시겠습니까?\r\n\r\n"
+                                          "※내보낸 자료가 엑셀에서 편집되지 않을 경우,\r\n"
+                                          "엑셀의 메뉴중 [도구] - [보호] -[시트보호 해제]를 "
+                                          "클릭하세요."),
+                                        QString(), true) == platform::vbNo)
         return QString();
 
     const platform::ReDrawOff quiet(spread);
     int headerRows = 0;
     std::vector<std::pair<int, int>> headerSpans;  // first cells of the copied spans
     Step([&] {
-        if (!bHeader) return;
+        if (!options.header) return;
         headerRows = spread->ColHeaderRows();
         spread->SetMaxRows(spread->MaxRows() + headerRows);
         for (int k = 1; k <= headerRows; ++k) {
@@ -93,18 +92,18 @@ QString ExportToExcelFile(platform::fpSpread* spread, const QString& sheetName, 
     {
         const platform::WaitCursor wait;
         Step([&] {
-            if (bUnlock) spread->SetLock(Target::Sheet(), false);
+            if (options.unlock) spread->SetLock(Target::Sheet(), false);
         });
         Step([&] {
-            ok = bBook ? spread->ExportExcelBook(workbook, log)
-                       : spread->ExportToExcel(workbook, sheetName, log);
+            ok = options.book ? spread->ExportExcelBook(workbook, log)
+                              : spread->ExportToExcel(workbook, options.sheetName, log);
         });
     }
 
     QString result;
     if (ok) {
         result = workbook;
-        if (bOpen) platform::OpenDocument(workbook, appName);
+        if (options.open) platform::OpenDocument(workbook, appName);
     } else {
         // Say where it went wrong: most often a program folder that cannot be written.
         platform::SysMsgBox(U("엑셀로 내보내기에 실패했습니다.") + "\r\n\r\n" + workbook,
@@ -112,7 +111,7 @@ QString ExportToExcelFile(platform::fpSpread* spread, const QString& sheetName, 
     }
 
     Step([&] {
-        if (bUnlock) spread->SetLock(Target::Sheet(), true);
+        if (options.unlock) spread->SetLock(Target::Sheet(), true);
     });
     Step([&] {
         if (headerRows <= 0) return;

@@ -245,7 +245,7 @@ void SaveSpreadIni_Gn(QWidget* frm, platform::fpSpread* spread, const QString& k
         !platform::WriteIni(
             path, SpreadIniPrefix(spread, platform::CtrlIndex(spread).value_or(-1)) + "_General",
             keyName, value))
-        core::ShowErrorBox(75, "Path/File access error: " + path,
+        core::ShowErrorBox(core::errFileAccess, "Path/File access error: " + path,
                            core::InModule("SaveSpreadIni_Gn", "modFormIni"));
 }
 
@@ -253,7 +253,7 @@ void DelFormIni(const QString& name) {
     const QString path = FormIniPath(name);
     if (!QFileInfo::exists(path)) return;
     if (!QFile::remove(path))
-        core::ShowErrorBox(75, "Path/File access error: " + path,
+        core::ShowErrorBox(core::errFileAccess, "Path/File access error: " + path,
                            core::InModule("DelFormIni", "modFormIni"));
 }
 

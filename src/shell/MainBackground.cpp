@@ -87,7 +87,7 @@ void MainBackground::privBG_LoadMainBG() {
     QImageReader reader(path);
     QImage image = reader.read();
     if (image.isNull()) {
-        core::ShowErrorBox(481, "Invalid picture: " + path,
+        core::ShowErrorBox(core::errInvalidPicture, "Invalid picture: " + path,
                            core::InModule("privBG_LoadMainBG", kModule));
         return;  // the colour alone
     }

@@ -439,9 +439,10 @@ void frmMain::FillWindowList() {
 
 void frmMain::MenuCommand(const QString& name) {
     // A window that fails while it loads must not take the whole program down
-    // with it: the failure is reported against the menu entry's handler.
+    // with it: the failure is reported as at the top of the menu entry's handler.
     const QString procedure = name.section('(', 0, 0) + QStringLiteral("_Click");
-    core::GuardStep(core::InForm(procedure, Name()), [&] { RunMenuCommand(name); });
+    core::GuardStep(core::AtEventTop(core::InForm(procedure, Name())),
+                    [&] { RunMenuCommand(name); });
 }
 
 void frmMain::RunMenuCommand(const QString& name) {

@@ -60,12 +60,11 @@ QString GetSpreadText(fpSpread* spread, int col, int row) {
     return spread->GetText(col, row, text) ? text : QString();
 }
 
-void CommonSpreadDesign(fpSpread* spread, bool bList, bool bClearRows, bool bUserColAction,
-                        bool bSingleSel, bool bOddEven) {
+void CommonSpreadDesign(fpSpread* spread, const SpreadDesign& design) {
     Step([&] { spread->SetAppearanceStyle(0); });
     Step([&] {
-        if (bList) {
-            if (bSingleSel) spread->SetOperationMode(fpSpread::OperationModeSingle);
+        if (design.list) {
+            if (design.singleSel) spread->SetOperationMode(fpSpread::OperationModeSingle);
             spread->SetCursorType(0);
             spread->SetCursorStyle(2);
             spread->SetSelectBlockOptions(0);
@@ -77,7 +76,7 @@ void CommonSpreadDesign(fpSpread* spread, bool bList, bool bClearRows, bool bUse
     });
     Step([&] { spread->SetNoBeep(true); });
     Step([&] {
-        if (bUserColAction) spread->SetUserColAction(1);
+        if (design.sortOnHeaderClick) spread->SetUserColAction(1);
     });
     Step([&] {
         if (core::gDisplay().gUseColorTheme) {
@@ -91,17 +90,17 @@ void CommonSpreadDesign(fpSpread* spread, bool bList, bool bClearRows, bool bUse
     Step([&] { spread->SetSelBackColor(kGridSelColor); });
     Step([&] { spread->SetTextTip(1); });
     Step([&] {
-        if (bClearRows) spread->SetMaxRows(0);
+        if (design.clearRows) spread->SetMaxRows(0);
     });
     Step([&] { spread->SetRefStyle(2); });
     Step([&] {
-        if (bOddEven) spread->SetOddEvenRowColor(ColorOddRow(), 0, ColorEvenRow(), 0);
+        if (design.oddEven) spread->SetOddEvenRowColor(ColorOddRow(), 0, ColorEvenRow(), 0);
     });
     Step([&] {
         for (int action = 0; action <= 2; ++action) spread->SetActionKey(action, false, false, 0);
     });
     Step([&] {
-        if (bClearRows && spread->RowHeadersShow()) {
+        if (design.clearRows && spread->RowHeadersShow()) {
             spread->SetText(0, 0, "No");
             if (spread->ColHeaderRows() > 1)
                 spread->AddCellSpan(0, platform::kSpreadHeader, 1, spread->ColHeaderRows());

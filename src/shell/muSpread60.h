@@ -4,7 +4,7 @@
 // context menu a right click on any grid opens.
 //
 // A list window sets its grid up like this:
-//   shell::CommonSpreadDesign(spList, true, true, true, true, true);
+//   shell::CommonSpreadDesign(spList);   // an entry grid: {.list = false, ...}
 //   ... columns, headers, shell::SetCellTypeNum(spList, 4, core::gDisplay().gDecAmt) ...
 //   shell::ConnectGridLayout(this, spList);   // right-click menu and column-width saving
 // fills it from a query in one call:
@@ -42,13 +42,20 @@ QString TotalRowCaption();  // "[합 계]"
 // The cell's text, "" for an empty cell.
 QString GetSpreadText(fpSpread* spread, int col, int row);
 
-// The common set-up. bList: a read-only list (whole sheet locked, arrow
-// pointer, no block selection; bSingleSel selects one whole row at a time),
-// else an entry grid (permanent edit mode, typing replaces). bClearRows
-// empties the grid and writes "No" in the header corner; bUserColAction sorts
-// on a header click; bOddEven colours odd and even rows.
-void CommonSpreadDesign(fpSpread* spread, bool bList, bool bClearRows, bool bUserColAction,
-                        bool bSingleSel, bool bOddEven);
+// The common set-up; every option on makes a list window's grid.
+struct SpreadDesign {
+    // A read-only list (whole sheet locked, arrow pointer, no block selection),
+    // else an entry grid (permanent edit mode, typing replaces).
+    bool list = true;
+    // Empties the grid and writes "No" in the header corner.
+    bool clearRows = true;
+    bool sortOnHeaderClick = true;
+    // A list selects one whole row at a time.
+    bool singleSel = true;
+    // Odd and even rows in their two colours.
+    bool oddEven = true;
+};
+void CommonSpreadDesign(fpSpread* spread, const SpreadDesign& design = {});
 
 // Number cells (thousands separators, decPlaces decimals) for column col, or
 // only cell (col, row) when row is not -1.

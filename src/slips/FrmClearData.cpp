@@ -74,7 +74,7 @@ void FrmClearData::OnDelete() {
     }
     const QString prompt =
         U("정말 삭제하시겠습니까?") + QStringLiteral("\r\n") + U("삭제후 복구는 불가합니다.");
-    if (core::MyYesNo(prompt, QString(), false) != 6) return;
+    if (core::MyYesNo(prompt, QString(), false) != platform::vbYes) return;
 
     List1->clear();
     const QString lastDate = hdField->Text();

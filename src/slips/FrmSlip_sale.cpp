@@ -264,7 +264,7 @@ void FrmSlip_sale::Window_Resize() {
 
 bool FrmSlip_sale::AskSaveBeforeLeaving() {
     if (!store_->bSlipChanged) return true;
-    int answer = platform::vbYes;
+    platform::MsgAnswer answer = platform::vbYes;
     if (spList->MaxRows() >= 2)
         answer = core::MyYesNoCancel(U("자료가 저장되지 않았습니다. 지금 저장할까요?"), "", 0);
     if (answer == platform::vbCancel) return false;

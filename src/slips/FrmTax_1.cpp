@@ -57,7 +57,7 @@ void FrmTax_1::Window_Load() {
 }
 
 void FrmTax_1::InitList() {
-    shell::CommonSpreadDesign(spList, false, true, false, true, true);
+    shell::CommonSpreadDesign(spList, {.list = false, .sortOnHeaderClick = false});
     spList->SetMaxCols(colKey);
     const char* heads[] = {"No",       "코드",     "업체명", "월매입액", "합계금액",
                            "공급가액", "부가세액", "일",     "rowkey"};

@@ -93,7 +93,7 @@ void FrmTax_2::Window_Load() {
 }
 
 void FrmTax_2::InitList() {
-    shell::CommonSpreadDesign(spList, false, true, false, true, true);
+    shell::CommonSpreadDesign(spList, {.list = false, .sortOnHeaderClick = false});
     spList->SetMaxCols(colDate);
     const char* heads[] = {"No",       "코드",     "업체명", "발행월", "월매출액", "합계금액",
                            "공급가액", "부가세액", "인쇄",   "rowkey", "발행일"};

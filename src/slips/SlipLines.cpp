@@ -52,7 +52,7 @@ void InitSheet(fpSpread* grid) {
     grid->SetColWidth(colTotal, 12);
     for (int c : {int(colIdx2), int(colPCode), int(colDirty)}) grid->SetColHidden(c, true);
 
-    shell::CommonSpreadDesign(grid, false, true, false, true, true);
+    shell::CommonSpreadDesign(grid, {.list = false, .sortOnHeaderClick = false});
     shell::SetCellTypeNum(grid, colPackQnt, 0, true);
     shell::SetCellTypeNum(grid, colPriceBx, d.gDecPrice, true);
     shell::SetCellTypeNum(grid, colPriceEa, d.gDecPrice, true);

@@ -437,16 +437,9 @@ bool SlipStorage::SaveDataSub_D(int row) {
     long idx2 = 0;
     double margin = 0;
     const QString detailFailed = U("자료 저장중 Detail에서 오류가 발생했습니다.");
-    auto step = [](auto fn) {
-        try {
-            fn();
-        } catch (const core::AppError& e) {
-            core::MyErrMSG(U("자료를 저장하는 중 오류가 발생했습니다.(Detail)"), e);
-        } catch (const std::exception& e) {
-            core::MyErrMSG(U("자료를 저장하는 중 오류가 발생했습니다.(Detail)"),
-                           core::errInvalidCall, QString::fromUtf8(e.what()));
-        }
-    };
+    const core::ErrorSite site =
+        core::ErrMsgReport(U("자료를 저장하는 중 오류가 발생했습니다.(Detail)"));
+    auto step = [&site](auto fn) { core::GuardStep(site, fn); };
     step([&] { idx2 = static_cast<long>(WholeOf(CellNum(grid_, colIdx2, row))); });
     if (IsSales()) {
         step([&] {

@@ -145,3 +145,65 @@ TEST_F(GuardTest, EscapedFailureIsShownAndTheProgramGoesOn) {
     }
     EXPECT_EQ(runs, 4);
 }
+
+// Which boxes a failure gives: a procedure with a report of its own reports a failed
+// read after the statement's box; the top of an event handler adds nothing to it.
+TEST_F(GuardTest, WhoReportsAFailureAlreadyShown) {
+    const QString statementBox = "Error 1146 (Table 'salvenor.options' doesn't exist)";
+    // What the database layer does for a failed read: its box, then AppError::Shown.
+    const std::function<void()> failedRead = [&] {
+        platform::SysMsgBox(statementBox, platform::vbOKOnly, gSession().gAppName);
+        throw AppError::Shown(1146, "Table 'salvenor.options' doesn't exist");
+    };
+    const std::function<void()> typeMismatch = [] { throw AppError(13, "Type mismatch"); };
+    const QString failureText = QString::fromUtf8("프로그램 수행도중 오류가 발생했습니다.");
+    struct Case {
+        const char* name;
+        ErrorSite site;
+        std::function<void()> fail;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"procedure, failed read",
+         InForm("GetMaxSaleNo", "FrmSlip_sale"),
+         failedRead,
+         {statementBox,
+          "Error 1146 (Table 'salvenor.options' doesn't exist) in procedure "
+          "GetMaxSaleNo of Form FrmSlip_sale"}},
+        {"procedure, other failure",
+         InModule("ChkDBpatch", "modMain_dbPatch"),
+         typeMismatch,
+         {"Error 13 (Type mismatch) in procedure ChkDBpatch of Module modMain_dbPatch"}},
+        {"own text, failed read",
+         ErrMsgReport(failureText),
+         failedRead,
+         {statementBox, failureText + QString::fromUtf8("\r\n오류번호 : 1146\r\n오류내용 : Table "
+                                                        "'salvenor.options' doesn't exist")}},
+        {"own text, foreign failure",
+         ErrMsgReport(failureText),
+         [] { throw std::out_of_range("bad index"); },
+         {failureText + QString::fromUtf8("\r\n오류번호 : 5\r\n오류내용 : bad index")}},
+        {"event top, failed read",
+         AtEventTop(InForm("mnuBaseCust_Click", "frmMain")),
+         failedRead,
+         {statementBox}},
+        {"event top, other failure",
+         AtEventTop(InForm("mnuBaseCust_Click", "frmMain")),
+         typeMismatch,
+         {"Error 13 (Type mismatch) in procedure mnuBaseCust_Click of Form frmMain"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seams.shown.clear();
+        seams.AcceptBoxes(static_cast<int>(c.boxes.size()));
+        EXPECT_EQ(GuardedOr(c.site, -1,
+                            [&] {
+                                c.fail();
+                                return 1;
+                            }),
+                  -1);
+        QStringList texts;
+        for (const auto& box : seams.shown) texts << box.text;
+        EXPECT_EQ(texts, c.boxes);
+    }
+}

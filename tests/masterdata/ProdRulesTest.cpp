@@ -236,6 +236,24 @@ TEST_F(ProdDb, DeleteIsRefusedWhileASlipLineNamesTheProduct) {
     EXPECT_EQ(core::GetRecCount("products"), 2);
 }
 
+// A use check that cannot run shows the statement's box, then the deletion's own
+// report with the failure's number; the product stays.
+TEST_F(ProdDb, AFailedUseCheckIsReportedTwiceAndDeletesNothing) {
+    ASSERT_TRUE(Insert(Fields({{pfCode, "000001"}, {pfName, "a"}})));
+    db->Exec("DROP TABLE buy_d");
+    seams.AcceptBoxes(2);
+    EXPECT_FALSE(DelProdRec("000001"));
+    ASSERT_EQ(seams.shown.size(), 2);
+    EXPECT_TRUE(seams.shown[0].text.startsWith("Error 1146 ("))
+        << seams.shown[0].text.toStdString();
+    EXPECT_TRUE(seams.shown[1].text.startsWith(
+        QString::fromUtf8("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 "
+                          "없는 경우가 발생했습니다.\r\n오류번호 : 1146\r\n")))
+        << seams.shown[1].text.toStdString();
+    EXPECT_EQ(seams.shown[1].title, QString::fromUtf8("오류"));
+    EXPECT_EQ(core::GetRecCount("products"), 1);
+}
+
 TEST_F(ProdDb, ListQueriesFilterBySupplierAndHiddenFlag) {
     ASSERT_TRUE(Insert(Fields({{pfCode, "000001"}, {pfName, "b"}}), "S1"));
     ASSERT_TRUE(Insert(Fields({{pfCode, "000002"}, {pfName, "a"}}), ""));

@@ -26,7 +26,7 @@ struct Report {
         sp->setObjectName("spList");
         sp->SetMaxCols(4);
         sp->SetColHeaderRows(2);
-        CommonSpreadDesign(sp, true, true, false, true, true);
+        CommonSpreadDesign(sp, {.sortOnHeaderClick = false});
         SetCellTypeNum(sp, 3);
         SetCellTypeNum(sp, 4);
         const char* heads[2][4] = {{"일자", "거래처", "매출", "매출"}, {"", "", "수량", "금액"}};
@@ -57,7 +57,7 @@ TEST(ExportExcel, WorkbookWithHeaderRowsNumbersAndTotal) {
     testsupport::ScriptedSeams seams;
     Report r;
     seams.msgAnswers << platform::vbYes;  // export?
-    const QString path = ExportToExcelFile(r.sp, "Sheet1", true, false, false, true, true);
+    const QString path = ExportToExcelFile(r.sp);
     EXPECT_EQ(path, ExportFolder() + "/Exp261214_103000.xlsx");
     EXPECT_TRUE(QFileInfo::exists(ExportFolder() + "/Exp261214_103000LOG.TXT"));
     EXPECT_EQ(seams.opened, QStringList{path});
@@ -123,7 +123,7 @@ TEST(ExportExcel, UnwritableFolderReportsFailureAndRestoresTheGrid) {
     }
     Report r;
     seams.AcceptBoxes(1);  // the failure
-    EXPECT_EQ(ExportToExcelFile(r.sp, "Sheet1", true, true, false, true, true), "");
+    EXPECT_EQ(ExportToExcelFile(r.sp, {.noAsk = true}), "");
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.lastMsg().startsWith(QString::fromUtf8("엑셀로 내보내기에 실패했습니다.")));
     EXPECT_EQ(seams.shown[0].style, platform::vbExclamation);

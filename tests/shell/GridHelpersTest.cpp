@@ -54,7 +54,7 @@ TEST(GridHelpers, CommonSpreadDesignListAndEntryGrids) {
     core::gDisplay() = core::DisplayValues{};
     ListWindow w("FrmRpt_1_1", 5, 2);
     w.fill(3);
-    CommonSpreadDesign(w.sp, true, true, true, true, true);
+    CommonSpreadDesign(w.sp);
     EXPECT_EQ(w.sp->MaxRows(), 0);
     w.sp->SetMaxRows(4);  // rows added later take the sheet's settings
     EXPECT_TRUE(w.sp->Lock(3, 4));
@@ -78,7 +78,11 @@ TEST(GridHelpers, CommonSpreadDesignListAndEntryGrids) {
     ListWindow e("FrmSlip_sale");
     const long shadow = e.sp->ShadowColor();
     e.fill(2);
-    CommonSpreadDesign(e.sp, false, false, false, false, false);
+    CommonSpreadDesign(e.sp, {.list = false,
+                              .clearRows = false,
+                              .sortOnHeaderClick = false,
+                              .singleSel = false,
+                              .oddEven = false});
     EXPECT_TRUE(e.sp->EditModePermanent());
     EXPECT_TRUE(e.sp->EditModeReplace());
     EXPECT_FALSE(e.sp->Lock(1, 1));
@@ -109,7 +113,7 @@ TEST(GridHelpers, DefaultSizes) {
 
 TEST(GridHelpers, TotalRowSumsAndRowDeletion) {
     ListWindow w;
-    CommonSpreadDesign(w.sp, true, true, true, true, true);
+    CommonSpreadDesign(w.sp);
     w.sp->SetRowHeadersShow(true);
     SetCellTypeNum(w.sp, 4, 0, true, -1, true);
     w.fill(9);

@@ -148,7 +148,7 @@ TEST(OpenDocument, NoProgramOnTheDesktopIsToldWithTheFileOrAddress) {
         const char* told;
     };
     const Case cases[] = {
-        {"export", [&] { return ExportToExcelFile(grid, "Sheet1", true, true); }, 1,
+        {"export", [&] { return ExportToExcelFile(grid, {.noAsk = true}); }, 1,
          "이 파일을 열 프로그램을 찾을 수 없습니다."},
         {"remote support",
          [] {

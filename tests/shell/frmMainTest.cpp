@@ -302,22 +302,37 @@ TEST_F(MainTest, ChoosingAWindowTwiceGivesOneInstanceBroughtBack) {
     EXPECT_TRUE(listed.contains(QString::fromUtf8("&1 거래처 관리")));
 }
 
-// A site dialog that fails when it is told its mode.
+// A site dialog that fails with `failure` when it is told its mode.
 class BrokenOfficeDialog : public Form, public shell::FormModeEntry {
     Q_OBJECT
   public:
+    static inline const core::AppError* failure = nullptr;
     BrokenOfficeDialog() : Form("FrmOffice_save") { resize(400, 300); }
-    void SetFormMode(int, QWidget*, const QString&) override {
-        throw core::AppError(13, "Type mismatch");
-    }
+    void SetFormMode(int, QWidget*, const QString&) override { throw *failure; }
 };
 
+// The menu command is the top of its handler: a failure gets the box naming the entry,
+// one whose box was shown already (a failed read) gets nothing more.
 TEST_F(MainTest, AMenuCommandFailingIsReportedAndTheFrameGoesOn) {
+    const struct {
+        core::AppError failure;
+        const char* box;  // nullptr: none
+    } cases[] = {
+        {core::AppError(13, "Type mismatch"),
+         "Error 13 (Type mismatch) in procedure mnuBaseOffece_Click of Form frmMain"},
+        {core::AppError::Shown(1146, "Table 'salvenor.office' doesn't exist"), nullptr},
+    };
     shell::UnregisterWindow("FrmOffice_save");
     windows.Add("FrmOffice_save", [] { return new BrokenOfficeDialog; });
-    seams.ExpectBox("Error 13 (Type mismatch) in procedure mnuBaseOffece_Click of Form frmMain");
-    M("mnuBaseOffece")->trigger();
-    EXPECT_TRUE(main->IsLoaded());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure.number());
+        BrokenOfficeDialog::failure = &c.failure;
+        seams.shown.clear();
+        if (c.box) seams.ExpectBox(c.box);
+        M("mnuBaseOffece")->trigger();
+        EXPECT_EQ(seams.shown.size(), c.box ? 1 : 0);
+        EXPECT_TRUE(main->IsLoaded());
+    }
     M("mnuBaseCust")->trigger();
     EXPECT_TRUE(platform::FindForm("FrmCust_admin"));
 }

@@ -69,6 +69,8 @@ bool PrintSheetOnCurrentPrinter(const fpSpread& spread) {
         printer.EndDoc();
         return true;
     } catch (const AppError& e) {
+        // The grid's own notice, as the print component gives it: no procedure of the
+        // program is on the way, and the platform sits below the program's error boxes.
         SysMsgBox(e.description(), vbExclamation, QCoreApplication::applicationName());
         return false;
     }
