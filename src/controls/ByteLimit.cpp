@@ -8,6 +8,8 @@
 #include "core/muString.h"
 #include "platform/Seams.h"
 
+using core::U;
+
 namespace controls {
 
 bool ByteLimit::Refuses(const QLineEdit* box, const QString& typed) const {
@@ -33,13 +35,12 @@ bool ByteLimit::TellTooLong(const QLineEdit* box) const {
     const int n = core::LenByte(box->text());
     if (!Set() || n <= max_) return false;
     const int answer = platform::SysMsgBox(
-        QStringLiteral("입력된 자료가 최대 입력 길이를 초과합니다.\r\n\r\n현재 입력된 길이는 %1 "
-                       "이며, 최대입력 길이는 %2 입니다.\r\n(한글은 한 글자당 길이가 "
-                       "2입니다.)\r\n\r\n자르지 않고 그대로 저장하시겠습니까?")
+        U("입력된 자료가 최대 입력 길이를 초과합니다.\r\n\r\n현재 입력된 길이는 %1 "
+          "이며, 최대입력 길이는 %2 입니다.\r\n(한글은 한 글자당 길이가 "
+          "2입니다.)\r\n\r\n자르지 않고 그대로 저장하시겠습니까?")
             .arg(n)
             .arg(max_),
-        platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2,
-        QStringLiteral("입력길이 초과"));
+        platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2, U("입력길이 초과"));
     return answer != platform::vbYes;
 }
 
@@ -47,13 +48,12 @@ void ByteLimit::TellAndCut(QLineEdit* box) const {
     const QString t = box->text();
     const int n = core::LenByte(t);
     if (t.isEmpty() || !Set() || n <= max_) return;
-    platform::SysMsgBox(
-        QStringLiteral("최대 입력 길이를 초과하였습니다. 입력된 자료는 길이에 맞게 자동으로 "
-                       "짤립니다.\r\n\r\n현재 입력된 길이는 %1 이며, 최대입력 길이는 %2 "
-                       "입니다.\r\n(한글은 한 글자당 길이가 2입니다.)")
-            .arg(n)
-            .arg(max_),
-        platform::vbInformation | platform::vbOKOnly, QStringLiteral("입력길이 초과"));
+    platform::SysMsgBox(U("최대 입력 길이를 초과하였습니다. 입력된 자료는 길이에 맞게 자동으로 "
+                          "짤립니다.\r\n\r\n현재 입력된 길이는 %1 이며, 최대입력 길이는 %2 "
+                          "입니다.\r\n(한글은 한 글자당 길이가 2입니다.)")
+                            .arg(n)
+                            .arg(max_),
+                        platform::vbInformation | platform::vbOKOnly, U("입력길이 초과"));
     Cut(box);
 }
 

@@ -2,7 +2,10 @@
 
 #include <QRegularExpression>
 
+#include "core/muString.h"
 #include "platform/Seams.h"
+
+using core::U;
 
 namespace controls {
 
@@ -61,8 +64,7 @@ QDate LastOfMonth(const QDate& d, int months) {
 QDate WeekStart(const QDate& d) { return d.addDays(-(d.dayOfWeek() % 7)); }
 
 void ShowDateMessage() {
-    platform::SysMsgBox(QString::fromUtf8(kDateMsgText), platform::vbInformation,
-                        QString::fromUtf8(kDateMsgTitle));
+    platform::SysMsgBox(U(kDateMsgText), platform::vbInformation, U(kDateMsgTitle));
 }
 
 }  // namespace controls

@@ -8,9 +8,12 @@
 
 #include "core/Errors.h"
 #include "core/NumberRules.h"
+#include "core/muString.h"
 #include "platform/DropDown.h"
 #include "platform/Fonts.h"
 #include "platform/Units.h"
+
+using core::U;
 
 namespace controls {
 
@@ -99,7 +102,7 @@ class HCComboList : public QComboBox {
 };
 
 namespace {
-QFont DefaultFont() { return platform::DesignFont(QStringLiteral("굴림체"), 9.75); }
+QFont DefaultFont() { return platform::DesignFont(U("굴림체"), 9.75); }
 }  // namespace
 
 HCCombo::HCCombo(QWidget* parent) : QWidget(parent) {

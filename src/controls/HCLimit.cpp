@@ -4,9 +4,12 @@
 
 #include "core/MsgBoxes.h"
 #include "core/NumberRules.h"
+#include "core/muString.h"
 #include "platform/IniFile.h"
 #include "platform/Places.h"
 #include "shell/Controls.h"
+
+using core::U;
 
 namespace controls {
 
@@ -19,11 +22,10 @@ QString CountSection() { return QStringLiteral("RecentLimitVal1"); }
 QString LimitClause(const QString& countText) {
     const std::optional<qint64> n = HCLimit::CountOf(countText);
     if (!n) {
-        core::MyMsg(
-            QString::fromUtf8("가져올 자료수(Top)는 0부터 %1까지의 정수로 입력하세요.\r\n\r\n"
-                              "입력된 자료수: [%2]")
-                .arg(HCLimit::kMaxCount)
-                .arg(countText));
+        core::MyMsg(U("가져올 자료수(Top)는 0부터 %1까지의 정수로 입력하세요.\r\n\r\n"
+                      "입력된 자료수: [%2]")
+                        .arg(HCLimit::kMaxCount)
+                        .arg(countText));
         return QStringLiteral(" LIMIT 0, 0");
     }
     return QStringLiteral(" LIMIT 0, ") + QString::number(*n);
@@ -33,13 +35,13 @@ QString LimitClause(const QString& countText) {
 HCLimit::HCLimit(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("HCLimit"));
     shell::Controls ui(this);
-    const shell::FontLook gulim12{QStringLiteral("굴림"), 12};
+    const shell::FontLook gulim12{U("굴림"), 12};
     chk_ = ui.Add<QCheckBox>(QStringLiteral("chkRecLimit"), QStringLiteral("Top:"),
                              {75, 90, 855, 240}, gulim12);
     count_ = ui.Add<platform::VbLineEdit>(QStringLiteral("htLimit(1)"), QString(),
                                           {990, 30, 870, 360}, gulim12);
     count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    count_->setToolTip(QStringLiteral("가져올 자료수"));
+    count_->setToolTip(U("가져올 자료수"));
     count_->setText(QStringLiteral("50"));  // not written: the file is not known yet
     count_->focus.gotFocus = [this](Qt::FocusReason) { count_->selectAll(); };
     spin_ =

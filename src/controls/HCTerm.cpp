@@ -6,9 +6,12 @@
 
 #include "controls/DateText.h"
 #include "controls/fuEasyDate.h"
+#include "core/muString.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
 #include "shell/muFormCtrl.h"
+
+using core::U;
 
 namespace controls {
 
@@ -28,7 +31,7 @@ HCTerm::HCTerm(QWidget* parent) : DateControl(parent) {
         caln_[i]->setFocusPolicy(Qt::ClickFocus);
         connect(caln_[i], &QAbstractButton::clicked, this, [this, i] { CalendarStep(i); });
         if (i == 0) {
-            advn_ = new QPushButton(QStringLiteral("▼"), this);
+            advn_ = new QPushButton(U("▼"), this);
             advn_->setObjectName(QStringLiteral("cmdAdvn"));
             advn_->setFocusPolicy(Qt::ClickFocus);
             advn_->setAutoDefault(false);

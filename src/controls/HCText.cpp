@@ -16,6 +16,8 @@
 #include "platform/Seams.h"
 #include "platform/Units.h"
 
+using core::U;
+
 namespace controls {
 
 namespace {
@@ -32,7 +34,7 @@ bool IsAsciiLetter(int k) { return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= '
 QString AppTitle() { return core::gSession().gAppName; }
 
 // The box's own font until the host gives it one.
-QFont DefaultFont() { return platform::DesignFont(QStringLiteral("굴림"), 9.75); }
+QFont DefaultFont() { return platform::DesignFont(U("굴림"), 9.75); }
 
 }  // namespace
 
@@ -208,8 +210,7 @@ void HCText::setIMEMode(int mode) {
 
 void HCText::setDecPlace(int v) {
     if (v < 0) {
-        platform::SysMsgBox(QStringLiteral("음수는 설정할 수 없습니다."), platform::vbOKOnly,
-                            AppTitle());
+        platform::SysMsgBox(U("음수는 설정할 수 없습니다."), platform::vbOKOnly, AppTitle());
         v = 0;
     }
     decPlace_ = v;
@@ -538,8 +539,8 @@ QString HCText::FormatTime(const QString& sTime) {
             return QStringLiteral("%1:%2").arg(h, 2, 10, QChar('0')).arg(mi, 2, 10, QChar('0'));
     }
     platform::SysMsgBox("[" + r +
-                            "]는 시간형식이 아닙니다.(00:00~23:59)\r\n시:분 방식으로 "
-                            "입력하세요.\r\n예) 14:25 또는 1425\r\n     01:05 또는 0105",
+                            U("]는 시간형식이 아닙니다.(00:00~23:59)\r\n시:분 방식으로 "
+                              "입력하세요.\r\n예) 14:25 또는 1425\r\n     01:05 또는 0105"),
                         platform::vbInformation, AppTitle());
     return QString();
 }

@@ -5,14 +5,16 @@
 
 #include "controls/DateText.h"
 #include "core/Errors.h"
+#include "core/muString.h"
 #include "platform/Units.h"
+
+using core::U;
 
 namespace controls {
 
 // Sized by the calendar it holds.
 fuCalendar::fuCalendar()
-    : BusinessForm(QStringLiteral("fuCalendar"),
-                   shell::PickerFrame(QStringLiteral("날짜 선택"), 0, 0)) {
+    : BusinessForm(QStringLiteral("fuCalendar"), shell::PickerFrame(U("날짜 선택"), 0, 0)) {
     cal_ = new QCalendarWidget(this);
     cal_->setObjectName(QStringLiteral("MonthView1"));
     cal_->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));

@@ -7,8 +7,11 @@
 
 #include "controls/DateEdit.h"
 #include "controls/DateText.h"
+#include "core/muString.h"
 #include "platform/VbControl.h"
 #include "shell/Controls.h"
+
+using core::U;
 
 namespace controls {
 
@@ -38,9 +41,9 @@ shell::Twips PresetRect(int i) {
 
 fuEasyDate::fuEasyDate()
     : BusinessForm(QStringLiteral("fuEasyDate"),
-                   shell::PickerFrame(QStringLiteral("기간 간편설정"), 7170, 3615)) {
-    const FontLook gulim12{QStringLiteral("굴림"), 12};
-    const FontLook gulimche12{QStringLiteral("굴림체"), 12};
+                   shell::PickerFrame(U("기간 간편설정"), 7170, 3615)) {
+    const FontLook gulim12{U("굴림"), 12};
+    const FontLook gulimche12{U("굴림체"), 12};
     shell::Controls ui(this);
     const int boxLeft[2] = {135, 2280}, spinLeft[2] = {1545, 3690}, calnLeft[2] = {1815, 3960};
     for (int k = 0; k < 2; ++k) {
@@ -62,11 +65,11 @@ fuEasyDate::fuEasyDate()
         connect(caln, &QAbstractButton::clicked, this, [this, k] { Calendar(k); });
         calns_[k] = caln;
     }
-    ok__ = ui.Add<QPushButton>(QStringLiteral("cmdOK"), QStringLiteral("확인(&O)"),
-                               {4455, 75, 1290, 420}, gulim12);
+    ok__ =
+        ui.Add<QPushButton>(QStringLiteral("cmdOK"), U("확인(&O)"), {4455, 75, 1290, 420}, gulim12);
     connect(ok__, &QPushButton::clicked, this, &fuEasyDate::Confirm);
-    close_ = ui.Add<QPushButton>(QStringLiteral("cmdClose"), QStringLiteral("닫기(&C)"),
-                                 {5775, 75, 1290, 420}, gulim12);
+    close_ = ui.Add<QPushButton>(QStringLiteral("cmdClose"), U("닫기(&C)"), {5775, 75, 1290, 420},
+                                 gulim12);
     connect(close_, &QPushButton::clicked, this, [this] { Unload(); });
     for (QPushButton* b : {ok__, close_}) b->setAutoDefault(false);
 
@@ -77,14 +80,14 @@ fuEasyDate::fuEasyDate()
         ->setStyleSheet(QStringLiteral("background:#ffffff"));
 
     for (int r = 0; r < 7; ++r) {
-        auto* l = ui.Add<QLabel>(QStringLiteral("Label1(%1)").arg(r), QString::fromUtf8(kRows[r]),
-                                 {45, kRowTop[r], 450, 375}, {QStringLiteral("굴림"), 9, true});
+        auto* l = ui.Add<QLabel>(QStringLiteral("Label1(%1)").arg(r), U(kRows[r]),
+                                 {45, kRowTop[r], 450, 375}, {U("굴림"), 9, true});
         l->setAlignment(Qt::AlignCenter);
         labels_ << l;
     }
     for (int i = 0; i < 27; ++i) {
-        auto* b = ui.Add<QPushButton>(QStringLiteral("cmdTermCng(%1)").arg(i),
-                                      QString::fromUtf8(kCaptions[i]), PresetRect(i), gulimche12);
+        auto* b = ui.Add<QPushButton>(QStringLiteral("cmdTermCng(%1)").arg(i), U(kCaptions[i]),
+                                      PresetRect(i), gulimche12);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, i] { Preset(i); });
         presets_ << b;
@@ -100,10 +103,9 @@ fuEasyDate::fuEasyDate()
     emphasise(presets_[14], QStringLiteral("#00ffff"));
     emphasise(presets_[6], QString());
     for (int j = 0; j < 12; ++j) {
-        auto* b =
-            ui.Add<QPushButton>(QStringLiteral("cmdMvDate(%1)").arg(j),
-                                j % 2 == 0 ? QStringLiteral("◀") : QStringLiteral("▶"),
-                                {j % 2 == 0 ? 5775 : 6435, kRowTop[j / 2], 630, 375}, gulim12);
+        auto* b = ui.Add<QPushButton>(
+            QStringLiteral("cmdMvDate(%1)").arg(j), j % 2 == 0 ? U("◀") : U("▶"),
+            {j % 2 == 0 ? 5775 : 6435, kRowTop[j / 2], 630, 375}, gulim12);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, j] { Shift(j); });
         shifts_ << b;

@@ -7,10 +7,13 @@
 #include "controls/FindSelLookups.h"
 #include "core/Session.h"
 #include "core/modMainSQL.h"
+#include "core/muString.h"
 #include "platform/Fonts.h"
 #include "platform/InputLanguage.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
+
+using core::U;
 
 namespace controls {
 
@@ -33,7 +36,7 @@ void Fixme() {
 ucFindBox::ucFindBox(QWidget* parent)
     : QWidget(parent), pnlCCode(new QLabel(this)), txtName(new platform::VbLineEdit(this)) {
     setObjectName("ucFindBox");
-    const QFont gulim = platform::DesignFont(QString::fromUtf8("굴림"), 12);
+    const QFont gulim = platform::DesignFont(U("굴림"), 12);
 
     pnlCCode->setObjectName("pnlCCode");
     pnlCCode->setFont(gulim);
@@ -137,7 +140,7 @@ void ucFindBox::WriteProperties(platform::PropertyBag& bag) const {
     bag.Write("Enabled", isEnabled(), true);
     bag.Write("bAddNew", bAddNew_, false);
     bag.Write("AutoTab", autoTab_, true);
-    bag.Write("Font", font(), platform::DesignFont(QString::fromUtf8("굴림"), 12));
+    bag.Write("Font", font(), platform::DesignFont(U("굴림"), 12));
     bag.Write("IMEMode", imeMode_, 0);
     bag.Write("CodeShow", codeShow_, true);
     bag.Write("BackColor", static_cast<qlonglong>(backColor_),

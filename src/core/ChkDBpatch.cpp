@@ -16,23 +16,22 @@ namespace {
 
 const char* const kModule = "modMain_dbPatch";
 
-QString Lines(std::initializer_list<const char16_t*> lines) {
+QString Lines(std::initializer_list<const char*> lines) {
     QStringList l;
-    for (const char16_t* s : lines) l << QString::fromUtf16(s);
+    for (const char* s : lines) l << U(s);
     return l.join(QStringLiteral("\r\n"));
 }
 
 QString UpgradeQuestion() {
     const QString rule(74, u'=');
-    return Lines({u"< 데이터베이스 구조 업그레이드 >", u""}) + "\r\n" + rule + "\r\n" +
-           Lines({u"",
-                  u"현재 버전을 사용하기 위해서는 데이터베이스 구조가 업그레이드 되어야 합니다.",
-                  u"업그레이드를 진행할시 다음사항에 주의바랍니다.", u"",
-                  u"1. 업그레이드시 모든 컴퓨터를 최신버전으로 재설치해야 합니다.",
-                  u"   재설치하지 않을 경우 접속을 할수 없습니다.",
-                  u"   현장이나 매장과 같이 지금당장 재설치를 할수없는 상황의 컴퓨터가 ",
-                  u"   존재하면 업그레이드를 나중에 진행하길 권장합니다.", u""}) +
-           "\r\n" + rule + "\r\n" + Lines({u"", u"지금 DB업그레이드를 진행하시겠습니까?"});
+    return Lines({"< 데이터베이스 구조 업그레이드 >", ""}) + "\r\n" + rule + "\r\n" +
+           Lines({"", "현재 버전을 사용하기 위해서는 데이터베이스 구조가 업그레이드 되어야 합니다.",
+                  "업그레이드를 진행할시 다음사항에 주의바랍니다.", "",
+                  "1. 업그레이드시 모든 컴퓨터를 최신버전으로 재설치해야 합니다.",
+                  "   재설치하지 않을 경우 접속을 할수 없습니다.",
+                  "   현장이나 매장과 같이 지금당장 재설치를 할수없는 상황의 컴퓨터가 ",
+                  "   존재하면 업그레이드를 나중에 진행하길 권장합니다.", ""}) +
+           "\r\n" + rule + "\r\n" + Lines({"", "지금 DB업그레이드를 진행하시겠습니까?"});
 }
 
 }  // namespace
@@ -46,15 +45,15 @@ bool ChkDBpatch() {
         const int16_t ver = ReadDBVersion();
         if (ver == kDBVersion) return true;
         if (ver >= 2) {
-            MyWarning(FormatMsg(Lines({u"데이터베이스 구조가 업그레이드 되었습니다.", u"",
-                                       u"프로그램을 재설치하시기 바랍니다.", u"", u"문의전화: %0",
-                                       u"", u"TarvelSoft"}),
+            MyWarning(FormatMsg(Lines({"데이터베이스 구조가 업그레이드 되었습니다.", "",
+                                       "프로그램을 재설치하시기 바랍니다.", "", "문의전화: %0", "",
+                                       "TarvelSoft"}),
                                 {SupportTel()}),
                       QString());
             return false;
         }
         if (ver == 0) {
-            MyMsg(Lines({u"데이터베이스가 생성되지 않았습니다.", u"당사로 연락바랍니다. Tel) "}) +
+            MyMsg(Lines({"데이터베이스가 생성되지 않았습니다.", "당사로 연락바랍니다. Tel) "}) +
                       SupportTel(),
                   QString());
             return false;
@@ -65,7 +64,7 @@ bool ChkDBpatch() {
         if (!ChkDBpatch_SUB()) return false;
         ExecSQL("UPDATE dbversion SET ver = " + QString::number(kDBVersion) +
                 " WHERE dbid = 'main'");
-        if (!SystemLock(0)) MyWarning(QString::fromUtf16(u"시스템 차단해제 실패!"));
+        if (!SystemLock(0)) MyWarning(U("시스템 차단해제 실패!"));
         return true;
     });
 }
@@ -76,16 +75,15 @@ bool ChkDBpatch_SUB() {
             const int count = GetCntProcess(gSession().gDBUser, gSession().gDBName);
             if (count <= 1) {
                 if (SystemLock(1)) return true;
-                MyWarning(
-                    QString::fromUtf16(u"시스템을 차단할 수 없어 DB업데이트를 할 수 없습니다."));
+                MyWarning(U("시스템을 차단할 수 없어 DB업데이트를 할 수 없습니다."));
                 return false;
             }
             const QString question =
-                Lines({u"다른 접속자가 있거나, 이전 프로세스가 아직 살아있기 때문에",
-                       u"DB업데이트를 진행할 수 없습니다.", u"",
-                       u"다른 유저의 접속을 끊고 이 컴퓨터 혼자서 접속하셔야 합니다.",
-                       u" * 현재 접속자(프로세스) 수 : "}) +
-                QString::number(count) + "\r\n" + Lines({u"", u"다시 한번 시도하시겠습니까?"});
+                Lines({"다른 접속자가 있거나, 이전 프로세스가 아직 살아있기 때문에",
+                       "DB업데이트를 진행할 수 없습니다.", "",
+                       "다른 유저의 접속을 끊고 이 컴퓨터 혼자서 접속하셔야 합니다.",
+                       " * 현재 접속자(프로세스) 수 : "}) +
+                QString::number(count) + "\r\n" + Lines({"", "다시 한번 시도하시겠습니까?"});
             if (MyYesNo(question, QString(), true) != 6) return false;
         }
     });

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/Seams.h"
 
 namespace core {
@@ -43,10 +44,9 @@ int MyYesNoCancel(const QString& prompt, const QString& title, int extraStyle) {
 }
 
 void MyErrMSG(const QString& detail, int errNumber, const QString& errDescription) {
-    ShowWithFocusReturn(detail + "\r\n" + QString::fromUtf8("오류번호 : ") +
-                            QString::number(errNumber) + "\r\n" + QString::fromUtf8("오류내용 : ") +
-                            errDescription,
-                        platform::vbExclamation, QString::fromUtf8("오류"));
+    ShowWithFocusReturn(detail + "\r\n" + U("오류번호 : ") + QString::number(errNumber) + "\r\n" +
+                            U("오류내용 : ") + errDescription,
+                        platform::vbExclamation, U("오류"));
 }
 
 QString FormatMsg(const QString& tmpl, std::initializer_list<QVariant> args) {

@@ -10,6 +10,7 @@
 
 #include "core/InstallSettings.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/Cp949.h"
 #include "platform/Seams.h"
 #include "platform/TextEntry.h"
@@ -66,24 +67,22 @@ bool IsTcpHost(const QString& host, const QString& socket) {
 
 // What the user is told after a write whose reply was lost: it may have been applied.
 QString MaybeAppliedText() {
-    return QString::fromUtf8(
+    return U(
         "서버와의 연결이 끊어져 처리 결과를 알 수 없습니다. 이 작업은 이미 반영되었을 수도 "
         "있으니, 확인한 다음 필요하면 다시 하세요.");
 }
 
 // What the user is told when an open transaction went with the connection.
 QString TransactionLostText() {
-    return QString::fromUtf8(
-        "서버와의 연결이 끊어져 진행 중이던 작업이 취소되었습니다. 처음부터 다시 하세요.");
+    return U("서버와의 연결이 끊어져 진행 중이던 작업이 취소되었습니다. 처음부터 다시 하세요.");
 }
 
 // A statement holding characters the connection's code page lacks is never sent:
 // the library would send "?" in their place and store or compare that instead.
 QString UnsentText(const QStringList& lacked) {
     return platform::NamedChars(lacked) +
-           QString::fromUtf8(
-               "은(는) 데이터베이스에 저장할 수 없는 문자(한글 완성형 코드(CP949)에 없는 "
-               "문자)이므로 이 작업은 실행되지 않았습니다.");
+           U("은(는) 데이터베이스에 저장할 수 없는 문자(한글 완성형 코드(CP949)에 없는 "
+             "문자)이므로 이 작업은 실행되지 않았습니다.");
 }
 
 void RefuseUnencodable(const QString& text, const char* source) {
@@ -219,15 +218,15 @@ bool cuMySQL::real_connect(const QString& host, const QString& user, const QStri
 
     const int number = static_cast<int>(mysql_errno(mysql_));
     const bool tcp = IsTcpHost(host_, unixSocket_);
-    QString msg = QString::fromUtf8("데이터베이스 서버에 접속할 수 없습니다.");
+    QString msg = U("데이터베이스 서버에 접속할 수 없습니다.");
     // A refused TCP connection (2002 over TCP) is as much a network matter as an
     // unreachable host (2003): both get the hint.
     if (number == kCannotConnect || (number == kNoLocalConnect && tcp))
-        msg += QString::fromUtf8(
-            "\r\n\r\n인터넷이 연결되어 있는지 확인 해 주세요.\r\n\r\n"
-            "인터넷이 연결되어 있다면 방화벽이나 각종 스파이웨어 차단 프로그램이 가동중인지 "
-            "확인해 주세요.\r\n관련 프로그램이 데이터베이스 접속을 방해하는 경우 일 수도 "
-            "있습니다.");
+        msg +=
+            U("\r\n\r\n인터넷이 연결되어 있는지 확인 해 주세요.\r\n\r\n"
+              "인터넷이 연결되어 있다면 방화벽이나 각종 스파이웨어 차단 프로그램이 가동중인지 "
+              "확인해 주세요.\r\n관련 프로그램이 데이터베이스 접속을 방해하는 경우 일 수도 "
+              "있습니다.");
     // The box names the address tried, so a wrong host or port can be seen.
     const QString tried = tcp ? host_ + ":" + QString::number(tcpPort)
                               : (host_.isEmpty() ? QStringLiteral("localhost") : host_);

@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/modMainSQL.h"
+#include "core/muString.h"
 #include "core/muSystemAPI.h"
 #include "platform/Seams.h"
 
@@ -9,21 +10,21 @@ namespace core {
 
 QString GetCompAlias(const QString& name) {
     QString s = name;
-    s.remove(QString::fromUtf16(u"(주)"), Qt::CaseSensitive);
-    s.remove(QString::fromUtf16(u"(유)"), Qt::CaseSensitive);
-    s.remove(QString::fromUtf16(u"㈜"), Qt::CaseSensitive);
+    s.remove(U("(주)"), Qt::CaseSensitive);
+    s.remove(U("(유)"), Qt::CaseSensitive);
+    s.remove(U("㈜"), Qt::CaseSensitive);
     return s;
 }
 
 bool SystemLock(int16_t reason) {
     return Guarded(InModule("SystemLock", "modMain"), [&] {
         if (reason != 0) {
-            SetOption(QString::fromUtf16(kLockReason), QString::number(reason));
-            SetOption(QString::fromUtf16(kLockHolder), GetMyComputerName());
-            SetOption(QString::fromUtf16(kLockTime),
+            SetOption(U(kLockReason), QString::number(reason));
+            SetOption(U(kLockHolder), GetMyComputerName());
+            SetOption(U(kLockTime),
                       platform::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         } else {
-            SetOption(QString::fromUtf16(kLockReason), QStringLiteral("0"));
+            SetOption(U(kLockReason), QStringLiteral("0"));
         }
         return true;
     });

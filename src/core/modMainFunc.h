@@ -11,9 +11,9 @@ namespace core {
 QString GetCompAlias(const QString& name);
 
 // Option rows of the system lock.
-inline constexpr char16_t kLockReason[] = u"시스템차단사유";
-inline constexpr char16_t kLockHolder[] = u"시스템차단자리";
-inline constexpr char16_t kLockTime[] = u"시스템차단시간";
+inline constexpr char kLockReason[] = "시스템차단사유";
+inline constexpr char kLockHolder[] = "시스템차단자리";
+inline constexpr char kLockTime[] = "시스템차단시간";
 
 // reason != 0 takes the lock: writes the reason, this computer's name and the
 // local time ("yyyy-MM-dd HH:mm:ss"). reason 0 releases it (reason "0" only; the

@@ -7,6 +7,7 @@
 #include "core/NumberRules.h"
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "platform/Seams.h"
 
 namespace core {
@@ -14,7 +15,7 @@ namespace {
 
 const char* const kModule = "modMain_SQL";
 
-QString FailureText() { return QString::fromUtf16(u"프로그램 수행도중 오류가 발생했습니다."); }
+QString FailureText() { return U("프로그램 수행도중 오류가 발생했습니다."); }
 
 // A failed read leaves no recordset; its error is the read connection's.
 AppError ReadFailure() {
@@ -114,8 +115,7 @@ bool IsCodeInUse(const QString& table, const QString& field, const QVariant& val
     if (!extraWhere.isEmpty()) where += " AND " + extraWhere;
     if (!(GetRecCount(table, where) > 0)) return false;
     if (bMsg)
-        MyMsg(QString::fromUtf16(u"해당 데이터가 「") + label +
-              QString::fromUtf16(u"」에서 사용중이기 때문에 삭제할 수 없습니다."));
+        MyMsg(U("해당 데이터가 「") + label + U("」에서 사용중이기 때문에 삭제할 수 없습니다."));
     return true;
 }
 
@@ -144,7 +144,7 @@ QString MakeFindCond(const QString& fields, const QString& value, const QString&
 QStringList CustPartItems(bool bAddBlank) {
     QStringList items;
     if (bAddBlank) items << QString();
-    items << QString::fromUtf16(u"매입처") << QString::fromUtf16(u"매출처");
+    items << U("매입처") << U("매출처");
     return items;
 }
 

@@ -16,6 +16,7 @@
 #include "core/Codecs.h"
 #include "core/MsgBoxes.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/Places.h"
 #include "platform/SafeFile.h"
 #include "platform/Seams.h"
@@ -395,9 +396,8 @@ QString GetNextCode(const QString& table, const QString& field, int width, const
     }
     const QString candidate = prefix + QString::number(tail).rightJustified(n, '0');
     if (candidate.size() > width) {
-        platform::SysMsgBox(
-            QString::fromUtf8("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다."),
-            platform::vbInformation, gSession().gAppName);
+        platform::SysMsgBox(U("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다."),
+                            platform::vbInformation, gSession().gAppName);
         return QString();
     }
     return candidate;
@@ -409,10 +409,9 @@ bool ChkDupValue(const QString& table, const QString& field, const QString& valu
     if (GetRecCount(table, cond) == 0) return false;
     if (!bAsk) return true;
     const QString shown = dispValue.isEmpty() ? value : dispValue;
-    const int answer =
-        MyYesNo(QString::fromUtf8("『") + shown + QString::fromUtf8("』는 이미 등록된 ") + label +
-                    QString::fromUtf8("입니다.\r\n\r\n그래도, 등록하시겠습니까?"),
-                QString::fromUtf8("동일 ") + label + QString::fromUtf8(" 발견"), false);
+    const int answer = MyYesNo(U("『") + shown + U("』는 이미 등록된 ") + label +
+                                   U("입니다.\r\n\r\n그래도, 등록하시겠습니까?"),
+                               U("동일 ") + label + U(" 발견"), false);
     return answer == platform::vbNo;
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/TextLiteral.h"
+
 namespace core {
 
 // "" for a null value, else the value's text (field texts come back unchanged).
@@ -16,10 +18,8 @@ QString NullToStr(const QVariant& value);
 // returned unpadded; nBytes of 0 or less gives "".
 QString LeftByte(const QString& text, int nBytes, bool bNoPad = false);
 
-// A text literal written in the source (UTF-8 or UTF-16) as a QString: the one
-// spelling every window uses for its Korean texts.
-inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-inline QString U(const char16_t* utf16) { return QString::fromUtf16(utf16); }
+// U("…") (platform/TextLiteral.h), here too so that core::U is the same function.
+using platform::U;
 
 // Byte length in code page 949.
 int LenByte(const QString& text);

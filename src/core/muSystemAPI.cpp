@@ -4,6 +4,7 @@
 #include <QSysInfo>
 
 #include "core/NumberRules.h"
+#include "core/muString.h"
 #include "platform/InputLanguage.h"
 #include "platform/Seams.h"
 
@@ -37,7 +38,7 @@ QString GetMyComputerName() {
     QString name = QSysInfo::machineHostName();
     const qsizetype nul = name.indexOf(QChar(0));
     if (nul >= 0) name.truncate(nul);
-    return name.isEmpty() ? QString::fromUtf16(u"(알수없음)") : name;
+    return name.isEmpty() ? U("(알수없음)") : name;
 }
 
 void SetHanEngMode(bool bHan, QWidget* hWnd) { platform::SetInputHangul(bHan, hWnd); }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/NumberRules.h"
+#include "core/muString.h"
 
 namespace core {
 
@@ -22,9 +23,9 @@ QString FormatDecNum(double value, int nDec, bool bComma, bool bZero) {
 
 QString GetWeekdayName(const QDate& d, bool bAbbrev) {
     if (!d.isValid()) return QString();
-    static const char16_t* const names[7] = {u"월", u"화", u"수", u"목", u"금", u"토", u"일"};
-    const QString day = QString::fromUtf16(names[d.dayOfWeek() - 1]);
-    return bAbbrev ? day : day + QString::fromUtf16(u"요일");
+    static const char* const names[7] = {"월", "화", "수", "목", "금", "토", "일"};
+    const QString day = U(names[d.dayOfWeek() - 1]);
+    return bAbbrev ? day : day + U("요일");
 }
 
 int GetLastDay(const QString& sYear, const QString& sMonth) {

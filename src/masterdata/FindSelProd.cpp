@@ -4,17 +4,20 @@
 
 #include "controls/FindSelLookups.h"
 #include "core/MsgBoxes.h"
+#include "core/muString.h"
 #include "masterdata/FrmProd_save.h"
 #include "masterdata/FrmProd_sel.h"
 #include "masterdata/modMain_sel.h"
 #include "platform/Seams.h"
 #include "shell/muFormCtrl.h"
 
+using core::U;
+
 namespace masterdata {
 
 QString FindSel_Prod(const QString& word, QString& code, QWidget* anchor, int hAlign,
                      bool bNewAllowed, const QString& filter, QWidget* owner) {
-    const QString label = QString::fromUtf16(u"상품");
+    const QString label = U("상품");
     QString rest;
     // The product list takes no filter: every lookup searches all products.
     Q_UNUSED(filter);
@@ -42,15 +45,11 @@ QString FindSel_Prod(const QString& word, QString& code, QWidget* anchor, int hA
     if (handled == u"1") return rest;
 
     const QString crlf = QStringLiteral("\r\n");
-    const QString question =
-        (!word.isEmpty() ? QString::fromUtf16(u"검색한 ") : QString::fromUtf16(u"등록된 ")) +
-        label +
-        (!word.isEmpty() ? QString::fromUtf16(u"이 등록되어 있지 않거나,")
-                         : QString::fromUtf16(u"이 없거나,")) +
-        QString::fromUtf16(u"숨김설정이 되어 있습니다.") + crlf + crlf +
-        QString::fromUtf16(u"신규 등록하겠습니까?");
-    if (core::MyYesNo(question, label + QString::fromUtf16(u" 검색"), false) != platform::vbYes)
-        return QString();
+    const QString question = (!word.isEmpty() ? U("검색한 ") : U("등록된 ")) + label +
+                             (!word.isEmpty() ? U("이 등록되어 있지 않거나,") : U("이 없거나,")) +
+                             U("숨김설정이 되어 있습니다.") + crlf + crlf +
+                             U("신규 등록하겠습니까?");
+    if (core::MyYesNo(question, label + U(" 검색"), false) != platform::vbYes) return QString();
 
     auto* dlg = platform::Load<FrmProd_save>();
     dlg->SetFormMode(rmNew, QString(), nullptr, word);

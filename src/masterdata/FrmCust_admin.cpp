@@ -68,36 +68,36 @@ constexpr int kHiddenField = 15;
 }  // namespace
 
 FrmCust_admin::FrmCust_admin()
-    : ListWindow(kForm, {.caption = U(u"거래처 관리"),
+    : ListWindow(kForm, {.caption = U("거래처 관리"),
                          .width = 13600,
                          .height = 9075,
-                         .printTitle = U(u"거래처 리스트"),
+                         .printTitle = U("거래처 리스트"),
                          .printOrientation = 2}) {
     BuildBands(13335);
 
     shell::Controls top(pnlTop);
     AddRecCount(top, lblRC, lblRecCount);
-    chkViewCName = AddCheck(top, "chkViewCName", U(u"상호명으로 보기"), {2400, 180, 2700, 300});
-    chkShowHidden = AddCheck(top, "chkShowHidden", U(u"숨긴업체보기"), {5310, 180, 2700, 300});
-    btnPrint = AddButton(top, "btnPrint", U(u"인쇄 F7"), {9120, 60, 1380, 480});
-    btnExcel = AddButton(top, "btnExcel", U(u"엑셀 F8"), {10500, 60, 1380, 480});
-    btnClose = AddButton(top, "btnClose", U(u"닫기 &C"), {11880, 45, 1380, 480});
+    chkViewCName = AddCheck(top, "chkViewCName", U("상호명으로 보기"), {2400, 180, 2700, 300});
+    chkShowHidden = AddCheck(top, "chkShowHidden", U("숨긴업체보기"), {5310, 180, 2700, 300});
+    btnPrint = AddButton(top, "btnPrint", U("인쇄 F7"), {9120, 60, 1380, 480});
+    btnExcel = AddButton(top, "btnExcel", U("엑셀 F8"), {10500, 60, 1380, 480});
+    btnClose = AddButton(top, "btnClose", U("닫기 &C"), {11880, 45, 1380, 480});
 
     shell::Controls bottom(pnlBottom);
-    chkAll = AddCheck(bottom, "chkAll", U(u"전체선택"), {150, 180, 1800, 300});
-    Label1_0 = bottom.Add<QLabel>("Label1(0)", U(u"검색(F3):"), {2415, 180, 1050, 300});
+    chkAll = AddCheck(bottom, "chkAll", U("전체선택"), {150, 180, 1800, 300});
+    Label1_0 = bottom.Add<QLabel>("Label1(0)", U("검색(F3):"), {2415, 180, 1050, 300});
     AddSearchBar(bottom, {3465, 120, 1230, 360}, {4725, 120, 870, 360}, {5625, 120, 1665, 360},
                  true);
-    btnQuery = AddButton(bottom, "btnQuery", U(u"조회 F5"), {7740, 60, 1380, 480});
-    btnRecAdd = AddButton(bottom, "btnRecAdd", U(u"추가 F2"), {9120, 60, 1380, 480});
-    btnRecEdit = AddButton(bottom, "btnRecEdit", U(u"수정 &E"), {10500, 60, 1380, 480});
-    btnRecDel = AddButton(bottom, "btnRecDel", U(u"삭제 F4"), {11880, 60, 1380, 480});
+    btnQuery = AddButton(bottom, "btnQuery", U("조회 F5"), {7740, 60, 1380, 480});
+    btnRecAdd = AddButton(bottom, "btnRecAdd", U("추가 F2"), {9120, 60, 1380, 480});
+    btnRecEdit = AddButton(bottom, "btnRecEdit", U("수정 &E"), {10500, 60, 1380, 480});
+    btnRecDel = AddButton(bottom, "btnRecDel", U("삭제 F4"), {11880, 60, 1380, 480});
     btnRecDel->SetForeColor(kRed);
 
     shell::Controls list(pnlList);
     TabStrip1 = list.Add<QTabWidget>("TabStrip1", "", {15, 15, 13305, 7370});
-    TabStrip1->tabBar()->setFont(shell::MakeFont({QStringLiteral("굴림체"), 12, true}));
-    for (const char16_t* tag : {u"【 매입처 】", u"【 매출처 】"}) {
+    TabStrip1->tabBar()->setFont(shell::MakeFont({U("굴림체"), 12, true}));
+    for (const char* tag : {"【 매입처 】", "【 매출처 】"}) {
         const int i = TabStrip1->addTab(new QWidget, U(tag));
         TabStrip1->tabBar()->setTabData(i, U(tag));
     }
@@ -129,9 +129,9 @@ void FrmCust_admin::InitSheet() {
     shell::CommonSpreadDesign(spList, true, true, true, true, true);
     spList->SetOperationMode(platform::fpSpread::OperationModeExtended);
     spList->SetMaxCols(colCount);
-    const char16_t* headers[] = {u"코드",   u"상호명", u"약칭",          u"성명",     u"전화번호",
-                                 u"핸드폰", u"팩스",   u"사업.주민번호", u"우편번호", u"주소",
-                                 u"번지",   u"업태",   u"종목",          u"메모",     u"전화2"};
+    const char* headers[] = {"코드",   "상호명", "약칭",          "성명",     "전화번호",
+                             "핸드폰", "팩스",   "사업.주민번호", "우편번호", "주소",
+                             "번지",   "업태",   "종목",          "메모",     "전화2"};
     for (int c = colCode; c <= colCount; ++c) spList->SetText(c, 0, U(headers[c - 1]));
     const std::pair<int, double> widths[] = {{0, 3},          {colCode, 6},       {colName, 13.33},
                                              {colAlias, 12},  {colCeo, 6},        {colTel1, 10.83},
@@ -144,10 +144,10 @@ void FrmCust_admin::InitSheet() {
 
 void FrmCust_admin::InitFindKey() {
     cmbFindKey->Clear();
-    const std::pair<const char16_t*, const char*> keys[] = {
-        {u"코드", "c.code"},      {u"상호", "c.compname"},        {u"약칭", "c.compalias"},
-        {u"성명", "c.ceoname"},   {u"Tel,HP", "c.telno1,c.hpno"}, {u"사업자번호", "c.compsn"},
-        {u"주소일반", "c.addr1"}, {u"주소번지", "c.addr2"},       {u"메모", "c.bigo"}};
+    const std::pair<const char*, const char*> keys[] = {
+        {"코드", "c.code"},      {"상호", "c.compname"},        {"약칭", "c.compalias"},
+        {"성명", "c.ceoname"},   {"Tel,HP", "c.telno1,c.hpno"}, {"사업자번호", "c.compsn"},
+        {"주소일반", "c.addr1"}, {"주소번지", "c.addr2"},       {"메모", "c.bigo"}};
     for (auto [text, fields] : keys) cmbFindKey->AddItem(U(text), -1, QString::fromLatin1(fields));
     cmbFindKey->setListIndex(2);
     cmbFindKey->SetListSize(1900, 5000);
@@ -200,8 +200,7 @@ void FrmCust_admin::QueryList() {
         spList->SetActiveCell(colName, lastRow);
     else if (rows > 0)
         spList->SetActiveCell(colName, 1);
-    if (rows == 0 && isVisible())
-        shell::FloatMsg(QString::fromUtf16(u"검색된 결과가 없습니다."), 500);
+    if (rows == 0 && isVisible()) shell::FloatMsg(U("검색된 결과가 없습니다."), 500);
     core::CloseRS(rs);
 }
 
@@ -209,8 +208,7 @@ void FrmCust_admin::DispRecordCount() {
     QTabBar* bar = TabStrip1->tabBar();
     auto tag = [bar](int i) { return bar->tabData(i).toString(); };
     core::GuardStep(core::InForm(QStringLiteral("DispRecordCount"), kForm), [&] {
-        for (int i = 0; i < bar->count(); ++i)
-            bar->setTabText(i, tag(i) + QString::fromUtf16(u" :  총 0 건"));
+        for (int i = 0; i < bar->count(); ++i) bar->setTabText(i, tag(i) + U(" :  총 0 건"));
     });
     core::RecordsetPtr rs;
     core::OpenRS(rs, CountSQL(chkShowHidden->isChecked()));
@@ -225,8 +223,7 @@ void FrmCust_admin::DispRecordCount() {
                                    core::InForm(QStringLiteral("DispRecordCount"), kForm));
                 continue;
             }
-            bar->setTabText(part, tag(part) + QString::fromUtf16(u" :  총 ") +
-                                      QString::number(count) + QString::fromUtf16(u" 건"));
+            bar->setTabText(part, tag(part) + U(" :  총 ") + QString::number(count) + U(" 건"));
         }
     }
     lblRecCount->setText(QString::number(total));
@@ -249,7 +246,7 @@ void FrmCust_admin::AddRec() {
 void FrmCust_admin::EditRec() {
     const QString code = GetRowCode(-2);
     if (code.isEmpty()) {
-        SayChooseRowFirst(QString::fromUtf16(u"수정"));
+        SayChooseRowFirst(U("수정"));
         return;
     }
     auto* dlg = platform::Load<FrmCust_save>();
@@ -260,9 +257,9 @@ void FrmCust_admin::EditRec() {
 
 bool FrmCust_admin::DelCustRec(const QString& code) {
     return DeleteUnlessInUse(code,
-                             {{"sale_m", "ccode", u"매출전표"},
-                              {"buy_m", "ccode", u"매입전표"},
-                              {"taxlist", "ccode", u"세금계산서"}},
+                             {{"sale_m", "ccode", "매출전표"},
+                              {"buy_m", "ccode", "매입전표"},
+                              {"taxlist", "ccode", "세금계산서"}},
                              "DELETE FROM customer WHERE code = '" + core::SQLEsc(code) + "'");
 }
 

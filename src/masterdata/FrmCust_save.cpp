@@ -24,19 +24,20 @@
 #include "shell/Controls.h"
 #include "shell/muFormCtrl.h"
 
+using core::U;
+
 namespace masterdata {
 
 namespace {
 
 const QString kConfig = QStringLiteral("Config");
 const QString kAutoCodeKey = QStringLiteral("NewCust_AutoCode");
-const QString kIdCheckKey = QString::fromUtf16(u"주민번호체크");
+const QString kIdCheckKey = U("주민번호체크");
 constexpr int kCodeWidth = 6;
 // customer.compalias holds 100 characters; the short-name box has no limit of its own.
 constexpr int kAliasChars = 100;
 
 QString App() { return core::gSession().gAppName; }
-using core::U;
 
 // The customer's own boxes beside the company block.
 constexpr FieldOf<FrmCust_save::Values> kCustFields[] = {
@@ -47,58 +48,57 @@ constexpr FieldOf<FrmCust_save::Values> kCustFields[] = {
 
 FrmCust_save::FrmCust_save()
     : RecordDialog(QStringLiteral("FrmCust_save"),
-                   shell::DialogFrame(QString::fromUtf16(u"거래처 추가, 수정"), 9945, 6210), true) {
+                   shell::DialogFrame(U("거래처 추가, 수정"), 9945, 6210), true) {
     UseFields(htField);
     shell::Controls form(this);
     pnlMain = form.Add<platform::SSPanel>("pnlMain", "", {0, 0, 9945, 6210});
 
     // Two columns of caption and box, a row every 450 twips.
     shell::Controls ui(pnlMain);
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(3)", U(u"*거래구분"), {120, 150, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(3)", U("*거래구분"), {120, 150, 1290, 360}));
     cmbField = ui.Add<controls::HCCombo>("cmbField", "", {1440, 150, 3300, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(0)", U(u"*코    드"), {4980, 150, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(0)", U("*코    드"), {4980, 150, 1290, 360}));
     AddField(ui, kCustFields, cfCode, {6300, 150, 1800, 360});
-    chkAutoCode = ui.Add<QCheckBox>("chkAutoCode", U(u"자동(&A)"), {8200, 150, 1300, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(1)", U(u"*상 호 명"), {120, 600, 1290, 360}));
+    chkAutoCode = ui.Add<QCheckBox>("chkAutoCode", U("자동(&A)"), {8200, 150, 1300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(1)", U("*상 호 명"), {120, 600, 1290, 360}));
     AddField(ui, kCompanyFields, cfCompName, {1440, 600, 3300, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(8)", U(u" 사업자번호"), {4980, 600, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(8)", U(" 사업자번호"), {4980, 600, 1290, 360}));
     AddField(ui, kCompanyFields, cfCompSn, {6300, 600, 3480, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(20)", U(u"*약    칭"), {120, 1050, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(20)", U("*약    칭"), {120, 1050, 1290, 360}));
     AddField(ui, kCustFields, cfCompAlias, {1440, 1050, 3300, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(5)", U(u" 전화번호1"), {4980, 1050, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(5)", U(" 전화번호1"), {4980, 1050, 1290, 360}));
     AddField(ui, kCompanyFields, cfTelNo1, {6300, 1050, 3480, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(4)", U(u" 성    명"), {120, 1500, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(4)", U(" 성    명"), {120, 1500, 1290, 360}));
     AddField(ui, kCompanyFields, cfCeoName, {1440, 1500, 3300, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(2)", U(u" 전화번호2"), {4980, 1500, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(2)", U(" 전화번호2"), {4980, 1500, 1290, 360}));
     AddField(ui, kCompanyFields, cfTelNo2, {6300, 1500, 3480, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(9)", U(u" 업    태"), {120, 1950, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(9)", U(" 업    태"), {120, 1950, 1290, 360}));
     AddField(ui, kCompanyFields, cfStatus, {1440, 1950, 3300, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(6)", U(u" 팩스번호"), {4980, 1950, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(6)", U(" 팩스번호"), {4980, 1950, 1290, 360}));
     AddField(ui, kCompanyFields, cfFax, {6300, 1950, 3480, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(11)", U(u" 종    목"), {120, 2400, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(11)", U(" 종    목"), {120, 2400, 1290, 360}));
     AddField(ui, kCompanyFields, cfItem, {1440, 2400, 3300, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(7)", U(u" 휴대폰"), {4980, 2400, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(7)", U(" 휴대폰"), {4980, 2400, 1290, 360}));
     AddField(ui, kCompanyFields, cfHpNo, {6300, 2400, 3480, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(12)", U(u" 우편번호"), {120, 2850, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(12)", U(" 우편번호"), {120, 2850, 1290, 360}));
     AddField(ui, kCompanyFields, cfZipcode, {1440, 2850, 1500, 360});
     btnZipcode = ui.Add<platform::ChameleonButton>("btnZipcode", "...", {3000, 2850, 420, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(10)", U(u" 단가구분"), {4980, 2850, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(10)", U(" 단가구분"), {4980, 2850, 1290, 360}));
     cmbPriceType = ui.Add<QComboBox>("cmbPriceType", "", {6300, 2850, 3480, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(13)", U(u" 주    소"), {120, 3300, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(13)", U(" 주    소"), {120, 3300, 1290, 360}));
     AddField(ui, kCompanyFields, cfAddr1, {1440, 3300, 8340, 360});
     AddField(ui, kCompanyFields, cfAddr2, {1440, 3750, 8340, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(14)", U(u" 메    모"), {120, 4200, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(14)", U(" 메    모"), {120, 4200, 1290, 360}));
     AddField(ui, kCompanyFields, cfBigo, {1440, 4200, 8340, 360});
     chkContinueAdd =
-        ui.Add<QCheckBox>("chkContinueAdd", U(u"계속 등록하기(&N)"), {120, 4770, 2200, 360});
+        ui.Add<QCheckBox>("chkContinueAdd", U("계속 등록하기(&N)"), {120, 4770, 2200, 360});
     chkHidden =
-        HiddenBox(ui.Add<QCheckBox>("chkHidden", U(u"관리안함(숨김)"), {2520, 4770, 2200, 360}));
-    btnSave = ui.Add<platform::ChameleonButton>("btnSave", U(u"저장 F2"), {6980, 4710, 1380, 480});
-    btnClose =
-        ui.Add<platform::ChameleonButton>("btnClose", U(u"닫기 &C"), {8400, 4710, 1380, 480});
+        HiddenBox(ui.Add<QCheckBox>("chkHidden", U("관리안함(숨김)"), {2520, 4770, 2200, 360}));
+    btnSave = ui.Add<platform::ChameleonButton>("btnSave", U("저장 F2"), {6980, 4710, 1380, 480});
+    btnClose = ui.Add<platform::ChameleonButton>("btnClose", U("닫기 &C"), {8400, 4710, 1380, 480});
 
     cmbField->setBackColor(0x0080FFFFL);
-    cmbPriceType->addItems({U(u"도매가"), U(u"소매가")});
+    cmbPriceType->addItems({U("도매가"), U("소매가")});
     cmbPriceType->setCurrentIndex(-1);
     htField[cfCode]->setLocked(true);
 
@@ -149,7 +149,7 @@ void FrmCust_save::Window_Load() {
 void FrmCust_save::SetFormMode(int Mode, int custtype, platform::Form* Frm, const QString& param) {
     SetContract(Mode, Frm);
     if (Mode == rmNew) {
-        SetCaption(QString::fromUtf16(u"거래처 - 『신규입력』"));
+        SetCaption(U("거래처 - 『신규입력』"));
         if (!param.isEmpty()) {
             htField[cfCompName]->EnterText(param);
             htField[cfCompAlias]->EnterText(core::GetCompAlias(htField[cfCompName]->Text()));
@@ -157,7 +157,7 @@ void FrmCust_save::SetFormMode(int Mode, int custtype, platform::Form* Frm, cons
         // A kind the box has no item for leaves the box as it is.
         if (custtype >= 0 && custtype < cmbField->ListCount()) cmbField->setListIndex(custtype);
     } else if (Mode == rmEdit) {
-        SetCaption(QString::fromUtf16(u"거래처 - 『수정』"));
+        SetCaption(U("거래처 - 『수정』"));
         LockCodeForEdit();
         DispRec(param);
     }
@@ -200,9 +200,8 @@ void FrmCust_save::OnCodeValidate(bool& cancel) {
     try {
         const QString code = htField[cfCode]->Text();
         if (!code.isEmpty() && code.size() < kCodeWidth) {
-            const QString q =
-                QString::fromUtf16(u"코드는 ") + QString::number(kCodeWidth) +
-                QString::fromUtf16(u"자리를 사용하길 권장합니다. 나머지를 자동으로 채울까요?");
+            const QString q = U("코드는 ") + QString::number(kCodeWidth) +
+                              U("자리를 사용하길 권장합니다. 나머지를 자동으로 채울까요?");
             if (core::MyYesNo(q, QString(), false) == platform::vbYes)
                 htField[cfCode]->setText(
                     core::GetNextCode("customer", "code", kCodeWidth, code, ""));
@@ -222,8 +221,7 @@ void FrmCust_save::OnCompSnLostFocus() {
 }
 
 bool FrmCust_save::SaveCurrent() {
-    if (shell::CheckRequired(htField[cfCompName], QString::fromUtf16(u"상호명"), false))
-        return false;
+    if (shell::CheckRequired(htField[cfCompName], U("상호명"), false)) return false;
     if (htField[cfCompAlias]->Text().trimmed().isEmpty()) {
         htField[cfCompAlias]->setText(core::GetCompAlias(htField[cfCompName]->Text()));
         if (htField[cfCompAlias]->Text().trimmed().isEmpty())
@@ -233,7 +231,7 @@ bool FrmCust_save::SaveCurrent() {
     if (htField[cfCompAlias]->Text().size() > kAliasChars)
         htField[cfCompAlias]->setText(htField[cfCompAlias]->Text().left(kAliasChars));
     if (!TakeNextCode("customer", kCodeWidth)) return false;
-    if (shell::CheckRequired(htField[cfCode], QString::fromUtf16(u"코드"), false)) return false;
+    if (shell::CheckRequired(htField[cfCode], U("코드"), false)) return false;
     if (!SaveRec()) return false;
     FinishSave(MakePickRec(htField[cfCode]->Text(), htField[cfCompName]->Text()));
     return true;
@@ -309,18 +307,14 @@ bool FrmCust_save::SaveRec() {
     const QString sql = mode_ == rmNew ? InsertSQL(v) : UpdateSQL(v);
     return CheckThenWrite(
         [&] {
-            if (core::ChkDupValue("customer", "compname", v.compname, exclusion, true,
-                                  QString::fromUtf16(u"상호명")))
+            if (core::ChkDupValue("customer", "compname", v.compname, exclusion, true, U("상호명")))
                 return false;
-            if (core::ChkDupValue("customer", "compalias", v.compalias, exclusion, true,
-                                  QString::fromUtf16(u"약칭")))
+            if (core::ChkDupValue("customer", "compalias", v.compalias, exclusion, true, U("약칭")))
                 return false;
             if (!v.telno1.isEmpty() &&
                 core::Val(core::GetSQLValue(TelDupSQL(v.telno1, exclusion))) > 0) {
-                const QString q = QString::fromUtf16(u"『") + v.telno1 +
-                                  QString::fromUtf16(u"』는 이미 등록된 전화번호 입니다.") +
-                                  QStringLiteral("\r\n\r\n") +
-                                  QString::fromUtf16(u"그래도, 등록하시겠습니까?");
+                const QString q = U("『") + v.telno1 + U("』는 이미 등록된 전화번호 입니다.") +
+                                  QStringLiteral("\r\n\r\n") + U("그래도, 등록하시겠습니까?");
                 if (core::MyYesNo(q, QString(), false) != platform::vbYes) return false;
             }
             if (mode_ == rmNew && core::ChkDupValue("customer", "code", v.code, QString(), false)) {

@@ -29,48 +29,48 @@
 #include "shell/muFormCtrl.h"
 #include "shell/muSpread60.h"
 
+using core::U;
+
 namespace masterdata {
 
 namespace {
 
 const QString kConfig = QStringLiteral("Config");
-const QString kViewNameKey = QString::fromUtf16(u"거래처검색_상호명보기");
+const QString kViewNameKey = U("거래처검색_상호명보기");
 
 QString App() { return core::gSession().gAppName; }
-
-using core::U;
 
 enum Col { colCode = 1, colName, colAlias, colCeo, colTel, colAddr, colMemo, colCount = colMemo };
 
 }  // namespace
 
 static shell::FormFrame FrmCust_selFrame() {
-    shell::FormFrame f = shell::DialogFrame(QString::fromUtf16(u"거래처 검색"), 12480, 7620);
+    shell::FormFrame f = shell::DialogFrame(U("거래처 검색"), 12480, 7620);
     f.layout = shell::Layout::FullReadOnly;
     return f;
 }
 
 FrmCust_sel::FrmCust_sel() : PickList(QStringLiteral("FrmCust_sel"), FrmCust_selFrame(), true) {
-    setFont(shell::MakeFont({QStringLiteral("굴림"), 12}));
+    setFont(shell::MakeFont({U("굴림"), 12}));
 
     shell::Controls form(this);
     pnlTop = form.Add<platform::SSPanel>("pnlTop", "", {0, 0, 12480, 600});
     pnlList = form.Add<platform::SSPanel>("pnlList", "", {0, 600, 12480, 7020});
     shell::Controls top(pnlTop);
     chkViewCName =
-        top.Add<QCheckBox>("chkViewCName", U(u"상호명으로 보기(&N)"), {120, 135, 2600, 330});
-    Label1_0 = top.Add<QLabel>("Label1(0)", U(u"검색(F3):"), {2850, 165, 1080, 300});
+        top.Add<QCheckBox>("chkViewCName", U("상호명으로 보기(&N)"), {120, 135, 2600, 330});
+    Label1_0 = top.Add<QLabel>("Label1(0)", U("검색(F3):"), {2850, 165, 1080, 300});
     txtinput = top.Add<platform::VbLineEdit>("txtinput", "", {3930, 120, 1575, 360});
     btnShowFindFld = top.Put(new platform::ChameleonButton, "btnShowFindFld", "...",
                              {5520, 120, 330, 360}, {"", 9});
-    btnShowFindFld->setToolTip(U(u"단축키: Shift + F3"));
-    btnSel = top.Put(new platform::ChameleonButton, "btnSel", U(u"선택 &S"), {6900, 60, 1380, 480});
+    btnShowFindFld->setToolTip(U("단축키: Shift + F3"));
+    btnSel = top.Put(new platform::ChameleonButton, "btnSel", U("선택 &S"), {6900, 60, 1380, 480});
     btnRecAdd =
-        top.Put(new platform::ChameleonButton, "btnRecAdd", U(u"추가 F2"), {8280, 60, 1380, 480});
+        top.Put(new platform::ChameleonButton, "btnRecAdd", U("추가 F2"), {8280, 60, 1380, 480});
     btnRecEdit =
-        top.Put(new platform::ChameleonButton, "btnRecEdit", U(u"수정 &E"), {9660, 60, 1380, 480});
+        top.Put(new platform::ChameleonButton, "btnRecEdit", U("수정 &E"), {9660, 60, 1380, 480});
     btnClose =
-        top.Put(new platform::ChameleonButton, "btnClose", U(u"닫기 &C"), {11040, 60, 1380, 480});
+        top.Put(new platform::ChameleonButton, "btnClose", U("닫기 &C"), {11040, 60, 1380, 480});
     shell::Controls list(pnlList);
     spList = list.Add<platform::fpSpread>("spList", "", {45, 45, 12390, 6930});
 
@@ -86,22 +86,20 @@ void FrmCust_sel::Window_Load() {
         chkViewCName->setChecked(true);
 
     FindFld()->SetFields(
-        {{U(u"코드"), QStringLiteral("c.code"), QStringLiteral("s*"), true},
-         {U(u"상호"), QStringLiteral("c.compname"), QStringLiteral("*s*"), true},
-         {U(u"약칭"), QStringLiteral("c.compalias"), QStringLiteral("s*"), true},
-         {U(u"성명"), QStringLiteral("c.ceoname"), QStringLiteral("*s*"), false},
-         {U(u"전화번호"), QStringLiteral("c.telno1,c.telno2,c.hpno"), QStringLiteral("*s"), false},
-         {U(u"번지"), QStringLiteral("c.addr2"), QStringLiteral("*s*"), false},
-         {U(u"메모"), QStringLiteral("c.bigo"), QStringLiteral("*s*"), false}});
+        {{U("코드"), QStringLiteral("c.code"), QStringLiteral("s*"), true},
+         {U("상호"), QStringLiteral("c.compname"), QStringLiteral("*s*"), true},
+         {U("약칭"), QStringLiteral("c.compalias"), QStringLiteral("s*"), true},
+         {U("성명"), QStringLiteral("c.ceoname"), QStringLiteral("*s*"), false},
+         {U("전화번호"), QStringLiteral("c.telno1,c.telno2,c.hpno"), QStringLiteral("*s"), false},
+         {U("번지"), QStringLiteral("c.addr2"), QStringLiteral("*s*"), false},
+         {U("메모"), QStringLiteral("c.bigo"), QStringLiteral("*s*"), false}});
 }
 
 void FrmCust_sel::InitSheet() {
     shell::CommonSpreadDesign(spList, true, true, true, true, true);
     spList->SetMaxCols(colCount);
-    const char16_t* headers[] = {u"코드",     u"상호명", u"약칭", u"성명",
-                                 u"전화번호", u"주소",   u"메모"};
-    for (int c = colCode; c <= colCount; ++c)
-        spList->SetText(c, 0, QString::fromUtf16(headers[c - 1]));
+    const char* headers[] = {"코드", "상호명", "약칭", "성명", "전화번호", "주소", "메모"};
+    for (int c = colCode; c <= colCount; ++c) spList->SetText(c, 0, U(headers[c - 1]));
     spList->SetColWidth(colName, 28.62);
     spList->SetColWidth(colAlias, 28.62);
     spList->SetColWidth(colCeo, 7);
@@ -140,7 +138,7 @@ void FrmCust_sel::Refresh_Sheet() {
             spList->SetText(colAddr, r, rs->Value(5) + u' ' + rs->Value(6));
         spList->SetActiveCell(colCode, 1);
     } else if (isVisible()) {
-        shell::FloatMsg(QString::fromUtf16(u"검색된 결과가 없습니다."), 500);
+        shell::FloatMsg(U("검색된 결과가 없습니다."), 500);
     }
     core::CloseRS(rs);
 }
@@ -166,7 +164,7 @@ int FrmCust_sel::FindRecords(const QString& sFWord, const QString& param) {
 void FrmCust_sel::ChooseRow() {
     const int row = spList->ActiveRow();
     if (row < 1) {
-        core::MyMsg(QString::fromUtf16(u"리스트에서 자료를 선택하세요."));
+        core::MyMsg(U("리스트에서 자료를 선택하세요."));
         return;
     }
     const int nameCol = chkViewCName->isChecked() ? colName : colAlias;
@@ -192,7 +190,7 @@ void FrmCust_sel::AddRec() {
 void FrmCust_sel::EditRec() {
     const QString code = ActiveCode(spList, colCode);
     if (code.isEmpty()) {
-        SayChooseRowFirst(QString::fromUtf16(u"수정"));
+        SayChooseRowFirst(U("수정"));
     } else {
         auto* dlg = platform::Load<FrmCust_save>();
         dlg->SetFormMode(rmEdit, custKind_, this, code);

@@ -37,48 +37,46 @@ constexpr FieldOf<FrmOffice_save::Values> kOfficeFields[] = {{cfCode, "code", 4,
 
 FrmOffice_save::FrmOffice_save()
     : RecordDialog(QStringLiteral("FrmOffice_save"),
-                   shell::DialogFrame(QString::fromUtf16(u"사업장(지점) 추가, 수정"), 9780, 4950),
-                   false) {
+                   shell::DialogFrame(U("사업장(지점) 추가, 수정"), 9780, 4950), false) {
     UseFields(htField);
     shell::Controls form(this);
     pnlMain = form.Add<platform::SSPanel>("pnlMain", "", {0, 0, 9780, 4950});
 
     // Two columns of caption and box, a row every 450 twips.
     shell::Controls ui(pnlMain);
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(0)", U(u"*코    드"), {120, 150, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(0)", U("*코    드"), {120, 150, 1290, 360}));
     AddField(ui, kOfficeFields, cfCode, {1440, 150, 1500, 360});
-    chkAutoCode = ui.Add<QCheckBox>("chkAutoCode", U(u"자동(&A)"), {3040, 150, 1300, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(1)", U(u"*상    호"), {4980, 150, 1290, 360}));
+    chkAutoCode = ui.Add<QCheckBox>("chkAutoCode", U("자동(&A)"), {3040, 150, 1300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(1)", U("*상    호"), {4980, 150, 1290, 360}));
     AddField(ui, kCompanyFields, cfCompName, {6300, 150, 3300, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(2)", U(u" 대표자명"), {120, 600, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(2)", U(" 대표자명"), {120, 600, 1290, 360}));
     AddField(ui, kCompanyFields, cfCeoName, {1440, 600, 3300, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(3)", U(u" 사업자No"), {4980, 600, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(3)", U(" 사업자No"), {4980, 600, 1290, 360}));
     AddField(ui, kCompanyFields, cfCompSn, {6300, 600, 3300, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(5)", U(u" 전화번호"), {120, 1050, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(5)", U(" 전화번호"), {120, 1050, 1290, 360}));
     AddField(ui, kCompanyFields, cfTelNo1, {1440, 1050, 3300, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(6)", U(u" 팩스번호"), {4980, 1050, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(6)", U(" 팩스번호"), {4980, 1050, 1290, 360}));
     AddField(ui, kCompanyFields, cfFax, {6300, 1050, 3300, 360});
     AddField(ui, kCompanyFields, cfTelNo2, {1440, 1500, 3300, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(7)", U(u" 휴대폰No"), {4980, 1500, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(7)", U(" 휴대폰No"), {4980, 1500, 1290, 360}));
     AddField(ui, kCompanyFields, cfHpNo, {6300, 1500, 3300, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(4)", U(u" 업    태"), {120, 1950, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(4)", U(" 업    태"), {120, 1950, 1290, 360}));
     AddField(ui, kCompanyFields, cfStatus, {1440, 1950, 3300, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(8)", U(u" 종    목"), {4980, 1950, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(8)", U(" 종    목"), {4980, 1950, 1290, 360}));
     AddField(ui, kCompanyFields, cfItem, {6300, 1950, 3300, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(12)", U(u" 우편번호"), {120, 2400, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(12)", U(" 우편번호"), {120, 2400, 1290, 360}));
     AddField(ui, kCompanyFields, cfZipcode, {1440, 2400, 1500, 360});
     btnZipcode = ui.Add<platform::ChameleonButton>("btnZipcode", "...", {3000, 2400, 420, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(13)", U(u" 주    소"), {120, 2850, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(13)", U(" 주    소"), {120, 2850, 1290, 360}));
     AddField(ui, kCompanyFields, cfAddr1, {1440, 2850, 3300, 360});
     AddField(ui, kCompanyFields, cfAddr2, {4980, 2850, 4620, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(14)", U(u" 메    모"), {120, 3300, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(14)", U(" 메    모"), {120, 3300, 1290, 360}));
     AddField(ui, kCompanyFields, cfBigo, {1440, 3300, 8160, 360});
     chkContinueAdd =
-        ui.Add<QCheckBox>("chkContinueAdd", U(u"계속 등록하기(&N)"), {120, 3870, 2200, 360});
-    btnSave =
-        ui.Add<platform::ChameleonButton>("btnSave", U(u"저장 F2  "), {6800, 3810, 1380, 480});
+        ui.Add<QCheckBox>("chkContinueAdd", U("계속 등록하기(&N)"), {120, 3870, 2200, 360});
+    btnSave = ui.Add<platform::ChameleonButton>("btnSave", U("저장 F2  "), {6800, 3810, 1380, 480});
     btnClose =
-        ui.Add<platform::ChameleonButton>("btnClose", U(u"닫기 &C   "), {8220, 3810, 1380, 480});
+        ui.Add<platform::ChameleonButton>("btnClose", U("닫기 &C   "), {8220, 3810, 1380, 480});
 
     htField[cfCode]->setLocked(true);
     htField[cfCode]->setBackColor(platform::RGBNum(255, 255, 128));
@@ -108,10 +106,10 @@ void FrmOffice_save::SetFormMode(int Mode, QWidget* Frm, const QString& param) {
     if (Mode != rmNew && Mode != rmEdit) return;
     SetContract(Mode, qobject_cast<platform::Form*>(Frm));
     if (Mode == rmNew) {
-        SetCaption(QString::fromUtf16(u"사업장(지점) - 『신규입력』"));
+        SetCaption(U("사업장(지점) - 『신규입력』"));
         if (!param.isEmpty()) htField[cfCompName]->setText(param);
     } else {
-        SetCaption(QString::fromUtf16(u"사업장(지점) - 『수정』"));
+        SetCaption(U("사업장(지점) - 『수정』"));
         LockCodeForEdit();
         DispRec(static_cast<int>(core::Val(param)));
     }
@@ -152,7 +150,7 @@ void FrmOffice_save::OnCodeValidate(bool& cancel) {
 }
 
 bool FrmOffice_save::SaveCurrent() {
-    if (shell::CheckRequired(htField[cfCompName], QString::fromUtf16(u"상호"), false)) return false;
+    if (shell::CheckRequired(htField[cfCompName], U("상호"), false)) return false;
     if (mode_ == rmNew) {
         if (chkAutoCode->isChecked()) {
             try {
@@ -160,7 +158,7 @@ bool FrmOffice_save::SaveCurrent() {
             } catch (const core::AppError&) {
                 return false;  // the failed statement has been shown
             }
-        } else if (shell::CheckRequired(htField[cfCode], QString::fromUtf16(u"코드"), true)) {
+        } else if (shell::CheckRequired(htField[cfCode], U("코드"), true)) {
             return false;
         }
     }
@@ -217,8 +215,7 @@ bool FrmOffice_save::SaveRec() {
         [&] {
             const QString exclusion =
                 mode_ == rmEdit ? QStringLiteral("code <> ") + QString::number(v.code) : QString();
-            if (core::ChkDupValue("office", "compname", v.compname, exclusion, true,
-                                  QString::fromUtf16(u"상호")))
+            if (core::ChkDupValue("office", "compname", v.compname, exclusion, true, U("상호")))
                 return false;
             if (mode_ == rmNew &&
                 core::ExistsNumValue("office", "code", static_cast<int>(v.code))) {

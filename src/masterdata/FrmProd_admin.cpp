@@ -41,7 +41,7 @@ constexpr ProdKey kOrder[] = {
     ProdKey::BuyBx,   ProdKey::BuyEa, ProdKey::SaleBx1,  ProdKey::SaleEa1,  ProdKey::SaleBx2,
     ProdKey::SaleEa2, ProdKey::BarBx, ProdKey::BarEa,    ProdKey::Bigo};
 constexpr ProdCols kCol = ProdColsOf(kOrder);
-const ProdColumns kColumns = MakeProdColumns(kOrder, u"상품코드", true);
+const ProdColumns kColumns = MakeProdColumns(kOrder, "상품코드", true);
 
 constexpr long kRed = 0x0000FFL;
 constexpr long kBlue = 0xFF0000L;
@@ -51,10 +51,10 @@ constexpr long kBlack = 0x000000L;
 
 FrmProd_admin::FrmProd_admin()
     : ListWindow(QStringLiteral("FrmProd_admin"),
-                 {.caption = U(u"품목 관리"),
+                 {.caption = U("품목 관리"),
                   .width = 15120,
                   .height = 9075,
-                  .printTitle = U(u"품목 리스트"),
+                  .printTitle = U("품목 리스트"),
                   .printOrientation = 2,
                   .eatKeys = true,
                   .ctrlF2Copies = true,
@@ -68,7 +68,7 @@ FrmProd_admin::FrmProd_admin()
     hclimit = top.Add<controls::HCLimit>("hclimit", "", {60, 90, 2265, 420});
     pnlRecCount = top.Add<platform::SSPanel>("pnlRecCount", "", {2400, 90, 3000, 420});
     shell::Controls count(pnlRecCount);
-    const char16_t* rc[2] = {u"자료수:", u"/"};
+    const char* rc[2] = {"자료수:", "/"};
     const int rcLeft[2] = {60, 1700}, countLeft[2] = {900, 1900};
     for (int i = 0; i < 2; ++i) {
         lblRC[i] = count.Add<QLabel>(QStringLiteral("lblRC(%1)").arg(i), U(rc[i]),
@@ -77,24 +77,24 @@ FrmProd_admin::FrmProd_admin()
                                            {countLeft[i], 60, 780, 300});
         lblRecCount[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    chkHidePrice = AddCheck(top, "chkHidePrice", U(u"매입가 숨김"), {5500, 150, 1700, 300});
-    chkShowHidden = AddCheck(top, "chkShowHidden", U(u"숨긴상품보기"), {7250, 150, 1900, 300});
-    btnPrint = AddButton(top, "btnPrint", U(u"인쇄 F7"), {9300, 60, 1200, 480});
-    btnExcel = AddButton(top, "btnExcel", U(u"엑셀 F8"), {10520, 60, 1200, 480});
-    btnClose = AddButton(top, "btnClose", U(u"닫기 &C"), {11740, 60, 1200, 480});
+    chkHidePrice = AddCheck(top, "chkHidePrice", U("매입가 숨김"), {5500, 150, 1700, 300});
+    chkShowHidden = AddCheck(top, "chkShowHidden", U("숨긴상품보기"), {7250, 150, 1900, 300});
+    btnPrint = AddButton(top, "btnPrint", U("인쇄 F7"), {9300, 60, 1200, 480});
+    btnExcel = AddButton(top, "btnExcel", U("엑셀 F8"), {10520, 60, 1200, 480});
+    btnClose = AddButton(top, "btnClose", U("닫기 &C"), {11740, 60, 1200, 480});
 
     shell::Controls bottom(pnlBottom);
-    bottom.Add<QLabel>("", U(u"검색(F3):"), {60, 150, 1000, 300});
+    bottom.Add<QLabel>("", U("검색(F3):"), {60, 150, 1000, 300});
     AddSearchBar(bottom, {1080, 120, 1300, 360}, {2400, 120, 1900, 360}, {4320, 120, 2200, 360},
                  false);
-    chkAll = AddCheck(bottom, "chkAll", U(u"전체선택"), {6600, 150, 1300, 300});
-    btnPQuery = AddButton(bottom, "btnPQuery", U(u"조회 F5"), {7950, 60, 1200, 480});
-    btnRecCopy = AddButton(bottom, "btnRecCopy", U(u"복사^F2"), {9170, 60, 1200, 480});
+    chkAll = AddCheck(bottom, "chkAll", U("전체선택"), {6600, 150, 1300, 300});
+    btnPQuery = AddButton(bottom, "btnPQuery", U("조회 F5"), {7950, 60, 1200, 480});
+    btnRecCopy = AddButton(bottom, "btnRecCopy", U("복사^F2"), {9170, 60, 1200, 480});
     btnRecCopy->setToolTip(QStringLiteral("Ctrl+F2"));
-    btnRecAdd = AddButton(bottom, "btnRecAdd", U(u"추가 F2"), {10390, 60, 1200, 480});
-    btnRecEdit = AddButton(bottom, "btnRecEdit", U(u"수정 &E"), {11610, 60, 1200, 480});
-    btnProdDel = AddButton(bottom, "btnProdDel", U(u"삭제 F4"), {12830, 60, 1200, 480});
-    btnProdDel->setToolTip(U(u"품목삭제"));
+    btnRecAdd = AddButton(bottom, "btnRecAdd", U("추가 F2"), {10390, 60, 1200, 480});
+    btnRecEdit = AddButton(bottom, "btnRecEdit", U("수정 &E"), {11610, 60, 1200, 480});
+    btnProdDel = AddButton(bottom, "btnProdDel", U("삭제 F4"), {12830, 60, 1200, 480});
+    btnProdDel->setToolTip(U("품목삭제"));
     btnProdDel->SetForeColor(kRed);
 
     shell::Controls list(pnlList);
@@ -198,7 +198,7 @@ void FrmProd_admin::AddRec() {
 void FrmProd_admin::ProcRecEditOrCopy(int mode) {
     const QString code = GetRowCode(-2);
     if (code.isEmpty()) {
-        SayChooseRowFirst(QString::fromUtf16(mode == rmCopy ? u"복사" : u"수정"));
+        SayChooseRowFirst(U(mode == rmCopy ? "복사" : "수정"));
         spPList->setFocus();
         return;
     }
@@ -213,7 +213,7 @@ void FrmProd_admin::ProcRecEditOrCopy(int mode) {
 
 void FrmProd_admin::DeleteRecs() {
     if (DeleteSelectedRows([](const QString& code) { return DelProdRec(code); },
-                           U(u"자료 삭제중...")))
+                           U("자료 삭제중...")))
         DispRecordCount(true);
     spPList->setFocus();
 }
@@ -224,7 +224,7 @@ void FrmProd_admin::OnHidePriceClick() {
     HideBuyPriceColumns(spPList, kCol.name, kCol.buyBx, kCol.buyEa, ticked);
 }
 
-QString FrmProd_admin::PrintHeadCenter() const { return U(u"( 전체상품 )"); }
+QString FrmProd_admin::PrintHeadCenter() const { return U("( 전체상품 )"); }
 
 void FrmProd_admin::SyncUpdateProd(FrmProd_save* Frm, int& eUpdateMode, bool bProdSet) {
     const int row = SyncTargetRow(eUpdateMode);

@@ -19,6 +19,8 @@
 #include "shell/Controls.h"
 #include "shell/muFormCtrl.h"
 
+using core::U;
+
 namespace masterdata {
 
 namespace {
@@ -26,7 +28,7 @@ namespace {
 const QString kConfig = QStringLiteral("Config");
 const QString kConfigForm = QStringLiteral("Config_Form");
 const QString kAutoCodeKey = QStringLiteral("NewProd_AutoCode0");
-const QString kKeepDataKey = QString::fromUtf16(u"상품등록_입력내용유지");
+const QString kKeepDataKey = U("상품등록_입력내용유지");
 const QString kHidePriceKey = QStringLiteral("HideBuyPrice");
 constexpr int kCodeWidth = 6;
 
@@ -34,7 +36,6 @@ constexpr long kRed = 0x0000FFL;
 constexpr long kBlue = 0xFF0000L;
 
 QString App() { return core::gSession().gAppName; }
-using core::U;
 
 // A row label of the price block in its colour.
 void Coloured(QLabel* label, const char* color) {
@@ -69,58 +70,55 @@ void SaveHideBuyPriceSetting(bool hidden) {
 }
 
 FrmProd_save::FrmProd_save()
-    : RecordDialog(QStringLiteral("FrmProd_save"), shell::DialogFrame(U(u"품목"), 10710, 5280),
+    : RecordDialog(QStringLiteral("FrmProd_save"), shell::DialogFrame(U("품목"), 10710, 5280),
                    true) {
     UseFields(htField);
     shell::Controls form(this);
     pnlTop1 = form.Add<platform::SSPanel>("pnlTop1", "", {0, 0, 10710, 480});
     shell::Controls top(pnlTop1);
-    chkHidePrice = top.Add<QCheckBox>("chkHidePrice", U(u"매입가 숨김(&B)"), {5400, 90, 2300, 300});
+    chkHidePrice = top.Add<QCheckBox>("chkHidePrice", U("매입가 숨김(&B)"), {5400, 90, 2300, 300});
     chkKeepData =
-        top.Add<QCheckBox>("chkKeepData", U(u"저장후 입력내용 유지(&K)"), {7800, 90, 2800, 300});
+        top.Add<QCheckBox>("chkKeepData", U("저장후 입력내용 유지(&K)"), {7800, 90, 2800, 300});
 
     // Left column the product, right column the supplier and the price block
     // (a row per kind, a column for the box and for the piece price).
     shell::Controls ui(this);
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(0)", U(u"*코    드"), {120, 600, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(0)", U("*코    드"), {120, 600, 1290, 360}));
     AddField(ui, kProdFields, pfCode, {1440, 600, 1800, 360});
-    chkAutoCode0 = ui.Add<QCheckBox>("chkAutoCode(0)", U(u"자동"), {3340, 600, 1000, 360});
-    FieldLabel(
-        ui.Add<platform::SSPanel>("pnlLabel(3)", U(u" 박스 바코드"), {120, 1050, 1290, 360}));
+    chkAutoCode0 = ui.Add<QCheckBox>("chkAutoCode(0)", U("자동"), {3340, 600, 1000, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(3)", U(" 박스 바코드"), {120, 1050, 1290, 360}));
     AddField(ui, kProdFields, pfBarcodeBx, {1440, 1050, 3600, 360});
-    FieldLabel(
-        ui.Add<platform::SSPanel>("pnlLabel(1)", U(u" 낱개 바코드"), {120, 1500, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(1)", U(" 낱개 바코드"), {120, 1500, 1290, 360}));
     AddField(ui, kProdFields, pfBarcodeEa, {1440, 1500, 3600, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(2)", U(u"*상 품 명"), {120, 1950, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(2)", U("*상 품 명"), {120, 1950, 1290, 360}));
     AddField(ui, kProdFields, pfName, {1440, 1950, 3600, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(7)", U(u" 검 색 1"), {120, 2400, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(7)", U(" 검 색 1"), {120, 2400, 1290, 360}));
     AddField(ui, kProdFields, pfKeyword1, {1440, 2400, 3600, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(8)", U(u" 검 색 2"), {120, 2850, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(8)", U(" 검 색 2"), {120, 2850, 1290, 360}));
     AddField(ui, kProdFields, pfKeyword2, {1440, 2850, 3600, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(10)", U(u" 입    수"), {120, 3300, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(10)", U(" 입    수"), {120, 3300, 1290, 360}));
     AddField(ui, kProdFields, pfPackQnt, {1440, 3300, 1500, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(9)", U(u" 비    고"), {120, 3750, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(9)", U(" 비    고"), {120, 3750, 1290, 360}));
     AddField(ui, kProdFields, pfBigo, {1440, 3750, 3600, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(14)", U(u" 매 입 처"), {5280, 600, 1290, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(14)", U(" 매 입 처"), {5280, 600, 1290, 360}));
     fbCust = ui.Add<controls::ucFindBox>("fbCust", "", {6600, 600, 3900, 360});
     chkHidden =
-        HiddenBox(ui.Add<QCheckBox>("chkHidden", U(u"관리안함(숨김)"), {6600, 1050, 2400, 360}));
-    ui.Add<QLabel>("", U(u"박스 단가"), {6600, 1500, 1900, 360});
-    ui.Add<QLabel>("", U(u"낱개 단가"), {8600, 1500, 1900, 360});
-    Coloured(ui.Add<QLabel>("", U(u"매입가:"), {5280, 1950, 1290, 360}), "red");
+        HiddenBox(ui.Add<QCheckBox>("chkHidden", U("관리안함(숨김)"), {6600, 1050, 2400, 360}));
+    ui.Add<QLabel>("", U("박스 단가"), {6600, 1500, 1900, 360});
+    ui.Add<QLabel>("", U("낱개 단가"), {8600, 1500, 1900, 360});
+    Coloured(ui.Add<QLabel>("", U("매입가:"), {5280, 1950, 1290, 360}), "red");
     AddField(ui, kProdFields, pfBuyBx, {6600, 1950, 1900, 360});
     AddField(ui, kProdFields, pfBuyEa, {8600, 1950, 1900, 360});
-    Coloured(ui.Add<QLabel>("", U(u"도매가:"), {5280, 2400, 1290, 360}), "blue");
+    Coloured(ui.Add<QLabel>("", U("도매가:"), {5280, 2400, 1290, 360}), "blue");
     AddField(ui, kProdFields, pfSaleBx1, {6600, 2400, 1900, 360});
     AddField(ui, kProdFields, pfSaleEa1, {8600, 2400, 1900, 360});
-    ui.Add<QLabel>("", U(u"소매가:"), {5280, 2850, 1290, 360});
+    ui.Add<QLabel>("", U("소매가:"), {5280, 2850, 1290, 360});
     AddField(ui, kProdFields, pfSaleBx2, {6600, 2850, 1900, 360});
     AddField(ui, kProdFields, pfSaleEa2, {8600, 2850, 1900, 360});
     chkContinueAdd =
-        ui.Add<QCheckBox>("chkContinueAdd", U(u"계속 등록하기(&N)"), {120, 4350, 2400, 360});
-    btnSave = ui.Add<platform::ChameleonButton>("btnSave", U(u"저장 F2"), {7700, 4290, 1380, 480});
-    btnClose =
-        ui.Add<platform::ChameleonButton>("btnClose", U(u"닫기 &C"), {9120, 4290, 1380, 480});
+        ui.Add<QCheckBox>("chkContinueAdd", U("계속 등록하기(&N)"), {120, 4350, 2400, 360});
+    btnSave = ui.Add<platform::ChameleonButton>("btnSave", U("저장 F2"), {7700, 4290, 1380, 480});
+    btnClose = ui.Add<platform::ChameleonButton>("btnClose", U("닫기 &C"), {9120, 4290, 1380, 480});
 
     htField[pfCode]->setBackColor(0x80FFFFL);
     for (int i : {pfBuyBx, pfBuyEa}) htField[i]->setForeColor(kRed);
@@ -166,15 +164,15 @@ void FrmProd_save::SetFormMode(int Mode, const QString& classcode, platform::For
                                const QString& param) {
     SetContract(Mode == rmCopy ? rmNew : Mode, Frm);
     if (Mode == rmNew) {
-        SetCaption(U(u"품목 - 『신규입력』"));
+        SetCaption(U("품목 - 『신규입력』"));
         if (!param.isEmpty()) htField[pfName]->EnterText(param);
         if (!classcode.trimmed().isEmpty()) fbCust->FindName(classcode);
     } else if (Mode == rmEdit) {
-        SetCaption(U(u"품목 - 『수정』"));
+        SetCaption(U("품목 - 『수정』"));
         LockCodeForEdit();
         DispRec(param);
     } else if (Mode == rmCopy) {
-        SetCaption(U(u"품목 - 『복사』"));
+        SetCaption(U("품목 - 『복사』"));
         DispRec(param);
         htField[pfCode]->setText(QString());
     }
@@ -238,8 +236,8 @@ void FrmProd_save::OnCodeValidate(bool& cancel) {
     if (code.isEmpty()) return;
     try {
         if (code.size() < kCodeWidth) {
-            const QString q = U(u"코드는 ") + QString::number(kCodeWidth) +
-                              U(u"자리를 사용하길 권장합니다. 나머지를 자동으로 채울까요?");
+            const QString q = U("코드는 ") + QString::number(kCodeWidth) +
+                              U("자리를 사용하길 권장합니다. 나머지를 자동으로 채울까요?");
             if (core::MyYesNo(q, QString(), false) == platform::vbYes)
                 htField[pfCode]->setText(
                     core::GetNextCode("products", "code", kCodeWidth, code, ""));
@@ -265,15 +263,15 @@ ProdFields FrmProd_save::CurrentFields() const {
 }
 
 bool FrmProd_save::SaveCurrent() {
-    if (shell::CheckRequired(htField[pfName], U(u"상품명"), false)) return false;
+    if (shell::CheckRequired(htField[pfName], U("상품명"), false)) return false;
     if (fbCust->CODE().isEmpty() && !fbCust->Text().isEmpty()) {
-        core::MyMsg(U(u"주매입처 입력후 엔터를 치지 않아 코드를 알수 없습니다.") +
-                    QStringLiteral("\r\n") + U(u"주매입처에서 엔터를 치세요."));
+        core::MyMsg(U("주매입처 입력후 엔터를 치지 않아 코드를 알수 없습니다.") +
+                    QStringLiteral("\r\n") + U("주매입처에서 엔터를 치세요."));
         fbCust->setFocus();
         return false;
     }
     if (!TakeNextCode("products", kCodeWidth)) return false;
-    if (shell::CheckRequired(htField[pfCode], U(u"코드"), false)) return false;
+    if (shell::CheckRequired(htField[pfCode], U("코드"), false)) return false;
     ProdFields f = CurrentFields();
     for (int i : DeriveBoxPricesForSave(f)) htField[i]->setText(f[i]);
     if (!SaveRec()) return false;
@@ -285,12 +283,12 @@ bool FrmProd_save::SaveRec() {
     const ProdFields f = CurrentFields();
     const QString code = f[pfCode];
     const QString exclusion = mode_ == rmEdit ? "code <> '" + core::SQLEsc(code) + "'" : QString();
-    const QString barcodeLabel = U(u"바코드");
+    const QString barcodeLabel = U("바코드");
     const QString sql = ProdSaveSql(mode_ == rmNew, f, fbCust->CODE(), chkHidden->isChecked(),
                                     platform::Now().date().toString(QStringLiteral("yyyy-MM-dd")));
     if (!CheckThenWrite(
             [&] {
-                if (core::ChkDupValue("products", "name", f[pfName], exclusion, true, U(u"상품명"),
+                if (core::ChkDupValue("products", "name", f[pfName], exclusion, true, U("상품명"),
                                       f[pfName]))
                     return false;
                 for (int i : {pfBarcodeBx, pfBarcodeEa}) {

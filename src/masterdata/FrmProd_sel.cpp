@@ -41,7 +41,7 @@ constexpr ProdKey kOrder[] = {ProdKey::Code,    ProdKey::Name,    ProdKey::Pack,
                               ProdKey::SaleEa1, ProdKey::SaleBx2, ProdKey::SaleEa2,
                               ProdKey::Bigo,    ProdKey::BarBx,   ProdKey::BarEa};
 constexpr ProdCols kCol = ProdColsOf(kOrder);
-const ProdColumns kColumns = MakeProdColumns(kOrder, u"코드", false);
+const ProdColumns kColumns = MakeProdColumns(kOrder, "코드", false);
 
 constexpr long kFocusSelColor = 0xFEFEBAL;
 constexpr long kBlurSelColor = 0xE0FFE0L;
@@ -49,40 +49,40 @@ constexpr long kBlurSelColor = 0xE0FFE0L;
 }  // namespace
 
 static shell::FormFrame FrmProd_selFrame() {
-    shell::FormFrame f = shell::DialogFrame(U(u"상품 검색"), 14040, 7710);
+    shell::FormFrame f = shell::DialogFrame(U("상품 검색"), 14040, 7710);
     f.layout = shell::Layout::PositionAndGrids;
     return f;
 }
 
 FrmProd_sel::FrmProd_sel() : PickList(QStringLiteral("FrmProd_sel"), FrmProd_selFrame(), false) {
-    setFont(shell::MakeFont({QStringLiteral("굴림"), 12}));
+    setFont(shell::MakeFont({U("굴림"), 12}));
 
     shell::Controls form(this);
     pnlTop1 = form.Add<platform::SSPanel>("pnlTop1", "", {0, 0, 14040, 1020});
     pnlList = form.Add<platform::SSPanel>("pnlList", "", {0, 1020, 14040, 6690});
     shell::Controls top(pnlTop1);
     hclimit = top.Add<controls::HCLimit>("hclimit", "", {120, 60, 2265, 420});
-    chkHidePrice = top.Add<QCheckBox>("chkHidePrice", U(u"매입가숨김"), {2500, 120, 1700, 300});
+    chkHidePrice = top.Add<QCheckBox>("chkHidePrice", U("매입가숨김"), {2500, 120, 1700, 300});
     btnRecCopy =
-        top.Put(new platform::ChameleonButton, "btnRecCopy", U(u"복사^F2"), {8400, 30, 1380, 450});
+        top.Put(new platform::ChameleonButton, "btnRecCopy", U("복사^F2"), {8400, 30, 1380, 450});
     btnRecAdd =
-        top.Put(new platform::ChameleonButton, "btnRecAdd", U(u"추가 F2"), {9800, 30, 1380, 450});
+        top.Put(new platform::ChameleonButton, "btnRecAdd", U("추가 F2"), {9800, 30, 1380, 450});
     btnRecEdit =
-        top.Put(new platform::ChameleonButton, "btnRecEdit", U(u"수정 &E"), {11200, 30, 1380, 450});
+        top.Put(new platform::ChameleonButton, "btnRecEdit", U("수정 &E"), {11200, 30, 1380, 450});
     btnClose =
-        top.Put(new platform::ChameleonButton, "btnClose", U(u"닫기 &C"), {12600, 30, 1380, 450});
+        top.Put(new platform::ChameleonButton, "btnClose", U("닫기 &C"), {12600, 30, 1380, 450});
     btnRecCopy->setVisible(false);
-    top.Add<QLabel>("Label1(0)", U(u"통합검색(F3):"), {120, 600, 1500, 300});
+    top.Add<QLabel>("Label1(0)", U("통합검색(F3):"), {120, 600, 1500, 300});
     txtinput = top.Add<platform::VbLineEdit>("txtinput", "", {1620, 540, 2000, 360});
     btnShowFindFld =
         top.Put(new platform::ChameleonButton, "btnShowFindFld", "...", {3640, 540, 330, 360});
-    btnShowFindFld->setToolTip(U(u"단축키: Shift + F3"));
-    top.Add<QLabel>("Label1(1)", U(u"지정검색:"), {4200, 600, 1000, 300});
+    btnShowFindFld->setToolTip(U("단축키: Shift + F3"));
+    top.Add<QLabel>("Label1(1)", U("지정검색:"), {4200, 600, 1000, 300});
     cmbFindKey = top.Add<controls::HCCombo>("cmbFindKey", "", {5220, 540, 1300, 360});
     cmbFindOP = top.Add<controls::HCCombo>("cmbFindOP", "", {6540, 540, 2000, 360});
     htName = top.Add<controls::HCText>("htName", "", {8560, 540, 2400, 360});
     btnSel =
-        top.Put(new platform::ChameleonButton, "btnSel", U(u"선택 &S"), {11200, 500, 1380, 450});
+        top.Put(new platform::ChameleonButton, "btnSel", U("선택 &S"), {11200, 500, 1380, 450});
     shell::Controls list(pnlList);
     spCList = list.Add<platform::fpSpread>("spCList", "", {60, 60, 1920, 6570});
     spPList = list.Add<platform::fpSpread>("spPList", "", {2040, 60, 11790, 6570});
@@ -148,13 +148,13 @@ void FrmProd_sel::InitSheet() {
 
 const QList<FindFieldDef>& FrmProd_sel::FindFields() {
     static const QList<FindFieldDef> fields = {
-        {U(u"코드"), QStringLiteral("p.code"), QStringLiteral("s*"), false},
-        {U(u"상품명"), QStringLiteral("p.name"), QStringLiteral("s*"), true},
-        {U(u"검색1"), QStringLiteral("p.keyword1"), QStringLiteral("="), true},
-        {U(u"검색2"), QStringLiteral("p.keyword2"), QStringLiteral("="), true},
-        {U(u"박스 바코드"), QStringLiteral("barcode_bx1"), QStringLiteral("="), true},
-        {U(u"낱개 바코드"), QStringLiteral("barcode_ea1"), QStringLiteral("="), true},
-        {U(u"메모"), QStringLiteral("bigo"), QStringLiteral("*s*"), false},
+        {U("코드"), QStringLiteral("p.code"), QStringLiteral("s*"), false},
+        {U("상품명"), QStringLiteral("p.name"), QStringLiteral("s*"), true},
+        {U("검색1"), QStringLiteral("p.keyword1"), QStringLiteral("="), true},
+        {U("검색2"), QStringLiteral("p.keyword2"), QStringLiteral("="), true},
+        {U("박스 바코드"), QStringLiteral("barcode_bx1"), QStringLiteral("="), true},
+        {U("낱개 바코드"), QStringLiteral("barcode_ea1"), QStringLiteral("="), true},
+        {U("메모"), QStringLiteral("bigo"), QStringLiteral("*s*"), false},
     };
     return fields;
 }
@@ -266,7 +266,7 @@ QString FrmProd_sel::GetRowRec(int row) const {
 
 void FrmProd_sel::ChooseRow() {
     if (spPList->MaxRows() < 1) {
-        core::MyMsg(U(u"리스트에서 자료를 선택하세요."));
+        core::MyMsg(U("리스트에서 자료를 선택하세요."));
         return;
     }
     Choose(GetRowRec(spPList->ActiveRow()));
@@ -276,7 +276,7 @@ void FrmProd_sel::OnSearchEnter(const QString& word) {
     if (!word.isEmpty() && spCList->ActiveRow() != 1) spCList->SetActiveCell(1, 1);
     Refresh_SheetP(filter_.GetCListCode(-2));
     if (spPList->MaxRows() < 1)
-        core::MyMsg(U(u"검색된 자료가 없습니다."));
+        core::MyMsg(U("검색된 자료가 없습니다."));
     else
         spPList->setFocus();
 }
@@ -295,7 +295,7 @@ void FrmProd_sel::ProcRecEditOrCopy(int mode) {
         dlg->SetFormMode(mode, QString(), this, code);
         OpenRecordDialog(dlg, pnlTop1, this, false, false);
     } else {
-        SayChooseRowFirst(QString::fromUtf16(mode == rmCopy ? u"복사" : u"수정"));
+        SayChooseRowFirst(U(mode == rmCopy ? "복사" : "수정"));
     }
     spPList->setFocus();
 }

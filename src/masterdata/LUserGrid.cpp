@@ -1,18 +1,20 @@
 #include "masterdata/LUserGrid.h"
 
 #include "controls/HCText.h"
+#include "core/muString.h"
 #include "masterdata/RecordContract.h"
 #include "masterdata/frmLUser_save.h"
 #include "platform/grid/fpSpread.h"
+
+using core::U;
 
 namespace masterdata {
 
 void InitLUserColumns(platform::fpSpread* grid, double codeW, double nameW, double telW,
                       double memoW) {
     grid->SetMaxCols(luColCount);
-    const char16_t* headers[] = {u"코드", u"성명", u"연락처", u"메모"};
-    for (int c = luCode; c <= luColCount; ++c)
-        grid->SetText(c, 0, QString::fromUtf16(headers[c - 1]));
+    const char* headers[] = {"코드", "성명", "연락처", "메모"};
+    for (int c = luCode; c <= luColCount; ++c) grid->SetText(c, 0, U(headers[c - 1]));
     grid->SetColWidth(luCode, codeW);
     grid->SetColWidth(luName, nameW);
     grid->SetColWidth(luTel, telW);

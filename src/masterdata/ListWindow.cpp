@@ -36,7 +36,7 @@ shell::FormFrame ListFrame(const ListDesign& design) {
 
 ListWindow::ListWindow(const QString& name, const ListDesign& design)
     : BusinessForm(name, ListFrame(design)), design_(design) {
-    setFont(shell::MakeFont({QStringLiteral("굴림"), 12}));
+    setFont(shell::MakeFont({U("굴림"), 12}));
 }
 
 void ListWindow::BuildBands(int width) {
@@ -49,7 +49,7 @@ void ListWindow::BuildBands(int width) {
 void ListWindow::AddRecCount(shell::Controls& ui, QLabel*& lblRC, QLabel*& lblRecCount) {
     pnlRecCount = ui.Add<platform::SSPanel>("pnlRecCount", "", {60, 60, 1965, 480});
     shell::Controls count(pnlRecCount);
-    lblRC = count.Add<QLabel>("lblRC", U(u"자료수:"), {60, 90, 900, 300});
+    lblRC = count.Add<QLabel>("lblRC", U("자료수:"), {60, 90, 900, 300});
     lblRecCount = count.Add<QLabel>("lblRecCount", "0", {960, 90, 900, 300});
     lblRecCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -67,11 +67,11 @@ QCheckBox* ListWindow::AddCheck(shell::Controls& ui, const QString& name, const 
 void ListWindow::AddSearchBar(shell::Controls& ui, const shell::Twips& key, const shell::Twips& op,
                               const shell::Twips& word, bool hangulInput) {
     cmbFindKey = ui.Add<controls::HCCombo>("cmbFindKey", "", key);
-    cmbFindKey->setToolTip(U(u"검색구분(Shift+F3)"));
+    cmbFindKey->setToolTip(U("검색구분(Shift+F3)"));
     cmbFindOP = ui.Add<controls::HCCombo>("cmbFindOP", "", op);
-    cmbFindOP->setToolTip(U(u"검색연산(Ctrl+F3)"));
+    cmbFindOP->setToolTip(U("검색연산(Ctrl+F3)"));
     htName = ui.Add<controls::HCText>("htName", "", word);
-    htName->setToolTip(U(u"검색어(F3)"));
+    htName->setToolTip(U("검색어(F3)"));
     if (hangulInput) htName->setIMEMode(10);
     htName->setAutoTab(false);
 }
@@ -166,10 +166,10 @@ bool ListWindow::DeleteSelectedRows(const std::function<bool(const QString&)>& d
         list_->SetRowSelected(list_->ActiveRow(), true);
     const int n = list_->SelectedRowCount();
     if (n == 0) {
-        SayChooseRowFirst(QString::fromUtf16(u"삭제"));
+        SayChooseRowFirst(U("삭제"));
         return false;
     }
-    if (core::MyYesNo(U(u"선택된 자료를 정말로 삭제 하시겠습니까?"), QString(), true) !=
+    if (core::MyYesNo(U("선택된 자료를 정말로 삭제 하시겠습니까?"), QString(), true) !=
         platform::vbYes)
         return false;
     // With one selected row the run starts at the active row; rows move up
@@ -188,7 +188,7 @@ bool ListWindow::DeleteSelectedRows(const std::function<bool(const QString&)>& d
         }
         const QString code = GetRowCode(row);
         if (code.isEmpty()) {
-            core::MyMsg(U(u"해당라인에서 코드를 찾을 수 없습니다. Row: ") + QString::number(row),
+            core::MyMsg(U("해당라인에서 코드를 찾을 수 없습니다. Row: ") + QString::number(row),
                         QString());
             list_->setFocus();
             break;
@@ -199,7 +199,7 @@ bool ListWindow::DeleteSelectedRows(const std::function<bool(const QString&)>& d
         if (progress) progress->ProgInc();
     }
     if (progress) platform::UnloadForm(progress);
-    shell::FloatMsg(QString::number(deleted) + U(u"건의 자료를 삭제하였습니다."), 500);
+    shell::FloatMsg(QString::number(deleted) + U("건의 자료를 삭제하였습니다."), 500);
     return true;
 }
 

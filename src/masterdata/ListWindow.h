@@ -10,11 +10,11 @@
 // below (BuildBands first, Wire last), and gives the runs that differ:
 //
 //   FrmCust_admin::FrmCust_admin()
-//       : ListWindow("FrmCust_admin", {.caption = "거래처 관리", .width = 13600, ...}) {
+//       : ListWindow("FrmCust_admin", {.caption = U("거래처 관리"), .width = 13600, ...}) {
 //       BuildBands(13335);
 //       shell::Controls top(pnlTop);
 //       AddRecCount(top, lblRC, lblRecCount);
-//       btnPrint = AddButton(top, "btnPrint", "인쇄 F7", {9120, 60, 1380, 480});
+//       btnPrint = AddButton(top, "btnPrint", U("인쇄 F7"), {9120, 60, 1380, 480});
 //       ...
 //       Wire(spList, btnRecDel, btnQuery);
 //   }

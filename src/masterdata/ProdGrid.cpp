@@ -2,13 +2,16 @@
 
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
+#include "core/muString.h"
 #include "masterdata/FrmProd_save.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/muSpread60.h"
 
+using core::U;
+
 namespace masterdata {
 
-ProdColumns MakeProdColumns(std::span<const ProdKey> order, const char16_t* codeHeader,
+ProdColumns MakeProdColumns(std::span<const ProdKey> order, const char* codeHeader,
                             bool repeatPairTop) {
     struct Known {
         ProdKey key;
@@ -16,20 +19,20 @@ ProdColumns MakeProdColumns(std::span<const ProdKey> order, const char16_t* code
         ProdColumn column;
     };
     static const Known known[] = {
-        {ProdKey::Code, false, {"code", pfCode, u"", u""}},
-        {ProdKey::Name, false, {"name", pfName, u"상품명", u""}},
-        {ProdKey::Keyword1, false, {"keyword1", pfKeyword1, u"검색1", u""}},
-        {ProdKey::Keyword2, false, {"keyword2", pfKeyword2, u"검색2", u""}},
-        {ProdKey::Pack, false, {"packqnt", pfPackQnt, u"입수", u""}},
-        {ProdKey::BuyBx, false, {"buyprice_bx1", pfBuyBx, u"매입가", u"박스가"}},
-        {ProdKey::BuyEa, true, {"buyprice_ea1", pfBuyEa, u"매입가", u"낱개가"}},
-        {ProdKey::SaleBx1, false, {"saleprice_bx1", pfSaleBx1, u"도매가", u"박스가"}},
-        {ProdKey::SaleEa1, true, {"saleprice_ea1", pfSaleEa1, u"도매가", u"낱개가"}},
-        {ProdKey::SaleBx2, false, {"saleprice_bx2", pfSaleBx2, u"소매가", u"박스가"}},
-        {ProdKey::SaleEa2, true, {"saleprice_ea2", pfSaleEa2, u"소매가", u"낱개가"}},
-        {ProdKey::BarBx, false, {"barcode_bx1", pfBarcodeBx, u"바코드", u"박스"}},
-        {ProdKey::BarEa, true, {"barcode_ea1", pfBarcodeEa, u"바코드", u"낱개"}},
-        {ProdKey::Bigo, false, {"bigo", pfBigo, u"비고", u""}},
+        {ProdKey::Code, false, {"code", pfCode, "", ""}},
+        {ProdKey::Name, false, {"name", pfName, "상품명", ""}},
+        {ProdKey::Keyword1, false, {"keyword1", pfKeyword1, "검색1", ""}},
+        {ProdKey::Keyword2, false, {"keyword2", pfKeyword2, "검색2", ""}},
+        {ProdKey::Pack, false, {"packqnt", pfPackQnt, "입수", ""}},
+        {ProdKey::BuyBx, false, {"buyprice_bx1", pfBuyBx, "매입가", "박스가"}},
+        {ProdKey::BuyEa, true, {"buyprice_ea1", pfBuyEa, "매입가", "낱개가"}},
+        {ProdKey::SaleBx1, false, {"saleprice_bx1", pfSaleBx1, "도매가", "박스가"}},
+        {ProdKey::SaleEa1, true, {"saleprice_ea1", pfSaleEa1, "도매가", "낱개가"}},
+        {ProdKey::SaleBx2, false, {"saleprice_bx2", pfSaleBx2, "소매가", "박스가"}},
+        {ProdKey::SaleEa2, true, {"saleprice_ea2", pfSaleEa2, "소매가", "낱개가"}},
+        {ProdKey::BarBx, false, {"barcode_bx1", pfBarcodeBx, "바코드", "박스"}},
+        {ProdKey::BarEa, true, {"barcode_ea1", pfBarcodeEa, "바코드", "낱개"}},
+        {ProdKey::Bigo, false, {"bigo", pfBigo, "비고", ""}},
     };
     ProdColumns out;
     for (ProdKey key : order) {
@@ -37,7 +40,7 @@ ProdColumns MakeProdColumns(std::span<const ProdKey> order, const char16_t* code
             if (k.key != key) continue;
             ProdColumn c = k.column;
             if (key == ProdKey::Code) c.top = codeHeader;
-            if (k.pairSecond && !repeatPairTop) c.top = u"";
+            if (k.pairSecond && !repeatPairTop) c.top = "";
             out.push_back(c);
         }
     }
@@ -51,8 +54,8 @@ void SetProdHeaders(platform::fpSpread* grid, const ProdColumns& cols) {
     bool pairOpen = false;
     for (int c = 1; c <= n; ++c) {
         const ProdColumn& col = cols[c - 1];
-        grid->SetText(c, platform::kSpreadHeader, QString::fromUtf16(col.top));
-        grid->SetText(c, platform::kSpreadHeader + 1, QString::fromUtf16(col.bottom));
+        grid->SetText(c, platform::kSpreadHeader, U(col.top));
+        grid->SetText(c, platform::kSpreadHeader + 1, U(col.bottom));
         if (col.bottom[0] == u'\0') {
             grid->AddCellSpan(c, platform::kSpreadHeader, 1, 2);
             pairOpen = false;
@@ -67,11 +70,10 @@ void SetProdHeaders(platform::fpSpread* grid, const ProdColumns& cols) {
 
 void InitProdFindKey(controls::HCCombo* cmbFindKey) {
     cmbFindKey->Clear();
-    cmbFindKey->AddItem(QString::fromUtf16(u"코드"), -1, QStringLiteral("p.code"));
-    cmbFindKey->AddItem(QString::fromUtf16(u"바코드"), -1,
-                        QStringLiteral("p.barcode_ea1,p.barcode_bx1"));
-    cmbFindKey->AddItem(QString::fromUtf16(u"상품명"), -1, QStringLiteral("p.name"));
-    cmbFindKey->AddItem(QString::fromUtf16(u"비고"), -1, QStringLiteral("bigo"));
+    cmbFindKey->AddItem(U("코드"), -1, QStringLiteral("p.code"));
+    cmbFindKey->AddItem(U("바코드"), -1, QStringLiteral("p.barcode_ea1,p.barcode_bx1"));
+    cmbFindKey->AddItem(U("상품명"), -1, QStringLiteral("p.name"));
+    cmbFindKey->AddItem(U("비고"), -1, QStringLiteral("bigo"));
     cmbFindKey->setListIndex(2);
     cmbFindKey->SetListSize(1900, 5000);
 }

@@ -23,10 +23,10 @@ namespace masterdata {
 class FrmProd_save;
 
 struct ProdColumn {
-    const char* field;       // column of `products`
-    int dialogField;         // htField index of the product record dialog
-    const char16_t* top;     // header row 0
-    const char16_t* bottom;  // header row 1 ("" for a column with one header cell)
+    const char* field;   // column of `products`
+    int dialogField;     // htField index of the product record dialog
+    const char* top;     // header row 0
+    const char* bottom;  // header row 1 ("" for a column with one header cell)
 };
 using ProdColumns = std::vector<ProdColumn>;
 
@@ -67,7 +67,7 @@ constexpr ProdCols ProdColsOf(std::span<const ProdKey> order) {
 // A list's columns in `order`. The code column's upper header is
 // `codeHeader`; the second column of a pair repeats the pair's upper text when
 // `repeatPairTop`, else leaves it empty (the span shows the first one's).
-ProdColumns MakeProdColumns(std::span<const ProdKey> order, const char16_t* codeHeader,
+ProdColumns MakeProdColumns(std::span<const ProdKey> order, const char* codeHeader,
                             bool repeatPairTop);
 
 // Columns 1.. with two header rows: a column without a lower text has one

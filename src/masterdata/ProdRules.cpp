@@ -210,7 +210,7 @@ QString ProdDeleteSql(const QString& code) {
 
 bool DelProdRec(const QString& code) {
     return DeleteUnlessInUse(code,
-                             {{"sale_d", "pcode", u"매출전표"}, {"buy_d", "pcode", u"매입전표"}},
+                             {{"sale_d", "pcode", "매출전표"}, {"buy_d", "pcode", "매입전표"}},
                              ProdDeleteSql(code));
 }
 

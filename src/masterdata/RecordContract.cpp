@@ -22,6 +22,8 @@
 #include "shell/muFormCtrl.h"
 #include "shell/muSpread60.h"
 
+using core::U;
+
 namespace masterdata {
 
 // --- record dialog ---------------------------------------------------------
@@ -29,7 +31,7 @@ namespace masterdata {
 RecordDialog::RecordDialog(const QString& name, const shell::FormFrame& frame,
                            bool hideWhileVisible)
     : BusinessForm(name, frame), hideWhileVisible_(hideWhileVisible) {
-    setFont(shell::MakeFont({QStringLiteral("굴림"), 12}));
+    setFont(shell::MakeFont({U("굴림"), 12}));
 }
 
 platform::SSPanel* RecordDialog::FieldLabel(platform::SSPanel* label) {
@@ -122,7 +124,7 @@ void RecordDialog::FinishSave(const QString& savedRec) {
         int eUpdateMode = mode_;
         callBack_(frm_, eUpdateMode);
     }
-    shell::FloatMsg(QString::fromUtf16(u"자료가 저장되었습니다."), 500);
+    shell::FloatMsg(U("자료가 저장되었습니다."), 500);
     if (chkContinueAdd && chkContinueAdd->isChecked())
         ClearRec();
     else
@@ -136,13 +138,12 @@ bool RecordDialog::CheckThenWrite(const std::function<bool()>& checks, const QSt
         return false;  // the failed check query has been shown: nothing written
     }
     if (core::ExecSQL(sql, false) > 0) return true;
-    core::MyMsg(QString::fromUtf16(u"수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+    core::MyMsg(U("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
     return false;
 }
 
 void RecordDialog::SayCodeTaken(const QString& code) {
-    core::MyMsg(QString::fromUtf16(u"『") + code +
-                QString::fromUtf16(u"』는 이미 존재하는 코드입니다."));
+    core::MyMsg(U("『") + code + U("』는 이미 존재하는 코드입니다."));
 }
 
 void RecordDialog::Form_QueryUnload(bool& cancel, int unloadMode) {
@@ -172,9 +173,9 @@ void RecordDialog::SetupAutoCode(QCheckBox* chk, controls::HCText* codeBox,
     connect(codeBox, &controls::HCText::KeyPress, this, [this](int& keyAscii) {
         if (keyAscii == 0 || !codeBox_->Locked()) return;
         if (mode_ == rmEdit)
-            core::MyMsg(QString::fromUtf16(u"코드는 수정할 수 없습니다."));
+            core::MyMsg(U("코드는 수정할 수 없습니다."));
         else if (autoCodeRules_.saysWhileTicked)
-            core::MyMsg(QString::fromUtf16(u"자동에 체크된 경우 코드는 입력할 수 없습니다."));
+            core::MyMsg(U("자동에 체크된 경우 코드는 입력할 수 없습니다."));
     });
 }
 
@@ -269,8 +270,7 @@ void OpenRecordDialog(RecordDialog* dlg, QWidget* anchor, QWidget* owner, bool s
 }
 
 void SayChooseRowFirst(const QString& action) {
-    core::MyMsg(QString::fromUtf16(u"먼저 그리드에서 ") + action +
-                QString::fromUtf16(u"할 자료를 선택하세요."));
+    core::MyMsg(U("먼저 그리드에서 ") + action + U("할 자료를 선택하세요."));
 }
 
 // --- pick list --------------------------------------------------------------
@@ -307,7 +307,7 @@ void PickList::WireSearchBox(platform::fpSpread* grid, std::function<void()> sea
         keyAscii = 0;
         search();
         if (grid->MaxRows() < 1)
-            core::MyMsg(QString::fromUtf16(u"검색된 자료가 없습니다."));
+            core::MyMsg(U("검색된 자료가 없습니다."));
         else
             grid->setFocus();
     };

@@ -4,12 +4,15 @@
 #include "core/MsgBoxes.h"
 #include "core/modMainSQL.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
+
+using core::U;
 
 namespace masterdata {
 
 QString DeleteFailText() {
-    return QString::fromUtf16(u"자료를 삭제 할 수 없습니다.") + QStringLiteral("\r\n\r\n") +
-           QString::fromUtf16(u"이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
+    return U("자료를 삭제 할 수 없습니다.") + QStringLiteral("\r\n\r\n") +
+           U("이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
 }
 
 bool DeleteUnlessInUse(const QString& code, std::initializer_list<RecordUse> uses,
@@ -17,7 +20,7 @@ bool DeleteUnlessInUse(const QString& code, std::initializer_list<RecordUse> use
     try {
         for (const RecordUse& use : uses)
             if (core::IsCodeInUse(QString::fromLatin1(use.table), QString::fromLatin1(use.column),
-                                  code, true, QString::fromUtf16(use.label), true))
+                                  code, true, U(use.label), true))
                 return false;
         if (core::ExecSQL(deleteSql, false) > 0) return true;
         core::MyWarning(DeleteFailText());

@@ -11,7 +11,7 @@ namespace masterdata {
 struct RecordUse {
     const char* table;
     const char* column;
-    const char16_t* label;
+    const char* label;
 };
 
 // The warning of a delete statement that removed nothing.

@@ -5,8 +5,11 @@
 
 #include "controls/HCText.h"
 #include "core/MsgBoxes.h"
+#include "core/muString.h"
 #include "core/muVerifyRule.h"
 #include "platform/Seams.h"
+
+using core::U;
 
 namespace masterdata {
 
@@ -21,9 +24,8 @@ void CheckRegNo(controls::HCText* box) {
         const QString d = QString(text).remove(u'-').trimmed();
         box->setText(d.left(3) + u'-' + d.mid(3, 2) + u'-' + d.mid(5, 5));
     } else {
-        const QString q =
-            QString::fromUtf16(u"유효한 주민등록번호 또는 사업자등록 번호가 아닙니다.") +
-            QStringLiteral("\r\n") + QString::fromUtf16(u"수정 하시겠습니까?");
+        const QString q = U("유효한 주민등록번호 또는 사업자등록 번호가 아닙니다.") +
+                          QStringLiteral("\r\n") + U("수정 하시겠습니까?");
         if (core::MyYesNo(q, QString(), true) == platform::vbYes) {
             // After the focus move that is under way.
             QPointer<controls::HCText> guard = box;

@@ -3,11 +3,14 @@
 #include <QApplication>
 
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "masterdata/ProdRules.h"
 #include "platform/VbControl.h"
 #include "platform/WaitCursor.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/muSpread60.h"
+
+using core::U;
 
 namespace masterdata {
 
@@ -37,8 +40,8 @@ void SupplierFilter::Attach(platform::fpSpread* spCList, platform::fpSpread* spP
 void SupplierFilter::InitSheet() {
     shell::CommonSpreadDesign(spCList_, true, true, true, true, true);
     spCList_->SetMaxCols(2);
-    spCList_->SetText(1, 0, QString::fromUtf16(u"매입처명"));
-    spCList_->SetText(2, 0, QString::fromUtf16(u"코드"));
+    spCList_->SetText(1, 0, U("매입처명"));
+    spCList_->SetText(2, 0, U("코드"));
     spCList_->SetColWidth(1, 13.33);
     spCList_->SetColHidden(2, true);
 }
@@ -55,9 +58,9 @@ void SupplierFilter::Fill(int n, const core::Recordset* rs) {
     const platform::ReDrawOff quiet(spCList_);
     spCList_->SetMaxRows(0);
     spCList_->SetMaxRows(qMax(n, 0) + 2);
-    spCList_->SetText(1, 1, QString::fromUtf16(u"[매입처 전체]"));
+    spCList_->SetText(1, 1, U("[매입처 전체]"));
     spCList_->SetText(2, 1, QString());
-    spCList_->SetText(1, 2, QString::fromUtf16(u"[매입처 없음]"));
+    spCList_->SetText(1, 2, U("[매입처 없음]"));
     spCList_->SetText(2, 2, QStringLiteral(" "));
     if (n > 0 && rs) {
         shell::FillSpreadFromRS(spCList_, rs, {{1, "compalias"}, {2, "code"}}, 3);

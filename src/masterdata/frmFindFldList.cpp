@@ -6,11 +6,14 @@
 
 #include "core/Session.h"
 #include "core/modMainSQL.h"
+#include "core/muString.h"
 #include "core/muVerifyRule.h"
 #include "platform/Panels.h"
 #include "platform/SettingsStore.h"
 #include "shell/Controls.h"
 #include "shell/FormStyle.h"
+
+using core::U;
 
 namespace masterdata {
 
@@ -23,7 +26,7 @@ QString App() { return core::gSession().gAppName; }
 }  // namespace
 
 static shell::FormFrame frmFindFldListFrame() {
-    shell::FormFrame f = shell::DialogFrame(QString::fromUtf16(u"검색범위 선택"), 2535, 3495);
+    shell::FormFrame f = shell::DialogFrame(U("검색범위 선택"), 2535, 3495);
     f.formStyle = false;  // the chooser keeps its own look
     return f;
 }
@@ -33,13 +36,12 @@ frmFindFldList::frmFindFldList()
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     setWindowFlag(Qt::WindowSystemMenuHint, false);
 
-    QFont font(QStringLiteral("굴림"));
+    QFont font(U("굴림"));
     font.setPointSizeF(9);
     setFont(font);
 
     shell::Controls ui(this);
-    chkAll = ui.Add<QCheckBox>(QStringLiteral("chkAll"), QString::fromUtf16(u"전체(&A)"),
-                               {90, 60, 2300, 300});
+    chkAll = ui.Add<QCheckBox>(QStringLiteral("chkAll"), U("전체(&A)"), {90, 60, 2300, 300});
 
     lstFindFld[0] =
         ui.Add<QListWidget>(QStringLiteral("lstFindFld(0)"), QString(), {60, 390, 2415, 2130});
@@ -51,11 +53,11 @@ frmFindFldList::frmFindFldList()
     }
 
     cmbFindOP = ui.Add<QComboBox>(QStringLiteral("cmbFindOP"), QString(), {60, 2580, 2415, 330});
-    cmbFindOP->setToolTip(QString::fromUtf16(u"검색연산(Ctrl+F3)"));
+    cmbFindOP->setToolTip(U("검색연산(Ctrl+F3)"));
 
     btnClose = ui.Put(new platform::ChameleonButton(this, QStringLiteral("btnClose")),
                       QStringLiteral("btnClose"), QString(), {660, 2985, 1215, 420});
-    btnClose->SetCaption(QString::fromUtf16(u"닫기 &C"));
+    btnClose->SetCaption(U("닫기 &C"));
 
     connect(lstFindFld[0], &QListWidget::itemChanged, this, &frmFindFldList::OnItemChanged);
     connect(lstFindFld[0], &QListWidget::currentRowChanged, this, [this] { SyncOperatorBox(); });

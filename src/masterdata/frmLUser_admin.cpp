@@ -35,25 +35,25 @@ using core::U;
 }  // namespace
 
 frmLUser_admin::frmLUser_admin()
-    : ListWindow(kForm, {.caption = U(u"사용자 관리"),
+    : ListWindow(kForm, {.caption = U("사용자 관리"),
                          .width = 10455,
                          .height = 9075,
-                         .printTitle = U(u"사용자 리스트"),
+                         .printTitle = U("사용자 리스트"),
                          .printOrientation = 1}) {
     BuildBands(10335);
 
     shell::Controls top(pnlTop);
     AddRecCount(top, lblRC, lblRecCount);
-    btnPrint = AddButton(top, "btnPrint", U(u"인쇄 F7  "), {6120, 60, 1380, 480});
-    btnExcel = AddButton(top, "btnExcel", U(u"엑셀 F8  "), {7500, 60, 1380, 480});
-    btnClose = AddButton(top, "btnClose", U(u"닫기 &C   "), {8880, 60, 1380, 480});
+    btnPrint = AddButton(top, "btnPrint", U("인쇄 F7  "), {6120, 60, 1380, 480});
+    btnExcel = AddButton(top, "btnExcel", U("엑셀 F8  "), {7500, 60, 1380, 480});
+    btnClose = AddButton(top, "btnClose", U("닫기 &C   "), {8880, 60, 1380, 480});
 
     shell::Controls bottom(pnlBottom);
-    chkShowHidden = AddCheck(bottom, "chkShowHidden", U(u"숨긴 직원 보기"), {150, 180, 2400, 300});
-    btnQuery = AddButton(bottom, "btnQuery", U(u"조회 F5  "), {4740, 60, 1380, 480});
-    btnRecAdd = AddButton(bottom, "btnRecAdd", U(u"추가 F2  "), {6120, 60, 1380, 480});
-    btnRecEdit = AddButton(bottom, "btnRecEdit", U(u"수정 &E   "), {7500, 60, 1380, 480});
-    btnRecDel = AddButton(bottom, "btnRecDel", U(u"삭제 F4  "), {8880, 60, 1380, 480});
+    chkShowHidden = AddCheck(bottom, "chkShowHidden", U("숨긴 직원 보기"), {150, 180, 2400, 300});
+    btnQuery = AddButton(bottom, "btnQuery", U("조회 F5  "), {4740, 60, 1380, 480});
+    btnRecAdd = AddButton(bottom, "btnRecAdd", U("추가 F2  "), {6120, 60, 1380, 480});
+    btnRecEdit = AddButton(bottom, "btnRecEdit", U("수정 &E   "), {7500, 60, 1380, 480});
+    btnRecDel = AddButton(bottom, "btnRecDel", U("삭제 F4  "), {8880, 60, 1380, 480});
     btnRecDel->SetForeColor(kRed);
 
     shell::Controls list(pnlList);
@@ -113,7 +113,7 @@ void frmLUser_admin::QueryList() {
     if (rows > 0)
         spList->SetActiveCell(luName, lastRow >= 1 && lastRow <= rows ? lastRow : 1);
     else if (isVisible())
-        shell::FloatMsg(U(u"검색된 결과가 없습니다."), 500);
+        shell::FloatMsg(U("검색된 결과가 없습니다."), 500);
     core::CloseRS(rs);
 }
 
@@ -137,7 +137,7 @@ void frmLUser_admin::AddRec() {
 void frmLUser_admin::EditRec() {
     const QString code = GetRowCode(-2);
     if (code.isEmpty()) {
-        SayChooseRowFirst(QString::fromUtf16(u"수정"));
+        SayChooseRowFirst(U("수정"));
     } else {
         auto* dlg = platform::Load<frmLUser_save>();
         dlg->SetFormMode(rmEdit, this, code);
@@ -150,11 +150,11 @@ void frmLUser_admin::DeleteRec() {
     if (!btnRecDel->isEnabled()) return;
     const QString code = GetRowCode(-2);
     if (code.isEmpty()) {
-        SayChooseRowFirst(QString::fromUtf16(u"삭제"));
+        SayChooseRowFirst(U("삭제"));
         spList->setFocus();
         return;
     }
-    if (core::MyYesNo(U(u"선택된 자료를 정말로 삭제 하시겠습니까?"), QString(), true) ==
+    if (core::MyYesNo(U("선택된 자료를 정말로 삭제 하시겠습니까?"), QString(), true) ==
         platform::vbNo) {
         spList->setFocus();
         return;
@@ -168,12 +168,12 @@ void frmLUser_admin::DeleteRec() {
 
 bool frmLUser_admin::DelUserRec(const QString& code) {
     if (code == kAdmin) {
-        core::MyMsg(U(u"시스템의 기본자료이므로 삭제할 수 없습니다.") + QStringLiteral("\r\n") +
-                    U(u"현재자료를 수정후 사용하세요."));
+        core::MyMsg(U("시스템의 기본자료이므로 삭제할 수 없습니다.") + QStringLiteral("\r\n") +
+                    U("현재자료를 수정후 사용하세요."));
         return false;
     }
     return DeleteUnlessInUse(
-        code, {{"sale_m", "regucode", u"매출전표"}, {"buy_m", "regucode", u"매입전표"}},
+        code, {{"sale_m", "regucode", "매출전표"}, {"buy_m", "regucode", "매입전표"}},
         "DELETE FROM local_user WHERE code = " + core::SQLQuote(code));
 }
 

@@ -41,33 +41,32 @@ bool IsAdmin() { return core::gSession().gUserCode == kAdmin; }
 
 frmLUser_save::frmLUser_save()
     : RecordDialog(QStringLiteral("frmLUser_save"),
-                   shell::DialogFrame(U(u"사용자 추가, 수정"), 7380, 3180), false) {
+                   shell::DialogFrame(U("사용자 추가, 수정"), 7380, 3180), false) {
     UseFields(htField);
     shell::Controls form(this);
     pnlMain = form.Add<platform::SSPanel>("pnlMain", "", {0, 0, 7380, 3180});
     shell::Controls ui(pnlMain);
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(0)", U(u"*코    드"), {120, 150, 1500, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(0)", U("*코    드"), {120, 150, 1500, 360}));
     AddField(ui, kUserFields, ufCode, {1680, 150, 900, 360});
-    chkAutoCode = ui.Add<QCheckBox>("chkAutoCode", U(u"자동(&A)"), {2700, 150, 1300, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(1)", U(u"*아이디/암호"), {120, 600, 1500, 360}));
+    chkAutoCode = ui.Add<QCheckBox>("chkAutoCode", U("자동(&A)"), {2700, 150, 1300, 360});
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(1)", U("*아이디/암호"), {120, 600, 1500, 360}));
     AddField(ui, kUserFields, ufLoginId, {1680, 600, 2000, 360});
     AddField(ui, kUserFields, ufLoginPwd, {3780, 600, 2000, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(2)", U(u"*성    명"), {120, 1050, 1500, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(2)", U("*성    명"), {120, 1050, 1500, 360}));
     AddField(ui, kUserFields, ufName, {1680, 1050, 2800, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(3)", U(u" 전화번호"), {120, 1500, 1500, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(3)", U(" 전화번호"), {120, 1500, 1500, 360}));
     AddField(ui, kUserFields, ufTelNo, {1680, 1500, 2000, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(5)", U(u" 휴대폰No"), {3780, 1500, 1300, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(5)", U(" 휴대폰No"), {3780, 1500, 1300, 360}));
     AddField(ui, kUserFields, ufHpNo, {5160, 1500, 2000, 360});
-    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(13)", U(u" 메    모"), {120, 1950, 1500, 360}));
+    FieldLabel(ui.Add<platform::SSPanel>("pnlLabel(13)", U(" 메    모"), {120, 1950, 1500, 360}));
     AddField(ui, kUserFields, ufBigo, {1680, 1950, 5480, 360});
     chkContinueAdd =
-        ui.Add<QCheckBox>("chkContinueAdd", U(u"계속 등록하기(&N)"), {120, 2520, 2100, 360});
+        ui.Add<QCheckBox>("chkContinueAdd", U("계속 등록하기(&N)"), {120, 2520, 2100, 360});
     chkHidden =
-        HiddenBox(ui.Add<QCheckBox>("chkHidden", U(u"관리안함(숨김)"), {2280, 2520, 1950, 360}));
-    btnSave =
-        ui.Add<platform::ChameleonButton>("btnSave", U(u"저장 F2  "), {4320, 2460, 1380, 480});
+        HiddenBox(ui.Add<QCheckBox>("chkHidden", U("관리안함(숨김)"), {2280, 2520, 1950, 360}));
+    btnSave = ui.Add<platform::ChameleonButton>("btnSave", U("저장 F2  "), {4320, 2460, 1380, 480});
     btnClose =
-        ui.Add<platform::ChameleonButton>("btnClose", U(u"닫기 &C   "), {5760, 2460, 1380, 480});
+        ui.Add<platform::ChameleonButton>("btnClose", U("닫기 &C   "), {5760, 2460, 1380, 480});
 
     htField[ufCode]->setLocked(true);
     htField[ufCode]->setBackColor(0x0080FFFFL);
@@ -93,10 +92,10 @@ void frmLUser_save::Window_Load() {
 void frmLUser_save::SetFormMode(int Mode, platform::Form* Frm, const QString& param) {
     SetContract(Mode, Frm);
     if (Mode == rmNew) {
-        SetCaption(U(u"사용자") + U(u" - 『신규입력』"));
+        SetCaption(U("사용자") + U(" - 『신규입력』"));
         if (!param.isEmpty()) htField[ufName]->setText(param);
     } else if (Mode == rmEdit) {
-        SetCaption(U(u"사용자") + U(u" - 『수정』"));
+        SetCaption(U("사용자") + U(" - 『수정』"));
         LockCodeForEdit();
         DispRec(param);
     }
@@ -157,23 +156,23 @@ bool frmLUser_save::SaveCurrent() {
     const core::Session& s = core::gSession();
     if (htField[ufCode]->Text() != s.gUserCode && !IsAdmin()) {
         core::MyMsg(
-            U(u"사용자의 추가는 관리자만 가능하며, 사용자 정보 수정은 로그인한 사용자 "
-              u"본인의 정보만 수정 가능합니다."));
+            U("사용자의 추가는 관리자만 가능하며, 사용자 정보 수정은 로그인한 사용자 "
+              "본인의 정보만 수정 가능합니다."));
         return false;
     }
-    if (shell::CheckRequired(htField[ufLoginId], U(u"아이디"), false)) return false;
-    if (shell::CheckRequired(htField[ufName], U(u"성명"), false)) return false;
+    if (shell::CheckRequired(htField[ufLoginId], U("아이디"), false)) return false;
+    if (shell::CheckRequired(htField[ufName], U("성명"), false)) return false;
     if (htField[ufCode]->Text() == kAdmin && s.gDBUser.toLower() == u"qx") {
-        core::MyMsg(U(u"공유ID(qx)로 접속하신 경우 관리자 정보를 수정할 수 없습니다."));
+        core::MyMsg(U("공유ID(qx)로 접속하신 경우 관리자 정보를 수정할 수 없습니다."));
         return false;
     }
     if (!TakeNextCode("local_user", 2)) return false;
-    if (shell::CheckRequired(htField[ufCode], U(u"코드"), false)) return false;
+    if (shell::CheckRequired(htField[ufCode], U("코드"), false)) return false;
     if (!SaveRec()) return false;
     if (mode_ != rmNew && htField[ufLoginPwd]->Text() != loadedPwd_)
-        core::MyMsg(U(u"패스워드 분실시 제품 사용이 불가능 하므로") + QStringLiteral("\r\n") +
-                    U(u"반드시 메모하여 기억해 주시기 바랍니다.") + QStringLiteral("\r\n") +
-                    U(u"감사합니다."));
+        core::MyMsg(U("패스워드 분실시 제품 사용이 불가능 하므로") + QStringLiteral("\r\n") +
+                    U("반드시 메모하여 기억해 주시기 바랍니다.") + QStringLiteral("\r\n") +
+                    U("감사합니다."));
     FinishSave(MakePickRec(htField[ufCode]->Text(), htField[ufName]->Text()));
     return true;
 }
@@ -209,7 +208,7 @@ bool frmLUser_save::SaveRec() {
         [&] {
             if (!v.loginid.isEmpty() &&
                 core::ChkDupValue("local_user", "loginid", v.loginid, exclusion, false)) {
-                core::MyMsg(U(u"『") + v.loginid + U(u"』는 이미 존재하는 아이디입니다."));
+                core::MyMsg(U("『") + v.loginid + U("』는 이미 존재하는 아이디입니다."));
                 htField[ufLoginId]->setFocus();
                 return false;
             }

@@ -29,27 +29,27 @@ using core::U;
 }  // namespace
 
 frmLUser_sel::frmLUser_sel()
-    : PickList(QStringLiteral("frmLUser_sel"), shell::DialogFrame(U(u"담당자 검색"), 11460, 6600),
+    : PickList(QStringLiteral("frmLUser_sel"), shell::DialogFrame(U("담당자 검색"), 11460, 6600),
                false) {
-    setFont(shell::MakeFont({QStringLiteral("굴림"), 12}));
+    setFont(shell::MakeFont({U("굴림"), 12}));
 
     shell::Controls form(this);
     pnlTop = form.Add<platform::SSPanel>("pnlTop", "", {0, 0, 11460, 600});
     pnlList = form.Add<platform::SSPanel>("pnlList", "", {0, 600, 11460, 6000});
     shell::Controls top(pnlTop);
-    Label1_0 = top.Add<QLabel>("Label1(0)", U(u"검색(F3):"), {120, 165, 1080, 300});
+    Label1_0 = top.Add<QLabel>("Label1(0)", U("검색(F3):"), {120, 165, 1080, 300});
     txtinput = top.Add<platform::VbLineEdit>("txtinput", "", {1200, 120, 2100, 360});
     btnShowFindFld = top.Put(new platform::ChameleonButton, "btnShowFindFld", "...",
                              {3315, 120, 330, 360}, {"", 9});
-    btnShowFindFld->setToolTip(U(u"단축키: Shift + F3"));
+    btnShowFindFld->setToolTip(U("단축키: Shift + F3"));
     btnSel =
-        top.Put(new platform::ChameleonButton, "btnSel", U(u"선택 &S   "), {5880, 60, 1380, 480});
+        top.Put(new platform::ChameleonButton, "btnSel", U("선택 &S   "), {5880, 60, 1380, 480});
     btnRecAdd =
-        top.Put(new platform::ChameleonButton, "btnRecAdd", U(u"추가 F2  "), {7260, 60, 1380, 480});
-    btnRecEdit = top.Put(new platform::ChameleonButton, "btnRecEdit", U(u"수정 &E   "),
+        top.Put(new platform::ChameleonButton, "btnRecAdd", U("추가 F2  "), {7260, 60, 1380, 480});
+    btnRecEdit = top.Put(new platform::ChameleonButton, "btnRecEdit", U("수정 &E   "),
                          {8640, 60, 1380, 480});
-    btnClose = top.Put(new platform::ChameleonButton, "btnClose", U(u"닫기 &C   "),
-                       {10020, 60, 1380, 480});
+    btnClose =
+        top.Put(new platform::ChameleonButton, "btnClose", U("닫기 &C   "), {10020, 60, 1380, 480});
     shell::Controls list(pnlList);
     spList = list.Add<platform::fpSpread>("spList", "", {45, 45, 11370, 5910});
 
@@ -63,10 +63,10 @@ void frmLUser_sel::Window_Load() {
     InitLUserColumns(spList, 5, 13.25, 12.63, 55.6);
 
     frmFindFldList* fld = FindFld();
-    fld->AddFItem(U(u"코드"), QStringLiteral("code"), QStringLiteral("="));
-    fld->AddFItem(U(u"성명"), QStringLiteral("name"), QStringLiteral("*s*"));
-    fld->AddFItem(U(u"전화번호"), QStringLiteral("telno,hpno"), QStringLiteral("*s"));
-    fld->AddFItem(U(u"메모"), QStringLiteral("bigo"), QStringLiteral("*s*"));
+    fld->AddFItem(U("코드"), QStringLiteral("code"), QStringLiteral("="));
+    fld->AddFItem(U("성명"), QStringLiteral("name"), QStringLiteral("*s*"));
+    fld->AddFItem(U("전화번호"), QStringLiteral("telno,hpno"), QStringLiteral("*s"));
+    fld->AddFItem(U("메모"), QStringLiteral("bigo"), QStringLiteral("*s*"));
     fld->SelDefFItem(0);
     fld->SelDefFItem(1);
     fld->ReadSetting();
@@ -95,7 +95,7 @@ void frmLUser_sel::Refresh_Sheet() {
                         rs->Value(4));
         spList->SetActiveCell(luCode, 1);
     } else if (isVisible()) {
-        shell::FloatMsg(U(u"검색된 결과가 없습니다."), 500);
+        shell::FloatMsg(U("검색된 결과가 없습니다."), 500);
     }
     core::CloseRS(rs);
 }
@@ -117,7 +117,7 @@ int frmLUser_sel::FindRecords(const QString& sFWord, const QString& param) {
 void frmLUser_sel::ChooseRow() {
     const int row = spList->ActiveRow();
     if (row < 1 || row > spList->MaxRows()) {
-        core::MyMsg(U(u"리스트에서 자료를 선택하세요."));
+        core::MyMsg(U("리스트에서 자료를 선택하세요."));
         return;
     }
     Choose(MakePickRec(shell::GetSpreadText(spList, luCode, row),
@@ -135,7 +135,7 @@ void frmLUser_sel::AddRec() {
 void frmLUser_sel::EditRec() {
     const QString code = ActiveCode(spList, luCode);
     if (code.isEmpty()) {
-        SayChooseRowFirst(QString::fromUtf16(u"수정"));
+        SayChooseRowFirst(U("수정"));
     } else {
         auto* dlg = platform::Load<frmLUser_save>();
         dlg->SetFormMode(rmEdit, this, code);

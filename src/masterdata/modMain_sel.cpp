@@ -3,6 +3,7 @@
 #include "controls/FindSelLookups.h"
 #include "core/MsgBoxes.h"
 #include "core/NumberRules.h"
+#include "core/muString.h"
 #include "masterdata/FrmCust_save.h"
 #include "masterdata/FrmCust_sel.h"
 #include "masterdata/PickRec.h"
@@ -10,6 +11,8 @@
 #include "masterdata/frmLUser_sel.h"
 #include "platform/Seams.h"
 #include "shell/muFormCtrl.h"
+
+using core::U;
 
 namespace masterdata {
 
@@ -26,12 +29,10 @@ int FilterKind(const QString& filter) {
 // The registration question of the customer and user lookups.
 bool AskRegistration(const QString& word, const QString& label) {
     const QString question =
-        (!word.isEmpty() ? QString::fromUtf16(u"검색한 ") : QString::fromUtf16(u"등록된 ")) +
-        label +
-        (!word.isEmpty() ? QString::fromUtf16(u"가 등록되어 있지 않습니다.")
-                         : QString::fromUtf16(u"가 없습니다.")) +
-        kCrLf + QString::fromUtf16(u"신규 등록하겠습니까?");
-    return core::MyYesNo(question, label + QString::fromUtf16(u" 검색"), true) == platform::vbYes;
+        (!word.isEmpty() ? U("검색한 ") : U("등록된 ")) + label +
+        (!word.isEmpty() ? U("가 등록되어 있지 않습니다.") : U("가 없습니다.")) + kCrLf +
+        U("신규 등록하겠습니까?");
+    return core::MyYesNo(question, label + U(" 검색"), true) == platform::vbYes;
 }
 
 }  // namespace
@@ -57,12 +58,10 @@ QString FindSel_Common(const QString& label, const PickListLoader& pickList, con
         return QStringLiteral("1");
     }
     if (!bNewAllowed) {
-        const QString text =
-            !word.isEmpty()
-                ? QString::fromUtf16(u"검색한 ") + label +
-                      QString::fromUtf16(u"이(가) 등록되어 있지 않습니다.")
-                : QString::fromUtf16(u"등록된 ") + label + QString::fromUtf16(u"이(가) 없습니다.");
-        core::MyMsg(text, label + QString::fromUtf16(u" 검색"));
+        const QString text = !word.isEmpty()
+                                 ? U("검색한 ") + label + U("이(가) 등록되어 있지 않습니다.")
+                                 : U("등록된 ") + label + U("이(가) 없습니다.");
+        core::MyMsg(text, label + U(" 검색"));
         platform::UnloadForm(list);
         return QStringLiteral("1");
     }
@@ -73,10 +72,7 @@ QString FindSel_Common(const QString& label, const PickListLoader& pickList, con
 QString FindSel_Cust(const QString& word, QString& code, const QString& filter, QWidget* anchor,
                      int hAlign, bool bNewAllowed, QWidget* owner) {
     const int kind = FilterKind(filter);
-    const QString label = (kind == 0   ? QString::fromUtf16(u"매입")
-                           : kind == 1 ? QString::fromUtf16(u"매출")
-                                       : QString()) +
-                          QString::fromUtf16(u"거래처");
+    const QString label = (kind == 0 ? U("매입") : kind == 1 ? U("매출") : QString()) + U("거래처");
     QString rest;
     const QString handled = FindSel_Common(
         label, [] { return static_cast<PickList*>(platform::Load<FrmCust_sel>()); }, word, code,
@@ -101,7 +97,7 @@ QString RegisterNewRecord(RecordDialog* dlg, QWidget* anchor, int hAlign, QStrin
 
 QString FindSel_LUser(const QString& word, QString& code, QWidget* anchor, int hAlign,
                       bool bNewAllowed, QWidget* owner) {
-    const QString label = QString::fromUtf16(u"담당자");
+    const QString label = U("담당자");
     QString rest;
     const QString handled = FindSel_Common(
         label, [] { return static_cast<PickList*>(platform::Load<frmLUser_sel>()); }, word, code,

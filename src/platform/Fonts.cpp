@@ -5,17 +5,19 @@
 #include <QString>
 #include <QThreadPool>
 
+#include "platform/TextLiteral.h"
+
 namespace platform {
 
 namespace {
 
 const QHash<QString, QString>& StandIns() {
     static const QHash<QString, QString> table = {
-        {QStringLiteral("굴림"), QStringLiteral("NanumGothic")},
-        {QStringLiteral("굴림체"), QStringLiteral("NanumGothicCoding")},
-        {QStringLiteral("바탕"), QStringLiteral("NanumMyeongjo")},
-        {QStringLiteral("돋움"), QStringLiteral("NanumGothic")},
-        {QStringLiteral("돋움체"), QStringLiteral("NanumGothicCoding")},
+        {U("굴림"), QStringLiteral("NanumGothic")},
+        {U("굴림체"), QStringLiteral("NanumGothicCoding")},
+        {U("바탕"), QStringLiteral("NanumMyeongjo")},
+        {U("돋움"), QStringLiteral("NanumGothic")},
+        {U("돋움체"), QStringLiteral("NanumGothicCoding")},
     };
     return table;
 }
@@ -23,8 +25,8 @@ const QHash<QString, QString>& StandIns() {
 }  // namespace
 
 void InstallFontSubstitutes() {
-    QFont::insertSubstitution(QString::fromUtf8("굴림체"), QStringLiteral("NanumGothicCoding"));
-    QFont::insertSubstitution(QString::fromUtf8("굴림"), QStringLiteral("NanumGothic"));
+    QFont::insertSubstitution(U("굴림체"), QStringLiteral("NanumGothicCoding"));
+    QFont::insertSubstitution(U("굴림"), QStringLiteral("NanumGothic"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
 }
 

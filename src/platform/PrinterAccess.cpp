@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include "platform/Places.h"
+#include "platform/TextLiteral.h"
 
 namespace platform {
 namespace {
@@ -61,7 +62,7 @@ QString NextJobFile(const QString& folder) {
 }
 
 AppError Failed(const QString& name) {
-    return AppError(errPrinterFailed, QString::fromUtf8("프린터를 사용할 수 없습니다: ") + name);
+    return AppError(errPrinterFailed, U("프린터를 사용할 수 없습니다: ") + name);
 }
 
 struct Global {
@@ -275,8 +276,7 @@ void ReloadPrinters() {
 
 Printer& CurrentPrinter() {
     const QString name = CurrentPrinterName();
-    if (name.isEmpty())
-        throw AppError(errNoPrinter, QString::fromUtf8("설치된 프린터가 없습니다."));
+    if (name.isEmpty()) throw AppError(errNoPrinter, U("설치된 프린터가 없습니다."));
     Global& g = G();
     if (!g.printer) g.printer.reset(new Printer(name, UsingTestPrinters()));
     return *g.printer;

@@ -13,6 +13,7 @@
 #include <cerrno>
 
 #include "platform/Seams.h"
+#include "platform/TextLiteral.h"
 
 namespace platform {
 namespace {
@@ -76,7 +77,7 @@ SmallFile ReadSmallFile(const QString& path) {
         ::close(fd);
         return out;
     } else if (st.st_size > kMaxSmallFileBytes) {
-        out.refused = QString::fromUtf8("파일이 너무 큽니다: %1바이트 (최대 %2바이트).")
+        out.refused = U("파일이 너무 큽니다: %1바이트 (최대 %2바이트).")
                           .arg(st.st_size)
                           .arg(kMaxSmallFileBytes);
     }
@@ -100,16 +101,14 @@ SmallFile ReadSmallFile(const QString& path) {
     ::close(fd);
     if (!out.refused.isEmpty()) return out;
     if (got > kMaxSmallFileBytes) {
-        out.refused =
-            QString::fromUtf8("파일이 너무 큽니다 (최대 %1바이트).").arg(kMaxSmallFileBytes);
+        out.refused = U("파일이 너무 큽니다 (최대 %1바이트).").arg(kMaxSmallFileBytes);
         return out;
     }
     bytes.truncate(got);
     const qsizetype longest = LongestLine(bytes);
     if (longest > kMaxSmallFileLine) {
-        out.refused = QString::fromUtf8("한 줄이 너무 깁니다: %1바이트 (최대 %2바이트).")
-                          .arg(longest)
-                          .arg(kMaxSmallFileLine);
+        out.refused =
+            U("한 줄이 너무 깁니다: %1바이트 (최대 %2바이트).").arg(longest).arg(kMaxSmallFileLine);
         return out;
     }
     out.bytes = bytes;
@@ -197,10 +196,10 @@ bool AppendRecord(const QString& path, const QByteArray& bytes, unsigned mode, Q
 void ReportRefusedRead(const QString& path, const QString& why) {
     if (ToldRefused().contains(path)) return;
     ToldRefused().insert(path);
-    SysMsgBox(QString::fromUtf8("설정 파일을 읽을 수 없습니다.\r\n\r\n") +
-                  QDir::toNativeSeparators(path) + "\r\n" + why +
-                  QString::fromUtf8("\r\n\r\n기본값으로 계속합니다. 이 파일은 고치거나 지울 "
-                                    "때까지 바꾸지 않습니다."),
+    SysMsgBox(U("설정 파일을 읽을 수 없습니다.\r\n\r\n") + QDir::toNativeSeparators(path) + "\r\n" +
+                  why +
+                  U("\r\n\r\n기본값으로 계속합니다. 이 파일은 고치거나 지울 "
+                    "때까지 바꾸지 않습니다."),
               vbOKOnly + vbExclamation, QCoreApplication::applicationName());
 }
 

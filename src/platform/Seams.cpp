@@ -21,6 +21,7 @@
 #include <QUrl>
 
 #include "platform/PrinterAccess.h"
+#include "platform/TextLiteral.h"
 
 namespace platform {
 
@@ -209,15 +210,14 @@ bool OpenDocument(const QString& pathOrUrl, const QString& title) {
     if (open && open(pathOrUrl)) return true;
     // Without a box the user, having asked for it, sees nothing at all happen.
     if (pathOrUrl.contains("://")) {
-        SysMsgBox(QString::fromUtf8("웹 브라우저로 다음 주소를 열 수 없습니다.\r\n\r\n") +
-                      pathOrUrl +
-                      QString::fromUtf8("\r\n\r\n웹 브라우저를 열어 이 주소를 직접 입력하세요."),
+        SysMsgBox(U("웹 브라우저로 다음 주소를 열 수 없습니다.\r\n\r\n") + pathOrUrl +
+                      U("\r\n\r\n웹 브라우저를 열어 이 주소를 직접 입력하세요."),
                   vbOKOnly + vbExclamation, title);
     } else {
-        SysMsgBox(QString::fromUtf8("이 파일을 열 프로그램을 찾을 수 없습니다.\r\n\r\n") +
+        SysMsgBox(U("이 파일을 열 프로그램을 찾을 수 없습니다.\r\n\r\n") +
                       QDir::toNativeSeparators(pathOrUrl) +
-                      QString::fromUtf8("\r\n\r\n파일은 위 위치에 있습니다. 이 파일을 여는 "
-                                        "프로그램으로 직접 여세요."),
+                      U("\r\n\r\n파일은 위 위치에 있습니다. 이 파일을 여는 "
+                        "프로그램으로 직접 여세요."),
                   vbOKOnly + vbExclamation, title);
     }
     return false;

@@ -9,6 +9,7 @@
 #include "platform/Places.h"
 #include "platform/SafeFile.h"
 #include "platform/Seams.h"
+#include "platform/TextLiteral.h"
 
 namespace platform {
 namespace {
@@ -108,12 +109,11 @@ bool Failed(const QString& path, const QString& why) {
     LastError() = why.isEmpty() ? QStringLiteral("Unknown error") : why;
     if (!Told().contains(path)) {
         Told().insert(path);
-        SysMsgBox(
-            QString::fromUtf8("설정을 저장할 수 없습니다.\r\n\r\n") +
-                QDir::toNativeSeparators(path) + "\r\n" + LastError() +
-                QString::fromUtf8("\r\n\r\n폴더와 파일에 쓰기 권한이 있는지, 디스크에 빈 공간이 "
-                                  "있는지 확인하세요."),
-            vbOKOnly + vbExclamation, QCoreApplication::applicationName());
+        SysMsgBox(U("설정을 저장할 수 없습니다.\r\n\r\n") + QDir::toNativeSeparators(path) +
+                      "\r\n" + LastError() +
+                      U("\r\n\r\n폴더와 파일에 쓰기 권한이 있는지, 디스크에 빈 공간이 "
+                        "있는지 확인하세요."),
+                  vbOKOnly + vbExclamation, QCoreApplication::applicationName());
     }
     return false;
 }

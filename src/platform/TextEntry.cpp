@@ -12,6 +12,7 @@
 
 #include "platform/Cp949.h"
 #include "platform/Seams.h"
+#include "platform/TextLiteral.h"
 
 namespace platform {
 
@@ -37,7 +38,7 @@ bool EntryNeedsCare(const QString& text) {
 
 bool EntryRefuses(const QString& text) { return !Cp949Lacks(text).isEmpty(); }
 
-QString RefusedCharsTitle() { return QString::fromUtf8("입력할 수 없는 문자"); }
+QString RefusedCharsTitle() { return U("입력할 수 없는 문자"); }
 
 QString NamedChars(const QStringList& chars) {
     QStringList named;
@@ -46,9 +47,8 @@ QString NamedChars(const QStringList& chars) {
 }
 
 QString RefusedCharsText(const QStringList& chars) {
-    return NamedChars(chars) + QString::fromUtf8(
-                                   "은(는) 저장할 수 없는 문자이므로 입력되지 않았습니다.\r\n"
-                                   "(한글 완성형 코드(CP949)에 없는 문자는 사용할 수 없습니다.)");
+    return NamedChars(chars) + U("은(는) 저장할 수 없는 문자이므로 입력되지 않았습니다.\r\n"
+                                 "(한글 완성형 코드(CP949)에 없는 문자는 사용할 수 없습니다.)");
 }
 
 QString AdmitEntry(const QString& text) {

@@ -54,10 +54,9 @@ void FrmPrn_selPRT::Window_Load() {
 
 void FrmPrn_selPRT::InitForm(int16_t PrnKind) {
     kind_ = PrnKind;
-    kindName_ = PrnKindName(PrnKind);
-    SetCaption(Caption() + ' ' + kindName_);
-    const QString stored = platform::GetSetting(core::gSession().gAppName, "Config",
-                                                kindName_ + "_Printer", QString());
+    SetCaption(Caption() + ' ' + PrnKindName(PrnKind));
+    const QString stored =
+        platform::GetSetting(core::gSession().gAppName, "Config", PrnPrinterKey(kind_), QString());
     if (stored.isEmpty()) return;
     for (int i = 0; i < List1->count(); ++i) {
         if (List1->item(i)->text() == stored) {
@@ -68,7 +67,7 @@ void FrmPrn_selPRT::InitForm(int16_t PrnKind) {
 }
 
 void FrmPrn_selPRT::StorePrinter(const QString& name) {
-    platform::SaveSetting(core::gSession().gAppName, "Config", kindName_ + "_Printer", name);
+    platform::SaveSetting(core::gSession().gAppName, "Config", PrnPrinterKey(kind_), name);
     platform::UnloadForm(this);
 }
 

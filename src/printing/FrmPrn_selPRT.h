@@ -34,7 +34,6 @@ class FrmPrn_selPRT : public shell::BusinessForm {
     void StorePrinter(const QString& name);
 
     int16_t kind_ = 0;
-    QString kindName_;
     QListWidget* List1 = nullptr;
     QPushButton* btnDefaultPrn = nullptr;
     QPushButton* btnOK = nullptr;

@@ -104,18 +104,17 @@ void FrmSlip_sale_prnoption::showEvent(QShowEvent* e) {
 
 void FrmSlip_sale_prnoption::InitForm(int16_t PrnKind) {
     kind_ = PrnKind;
-    kindName_ = PrnKindName(PrnKind);
-    SetCaption(Caption() + ' ' + kindName_);
+    SetCaption(Caption() + ' ' + PrnKindName(PrnKind));
     const QString app = core::gSession().gAppName;
-    htTop->setText(platform::GetSetting(app, "Config", kindName_ + "_Margin_T", "0"));
-    htLeft->setText(platform::GetSetting(app, "Config", kindName_ + "_Margin_L", "0"));
+    htTop->setText(platform::GetSetting(app, "Config", PrnMarginTKey(kind_), "0"));
+    htLeft->setText(platform::GetSetting(app, "Config", PrnMarginLKey(kind_), "0"));
     DispDestPrinter();
 }
 
 void FrmSlip_sale_prnoption::DispDestPrinter() {
     QString name;
     core::GuardStep(core::InForm("DispDestPrinter", Name()), [&] {
-        name = platform::GetSetting(core::gSession().gAppName, "Config", kindName_ + "_Printer",
+        name = platform::GetSetting(core::gSession().gAppName, "Config", PrnPrinterKey(kind_),
                                     QString())
                    .trimmed();
         // Show the printer the kind will really print on: the current one when
@@ -142,8 +141,8 @@ void FrmSlip_sale_prnoption::Confirm() {
         return;
     }
     const QString app = core::gSession().gAppName;
-    platform::SaveSetting(app, "Config", kindName_ + "_Margin_T", *top);
-    platform::SaveSetting(app, "Config", kindName_ + "_Margin_L", *left);
+    platform::SaveSetting(app, "Config", PrnMarginTKey(kind_), *top);
+    platform::SaveSetting(app, "Config", PrnMarginLKey(kind_), *left);
     shell::FloatMsg(U("여백설정이 적용 되었습니다."), 500);
     platform::UnloadForm(this);
 }

@@ -49,7 +49,6 @@ class FrmSlip_sale_prnoption : public shell::BusinessForm {
     void DispDestPrinter();
 
     int16_t kind_ = 0;
-    QString kindName_;
     QLabel* lblInfo = nullptr;
     controls::HCText* htTop = nullptr;   // htInput(0)
     controls::HCText* htLeft = nullptr;  // htInput(1)

@@ -6,10 +6,13 @@
 
 #include "core/NumberRules.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/Seams.h"
 #include "platform/grid/fpSpread.h"
 #include "printing/PrintWindows.h"
 #include "printing/muSpreadPrint.h"
+
+using core::U;
 
 namespace printing {
 
@@ -27,8 +30,8 @@ void cuFpPreview::SpreadPreview(platform::fpSpread* obj, const QString& sRegKey,
     gPrinting().gPrintScalingMethod = iPrintScalingMethod;
     obj->Print().scalingMethod = iPrintScalingMethod;
     if (gPrinting().gPrintAppName.isEmpty())
-        platform::SysMsgBox(QString::fromUtf8("사용 프로그램이 설정되지 않았습니다."),
-                            platform::vbOKOnly, core::gSession().gAppName);
+        platform::SysMsgBox(U("사용 프로그램이 설정되지 않았습니다."), platform::vbOKOnly,
+                            core::gSession().gAppName);
     gPrinting().gPrintRegKey = sRegKey;
     LoadPrintSetup(gPrinting().gPrintSpread, sTitle, sHeadLeft, sHeadCenter, printOT, fLeft, fRight,
                    fTop, fBottom, bPrintFoot, sPrintFootText);

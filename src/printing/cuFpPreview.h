@@ -1,7 +1,7 @@
 #pragma once
 // The grid print request. Every list and report window prints its grid through one call:
 //
-//   printing::SpreadPreview(spList, objectName(), QString::fromUtf8("거래처 리스트"),
+//   printing::SpreadPreview(spList, objectName(), U("거래처 리스트"),
 //                           core::gSession().gOfficeName, center, 2, 0.5, 0.5, 0.5, 0.5);
 //
 // which puts the window's stored page setup and print options onto the grid, builds the

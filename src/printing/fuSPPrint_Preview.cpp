@@ -6,12 +6,15 @@
 #include <QPainterPath>
 #include <QTableView>
 
+#include "core/muString.h"
 #include "platform/Units.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/print/fpSpreadPreview.h"
 #include "printing/PrintWindows.h"
 #include "printing/muSpreadPrint.h"
 #include "shell/Controls.h"
+
+using core::U;
 
 namespace printing {
 
@@ -102,7 +105,7 @@ shell::FormFrame PreviewFrame() {
     // A sizable window of its own that opens maximized; it has no layout file, no minimum size
     // and keeps the grid print windows' own look.
     shell::FormFrame fs;
-    fs.caption = QString::fromUtf8("스프레드 인쇄 미리보기");
+    fs.caption = U("스프레드 인쇄 미리보기");
     fs.width = 12000;
     fs.height = 9000;
     fs.kind = platform::Form::Kind::TopLevel;
@@ -177,7 +180,7 @@ void fuSPPrint_Preview::SetupToolbar() {
     const Target row = Target::Row(1);
     s->SetBackColor(row, RGBNum(192, 192, 192));
     s->SetForeColor(row, RGBNum(0, 0, 0));
-    s->SetFontName(row, QString::fromUtf8("굴림"));
+    s->SetFontName(row, U("굴림"));
     s->SetFontSize(row, 12);
     s->SetFontBold(row, false);
     s->SetLock(row, true);

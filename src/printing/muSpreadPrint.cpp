@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "core/NumberRules.h"
+#include "core/muString.h"
 #include "platform/Seams.h"
 #include "platform/SettingsStore.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/print/fpSpreadPreview.h"
+
+using core::U;
 
 namespace printing {
 
@@ -61,7 +64,7 @@ void SetPreviewZoom(short zoomIndex) {
 }
 
 QString PrintFontDefs() {
-    return QString::fromUtf8(
+    return U(
         "/fn\"굴림체\"/fz\"16\"/fb1/fu0/fs1"
         "/fn\"굴림체\"/fz\"10\"/fb1/fu0/fs2"
         "/fn\"굴림체\"/fz\"10\"/fb0/fu0/fs3"
@@ -79,7 +82,7 @@ QString BuildPrintFooter(bool bPrintFoot, const QString& sPrintFootText) {
     QString t = sPrintFootText;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("/n"));
     if (!bPrintFoot) return t;
-    return t + PrintFontDefs() + QString::fromUtf8("/n/f3/lPage:/p/f5/c출력일:") +
+    return t + PrintFontDefs() + U("/n/f3/lPage:/p/f5/c출력일:") +
            platform::Now().date().toString(QStringLiteral("yyyy.MM.dd"));
 }
 

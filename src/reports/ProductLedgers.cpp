@@ -24,7 +24,7 @@ void DesignColumns(platform::fpSpread* grid, std::initializer_list<Column> cols)
     int c = 0;
     for (const Column& col : cols) {
         ++c;
-        grid->SetText(c, 0, QString::fromUtf8(col.header));
+        grid->SetText(c, 0, U(col.header));
         if (col.width > 0) grid->SetColWidth(c, col.width);
     }
 }

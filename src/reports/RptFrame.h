@@ -13,7 +13,7 @@
 //   class FrmRpt_3 : public RptFrame {
 //       Q_OBJECT
 //     public:
-//       FrmRpt_3() : RptFrame({"FrmRpt_3", "사업장 원장", RptFilter::Period, ...}) {
+//       FrmRpt_3() : RptFrame({"FrmRpt_3", U("사업장 원장"), RptFilter::Period, ...}) {
 //           spList->SetMaxCols(4); ...header texts, widths...
 //       }
 //     protected:

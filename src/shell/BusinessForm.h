@@ -12,7 +12,7 @@
 // A window states its frame once in its constructor (see docs/windows.md):
 //
 //   FrmRpt_2::FrmRpt_2()
-//       : BusinessForm("FrmRpt_2", {.caption = "일일결산", .width = 15300, .height = 9195}) {
+//       : BusinessForm("FrmRpt_2", {.caption = U("일일결산"), .width = 15300, .height = 9195}) {
 //       ...controls (shell::Controls)...
 //   }
 //

@@ -3,8 +3,8 @@
 // control with its kind, name, caption, rectangle in twips and font.
 //
 //   shell::Controls ui(this);
-//   txtInput = ui.Add<QLineEdit>("txtInput", "", {1260, 120, 1830, 360}, {"굴림", 12});
-//   auto* lbl = ui.Add<platform::SSPanel>("pnlLabel(2)", "읍/면/동", {45, 120, 1140, 360});
+//   txtInput = ui.Add<QLineEdit>("txtInput", "", {1260, 120, 1830, 360}, {U("굴림"), 12});
+//   auto* lbl = ui.Add<platform::SSPanel>("pnlLabel(2)", U("읍/면/동"), {45, 120, 1140, 360});
 //
 // The name becomes the objectName; "name(i)" makes the control member i of the
 // control array "name". A width or height of 0 lets the control take its own

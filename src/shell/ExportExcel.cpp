@@ -8,11 +8,14 @@
 
 #include "core/MsgBoxes.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/Places.h"
 #include "platform/Seams.h"
 #include "platform/WaitCursor.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/muSpread60.h"
+
+using core::U;
 
 namespace shell {
 
@@ -33,17 +36,16 @@ QString ExportToExcelFile(platform::fpSpread* spread, const QString& sheetName, 
                           bool bNoAsk, bool bBook, bool bOpen, bool bHeader) {
     const QString appName = core::gSession().gAppName;
     if (spread->DataRowCnt() == 0) {
-        platform::SysMsgBox(QString::fromUtf8("엑셀로 보낼 데이터가 없습니다.\r\n"
-                                              "자료 검색후 엑셀로 보내세요."),
+        platform::SysMsgBox(U("엑셀로 보낼 데이터가 없습니다.\r\n"
+                              "자료 검색후 엑셀로 보내세요."),
                             platform::vbInformation, appName);
         return QString();
     }
-    if (!bNoAsk &&
-        core::MyYesNo(QString::fromUtf8("엑셀로 자료를 내보내기 하시겠습니까?\r\n\r\n"
-                                        "※내보낸 자료가 엑셀에서 편집되지 않을 경우,\r\n"
-                                        "엑셀의 메뉴중 [도구] - [보호] -[시트보호 해제]를 "
-                                        "클릭하세요."),
-                      QString(), true) == platform::vbNo)
+    if (!bNoAsk && core::MyYesNo(U("엑셀로 자료를 내보내기 하시겠습니까?\r\n\r\n"
+                                   "※내보낸 자료가 엑셀에서 편집되지 않을 경우,\r\n"
+                                   "엑셀의 메뉴중 [도구] - [보호] -[시트보호 해제]를 "
+                                   "클릭하세요."),
+                                 QString(), true) == platform::vbNo)
         return QString();
 
     const platform::ReDrawOff quiet(spread);
@@ -105,9 +107,8 @@ QString ExportToExcelFile(platform::fpSpread* spread, const QString& sheetName, 
         if (bOpen) platform::OpenDocument(workbook, appName);
     } else {
         // Say where it went wrong: most often a program folder that cannot be written.
-        platform::SysMsgBox(
-            QString::fromUtf8("엑셀로 내보내기에 실패했습니다.") + "\r\n\r\n" + workbook,
-            platform::vbExclamation, appName);
+        platform::SysMsgBox(U("엑셀로 내보내기에 실패했습니다.") + "\r\n\r\n" + workbook,
+                            platform::vbExclamation, appName);
     }
 
     Step([&] {

@@ -15,11 +15,14 @@
 #include "core/Errors.h"
 #include "core/MsgBoxes.h"
 #include "core/NumberRules.h"
+#include "core/muString.h"
 #include "platform/Forms.h"
 #include "platform/IniFile.h"
 #include "platform/Places.h"
 #include "platform/Units.h"
 #include "platform/grid/fpSpread.h"
+
+using core::U;
 
 namespace shell {
 namespace {
@@ -61,10 +64,9 @@ QSet<QString>& Reported() {
 void ReportUnwritable(const QString& path) {
     if (Reported().contains(path)) return;
     Reported().insert(path);
-    core::MyWarning(
-        QString::fromUtf8("화면 배치 파일을 저장할 수 없습니다.\r\n") + path +
-        QString::fromUtf8("\r\n\r\n프로그램 폴더에 쓰기 권한이 있는지, 디스크에 빈 공간이 있는지 "
-                          "확인하세요."));
+    core::MyWarning(U("화면 배치 파일을 저장할 수 없습니다.\r\n") + path +
+                    U("\r\n\r\n프로그램 폴더에 쓰기 권한이 있는지, 디스크에 빈 공간이 있는지 "
+                      "확인하세요."));
 }
 
 bool Write(const QString& path, const QString& section, const QString& key, const QString& value) {

@@ -6,10 +6,13 @@
 #include <QMetaObject>
 
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/Forms.h"
 #include "platform/Panels.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/muFormCtrl.h"
+
+using core::U;
 
 namespace shell {
 namespace {
@@ -47,9 +50,7 @@ void SetSpreadShadowColor(QWidget* frm, long color) {
         spread->SetShadowColor(color);
 }
 
-QString FindOpItem(int idx) {
-    return idx >= 0 && idx < 4 ? QString::fromUtf8(kFindOps[idx]) : QString();
-}
+QString FindOpItem(int idx) { return idx >= 0 && idx < 4 ? U(kFindOps[idx]) : QString(); }
 
 QString FindOpMode(const QString& itemText) { return itemText.left(3).remove(' '); }
 
@@ -57,7 +58,7 @@ void SetFindOpCombo(QWidget* combo, int idx) {
     QComboBox* box = InnerCombo(combo);
     if (!box) return;
     box->clear();
-    for (const char* item : kFindOps) box->addItem(QString::fromUtf8(item));
+    for (const char* item : kFindOps) box->addItem(U(item));
     box->setCurrentIndex(idx >= 0 && idx < box->count() ? idx : -1);
 
     constexpr int kDropWidth = 2500, kDropHeight = 2000;  // twips

@@ -4,7 +4,7 @@
 // beyond what one bar can show still move visibly.
 //
 //   auto* prog = platform::Load<shell::FrmProgress>();
-//   prog->SetFormMode("자료 삭제중...", count);
+//   prog->SetFormMode(U("자료 삭제중..."), count);
 //   for (...) { ...delete one...; prog->ProgInc(); }
 //   platform::UnloadForm(prog);
 #include "shell/BusinessForm.h"

@@ -10,10 +10,13 @@
 #include "core/Errors.h"
 #include "core/NumberRules.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/Places.h"
 #include "platform/Seams.h"
 #include "platform/SettingsStore.h"
 #include "platform/Units.h"
+
+using core::U;
 
 namespace shell {
 namespace {
@@ -53,18 +56,18 @@ QString QtFilter(const QString& filter) {
 
 }  // namespace
 
-QString BgSettingsApp() { return QString::fromUtf8("Tarvel공통"); }
-QString BgSettingsSection() { return QString::fromUtf8("메인배경"); }
-QString BgKeyPlacement() { return QString::fromUtf8("로고배치형태"); }
-QString BgKeyLogoPath() { return QString::fromUtf8("로고파일경로"); }
-QString BgKeyColor() { return QString::fromUtf8("배경색상"); }
+QString BgSettingsApp() { return U("Tarvel공통"); }
+QString BgSettingsSection() { return U("메인배경"); }
+QString BgKeyPlacement() { return U("로고배치형태"); }
+QString BgKeyLogoPath() { return U("로고파일경로"); }
+QString BgKeyColor() { return U("배경색상"); }
 QString DefaultLogoPath() { return platform::ProgramFolder() + "/Image/mainbg.jpg"; }
 
 QString MainBackgroundMenuCaption(int command) {
     static const char* const captions[] = {
         "Logo 타일형 배치", "Logo 가운데 배치", "Logo 이미지 변경", "Logo 없애기",
         "Logo 기본 이미지", "배경색 변경",      "기본 배경색"};
-    return command >= 1 && command <= 7 ? QString::fromUtf8(captions[command - 1]) : QString();
+    return command >= 1 && command <= 7 ? U(captions[command - 1]) : QString();
 }
 
 MainBackground::MainBackground(QMdiArea* area) : area_(area) {
@@ -160,10 +163,9 @@ void MainBackground::Reload() {
 
 void MainBackground::TiledNotice() {
     if (placement_ != 0) return;
-    platform::SysMsgBox(
-        QString::fromUtf8("로고가 타일형으로 배치되어 있으면 배경색이 적용되지 않습니다.\r\n\r\n"
+    platform::SysMsgBox(U("로고가 타일형으로 배치되어 있으면 배경색이 적용되지 않습니다.\r\n\r\n"
                           "가운데 배치 또는 로고를 없앨 경우만 적용됩니다."),
-        platform::vbInformation, core::gSession().gAppName);
+                        platform::vbInformation, core::gSession().gAppName);
 }
 
 void MainBackground::privBG_MenuCmd(int command) {
@@ -177,9 +179,8 @@ void MainBackground::privBG_MenuCmd(int command) {
             return;
         }
         case 3: {
-            const QString chosen =
-                ShowOpenPictureDlg(QString::fromUtf8("메인 Logo이미지 선택"),
-                                   Stored(BgKeyLogoPath(), DefaultLogoPath()), QString());
+            const QString chosen = ShowOpenPictureDlg(
+                U("메인 Logo이미지 선택"), Stored(BgKeyLogoPath(), DefaultLogoPath()), QString());
             if (chosen.isEmpty()) return;
             Store(BgKeyLogoPath(), chosen);
             Reload();
@@ -199,7 +200,7 @@ void MainBackground::privBG_MenuCmd(int command) {
         case 7: {
             long color = kDefaultBgColor;
             if (command == 6) {
-                color = ShowColorDlg(QString::fromUtf8("배경색상 선택"), StoredColor());
+                color = ShowColorDlg(U("배경색상 선택"), StoredColor());
                 if (color < 0) return;
             } else if (StoredColor() == kDefaultBgColor) {
                 return;

@@ -13,8 +13,8 @@
 //
 //   class FrmTax_1 : public shell::ReportWindow {
 //     public:
-//       FrmTax_1() : ReportWindow("FrmTax_1", shell::ReportFrame("매입 세금계산서", 14055, 9165))
-//       {
+//       FrmTax_1()
+//           : ReportWindow("FrmTax_1", shell::ReportFrame(U("매입 세금계산서"), 14055, 9165)) {
 //           shell::Controls ui(this);
 //           pnlTop1 = ui.Add<platform::SSPanel>("pnlTop1", "", {0, 0, 13770, 600});
 //           ...

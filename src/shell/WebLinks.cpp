@@ -2,7 +2,10 @@
 
 #include "core/InstallSettings.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/Seams.h"
+
+using core::U;
 
 namespace shell {
 namespace {
@@ -19,13 +22,11 @@ QString RemoteSupportURL() { return Url(kRemoteSupportUrlKey, kDefaultRemoteSupp
 QString HomePageURL() { return Url(kHomePageUrlKey, kDefaultHomePageUrl); }
 
 void RunRemoteSupport() {
-    ConfirmOpenURL(RemoteSupportURL(), QString::fromUtf8("원격지원서비스를 실행하시겠습니까?"),
-                   false);
+    ConfirmOpenURL(RemoteSupportURL(), U("원격지원서비스를 실행하시겠습니까?"), false);
 }
 
 void GoHomePage() {
-    ConfirmOpenURL(HomePageURL(), QString::fromUtf8("고객지원센터 홈페이지로 이동하시겠습니까?"),
-                   false);
+    ConfirmOpenURL(HomePageURL(), U("고객지원센터 홈페이지로 이동하시겠습니까?"), false);
 }
 
 void ConfirmOpenURL(const QString& url, const QString& prompt, bool bNoAsk) {

@@ -70,9 +70,8 @@ QString RememberedValue(const QString& plain) {
     static bool told = false;
     if (sealed.isEmpty() && !told) {
         told = true;
-        core::MyWarning(
-            QString::fromUtf8("암호를 기억할 수 없습니다.\r\n") + core::InstallSettingsFile() +
-            QString::fromUtf8("\r\n\r\n프로그램 폴더에 쓰기 권한이 있는지 확인하세요."));
+        core::MyWarning(U("암호를 기억할 수 없습니다.\r\n") + core::InstallSettingsFile() +
+                        U("\r\n\r\n프로그램 폴더에 쓰기 권한이 있는지 확인하세요."));
     }
     return sealed;
 }

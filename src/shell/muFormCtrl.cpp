@@ -16,9 +16,12 @@
 
 #include "core/Errors.h"
 #include "core/MsgBoxes.h"
+#include "core/muString.h"
 #include "platform/DropDown.h"
 #include "platform/Units.h"
 #include "platform/VbControl.h"
+
+using core::U;
 
 namespace shell {
 
@@ -228,11 +231,10 @@ bool CheckRequired(QWidget* ctrl, const QString& fieldName, bool bZeroIsEmpty) {
                              "Object doesn't support this property or method");
     const bool missing = text->isEmpty() || (bZeroIsEmpty && *text == QLatin1String("0"));
     if (!missing) return false;
-    const QString msg =
-        fieldName.isEmpty()
-            ? QString::fromUtf8("필수 입력사항을 입력하지 않았습니다.")
-            : "[" + fieldName + "]" + QString::fromUtf8("은(는) 필수 입력 사항입니다.");
-    core::MyMsg(msg, QString::fromUtf8("필수입력"));
+    const QString msg = fieldName.isEmpty()
+                            ? U("필수 입력사항을 입력하지 않았습니다.")
+                            : "[" + fieldName + "]" + U("은(는) 필수 입력 사항입니다.");
+    core::MyMsg(msg, U("필수입력"));
     if (ctrl->isEnabled() && ctrl->isVisible()) ctrl->setFocus(Qt::OtherFocusReason);
     return true;
 }

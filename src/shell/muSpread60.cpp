@@ -8,12 +8,15 @@
 #include "core/NumberRules.h"
 #include "core/Recordset.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "core/muSystemAPI.h"
 #include "platform/Forms.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
 #include "shell/FloatMsg.h"
 #include "shell/FormIni.h"
+
+using core::U;
 
 namespace shell {
 
@@ -48,7 +51,7 @@ void HeaderRowHeightFor(fpSpread* spread, double rows) {
 long ColorLockedCell() { return platform::RGBNum(225, 225, 225); }
 long ColorOddRow() { return platform::RGBNum(255, 255, 255); }
 long ColorEvenRow() { return platform::RGBNum(243, 249, 251); }
-QString TotalRowCaption() { return QString::fromUtf8("[합 계]"); }
+QString TotalRowCaption() { return U("[합 계]"); }
 
 QString GetSpreadText(fpSpread* spread, int col, int row) {
     col = ActiveOr(col, spread->ActiveCol());
@@ -163,7 +166,7 @@ void DeleteSpreadRow(fpSpread* spread, int row, bool bMsg, bool bShrink) {
     spread->DeleteRows(row, 1);
     if (bShrink) spread->SetMaxRows(spread->DataRowCnt());
     spread->Refresh();
-    if (bMsg) FloatMsg(QString::fromUtf8("자료를 삭제하였습니다."), 500);
+    if (bMsg) FloatMsg(U("자료를 삭제하였습니다."), 500);
 }
 
 void AddTotalRow(fpSpread* spread, int col, bool bBold, const QString& value) {
@@ -208,19 +211,18 @@ void ApplyGridDefSize(fpSpread* spread) {
 }
 
 void ShowGridPopupMenu(QWidget* frm, fpSpread* spread, const QString& iniSuffix) {
-    const QStringList items = {QString::fromUtf8("01그리드 【줄높이】변경"),
-                               QString::fromUtf8("02【글자크기】       변경"),
+    const QStringList items = {U("01그리드 【줄높이】변경"),
+                               U("02【글자크기】       변경"),
                                "-",
-                               QString::fromUtf8("03폼 및 그리드 설정【초기화】"),
+                               U("03폼 및 그리드 설정【초기화】"),
                                "-",
-                               QString::fromUtf8("00메    뉴      닫    기")};
+                               U("00메    뉴      닫    기")};
     switch (core::ShowPopupMenu(frm, items)) {
         case 1: {
             const int current = static_cast<int>(spread->RowHeight(-1));
             const QString typed =
-                AskNumber(QString::fromUtf8(
-                              "변경할 그리드의 줄높이를 입력하세요.(입력범위: 8~100, 0:기본값)"),
-                          QString::fromUtf8("그리드의 줄높이 변경"), current, 8, 100);
+                AskNumber(U("변경할 그리드의 줄높이를 입력하세요.(입력범위: 8~100, 0:기본값)"),
+                          U("그리드의 줄높이 변경"), current, 8, 100);
             const double n = core::Val(typed);
             if (typed.isEmpty() || n == current) return;
             if (n != 0) {
@@ -234,9 +236,9 @@ void ShowGridPopupMenu(QWidget* frm, fpSpread* spread, const QString& iniSuffix)
         }
         case 2: {
             const int current = static_cast<int>(spread->FontSize(1, 1));
-            const QString typed = AskNumber(
-                QString::fromUtf8("변경할 글자의 크기를 입력하세요.(입력범위: 8~20, 0:기본값)"),
-                QString::fromUtf8("그리드내 글자크기 변경"), current, 8, 20);
+            const QString typed =
+                AskNumber(U("변경할 글자의 크기를 입력하세요.(입력범위: 8~20, 0:기본값)"),
+                          U("그리드내 글자크기 변경"), current, 8, 20);
             const double n = core::Val(typed);
             if (typed.isEmpty() || n == current) return;
             if (n != 0) {
@@ -249,16 +251,16 @@ void ShowGridPopupMenu(QWidget* frm, fpSpread* spread, const QString& iniSuffix)
             return;
         }
         case 3:
-            if (core::MyYesNo(QString::fromUtf8("해당폼의 폼의 위치 및 크기, 그리드의 각 칸의 넓이"
-                                                "\r\n\r\n, 줄높이, 글자크기등이 모두 초기화 "
-                                                "됩니다.\r\n\r\n초기화 하시겠습니까?"),
+            if (core::MyYesNo(U("해당폼의 폼의 위치 및 크기, 그리드의 각 칸의 넓이"
+                                "\r\n\r\n, 줄높이, 글자크기등이 모두 초기화 "
+                                "됩니다.\r\n\r\n초기화 하시겠습니까?"),
                               QString(), true) == platform::vbNo)
                 return;
             DelFormIni(frm->objectName() + iniSuffix);
             ApplyGridDefSize(spread);
             core::MyMsg(
-                QString::fromUtf8("초기화를 완료하였습니다.\r\n\r\n현재창을 닫고 다시 열어 "
-                                  "주셔야 초기화된 형태가 제대로 보여집니다."));
+                U("초기화를 완료하였습니다.\r\n\r\n현재창을 닫고 다시 열어 "
+                  "주셔야 초기화된 형태가 제대로 보여집니다."));
             return;
         default:
             return;

@@ -349,7 +349,9 @@ bool FrmSlip_sale::SaveData(bool bSilent) {
     SyncToStore();
     const bool ok = store_->SaveData(bSilent);
     SyncFromStore();
-    if (ok && store_->LinesReloaded()) {
+    // Shown as stored, after a save that met lines of another workstation or
+    // stopped at one changed there.
+    if (store_->LinesReloaded()) {
         CalcTotal();
         spList->SetActiveCell(colPName, spList->MaxRows());
     }

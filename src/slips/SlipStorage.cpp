@@ -26,9 +26,15 @@ QString IntText(long long v) { return core::SqlNumber(static_cast<qint64>(v)); }
 
 long long WholeOf(double v) { return std::isfinite(v) ? std::llround(v) : 0; }
 
-// Errors of the client library itself (lost or broken connection): the
-// statement may or may not have reached the server.
-bool OutcomeUnknown(int errNo) { return errNo >= 2000 && errNo < 3000; }
+// Errors after which the statement may or may not have been applied: those of
+// the client library itself (lost or broken connection), and the server's for
+// a connection killed or shut down while the statement ran (it may have been
+// committed just before the kill was noticed).
+bool OutcomeUnknown(int errNo) {
+    constexpr int kServerShutdown = 1053, kQueryInterrupted = 1317, kConnectionKilled = 1927;
+    return (errNo >= 2000 && errNo < 3000) || errNo == kServerShutdown ||
+           errNo == kQueryInterrupted || errNo == kConnectionKilled;
+}
 
 // Renumberings of one new line before its save gives up: each one follows a
 // line another workstation stored under the number just tried.
@@ -76,13 +82,22 @@ void SlipStorage::Clear() {
     for (QString& b : bigo) b.clear();
     bSlipChanged = false;
     lostSeq_ = 0;
+    ForgetLines();
+}
+
+// Nothing is known any more of the lines the window had: before another slip,
+// or when the grid is filled anew from the database.
+void SlipStorage::ForgetLines() {
     lostLines_.clear();
     lostRowIdx2_.clear();
+    known_.clear();
+    removed_.clear();
 }
 
 bool SlipStorage::SaveData(bool bSilent) {
     linesReloaded_ = false;
     renumbered_ = false;
+    changedElsewhere_ = false;
     const int rows = grid_->MaxRows();
     if (!bSlipChanged) {
         if (rows > 1 && !bSilent) core::MyMsg(U("수정된 내용이 없습니다."), U("저장"));
@@ -103,14 +118,13 @@ bool SlipStorage::SaveData(bool bSilent) {
             sDeletedIdx2.clear();
             return true;
         }
-        const long long idx1 = lblCode.toLongLong();
         for (const QString& part : sDeletedIdx2.split(';', Qt::SkipEmptyParts)) {
             bool ok = false;
-            const long long idx2 = part.toLongLong(&ok);
+            const long idx2 = part.toLong(&ok);
             if (!ok) continue;
-            const int r = Exec("DELETE FROM " + tableD_ + " WHERE idx1 = " + IntText(idx1) +
-                               " AND idx2 = " + IntText(idx2));
-            if (r < 0) {
+            const LineWrite r = DeleteLine(idx2);
+            if (r == LineWrite::ChangedElsewhere) return StopChangedElsewhere();
+            if (r == LineWrite::Failed) {
                 core::MyWarning(U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:2)"), "");
                 return false;
             }
@@ -123,7 +137,7 @@ bool SlipStorage::SaveData(bool bSilent) {
         if (shell::GetSpreadText(grid_, colDirty, row) == QLatin1String("1")) {
             if (!SaveDataSub_D(row)) {
                 if (progressEnd) progressEnd();
-                return false;
+                return changedElsewhere_ ? StopChangedElsewhere() : false;
             }
         }
         if (progressValue) progressValue(row);
@@ -131,17 +145,62 @@ bool SlipStorage::SaveData(bool bSilent) {
     if (progressEnd) progressEnd();
     bSlipChanged = false;
     sDeletedIdx2.clear();
-    if (renumbered_) {
-        // Another workstation's lines stand between ours: show the slip as stored.
-        {
-            const platform::ReDrawOff quiet(grid_);
-            grid_->SetMaxRows(0);
-            LoadLines();
-            AddRow(grid_);
-        }
-        linesReloaded_ = true;
-    }
+    removed_.clear();
+    // Another workstation's lines stand between ours: show the slip as stored.
+    if (renumbered_) ReloadLines();
     return true;
+}
+
+// A line this window was to change or remove no longer holds what the window
+// had: another workstation changed or removed it, or a new line of its own
+// took the number. Nothing more is written; the grid shows the slip as stored,
+// so the user sees what is there before changing it again. What this save had
+// not written yet is gone from the screen, and the message says so.
+bool SlipStorage::StopChangedElsewhere() {
+    ReloadLines();
+    sDeletedIdx2.clear();
+    core::MyWarning(U("다른 작업장에서 수정되거나 삭제된 품목이 있어 저장된 전표를 다시 "
+                      "표시합니다.\r\n저장되지 않은 내용은 다시 입력해 주세요."),
+                    "");
+    return false;
+}
+
+void SlipStorage::ReloadLines() {
+    {
+        const platform::ReDrawOff quiet(grid_);
+        grid_->SetMaxRows(0);
+        LoadLines();
+        AddRow(grid_);
+    }
+    linesReloaded_ = true;
+}
+
+// Deletes a removed line, but only as this window knows it: a line whose
+// insert's outcome is unknown by its number and what that insert wrote (gone or
+// never stored is all the same), a saved line by the values it was loaded with
+// or last written with. A saved line that is still there under its number but
+// holds something else is another workstation's.
+SlipStorage::LineWrite SlipStorage::DeleteLine(long idx2) {
+    if (removed_.contains(idx2)) return LineWrite::Done;
+    const long long idx1 = lblCode.toLongLong();
+    const QString key = LineKey(idx1, idx2);
+    const auto lost = lostLines_.constFind(key);
+    const bool maybeStored = lost != lostLines_.cend();
+    const QString was = maybeStored ? "(" + lost->join(" OR ") + ")" : KnownMatch(idx2);
+    QString sql = "DELETE FROM " + tableD_ + " WHERE idx1 = " + IntText(idx1) +
+                  " AND idx2 = " + IntText(idx2);
+    if (!was.isEmpty()) sql += " AND " + was;
+    const int n = Exec(sql);
+    if (n < 0) return LineWrite::Failed;
+    if (n == 0 && !maybeStored && !was.isEmpty()) {
+        bool exists = false;
+        if (!LineRowExists(idx2, exists)) return LineWrite::Failed;
+        if (exists) return LineWrite::ChangedElsewhere;
+    }
+    lostLines_.remove(key);
+    known_.remove(idx2);
+    removed_.insert(idx2);
+    return LineWrite::Done;
 }
 
 QString SlipStorage::MasterInsertSql(long seq) const {
@@ -232,7 +291,9 @@ bool SlipStorage::SaveDataSub_M() {
     });
 }
 
-QString SlipStorage::DetailValuesUpdate(int row, long idx2, double margin) const {
+// `was`, when not empty, is the condition the stored row must still meet.
+QString SlipStorage::DetailValuesUpdate(int row, long idx2, double margin,
+                                        const QString& was) const {
     QString sql = "UPDATE " + tableD_ + " SET" +
                   " pcode = " + core::SQLQuote(shell::GetSpreadText(grid_, colPCode, row)) +
                   ",pname =" + core::SQLQuote(shell::GetSpreadText(grid_, colPName, row)) +
@@ -244,6 +305,7 @@ QString SlipStorage::DetailValuesUpdate(int row, long idx2, double margin) const
                   ",total = " + core::SqlNumber(CellNum(grid_, colTotal, row));
     if (IsSales()) sql += ", magin = " + core::SqlNumber(margin);
     sql += " WHERE idx1 = " + IntText(lblCode.toLongLong()) + " AND idx2 = " + IntText(idx2);
+    if (!was.isEmpty()) sql += " AND " + was;
     return sql;
 }
 
@@ -265,12 +327,14 @@ QString SlipStorage::DetailInsertSql(int row, long idx2, double margin) const {
     return sql;
 }
 
-// The values an insert of the row writes, as a condition on a stored row. The
-// numbers are the insert's own literals, so the server compares what it stored
-// from them with the same conversion.
+// The values an insert or update of the row writes, as a condition on a stored
+// row. The numbers are the statement's own literals, so the server compares
+// what it stored from them with the same conversion; texts are compared byte
+// for byte (the column's collation ignores case and trailing spaces).
 QString SlipStorage::DetailValuesMatch(int row, double margin) const {
-    QString cond = "pcode = " + core::SQLQuote(shell::GetSpreadText(grid_, colPCode, row)) +
-                   " AND pname = " + core::SQLQuote(shell::GetSpreadText(grid_, colPName, row));
+    QString cond =
+        "BINARY pcode = BINARY " + core::SQLQuote(shell::GetSpreadText(grid_, colPCode, row)) +
+        " AND BINARY pname = BINARY " + core::SQLQuote(shell::GetSpreadText(grid_, colPName, row));
     const std::pair<const char*, int> numbers[] = {
         {"packqnt", colPackQnt}, {"price_bx", colPriceBx}, {"price_ea", colPriceEa},
         {"qnt_bx", colQntBx},    {"qnt_ea", colQntEa},     {"total", colTotal}};
@@ -278,6 +342,32 @@ QString SlipStorage::DetailValuesMatch(int row, double margin) const {
         cond += QString(" AND ") + field + " = " + core::SqlNumber(CellNum(grid_, col, row));
     if (IsSales()) cond += " AND magin = " + core::SqlNumber(margin);
     return cond;
+}
+
+// A line as LoadLines read it, as a condition on the stored row. Texts are
+// compared by the hex of their stored bytes (the recordset trims spaces and
+// the collation ignores case); each number by the exact text the server sent
+// for it, which it reads back as the same double (an empty one was a NULL).
+QString SlipStorage::LoadedLineMatch(const core::RecordsetPtr& rs) const {
+    QStringList cond;
+    for (const char* field : {"pcode", "pname"}) {
+        cond << QString("IFNULL(HEX(%1), '') = ").arg(QLatin1String(field)) +
+                    core::SQLQuote(rs->Value(QString("hex_") + field));
+    }
+    for (const char* field : {"packqnt", "price_bx", "price_ea", "qnt_bx", "qnt_ea", "total"}) {
+        const QString v = rs->Value(field);
+        const QString f = QString::fromLatin1(field);
+        cond << (v.isEmpty() ? f + " IS NULL" : f + " = " + core::SQLQuote(v));
+    }
+    return cond.join(" AND ");
+}
+
+// The condition a saved line meets while it holds what this window knows of
+// it; empty when the window knows nothing of that number.
+QString SlipStorage::KnownMatch(long idx2) const {
+    const auto it = known_.constFind(idx2);
+    if (it == known_.cend() || it->isEmpty()) return QString();
+    return "((" + it->join(") OR (") + "))";
 }
 
 // Inserts a new line under idx2, or under the next free number when another
@@ -292,6 +382,8 @@ bool SlipStorage::InsertLine(int row, long& idx2, double margin) {
         if (Exec(DetailInsertSql(row, idx2, margin), true) >= 1) {
             lostLines_.remove(key);
             lostRowIdx2_.remove(row);
+            known_[idx2] = {DetailValuesMatch(row, margin)};
+            removed_.remove(idx2);
             return true;
         }
         const int err = core::GetDBErrNo();
@@ -311,11 +403,23 @@ bool SlipStorage::InsertLine(int row, long& idx2, double margin) {
                              " AND idx2 = " + IntText(idx2) + " AND (" + lost->join(" OR ") + ")");
             core::CloseRS(rs);
             if (n < 0) return false;
-            lostLines_.remove(key);
             if (n > 0) {
+                // Until this update is known to be done, the row stays one whose
+                // outcome is unknown: it holds what an insert or this wrote.
+                const QString ours = "(" + lost->join(" OR ") + ")";
+                if (Exec(DetailValuesUpdate(row, idx2, margin, ours)) < 0) {
+                    const QString cond = "(" + DetailValuesMatch(row, margin) + ")";
+                    if (OutcomeUnknown(core::GetDBErrNo()) && !lost->contains(cond))
+                        lostLines_[key] << cond;
+                    return false;
+                }
+                lostLines_.remove(key);
                 lostRowIdx2_.remove(row);
-                return Exec(DetailValuesUpdate(row, idx2, margin)) >= 0;
+                known_[idx2] = {DetailValuesMatch(row, margin)};
+                removed_.remove(idx2);
+                return true;
             }
+            lostLines_.remove(key);
         }
         if (renumbered >= kLineRenumberings) return false;
         core::RecordsetPtr rs;
@@ -360,15 +464,39 @@ bool SlipStorage::SaveDataSub_D(int row) {
         });
     }
     if (idx2 != 0) {
-        const int n = Exec(DetailValuesUpdate(row, idx2, margin));
-        bool exists = n > 0;
-        // 0 rows: the same values again, or a line another workstation deleted.
-        if (n < 0 || (n == 0 && !LineRowExists(idx2, exists))) {
+        const QString now = DetailValuesMatch(row, margin);
+        const int n = Exec(DetailValuesUpdate(row, idx2, margin, KnownMatch(idx2)));
+        if (n < 0) {
+            // The row may hold either the old values or these now.
+            if (OutcomeUnknown(core::GetDBErrNo()) && known_.contains(idx2)) known_[idx2] << now;
             core::MyWarning(detailFailed, "");
+            return false;
+        }
+        // 0 rows: the same values again (the server counts changed rows), a
+        // line another workstation deleted, or one that no longer holds what
+        // this window had.
+        bool exists = true;
+        bool same = true;
+        if (n == 0) {
+            core::RecordsetPtr rs;
+            const int found = Open(rs, "SELECT (" + now + ") AS same FROM " + tableD_ +
+                                           " WHERE idx1 = " + IntText(lblCode.toLongLong()) +
+                                           " AND idx2 = " + IntText(idx2));
+            if (found < 0) {
+                core::MyWarning(detailFailed, "");
+                return false;
+            }
+            exists = found > 0;
+            same = exists && rs->Value("same") == QLatin1String("1");
+            core::CloseRS(rs);
+        }
+        if (exists && !same) {
+            changedElsewhere_ = true;
             return false;
         }
         if (!exists) {
             // The change is kept on screen as a new line for the next save.
+            known_.remove(idx2);
             grid_->SetText(colIdx2, row, QString());
             bSlipChanged = true;
             core::MyWarning(U("다른 작업장에서 삭제된 품목입니다.\r\n"
@@ -376,6 +504,7 @@ bool SlipStorage::SaveDataSub_D(int row) {
                             "");
             return false;
         }
+        known_[idx2] = {now};
     } else {
         idx2 = row == 1 ? 1 : static_cast<long>(WholeOf(CellNum(grid_, colIdx2, row - 1))) + 1;
         // After a lost reply the number that insert tried comes first; when it
@@ -420,8 +549,7 @@ void SlipStorage::BecomeNewSlip() {
     saleNo = QStringLiteral("0");
     sDeletedIdx2.clear();
     lostSeq_ = 0;
-    lostLines_.clear();
-    lostRowIdx2_.clear();
+    ForgetLines();
     for (int row = 1; row < grid_->MaxRows(); ++row) {
         grid_->SetText(colIdx2, row, QString());
         grid_->SetText(colDirty, row, QStringLiteral("1"));
@@ -446,8 +574,7 @@ bool SlipStorage::LoadSlip() {
         grid_->SetMaxRows(0);
         for (QString& b : bigo) b.clear();
         lostSeq_ = 0;
-        lostLines_.clear();
-        lostRowIdx2_.clear();
+        ForgetLines();
 
         core::RecordsetPtr rs;
         const int n = Open(rs, "SELECT m.idx, m.prnbigo1, m.prnbigo2, m.prnbigo3 FROM " + tableM_ +
@@ -471,13 +598,15 @@ bool SlipStorage::LoadSlip() {
     return found;
 }
 
-// The stored lines of the slip lblCode into the grid's first rows (no entry row).
+// The stored lines of the slip lblCode into the grid's first rows (no entry row);
+// what each holds is remembered for the next change or removal of it.
 void SlipStorage::LoadLines() {
+    ForgetLines();
     core::RecordsetPtr rs;
     const int lines =
         Open(rs,
              "SELECT d.idx2, d.pcode, d.pname, d.packqnt, d.price_bx, d.price_ea, d.qnt_bx, "
-             "d.qnt_ea, d.total FROM " +
+             "d.qnt_ea, d.total, HEX(d.pcode) AS hex_pcode, HEX(d.pname) AS hex_pname FROM " +
                  tableD_ + " AS d WHERE d.idx1 = " + lblCode + " ORDER BY idx2");
     if (lines > 0) {
         grid_->SetMaxRows(lines);
@@ -493,6 +622,8 @@ void SlipStorage::LoadLines() {
             if (core::Val(rs->Value("qnt_ea")) != 0)
                 grid_->SetText(colQntEa, row, rs->Value("qnt_ea"));
             grid_->SetText(colIdx2, row, rs->Value("idx2"));
+            known_[static_cast<long>(WholeOf(core::Val(rs->Value("idx2"))))] = {
+                LoadedLineMatch(rs)};
         }
     }
     core::CloseRS(rs);
@@ -519,7 +650,15 @@ int SlipStorage::DeleteSlipMaster() {
 
 void SlipStorage::RemoveLine(int row) {
     const QString idx2 = shell::GetSpreadText(grid_, colIdx2, row);
-    if (!idx2.isEmpty()) sDeletedIdx2 += ";" + IntText(WholeOf(core::Val(idx2)));
+    if (!idx2.isEmpty()) {
+        sDeletedIdx2 += ";" + IntText(WholeOf(core::Val(idx2)));
+    } else if (const auto tried = lostRowIdx2_.constFind(row);
+               tried != lostRowIdx2_.cend() &&
+               lostLines_.contains(LineKey(lblCode.toLongLong(), tried.value()))) {
+        // Its insert may have been stored: the save deletes it by that number
+        // and what the insert wrote.
+        sDeletedIdx2 += ";" + IntText(tried.value());
+    }
     grid_->DeleteRows(row, 1);
     QHash<int, long> shifted;
     for (auto it = lostRowIdx2_.cbegin(); it != lostRowIdx2_.cend(); ++it)

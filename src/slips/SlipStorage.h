@@ -17,10 +17,18 @@
 // slip another workstation deleted is not written at all: the save stops
 // before any line, and the slip becomes a new one for the next save.
 //
+// A saved line is changed or removed only while it still holds what this
+// window loaded or last wrote: the values are part of the statement's
+// condition, so a stale edit can neither overwrite another workstation's
+// change nor hit a new line that took the same number. When the stored line
+// is no longer that, the save stops before any further write and the grid
+// shows the slip as stored.
+//
 // The grid is the slip window's line grid (columns below); the other values
 // the window holds in its boxes are plain members here, copied in and out by the
 // window around each call.
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -104,14 +112,21 @@ class SlipStorage {
     QString Value(const QString& sql);
     QString MasterInsertSql(long seq) const;
     bool AdoptLostMasterInsert();
-    QString DetailValuesUpdate(int row, long idx2, double margin) const;
+    QString DetailValuesUpdate(int row, long idx2, double margin, const QString& was) const;
     QString DetailInsertSql(int row, long idx2, double margin) const;
     QString DetailValuesMatch(int row, double margin) const;
+    QString LoadedLineMatch(const core::RecordsetPtr& rs) const;
+    QString KnownMatch(long idx2) const;
     bool InsertLine(int row, long& idx2, double margin);
+    enum class LineWrite { Done, Failed, ChangedElsewhere };
+    LineWrite DeleteLine(long idx2);
     bool LineRowExists(long idx2, bool& exists);
     bool MasterRowExists(bool& exists);
+    bool StopChangedElsewhere();
+    void ForgetLines();
     void BecomeNewSlip();
     void LoadLines();
+    void ReloadLines();
 
     platform::fpSpread* grid_;
     int busimode_;
@@ -126,7 +141,15 @@ class SlipStorage {
     // Grid rows whose insert had that outcome: the number it tried, which the
     // next save tries first (it may have been a renumbered one).
     QHash<int, long> lostRowIdx2_;
+    // What each saved line of the slip holds as far as this window knows, by
+    // idx2: conditions a stored row meets while nobody else changed it (more
+    // than one after a write whose reply was lost: the old values or the new).
+    QHash<long, QStringList> known_;
+    // Lines this save already deleted: a second attempt leaves their numbers
+    // alone (another workstation may have taken one since).
+    QSet<long> removed_;
     bool renumbered_ = false;
+    bool changedElsewhere_ = false;
     bool linesReloaded_ = false;
 };
 

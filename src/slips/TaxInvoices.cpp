@@ -5,11 +5,14 @@
 
 #include "core/NumberRules.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "core/muVBFunc.h"
+
+using core::U;
 
 namespace slips {
 
-QString TaxItemName() { return QStringLiteral("식잡외"); }
+QString TaxItemName() { return U("식잡외"); }
 
 TaxSplit SplitTaxTotal(double total, int taxtype) {
     if (taxtype != kTaxTypeTaxable) return {total, 0};

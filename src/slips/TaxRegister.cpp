@@ -15,6 +15,7 @@
 #include "core/NumberRules.h"
 #include "core/Recordset.h"
 #include "core/muMySQL_Func.h"
+#include "core/muString.h"
 #include "platform/Panels.h"
 #include "platform/VbControl.h"
 #include "platform/WaitCursor.h"
@@ -22,6 +23,8 @@
 #include "shell/Controls.h"
 #include "shell/ReportPanels.h"
 #include "shell/muSpread60.h"
+
+using core::U;
 
 namespace slips {
 
@@ -75,8 +78,8 @@ void TaxRegister::BuildPanels() {
 }
 
 void TaxRegister::WireFrame() {
-    cmbVat->addItem(QStringLiteral("1-과세"));
-    cmbVat->addItem(QStringLiteral("2-면세"));
+    cmbVat->addItem(U("1-과세"));
+    cmbVat->addItem(U("2-면세"));
     cmbVat->setCurrentIndex(-1);
     // Enter in the date box queries instead of moving on.
     hdDeal->setAutoTab(false);
@@ -224,7 +227,7 @@ bool TaxRegister::SaveTaxRow(int row) {
                 spList->SetText(c, row, QString());
         }
     }
-    if (!ok) core::MyMsg(QStringLiteral("데이터 저장 중 오류가 발생했습니다."), QString());
+    if (!ok) core::MyMsg(U("데이터 저장 중 오류가 발생했습니다."), QString());
     return ok;
 }
 

@@ -32,9 +32,8 @@ class ChkDBpatchTest : public DbTest {
                      ")");
     }
     QString Ver() { return GetSQLValue("SELECT ver FROM dbversion WHERE dbid = 'main'"); }
-    QString Opt(const char16_t* name) {
-        return GetSQLValue("SELECT optvalue FROM options WHERE optname = '" +
-                           QString::fromUtf16(name) + "'");
+    QString Opt(const char* name) {
+        return GetSQLValue("SELECT optvalue FROM options WHERE optname = '" + U(name) + "'");
     }
 };
 

@@ -609,6 +609,41 @@ TEST_F(SlipWindowShared, AChangedLineDeletedElsewhereIsNotReportedAsSaved) {
         QList<QStringList>({{"1", "P00001", "1"}, {"2", "P00002", "3"}, {"3", "P00003", "1"}}));
 }
 
+TEST_F(SlipWindowShared, ALineChangedElsewhereStopsTheSaveAndTheSlipIsShownAsStored) {
+    // The other workstation gave 초코파이 five boxes since this window loaded it.
+    db->Exec("UPDATE sale_d SET qnt_bx = 5, total = 130000 WHERE idx1 = 40 AND idx2 = 2");
+    w->spList->SetActiveCell(slips::colQntBx, 2);
+    Press(Focus(), Qt::Key_F5);  // editing 초코파이's boxes
+    QApplication::processEvents();
+    QTest::keyClicks(Focus(), "3");
+    const QString told =
+        U("다른 작업장에서 수정되거나 삭제된 품목이 있어 저장된 전표를 다시 표시합니다.\r\n"
+          "저장되지 않은 내용은 다시 입력해 주세요.");
+    seams.ExpectBox(told);
+    Press(Focus(), Qt::Key_F1);
+    EXPECT_EQ(seams.lastMsg(), told);
+    EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_bx FROM sale_d ORDER BY idx2"),
+              QList<QStringList>({{"1", "P00001", "1"}, {"2", "P00002", "5"}}));
+    // On screen as stored, totals included; the unsaved 라면 is gone, as told.
+    ASSERT_EQ(w->spList->MaxRows(), 3);
+    EXPECT_EQ(Cell(w, slips::colQntBx, 2), "5");
+    EXPECT_EQ(Cell(w, slips::colPCode, 3), "");
+    EXPECT_EQ(w->lblTot[0]->text(), "141,000");  // 11000 + 130000
+    EXPECT_EQ(w->htSaleNo->Text(), "1");
+    EXPECT_TRUE(w->htBarCode->Enabled());
+
+    // Changed again on what is shown now, the line saves.
+    w->htBarCode->txtBox()->setFocus();
+    w->spList->SetActiveCell(slips::colQntBx, 2);
+    Press(Focus(), Qt::Key_F5);  // from the barcode box into the grid
+    QApplication::processEvents();
+    QTest::keyClicks(Focus(), "6");
+    seams.shown.clear();
+    Press(Focus(), Qt::Key_F1);
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    EXPECT_EQ(db->Value("SELECT qnt_bx FROM sale_d WHERE idx2 = 2"), "6");
+}
+
 TEST_F(SlipWindow, BoxesHoldWhatTheirColumnsHold) {
     auto length = [&](const char* table, const QString& column) {
         return db

@@ -85,19 +85,34 @@ class SlipFaultTest : public SlipDbTest {
         }
         return out;
     }
-    // The slip of the workstation programs: saved here with three lines, then
-    // loaded again and given a new line, as a user has it on screen.
-    SlipStorage& SlipOnScreen(int kind) {
+    // The slip of the workstation programs: saved here with three lines and
+    // loaded again, as a user has it on screen.
+    SlipStorage& LoadedThreeLines(int kind) {
         SlipStorage& s = Store(kind, kind == slips::busiSales ? "C00001" : "S00001");
         FillThreeLines();
         EXPECT_TRUE(s.SaveData(false));
         EXPECT_EQ(s.saleNo, "1");
         EXPECT_TRUE(s.LoadSlip());
         slips::AddRow(grid.get());
+        statements.clear();
+        return s;
+    }
+    // The same with a new line to save.
+    SlipStorage& SlipOnScreen(int kind) {
+        SlipStorage& s = LoadedThreeLines(kind);
         AddLine("P00003", U("라면"), 40, 32000, 800, 0, 5);
         statements.clear();
         return s;
     }
+    void ChangeCell(int col, int row, double value) {
+        grid->SetValue(col, row, value);
+        grid->SetText(slips::colDirty, row, "1");
+        store->bSlipChanged = true;
+    }
+    QString Cell(int col, int row) const { return shell::GetSpreadText(grid.get(), col, row); }
+    const QString changedElsewhere_ =
+        U("다른 작업장에서 수정되거나 삭제된 품목이 있어 저장된 전표를 다시 표시합니다.\r\n"
+          "저장되지 않은 내용은 다시 입력해 주세요.");
 };
 
 TEST_F(SlipFaultTest, KilledConnectionBeforeAnyStatementNeverLeavesASilentPartialSlip) {
@@ -208,11 +223,14 @@ TEST_F(SlipFaultTest, ALineInsertWhoseReplyWasLostIsFinishedByTheReSaveNotDouble
 // A second workstation: opens slip 1 of 2026-12-14 (sales of C00001, or
 // purchases of S00001 with SALVENOR_SLIP_KIND=0), prints "loaded", waits for a
 // line on its input, and then either deletes it
-// (SALVENOR_SLIP_EDIT=delete; prints "deleted" or "failed") or adds lines
+// (SALVENOR_SLIP_EDIT=delete; prints "deleted" or "failed"), adds lines
 // (add:<tag>:<count>): one line per save, quantity tag * 1000 + n, printing
 // "saved" or "failed" per save, then saves what is still pending and prints
-// "done" or "pending". Anything else ends it with a message on stderr and
-// status 2.
+// "done" or "pending"), or runs steps separated by commas, as a user at the
+// window: remove:<row> removes a line, new:<qnt> puts a 새우깡 line of that
+// many pieces on the entry row, qty:<row>:<n> changes a line's pieces, save
+// saves and prints "saved" or "failed". Anything else ends it with a message
+// on stderr and status 2.
 SALVENOR_TEST_HELPER(EditSlipOne) {
     auto stop = [](const char* why) {
         fprintf(stderr, "EditSlipOne: %s\n", why);
@@ -244,6 +262,32 @@ SALVENOR_TEST_HELPER(EditSlipOne) {
     if (!fgets(go, sizeof go, stdin)) return stop("no go");
     if (edit == "delete") {
         printf(s.DeleteSlipMaster() == 1 ? "deleted\n" : "failed\n");
+    } else if (!edit.startsWith("add:")) {
+        slips::AddRow(&grid);
+        for (const QString& step : edit.split(',')) {
+            const QStringList a = step.split(':');
+            if (a[0] == "remove" && a.size() == 2) {
+                s.RemoveLine(a[1].toInt());
+            } else if (a[0] == "new" && a.size() == 2) {
+                const int row = grid.MaxRows();
+                grid.SetText(slips::colPCode, row, "P00001");
+                grid.SetText(slips::colPName, row, U("새우깡"));
+                grid.SetValue(slips::colPackQnt, row, 20);
+                grid.SetValue(slips::colPriceEa, row, 1000);
+                grid.SetValue(slips::colQntEa, row, a[1].toInt());
+                grid.SetText(slips::colDirty, row, "1");
+                slips::AddRow(&grid);
+                s.bSlipChanged = true;
+            } else if (a[0] == "qty" && a.size() == 3) {
+                grid.SetValue(slips::colQntEa, a[1].toInt(), a[2].toInt());
+                grid.SetText(slips::colDirty, a[1].toInt(), "1");
+                s.bSlipChanged = true;
+            } else if (step == "save") {
+                printf(s.SaveData(true) ? "saved\n" : "failed\n");
+            } else {
+                return stop("unknown step");
+            }
+        }
     } else {
         const QStringList part = edit.split(':');
         if (part.size() != 3) return stop("edit is not add:<tag>:<count>");
@@ -362,6 +406,204 @@ TEST_F(SlipFaultTest, SavingASlipAnotherWorkstationDeletedWritesNothingAndSavesI
                                       {"3", "P00003", "4"},
                                       {"4", "P00003", "5"}}));
     }
+}
+
+// The other workstation removed line 3 and added a product, which took number 3
+// again. This one still shows its own line 3, and changes or removes it: the
+// save stops at that line, writes nothing more, and shows the slip as stored.
+TEST_F(SlipFaultTest, AStaleChangeOrRemovalLeavesTheLineAnotherWorkstationPutUnderThatNumber) {
+    const struct {
+        int kind;
+        bool remove;
+    } cases[] = {{slips::busiSales, false}, {slips::busiSales, true}, {slips::busiPurchase, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " remove " << c.remove);
+        const QString d = c.kind == slips::busiSales ? "sale_d" : "buy_d";
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+        SlipStorage& s = LoadedThreeLines(c.kind);
+        ASSERT_EQ(RunWorkstations({"remove:3,new:7001,save"}, c.kind),
+                  QList<QList<QByteArray>>({{"saved"}}));
+        ASSERT_EQ(db->Value("SELECT qnt_ea FROM " + d + " WHERE idx2 = 3"), "7001");
+        if (c.remove) {
+            s.RemoveLine(3);
+        } else {
+            ChangeCell(slips::colQntEa, 3, 9);
+        }
+        AddLine("P00002", U("초코파이"), 12, 26000, 2200, 0, 8);  // never written
+        seams.ExpectBox(changedElsewhere_);
+        EXPECT_FALSE(s.SaveData(false));
+        EXPECT_EQ(seams.lastMsg(), changedElsewhere_);
+        EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM " + d + " ORDER BY idx2"),
+                  QList<QStringList>(
+                      {{"1", "P00001", "3"}, {"2", "P00002", "0"}, {"3", "P00001", "7001"}}));
+        // Only the statement that found the line changed wrote (or tried to).
+        const QStringList w = Writes();
+        ASSERT_FALSE(w.isEmpty());
+        EXPECT_TRUE(w.last().startsWith(c.remove ? "DELETE FROM " + d : "UPDATE " + d))
+            << w.last().toStdString();
+        EXPECT_EQ(w.size(), c.remove ? 1 : 2);  // a change comes after the header's update
+        // The grid shows the slip as stored, nothing left to write.
+        EXPECT_TRUE(s.LinesReloaded());
+        ASSERT_EQ(grid->MaxRows(), 4);
+        EXPECT_EQ(Cell(slips::colQntEa, 3), "7001");
+        EXPECT_EQ(Cell(slips::colPCode, 4), "");
+        for (int row = 1; row <= 4; ++row) EXPECT_EQ(Cell(slips::colDirty, row), "") << row;
+        EXPECT_EQ(s.sDeletedIdx2, "");
+    }
+}
+
+// Two workstations change one line: the later save, made on what it loaded
+// before the first, stops instead of undoing the first one's change.
+TEST_F(SlipFaultTest, TheStaleOfTwoChangesOfOneLineStopsAndTheFirstIsKept) {
+    SlipStorage& s = LoadedThreeLines(slips::busiSales);
+    ASSERT_EQ(RunWorkstations({"qty:2:50,save"}), QList<QList<QByteArray>>({{"saved"}}));
+    ChangeCell(slips::colPriceEa, 2, 2500);
+    seams.ExpectBox(changedElsewhere_);
+    EXPECT_FALSE(s.SaveData(false));
+    EXPECT_EQ(db->Rows("SELECT qnt_ea, price_ea FROM sale_d WHERE idx2 = 2"),
+              QList<QStringList>({{"50", "2200"}}));
+    EXPECT_EQ(Cell(slips::colQntEa, 2), "50");
+    EXPECT_EQ(Cell(slips::colPriceEa, 2), "2200");
+
+    // Changed again on what is shown now, it saves; so does saving the same
+    // values once more (the server counts no changed row).
+    ChangeCell(slips::colPriceEa, 2, 2500);
+    seams.shown.clear();
+    ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+    ChangeCell(slips::colPriceEa, 2, 2500);
+    ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    EXPECT_EQ(db->Rows("SELECT qnt_ea, price_ea FROM sale_d WHERE idx2 = 2"),
+              QList<QStringList>({{"50", "2500"}}));
+}
+
+// A line another workstation stored with values that have no short decimal
+// form and a name with trailing spaces: unchanged, it is changed here without
+// a false alarm; a difference the column's collation or a rounded decimal
+// would hide still counts as a change made there.
+TEST_F(SlipFaultTest, ALoadedLineIsComparedExactlyAsItIsStored) {
+    const struct {
+        const char* other;  // what the other workstation does, "" nothing
+        bool stops;
+    } cases[] = {{"", false},
+                 {"pname = 'ab  '", true},
+                 {"pname = 'Ab'", true},
+                 {"price_ea = price_ea * (1 + 4e-16)", true},
+                 {"packqnt = 1e300", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.other);
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+        db->Exec(
+            "INSERT INTO sale_m (idx, dealdate, ccode, seq) VALUES (40, '2026-12-14', 'C00001', "
+            "1)");
+        db->Exec(
+            "INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_ea, qnt_ea, total) "
+            "VALUES (40, 1, 'P00001', 'Ab  ', 1e-300, 1/3e0, 0.1e0 + 0.2e0, 12345678.901234567)");
+        SlipStorage& s = Store(slips::busiSales, "C00001");
+        s.saleNo = "1";
+        ASSERT_TRUE(s.LoadSlip());
+        slips::AddRow(grid.get());
+        if (*c.other) db->Exec(QString("UPDATE sale_d SET ") + c.other);
+        ChangeCell(slips::colQntBx, 1, 4);
+        seams.shown.clear();
+        if (c.stops) seams.ExpectBox(changedElsewhere_);
+        EXPECT_EQ(s.SaveData(false), !c.stops) << seams.lastMsg().toStdString();
+        EXPECT_EQ(db->Value("SELECT qnt_bx FROM sale_d"), c.stops ? "0" : "4");
+        if (!c.stops) {
+            EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        }
+    }
+}
+
+// A line whose insert lost its reply is stored all the same; removed by the
+// user, the next save deletes it, by its number and what that insert wrote, so
+// that another workstation's line under the same number stays.
+TEST_F(SlipFaultTest, ARemovedLineWhoseInsertLostItsReplyIsDeletedOnlyAsItWasWritten) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    core::DBClose();
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
+    ASSERT_TRUE(Connect(false));
+    for (bool otherTookTheNumber : {false, true}) {
+        SCOPED_TRACE(otherTookTheNumber);
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+        SlipStorage& s = Store(slips::busiSales, "C00001");
+        FillThreeLines();
+        ASSERT_TRUE(s.SaveData(false));
+        AddLine("P00001", U("새우깡"), 20, 11000, 1000, 0, 9);
+        proxy.DropReplyTo(",4,'P00001'");
+        seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), then the step's
+        ASSERT_FALSE(s.SaveData(false));
+        ASSERT_EQ(db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 4"), "9");
+        QList<QStringList> stays = {
+            {"1", "P00001", "3"}, {"2", "P00002", "0"}, {"3", "P00003", "4"}};
+        if (otherTookTheNumber) {
+            // Loaded there after the lost reply: that line removed, one of its own added.
+            ASSERT_EQ(RunWorkstations({"remove:4,new:7001,save"}),
+                      QList<QList<QByteArray>>({{"saved"}}));
+            stays << QStringList{"4", "P00001", "7001"};
+        }
+        s.RemoveLine(4);
+        seams.shown.clear();
+        ASSERT_TRUE(s.SaveData(false));
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM sale_d ORDER BY idx2"), stays);
+    }
+    core::DBClose();
+}
+
+// The re-save that takes over a line whose insert lost its reply loses the
+// reply to its own update too: the line is still this save's own, so the next
+// save neither stores it a second time nor, when the user removes it, leaves
+// it behind.
+TEST_F(SlipFaultTest, ALineWhoseInsertAndTakeoverBothLostTheirRepliesIsNeitherDoubledNorLeft) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    core::DBClose();
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
+    ASSERT_TRUE(Connect(false));
+    for (bool remove : {false, true}) {
+        SCOPED_TRACE(remove);
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+        SlipStorage& s = Store(slips::busiSales, "C00001");
+        FillThreeLines();
+        const int dropped = proxy.droppedReplies();
+        proxy.DropReplyTo(",2,'P00002'");
+        seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), then the step's
+        ASSERT_FALSE(s.SaveData(false));
+        proxy.DropReplyTo("UPDATE sale_d");
+        seams.AcceptBoxes(2);
+        ASSERT_FALSE(s.SaveData(false));
+        ASSERT_EQ(proxy.droppedReplies(), dropped + 2);
+        if (remove) s.RemoveLine(2);
+        seams.shown.clear();
+        ASSERT_TRUE(s.SaveData(false));
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        // Removed, its number goes to the unsaved line below it.
+        EXPECT_EQ(db->Rows("SELECT idx2, pcode FROM sale_d ORDER BY idx2"),
+                  remove ? QList<QStringList>({{"1", "P00001"}, {"2", "P00003"}})
+                         : QList<QStringList>({{"1", "P00001"}, {"2", "P00002"}, {"3", "P00003"}}));
+    }
+    core::DBClose();
+}
+
+// A change whose reply was lost may or may not be stored; changed once more
+// and saved, the line is still this window's own, not one changed elsewhere.
+TEST_F(SlipFaultTest, AChangeWhoseReplyWasLostIsChangedAgainWithoutAFalseAlarm) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    core::DBClose();
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
+    ASSERT_TRUE(Connect(false));
+    SlipStorage& s = LoadedThreeLines(slips::busiSales);
+    ChangeCell(slips::colQntEa, 2, 5);
+    proxy.DropReplyTo("UPDATE sale_d");
+    seams.AcceptBoxes(2);
+    ASSERT_FALSE(s.SaveData(false));
+    ASSERT_EQ(db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 2"), "5");  // stored all the same
+    ChangeCell(slips::colQntEa, 2, 6);
+    seams.shown.clear();
+    ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    EXPECT_EQ(db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 2"), "6");
+    core::DBClose();
 }
 
 // One of the programs of the concurrency test: saves 50 slips of one date and

@@ -290,7 +290,12 @@ TEST_F(LoadedSlip, RemovedLastLineIsDeletedBeforeItsNumberIsReused) {
     ASSERT_TRUE(store->SaveData(false));
     const QStringList w = Writes();
     ASSERT_EQ(w.size(), 3);
-    EXPECT_EQ(w[0], "DELETE FROM sale_d WHERE idx1 = " + idx + " AND idx2 = 3");
+    // Only the line as it was loaded: the same number holding anything else
+    // would be another workstation's.
+    EXPECT_TRUE(w[0].startsWith("DELETE FROM sale_d WHERE idx1 = " + idx + " AND idx2 = 3 AND "))
+        << w[0].toStdString();
+    EXPECT_TRUE(w[0].contains("IFNULL(HEX(pcode), '') = '503030303033'")) << w[0].toStdString();
+    EXPECT_TRUE(w[0].contains("qnt_bx = '1'")) << w[0].toStdString();
     EXPECT_TRUE(w[1].startsWith("UPDATE sale_m"));
     EXPECT_TRUE(w[2].startsWith("INSERT INTO sale_d")) << w[2].toStdString();
     EXPECT_TRUE(w[2].contains("VALUES (" + idx + ",3,'P00001'"));

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/Cp949.h"
+#include "platform/TextLiteral.h"
 #include "platform/grid/GridFormula.h"
 
 namespace platform::grid {
@@ -224,7 +225,7 @@ GridStore::GridStore() {
     cols[0].width = 4.0;
     headers.resize(1);
     headers[0].resize(1);
-    intern(QStringLiteral("굴림"));
+    intern(U("굴림"));
     formulas = std::make_unique<FormulaEngine>(*this);
 }
 

@@ -1,0 +1,399 @@
+// Several workstation programs working on one slip at once for a few hundred
+// rounds each, through the fault proxy that loses replies, while their
+// connections are killed now and then. Every line carries who made it in its
+// name and a token, new with every write, in its pieces; at the end every
+// write a program was told was saved is checked against the database.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTest>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "core/muMySQL_Func.h"
+#include "slips/SlipFixture.h"
+#include "support/FaultProxy.h"
+#include "support/HelperPrograms.h"
+
+using namespace slipstest;
+using slips::SlipStorage;
+
+namespace {
+
+int EnvInt(const char* name, int fallback) {
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue(name, &ok);
+    return ok && v > 0 ? v : fallback;
+}
+
+bool Lost(const QString& text) {
+    return text.startsWith("Error 20") || text.contains(U("처리 결과를 알 수 없습니다"));
+}
+
+}  // namespace
+
+// One workstation: each round loads slip 1, adds a line, changes a line's
+// pieces or removes a line (once in a while two of these), and saves. After a
+// save that lost its connection it saves again, or first removes the line it
+// was adding, as a user told "may have been applied" would. It prints one line
+// per action: "<A|E|R> <saved|maybe> <line> <old token|-> <new token|->", and
+// "S" for a failed save that showed nothing.
+SALVENOR_TEST_HELPER(SlipStressWorker) {
+    const QString dbName = qEnvironmentVariable("SALVENOR_STRESS_DB");
+    const int worker = EnvInt("SALVENOR_STRESS_WORKER", 1);
+    const int rounds = EnvInt("SALVENOR_STRESS_ROUNDS", 300);
+    testsupport::DbServer srv;
+    if (dbName.isEmpty() || !testsupport::TestServerAvailable(&srv)) {
+        fprintf(stderr, "SlipStressWorker: no database given\n");
+        return 2;
+    }
+    qputenv("MYSQL_TCP_PORT", qgetenv("SALVENOR_STRESS_PORT"));
+    testsupport::ScriptedSeams seams;
+    seams.AllowUnscripted("a stress worker: the parent audits what it was told");
+    core::gSession().gUserCode = "03";
+    bool connected = false;
+    for (int i = 0; i < 5 && !connected; ++i)
+        connected = core::DBInit(srv.host, srv.user, srv.password, dbName);
+    if (!connected) {
+        fprintf(stderr, "SlipStressWorker: cannot connect\n");
+        return 2;
+    }
+    std::mt19937 rng(static_cast<unsigned>(EnvInt("SALVENOR_STRESS_SEED", 1) * 100 + worker));
+    platform::fpSpread grid;
+    slips::InitSheet(&grid);
+    SlipStorage s(&grid, slips::busiSales);
+    // With SALVENOR_STRESS_TRACE set (a folder), every statement and message
+    // goes to the output too, as "#" lines the parent keeps in that folder.
+    const bool trace = !qEnvironmentVariableIsEmpty("SALVENOR_STRESS_TRACE");
+    if (trace)
+        SlipStorage::StatementObserver() = [](const QString& sql) {
+            printf("# %s\n", qPrintable(sql.left(400).replace('\n', ' ')));
+        };
+    long made = 0;
+    auto token = [&] { return QString::number(worker * 1000000L + ++made); };
+    auto cell = [&](int col, int row) { return shell::GetSpreadText(&grid, col, row); };
+    for (int round = 0; round < rounds; ++round) {
+        s.Clear();
+        s.dealdate = "2026-12-14";
+        s.ccode = "C00001";
+        s.saleNo = "1";
+        if (trace) printf("# round %d\n", round);
+        if (!s.LoadSlip()) continue;
+        slips::AddRow(&grid);
+        struct Act {
+            char kind;
+            QString line, old, now;
+        };
+        QList<Act> acts;
+        QSet<QString> touched;
+        int lines = grid.MaxRows() - 1;
+        const int count = rng() % 4 == 0 ? 2 : 1;
+        for (int k = 0; k < count; ++k) {
+            const unsigned r = rng() % 10;
+            const int row = lines > 0 ? 1 + static_cast<int>(rng() % lines) : 0;
+            const QString line = row > 0 ? cell(slips::colPName, row) : QString();
+            if (r < 4 || row == 0) {
+                const int at = grid.MaxRows();
+                const QString name = QString("w%1-%2").arg(worker).arg(made + 1);
+                const QString t = token();
+                grid.SetText(slips::colPCode, at, "P00001");
+                grid.SetText(slips::colPName, at, name);
+                grid.SetValue(slips::colPackQnt, at, 20);
+                grid.SetValue(slips::colPriceEa, at, 1000);
+                grid.SetText(slips::colQntEa, at, t);
+                grid.SetText(slips::colDirty, at, "1");
+                slips::AddRow(&grid);
+                acts << Act{'A', name, "-", t};
+            } else if (touched.contains(line)) {
+                continue;
+            } else if (r < 7) {
+                const QString t = token();
+                acts << Act{'E', line, cell(slips::colQntEa, row), t};
+                grid.SetText(slips::colQntEa, row, t);
+                grid.SetText(slips::colDirty, row, "1");
+                touched << line;
+            } else if (lines >= 2) {  // the last line of the slip would take the slip with it
+                acts << Act{'R', line, cell(slips::colQntEa, row), "-"};
+                s.RemoveLine(row);
+                --lines;
+                touched << line;
+            }
+        }
+        if (acts.isEmpty()) continue;
+        s.bSlipChanged = true;
+        bool ok = false;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const qsizetype before = seams.shown.size();
+            ok = s.SaveData(true);
+            if (trace) {
+                printf("# save %s\n", ok ? "ok" : "failed");
+                for (qsizetype i = before; i < seams.shown.size(); ++i)
+                    printf("# box %s\n",
+                           qPrintable(seams.shown[i].text.left(200).replace('\r', ' ').replace(
+                               '\n', ' ')));
+            }
+            if (ok) break;
+            if (seams.shown.size() == before) {
+                printf("S\n");
+                break;
+            }
+            bool lost = false, elsewhere = false;
+            for (qsizetype i = before; i < seams.shown.size(); ++i) {
+                lost = lost || Lost(seams.shown[i].text);
+                elsewhere = elsewhere || seams.shown[i].text.contains(U("다른 작업장"));
+            }
+            if (!lost || elsewhere) break;
+            // Told the new line may have been stored, the user takes it out again.
+            if (acts[0].kind == 'A' && rng() % 2 == 0 && grid.MaxRows() > 2) {
+                for (int row = 1; row < grid.MaxRows(); ++row) {
+                    if (cell(slips::colPName, row) == acts[0].line &&
+                        cell(slips::colIdx2, row).isEmpty()) {
+                        s.RemoveLine(row);
+                        acts << Act{'R', acts[0].line, acts[0].now, "-"};
+                        break;
+                    }
+                }
+            }
+        }
+        for (const Act& a : acts)
+            printf("%c %s %s %s %s\n", a.kind, ok ? "saved" : "maybe", qPrintable(a.line),
+                   qPrintable(a.old.isEmpty() ? "-" : a.old), qPrintable(a.now));
+        fflush(stdout);
+    }
+    core::DBClose();
+    return 0;
+}
+
+namespace {
+
+class SlipStress : public SlipDbTest {};
+
+TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
+    const int procs = EnvInt("SALVENOR_STRESS_PROCS", 6);
+    const int rounds = EnvInt("SALVENOR_STRESS_ROUNDS", 300);
+    const int seed = EnvInt("SALVENOR_STRESS_SEED", QRandomGenerator::global()->bounded(1, 99999));
+    RecordProperty("seed", seed);
+    std::cout << "stress seed " << seed << " (SALVENOR_STRESS_SEED replays it)\n";
+
+    // Slip 1 with four lines, as the workers will find it.
+    db->Exec(
+        "INSERT INTO sale_m (idx, dealdate, ccode, seq) VALUES (40, '2026-12-14', 'C00001', 1)");
+    db->Exec(
+        "INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_ea, qnt_ea) VALUES "
+        "(40, 1, 'P00001', 'seed-1', 20, 1000, 1), (40, 2, 'P00001', 'seed-2', 20, 1000, 2),"
+        "(40, 3, 'P00001', 'seed-3', 20, 1000, 3), (40, 4, 'P00001', 'seed-4', 20, 1000, 4)");
+    core::DBClose();  // the kills below pick among the workers' connections only
+
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int w = 1; w <= procs; ++w) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SALVENOR_STRESS_DB", db->name());
+        env.insert("SALVENOR_STRESS_WORKER", QString::number(w));
+        env.insert("SALVENOR_STRESS_ROUNDS", QString::number(rounds));
+        env.insert("SALVENOR_STRESS_SEED", QString::number(seed));
+        env.insert("SALVENOR_STRESS_PORT", QString::number(proxy.port()));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        auto& p = workers.emplace_back(std::make_unique<QProcess>());
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(),
+                 testsupport::HelperArgs("SlipStressWorker"));
+    }
+
+    // While they work: one reply lost at a time, in turn after a line's insert,
+    // update or delete and the header's update, and a connection killed after
+    // every 25 actions reported.
+    const QByteArray markers[] = {"INSERT INTO sale_d", "UPDATE sale_d", "DELETE FROM sale_d",
+                                  "UPDATE sale_m"};
+    int armed = 0, dropsSeen = -1, kills = 0, sinceKill = 0;
+    std::mt19937 rng(static_cast<unsigned>(seed));
+    QList<QByteArray> out(procs);
+    QElapsedTimer clock;
+    clock.start();
+    const bool finished = QTest::qWaitFor(
+        [&] {
+            bool running = false;
+            for (int i = 0; i < procs; ++i) {
+                QProcess& p = *workers[static_cast<size_t>(i)];
+                if (p.state() != QProcess::NotRunning) {
+                    running = true;
+                    p.waitForReadyRead(5);
+                }
+                const QByteArray got = p.readAllStandardOutput();
+                sinceKill += static_cast<int>(got.count('\n'));
+                out[i] += got;
+            }
+            if (proxy.droppedReplies() != dropsSeen) {
+                dropsSeen = proxy.droppedReplies();
+                proxy.DropReplyTo(markers[armed++ % 4]);
+            }
+            if (sinceKill >= 25) {
+                sinceKill = 0;
+                const QList<QStringList> ids =
+                    db->Rows("SELECT id FROM information_schema.PROCESSLIST WHERE db = '" +
+                             db->name() + "' AND id <> CONNECTION_ID()");
+                if (!ids.isEmpty()) {
+                    const QString id = ids[static_cast<int>(rng() % ids.size())].value(0);
+                    if (mysql_query(db->raw(), ("KILL " + id).toLatin1().constData()) == 0) ++kills;
+                }
+            }
+            return !running;
+        },
+        30 * 60 * 1000);
+    ASSERT_TRUE(finished) << "the workers did not finish";
+    for (int i = 0; i < procs; ++i) {
+        QProcess& p = *workers[static_cast<size_t>(i)];
+        out[i] += p.readAllStandardOutput();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        if (const QString dir = qEnvironmentVariable("SALVENOR_STRESS_TRACE"); !dir.isEmpty()) {
+            QFile f(QString("%1/w%2.log").arg(dir).arg(i + 1));
+            if (f.open(QIODevice::WriteOnly)) f.write(out[i]);
+        }
+    }
+
+    // What every program was told, token by token: which line a write was
+    // for, the token it replaced (0 for a new line) and whether it was saved.
+    struct Write {
+        QString line;
+        qint64 parent = 0;
+        bool saved = false;
+    };
+    QHash<qint64, Write> writes;
+    QHash<QString, QList<qint64>> removedAt;  // the token each removal meant to delete
+    QSet<QString> removedSaved;
+    for (int k = 1; k <= 4; ++k) writes.insert(k, {QString("seed-%1").arg(k), 0, true});
+    int silent = 0, actions = 0, savedAdds = 0, savedEdits = 0, savedRemoves = 0, maybe = 0;
+    for (const QByteArray& o : out) {
+        for (const QByteArray& l : o.split('\n')) {
+            if (l.isEmpty()) continue;
+            if (l.startsWith('#')) continue;
+            if (l == "S") {
+                ++silent;
+                continue;
+            }
+            const QList<QByteArray> f = l.split(' ');
+            ASSERT_EQ(f.size(), 5) << l.toStdString();
+            ++actions;
+            const bool saved = f[1] == "saved";
+            if (!saved) ++maybe;
+            const QString line = QString::fromLatin1(f[2]);
+            if (f[0] == "A" || f[0] == "E") {
+                writes.insert(f[4].toLongLong(),
+                              {line, f[0] == "E" ? f[3].toLongLong() : 0, saved});
+                if (saved) ++(f[0] == "A" ? savedAdds : savedEdits);
+            } else {
+                removedAt[line] << f[3].toLongLong();
+                if (saved) {
+                    removedSaved << line;
+                    ++savedRemoves;
+                }
+            }
+        }
+    }
+    // What the programs reported about one line, for a failure message.
+    auto history = [&](const QString& line) {
+        std::string h;
+        for (int i = 0; i < procs; ++i)
+            for (const QByteArray& l : out[i].split('\n'))
+                if (l.split(' ').value(2) == line.toLatin1())
+                    h += "\n  worker " + std::to_string(i + 1) + ": " + l.toStdString();
+        return h;
+    };
+    auto ancestors = [&](qint64 t) {
+        QSet<qint64> chain;
+        while (t != 0 && !chain.contains(t)) {
+            chain << t;
+            t = writes.value(t).parent;
+        }
+        return chain;
+    };
+
+    // The slip as stored: each line at most once, holding a write meant for it,
+    // and every saved write of a line either its present state or one that a
+    // later write or a removal of that same line built on.
+    QHash<QString, qint64> stored;
+    int doubled = 0, overwritten = 0, deletedWrongly = 0, removedButThere = 0;
+    for (const QStringList& r : db->Rows("SELECT pname, qnt_ea FROM sale_d WHERE idx1 = 40")) {
+        if (stored.contains(r[0])) {
+            ++doubled;
+            ADD_FAILURE() << r[0].toStdString() << " is stored twice" << history(r[0]);
+        }
+        stored.insert(r[0], r[1].toLongLong());
+        if (writes.value(r[1].toLongLong()).line != r[0]) {
+            ++overwritten;
+            ADD_FAILURE() << r[0].toStdString() << " holds " << r[1].toStdString()
+                          << ", which was not written for it" << history(r[0]);
+        }
+    }
+    QHash<QString, QList<qint64>> savedOf;
+    for (auto it = writes.cbegin(); it != writes.cend(); ++it)
+        if (it->saved) savedOf[it->line] << it.key();
+    for (auto it = savedOf.cbegin(); it != savedOf.cend(); ++it) {
+        const QString& line = it.key();
+        QSet<qint64> reached;
+        if (stored.contains(line)) {
+            reached = ancestors(stored.value(line));
+            if (removedSaved.contains(line)) {
+                ++removedButThere;
+                ADD_FAILURE() << line.toStdString() << " was removed and saved, but is there"
+                              << history(line);
+            }
+        } else if (!removedAt.contains(line)) {
+            ++deletedWrongly;
+            ADD_FAILURE() << line.toStdString() << " is gone, and nobody removed it"
+                          << history(line);
+            continue;
+        } else {
+            for (qint64 t : removedAt.value(line)) reached |= ancestors(t);
+        }
+        for (qint64 t : it.value()) {
+            if (!reached.contains(t)) {
+                ++overwritten;
+                ADD_FAILURE() << line.toStdString() << ": the saved write " << t
+                              << " was undone by a change or removal that did not know it"
+                              << history(line);
+            }
+        }
+    }
+    EXPECT_EQ(silent, 0) << "failed saves that showed nothing";
+    EXPECT_EQ(doubled, 0);
+    EXPECT_GT(savedAdds, procs * rounds / 10);
+    EXPECT_GT(savedEdits + savedRemoves, procs * rounds / 10);
+
+    const QString figures =
+        QString(
+            "%1 processes x %2 rounds, %3 s: %4 actions (%5 adds, %6 changes, %7 removals "
+            "told saved; %8 not saved), %9 replies lost, %10 connections killed; "
+            "%11 lines stored; overwritten %12, deleted wrongly %13, removed but there %14, "
+            "doubled %15, silent failures %16")
+            .arg(procs)
+            .arg(rounds)
+            .arg(clock.elapsed() / 1000)
+            .arg(actions)
+            .arg(savedAdds)
+            .arg(savedEdits)
+            .arg(savedRemoves)
+            .arg(maybe)
+            .arg(proxy.droppedReplies())
+            .arg(kills)
+            .arg(stored.size())
+            .arg(overwritten)
+            .arg(deletedWrongly)
+            .arg(removedButThere)
+            .arg(doubled)
+            .arg(silent);
+    RecordProperty("figures", figures.toStdString());
+    std::cout << figures.toStdString() << "\n";
+}
+
+}  // namespace
