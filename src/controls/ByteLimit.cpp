@@ -27,6 +27,23 @@ bool ByteLimit::Cut(QLineEdit* box) const {
     return true;
 }
 
+void ByteLimit::LeaveCut(QLineEdit* box) const {
+    if (box->isModified()) TellAndCut(box);
+}
+
+bool ByteLimit::TellTooLong(const QLineEdit* box) const {
+    const int n = core::LenByte(box->text());
+    if (!Set() || n <= max_) return false;
+    const int answer = platform::SysMsgBox(
+        U("입력된 자료가 최대 입력 길이를 초과합니다.\r\n\r\n현재 입력된 길이는 %1 "
+          "이며, 최대입력 길이는 %2 입니다.\r\n(한글은 한 글자당 길이가 "
+          "2입니다.)\r\n\r\n자르지 않고 그대로 저장하시겠습니까?")
+            .arg(n)
+            .arg(max_),
+        platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2, U("입력길이 초과"));
+    return answer != platform::vbYes;
+}
+
 void ByteLimit::TellAndCut(QLineEdit* box) const {
     const QString t = box->text();
     const int n = core::LenByte(t);
@@ -65,7 +82,7 @@ class ByteLimiter : public QObject {
             // A box or menu that takes the window's focus for a moment is not leaving.
             const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
             if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
-                limit_.TellAndCut(box_);
+                limit_.LeaveCut(box_);
         }
         return false;
     }

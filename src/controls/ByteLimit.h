@@ -5,8 +5,13 @@
 // gives any plain line edit the same rule:
 //  * a typed character that would go beyond the limit is refused;
 //  * a paste or an input-method commit that goes beyond it is cut to it;
-//  * a longer text put in by code stays until the user leaves the box, who is
-//    then told ("입력길이 초과") and the text is cut.
+//  * a longer text put in by code (a stored value) stays whole: passing
+//    through the box leaves it as it is; only when the user has changed it
+//    does leaving the box tell ("입력길이 초과") and cut it;
+//  * text handed on from what the user typed elsewhere (EnterText) is told
+//    and cut at once;
+//  * a save of a text still beyond the limit asks whether to store it whole
+//    (TellTooLong); it is never stored cut.
 #include <QString>
 
 class QLineEdit;
@@ -25,8 +30,13 @@ class ByteLimit {
     bool Refuses(const QLineEdit* box, const QString& typed) const;
     // Cuts the box's text to the limit, the cursor at its end; true when it cut.
     bool Cut(QLineEdit* box) const;
-    // Leaving the box: a text beyond the limit is told and cut.
+    // A text beyond the limit is told and cut.
     void TellAndCut(QLineEdit* box) const;
+    // Leaving the box: TellAndCut when the user changed the text, else nothing.
+    void LeaveCut(QLineEdit* box) const;
+    // A save: a text beyond the limit is told and the user asked whether to
+    // store it whole; true when the save is to stop (No).
+    bool TellTooLong(const QLineEdit* box) const;
 
   private:
     long max_;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 
+#include "core/MsgBoxes.h"
 #include "core/NumberRules.h"
 #include "core/muString.h"
 #include "platform/IniFile.h"
@@ -16,6 +17,19 @@ namespace {
 constexpr int kBuffer = 100;
 QString CheckSection() { return QStringLiteral("RecentCheckVal"); }
 QString CountSection() { return QStringLiteral("RecentLimitVal1"); }
+
+// The clause for a count text; a count that cannot stand in it is told and asks for no rows.
+QString LimitClause(const QString& countText) {
+    const std::optional<qint64> n = HCLimit::CountOf(countText);
+    if (!n) {
+        core::MyMsg(U("가져올 자료수(Top)는 0부터 %1까지의 정수로 입력하세요.\r\n\r\n"
+                      "입력된 자료수: [%2]")
+                        .arg(HCLimit::kMaxCount)
+                        .arg(countText));
+        return QStringLiteral(" LIMIT 0, 0");
+    }
+    return QStringLiteral(" LIMIT 0, ") + QString::number(*n);
+}
 }  // namespace
 
 HCLimit::HCLimit(QWidget* parent) : QWidget(parent) {
@@ -48,9 +62,16 @@ int HCLimit::CheckLimit() const { return chk_->isChecked() ? 1 : 0; }
 
 void HCLimit::setCheckLimit(int value) { chk_->setChecked(value != 0); }
 
+std::optional<qint64> HCLimit::CountOf(const QString& text) {
+    const double v = core::Val(text);
+    if (!(v >= 0 && v <= static_cast<double>(kMaxCount)) || v != static_cast<double>(qint64(v)))
+        return std::nullopt;
+    return static_cast<qint64>(v);
+}
+
 QString HCLimit::GetSQL() const {
     if (!chk_->isChecked()) return QString();
-    return QStringLiteral(" LIMIT 0, ") + core::NumText(core::Val(count_->text()));
+    return LimitClause(count_->text());
 }
 
 void HCLimit::CheckChanged() {
@@ -88,7 +109,7 @@ QString HCLimit::StoredSQL(const QString& formName) {
     double n = core::Val(
         platform::ReadIni(file, CountSection(), formName, QStringLiteral("50"), kBuffer).trimmed());
     if (n < 10) n = 10;
-    return QStringLiteral(" LIMIT 0, ") + core::NumText(core::Val(core::NumText(n)));
+    return LimitClause(core::NumText(n));
 }
 
 void HCLimit::WriteProperties(platform::PropertyBag& bag) const {

@@ -4,8 +4,13 @@
 // tick and the count are remembered per window in LimitRec.INI of the program
 // folder (sections "RecentCheckVal" and "RecentLimitVal1", key = the window's
 // name), read when the host loads and rewritten at every click and change.
+//
+// The count goes into the statement only as a whole number from 0 to
+// kMaxCount, written by code; any other count (12.5, -3, 1e30) is named in a
+// box and the clause asks for no rows, so the list comes back empty.
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 #include "platform/VbControl.h"
 
@@ -18,6 +23,9 @@ class HCLimit : public QWidget {
   public:
     explicit HCLimit(QWidget* parent = nullptr);
 
+    static constexpr qint64 kMaxCount = 2147483647;
+
+    // Shows the box on a count it cannot use.
     QString GetSQL() const;
     QString GetSQLTop() const { return QString(); }
     int CheckLimit() const;
@@ -33,6 +41,9 @@ class HCLimit : public QWidget {
     // What GetSQL gives in the bar of window formName right after its
     // ReadProperties, read from the file without making the bar.
     static QString StoredSQL(const QString& formName);
+    // The count a count text gives: the number it starts with (0 when it starts
+    // with none), when that is whole and from 0 to kMaxCount.
+    static std::optional<qint64> CountOf(const QString& text);
 
     static QString IniPath();
 

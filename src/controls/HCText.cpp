@@ -184,6 +184,11 @@ void HCText::setText(const QString& value) {
     }
 }
 
+void HCText::EnterText(const QString& value) {
+    setText(platform::AdmitEntry(value));
+    limit_.TellAndCut(box_);
+}
+
 void HCText::setShowSeparate(bool on) {
     showSeparate_ = on;
     double v = 0;
@@ -377,7 +382,11 @@ void HCText::OnKeyUp(int& kc, int& shift) {
     ByteCut();
 }
 
-void HCText::ByteCut() { limit_.Cut(box_); }
+// Only what the user changed is cut: a stored text longer than the box stays
+// whole through keys that change nothing (arrows, Tab).
+void HCText::ByteCut() {
+    if (box_->isModified()) limit_.Cut(box_);
+}
 
 // ---- change and focus -------------------------------------------------------
 
@@ -456,6 +465,8 @@ void HCText::OnLostFocus() {
 }
 
 void HCText::ApplyLeaveFormat() {
+    // Setting the formatted text below forgets whether the user changed it.
+    const bool changed = box_->isModified();
     QString t = box_->text();
     int end = static_cast<int>(t.size());
     while (end > 0 && t.at(end - 1) == ' ') --end;
@@ -473,7 +484,7 @@ void HCText::ApplyLeaveFormat() {
         else if (acceptType_ == 5)
             box_->setText(core::Format(QString(t).remove('-'), QStringLiteral("000-000-0000")));
     }
-    limit_.TellAndCut(box_);
+    if (changed) limit_.TellAndCut(box_);
 }
 
 // ---- formatting ------------------------------------------------------------

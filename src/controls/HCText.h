@@ -40,6 +40,13 @@ class HCText : public QWidget {
     // A separated number box reads without separators ("1,234" -> "1234").
     QString Text() const;
     void setText(const QString& value);
+    // Puts in text the user typed elsewhere (a word searched for, handed on to
+    // a new record): what the box would take from a paste, a text beyond
+    // MaxLength told and cut at once.
+    void EnterText(const QString& value);
+    // A save: true when the text is beyond MaxLength and the user, asked,
+    // does not store it whole.
+    bool TellTooLong() const { return limit_.TellTooLong(txtBox()); }
     long ConvertCase() const { return convertCase_; }
     void setConvertCase(long v) { convertCase_ = v; }
     long AcceptType() const { return acceptType_; }

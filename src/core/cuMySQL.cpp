@@ -13,6 +13,7 @@
 #include "core/muString.h"
 #include "platform/Cp949.h"
 #include "platform/Seams.h"
+#include "platform/TextEntry.h"
 
 namespace core {
 namespace {
@@ -24,6 +25,8 @@ const int kDuplicateKey = 1062;
 const int kCannotConnect = 2003;
 const int kCannotInitialize = 512;  // no connection record
 const int kNoLocalConnect = 2002;
+// The server's number for a text its character set cannot hold.
+const int kIncorrectString = 1366;
 
 // Text from the library: none gives "", else the code page 949 bytes up to the
 // first zero byte, converted, without blanks at either end.
@@ -73,6 +76,20 @@ QString MaybeAppliedText() {
 // What the user is told when an open transaction went with the connection.
 QString TransactionLostText() {
     return U("서버와의 연결이 끊어져 진행 중이던 작업이 취소되었습니다. 처음부터 다시 하세요.");
+}
+
+// A statement holding characters the connection's code page lacks is never sent:
+// the library would send "?" in their place and store or compare that instead.
+QString UnsentText(const QStringList& lacked) {
+    return platform::NamedChars(lacked) +
+           U("은(는) 데이터베이스에 저장할 수 없는 문자(한글 완성형 코드(CP949)에 없는 "
+             "문자)이므로 이 작업은 실행되지 않았습니다.");
+}
+
+void RefuseUnencodable(const QString& text, const char* source) {
+    const QStringList lacked = platform::Cp949Lacks(text);
+    if (!lacked.isEmpty())
+        throw MySqlError(kIncorrectString, UnsentText(lacked), QString::fromLatin1(source));
 }
 
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
@@ -257,6 +274,7 @@ int cuMySQL::err_no() { return static_cast<int>(mysql_errno(mysql_)); }
 QString cuMySQL::err_description() { return Text(mysql_error(mysql_)); }
 
 QString cuMySQL::escape_string(QString to_, const QString& from_, int from_length) {
+    RefuseUnencodable(from_.left(from_length), "cuMySQL::escape_string");
     const QByteArray from = platform::ToCp949(from_.left(from_length));
     QByteArray out(from.size() * 2 + 1, '\0');
     const unsigned long n = mysql_real_escape_string(mysql_, out.data(), from.constData(),
@@ -509,6 +527,8 @@ RecordsetPtr cuMySQL::query(const QString& SQL, bool bSlientUniqError) {
         SysBox(QString("Error %1 (%2)").arg(number).arg(text));
         return nullptr;
     };
+    if (const QStringList lacked = platform::Cp949Lacks(SQL); !lacked.isEmpty())
+        return fail(kIncorrectString, QStringLiteral("Incorrect string value"), UnsentText(lacked));
 
     if (LostBeforeSend(isWrite)) {
         lost_ = true;
@@ -569,6 +589,7 @@ RecordsetPtr cuMySQL::query(const QString& SQL, bool bSlientUniqError) {
 }
 
 RecordsetPtr cuMySQL::real_query(const QString& query, int Length) {
+    RefuseUnencodable(query, "cuMySQL::real_query");
     const QByteArray sql = platform::ToCp949(query).left(Length);
     affected_ = -1;
     if (mysql_real_query(mysql_, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)

@@ -151,8 +151,8 @@ void FrmCust_save::SetFormMode(int Mode, int custtype, platform::Form* Frm, cons
     if (Mode == rmNew) {
         SetCaption(U("거래처 - 『신규입력』"));
         if (!param.isEmpty()) {
-            htField[cfCompName]->setText(param);
-            htField[cfCompAlias]->setText(core::GetCompAlias(param));
+            htField[cfCompName]->EnterText(param);
+            htField[cfCompAlias]->EnterText(core::GetCompAlias(htField[cfCompName]->Text()));
         }
         // A kind the box has no item for leaves the box as it is.
         if (custtype >= 0 && custtype < cmbField->ListCount()) cmbField->setListIndex(custtype);

@@ -166,7 +166,7 @@ void FrmProd_save::SetFormMode(int Mode, const QString& classcode, platform::For
     SetContract(Mode == rmCopy ? rmNew : Mode, Frm);
     if (Mode == rmNew) {
         SetCaption(U("품목 - 『신규입력』"));
-        if (!param.isEmpty()) htField[pfName]->setText(param);
+        if (!param.isEmpty()) htField[pfName]->EnterText(param);
         if (!classcode.trimmed().isEmpty()) fbCust->FindName(classcode);
     } else if (Mode == rmEdit) {
         SetCaption(U("품목 - 『수정』"));

@@ -301,6 +301,14 @@ void RecordDialog::SaveAsLeft() {
             break;
         }
     }
+    // A stored text longer than its box stays whole until the user changes it;
+    // it is never saved cut, and saved whole only when the user says so.
+    for (controls::HCText* box : fields_) {
+        if (box && box->TellTooLong()) {
+            if (box->isVisible() && box->isEnabled()) box->setFocus();
+            return;
+        }
+    }
     SaveCurrent();
 }
 

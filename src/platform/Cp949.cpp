@@ -119,6 +119,40 @@ QByteArray ToCp949(const QString& text) {
     return out;
 }
 
+QStringList Cp949Lacks(const QString& text) {
+    QStringList lacked;
+    const qsizetype n = text.size();
+    const QChar* p = text.constData();
+    for (qsizetype i = 0; i < n;) {
+        const char16_t u = p[i].unicode();
+        if (u < 0x80) {
+            ++i;
+            continue;
+        }
+        const qsizetype units = CharUnits(p, i, n);
+        if (units == 2 || EncodeTable()[u] == 0) {
+            const QString ch(p + i, units);
+            if (!lacked.contains(ch)) lacked << ch;
+        }
+        i += units;
+    }
+    return lacked;
+}
+
+QString Cp949Only(const QString& text) {
+    QString kept;
+    kept.reserve(text.size());
+    const qsizetype n = text.size();
+    const QChar* p = text.constData();
+    for (qsizetype i = 0; i < n;) {
+        const char16_t u = p[i].unicode();
+        const qsizetype units = u < 0x80 ? 1 : CharUnits(p, i, n);
+        if (u < 0x80 || (units == 1 && EncodeTable()[u] != 0)) kept += p[i];
+        i += units;
+    }
+    return kept;
+}
+
 QString FromCp949(const char* data, size_t len) {
     if (len == 0) return {};
     const auto* s = reinterpret_cast<const unsigned char*>(data);

@@ -3,12 +3,19 @@
 // does the conversion; Qt's "CP949" is IBM's table, not the one we need.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 namespace platform {
 
-// Unicode -> code page 949. A character the code page lacks becomes "?".
+// Unicode -> code page 949. A character the code page lacks becomes "?": text that
+// must arrive as it is (the database's) is checked with Cp949Lacks first.
 QByteArray ToCp949(const QString& text);
+// The characters of `text` that code page 949 lacks, each once, in the order they
+// first stand (a surrogate pair is one character); empty when it holds them all.
+QStringList Cp949Lacks(const QString& text);
+// The characters of `text` that code page 949 holds, in order (Cp949Lacks taken out).
+QString Cp949Only(const QString& text);
 // Code page 949 -> Unicode. Invalid bytes become U+FFFD.
 QString FromCp949(const QByteArray& bytes);
 QString FromCp949(const char* data, size_t len);

@@ -1,11 +1,8 @@
 #include "platform/VbControl.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -461,7 +458,7 @@ QString HostFormName(const QWidget* w) {
 
 // ---- text box ---------------------------------------------------------------
 
-VbLineEdit::VbLineEdit(QWidget* parent) : QLineEdit(parent) {
+VbLineEdit::VbLineEdit(QWidget* parent) : EntryLineEdit(parent) {
     setAcceptDrops(false);
     setDragEnabled(false);
 }
@@ -472,6 +469,17 @@ void VbLineEdit::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QPointer<VbLineEdit> self(this);
+    if (EntryRefuses(e->text())) {
+        // What is left of the key's text goes on as an input method's would.
+        e->accept();
+        const QString admitted = AdmitEntry(e->text());
+        if (!self || admitted.isEmpty()) return;
+        const QString typed =
+            keyPress ? CommitThroughKeyPress(admitted, keyPress, [&self] { return !self.isNull(); })
+                     : admitted;
+        if (self && !typed.isEmpty()) TypeText(typed);
+        return;
+    }
     int keyCode = VbKeyCode(e);
     int shift = VbShiftState(e->modifiers());
     if (keyDown) keyDown(keyCode, shift);
@@ -493,7 +501,7 @@ void VbLineEdit::keyPressEvent(QKeyEvent* e) {
         }
         if (ascii == ascii0) {
             if (e->matches(QKeySequence::Paste)) {
-                PasteText(QApplication::clipboard()->text());
+                Paste();
                 e->accept();
                 return;
             }
@@ -509,7 +517,7 @@ void VbLineEdit::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (e->matches(QKeySequence::Paste)) {
-        PasteText(QApplication::clipboard()->text());
+        Paste();
         e->accept();
         return;
     }
@@ -528,8 +536,10 @@ void VbLineEdit::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void VbLineEdit::inputMethodEvent(QInputMethodEvent* e) {
-    const QString commit = e->commitString();
     QPointer<VbLineEdit> self(this);
+    const QString commit =
+        EntryNeedsCare(e->commitString()) ? AdmitEntry(e->commitString()) : e->commitString();
+    if (!self) return;
     if (!commit.isEmpty() && keyDown) {
         // The key the input method consumed; zeroing it does not stop KeyPress.
         int keyCode = vbKeyProcessKey;
@@ -537,19 +547,20 @@ void VbLineEdit::inputMethodEvent(QInputMethodEvent* e) {
         keyDown(keyCode, shift);
         if (!self) return;
     }
-    if (commit.isEmpty() || !keyPress) {
-        QLineEdit::inputMethodEvent(e);
-        if (!commit.isEmpty() && afterCommit) afterCommit();
-        return;
-    }
     const QString accepted =
-        CommitThroughKeyPress(commit, keyPress, [&self] { return !self.isNull(); });
+        commit.isEmpty() || !keyPress
+            ? commit
+            : CommitThroughKeyPress(commit, keyPress, [&self] { return !self.isNull(); });
     if (!self) return;
-    QInputMethodEvent filtered(e->preeditString(), e->attributes());
-    filtered.setCommitString(accepted, e->replacementStart(), e->replacementLength());
-    if (isReadOnly()) filtered.setCommitString(QString());
-    QLineEdit::inputMethodEvent(&filtered);
-    if (afterCommit) afterCommit();
+    if (accepted == e->commitString()) {
+        QLineEdit::inputMethodEvent(e);
+    } else {
+        QInputMethodEvent filtered(e->preeditString(), e->attributes());
+        filtered.setCommitString(isReadOnly() ? QString() : accepted, e->replacementStart(),
+                                 e->replacementLength());
+        QLineEdit::inputMethodEvent(&filtered);
+    }
+    if (!commit.isEmpty() && afterCommit) afterCommit();
 }
 
 void VbLineEdit::focusInEvent(QFocusEvent* e) {
@@ -592,17 +603,6 @@ void VbLineEdit::mouseReleaseEvent(QMouseEvent* e) {
         return;
     }
     QLineEdit::mouseReleaseEvent(e);
-}
-
-void VbLineEdit::contextMenuEvent(QContextMenuEvent* e) {
-    QPointer<QMenu> menu = createStandardContextMenu();
-    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        disconnect(paste, &QAction::triggered, nullptr, nullptr);
-        connect(paste, &QAction::triggered, this,
-                [this] { PasteText(QApplication::clipboard()->text()); });
-    }
-    menu->exec(e->globalPos());
-    delete menu;
 }
 
 void VbLineEdit::TypeText(const QString& text) {

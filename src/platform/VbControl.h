@@ -21,6 +21,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/TextEntry.h"
+
 class QToolButton;
 
 namespace platform {
@@ -83,7 +85,7 @@ QString VbCharText(int keyAscii);
 
 // Text an input method commits, run through KeyPress character by character:
 // returns what is to be typed (a zeroed character and Enter dropped, a changed
-// one replaced). Characters outside the code page pass as they are. Stops,
+// one replaced). The boxes admit the commit first (TextEntry.h). Stops,
 // returning what was taken so far, when `alive` says the handler's owner went.
 QString CommitThroughKeyPress(const QString& commit, const std::function<void(int&)>& keyPress,
                               const std::function<bool()>& alive = {});
@@ -175,8 +177,9 @@ QString HostFormName(const QWidget* w);
 // Characters committed by an input method go through KeyPress one by one.
 // What the box's focus entry selected stays selected through the mouse click
 // that brought the focus, so typing replaces it; a later click places the
-// caret as usual.
-class VbLineEdit : public QLineEdit {
+// caret as usual. What comes in passes the database's rule (TextEntry.h) before
+// any handler sees it.
+class VbLineEdit : public EntryLineEdit {
     Q_OBJECT
   public:
     explicit VbLineEdit(QWidget* parent = nullptr);
@@ -199,7 +202,6 @@ class VbLineEdit : public QLineEdit {
     void inputMethodEvent(QInputMethodEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -209,7 +211,7 @@ class VbLineEdit : public QLineEdit {
     // Types a character a handler substituted.
     virtual void TypeText(const QString& text);
     // Pastes text (context menu, Ctrl+V).
-    virtual void PasteText(const QString& text);
+    void PasteText(const QString& text) override;
 
   private:
     bool focusedByClick_ = false;  // the focus came with a press not yet delivered

@@ -29,6 +29,7 @@
 #include "platform/Panels.h"
 #include "platform/Seams.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextEntry.h"
 #include "platform/Units.h"
 #include "platform/WaitCursor.h"
 #include "shell/Controls.h"
@@ -167,12 +168,13 @@ frmLogin::frmLogin() : BusinessForm("frmLogin", LoginFrame()) {
     const QString field = "background-color: rgb(238, 255, 238);";
     Controls ui(this);
 
-    txtPass_ = ui.Add<QLineEdit>("txtPass", "", {1500, 1920, 1335, 315});
+    txtPass_ = ui.Add<platform::EntryLineEdit>("txtPass", "", {1500, 1920, 1335, 315});
     txtPass_->setEchoMode(QLineEdit::Password);
     txtPass_->setStyleSheet("QLineEdit { " + field + " }");
 
     cmbUser_ = ui.Add<QComboBox>("cmbUser", "", {1500, 1500, 2070, 315}, {U("굴림"), 9.75, true});
     cmbUser_->setEditable(true);
+    cmbUser_->setLineEdit(new platform::EntryLineEdit(cmbUser_));
     cmbUser_->setInsertPolicy(QComboBox::NoInsert);
     cmbUser_->lineEdit()->setValidator(new UpperCaseValidator(cmbUser_));
     cmbUser_->setStyleSheet("QComboBox { " + field + " }");

@@ -146,8 +146,8 @@ void FrmSlip_sale::BuildControls() {
     shell::Controls bottom(pnlBottom);
     pnlLabel[4] = bottom.Add<platform::SSPanel>("pnlLabel(4)", U("비고(F6)"), {60, 60, 1080, 1200});
     for (int i = 0; i < 3; ++i) {
-        txtBigo[i] = bottom.Add<QLineEdit>(QString("txtBigo(%1)").arg(i), "",
-                                           {1170, 60 + i * 405, 6300, 390}, {U("굴림"), 12});
+        txtBigo[i] = bottom.Add<platform::EntryLineEdit>(
+            QString("txtBigo(%1)").arg(i), "", {1170, 60 + i * 405, 6300, 390}, {U("굴림"), 12});
         controls::LimitBytes(txtBigo[i], kRemarkBytes);
     }
     pnlLabel[5] =

@@ -68,14 +68,29 @@ void CheckCases(const char* host, const std::function<LimitedBox()>& make) {
     }
     {
         SCOPED_TRACE(std::string(host) +
-                     ": a longer text put in by code is told and cut on leaving");
+                     ": a longer text put in by code is left whole by passing through");
         testsupport::ScriptedSeams seams;
         LimitedBox h = make();
         h.limit(4);
         h.box->setFocus();
         h.box->setText(U("가나다"));
+        h.after->setFocus();
+        h.box->setFocus();
+        h.after->setFocus();
         EXPECT_EQ(h.box->text(), U("가나다"));
-        seams.AcceptBoxes(1);  // the length message
+        EXPECT_TRUE(seams.shown.isEmpty());
+    }
+    {
+        SCOPED_TRACE(std::string(host) +
+                     ": a longer text the user changed is told and cut on "
+                     "leaving");
+        testsupport::ScriptedSeams seams;
+        LimitedBox h = make();
+        h.limit(4);
+        h.box->setFocus();
+        h.box->setText(U("가나다"));
+        h.box->setModified(true);  // a change of the user's that no key release followed
+        seams.AcceptBoxes(1);      // the length message
         h.after->setFocus();
         ASSERT_EQ(seams.shown.size(), 1);
         EXPECT_EQ(seams.shown[0].title, U("입력길이 초과"));

@@ -181,20 +181,26 @@ TEST(HCText, ByteLimitWithHangul) {
         EXPECT_EQ(Box(h.ctl)->text(), "가나");
     }
     for (auto [limit, cut] : {std::pair{4, "가나"}, std::pair{3, "가"}, std::pair{5, "가나a"}}) {
-        Host<HCText> h;  // a longer text is cut at the next key release, never mid-syllable
+        // A longer text the user changed is cut at the next key release, never mid-syllable;
+        // one only put in by code stays whole through a key that changes nothing.
+        Host<HCText> h;
         h.ctl->setMaxLength(limit);
         h.ctl->txtBox()->setFocus();
-        Box(h.ctl)->setText(limit == 5 ? "가나ab" : "가나다");
+        Box(h.ctl)->setText(limit == 5 ? "가나abc" : "가나다라");
         QTest::keyClick(Box(h.ctl), Qt::Key_Shift);
+        EXPECT_EQ(Box(h.ctl)->text(), limit == 5 ? "가나abc" : "가나다라") << limit;
+        Box(h.ctl)->end(false);
+        QTest::keyClick(Box(h.ctl), Qt::Key_Backspace);
         EXPECT_EQ(Box(h.ctl)->text(), QString::fromUtf8(cut)) << limit;
         EXPECT_EQ(Box(h.ctl)->cursorPosition(), Box(h.ctl)->text().size());
     }
-    {  // leaving with too long a text: the message, then the cut
+    {  // leaving with too long a text the user changed: the message, then the cut
         Host<HCText> h;
         h.ctl->setMaxLength(4);
         h.ctl->txtBox()->setFocus();
         Box(h.ctl)->setText("가나다");
-        seams.AcceptBoxes(1);  // the length message
+        Box(h.ctl)->setModified(true);  // a change of the user's that no key release followed
+        seams.AcceptBoxes(1);           // the length message
         h.after->setFocus();
         ASSERT_EQ(seams.shown.size(), 1);
         EXPECT_EQ(seams.shown[0].title, "입력길이 초과");

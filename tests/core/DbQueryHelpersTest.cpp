@@ -169,3 +169,26 @@ TEST_F(DbHelpers, ConnectionCountOfAUser) {
     EXPECT_EQ(GetCntProcess("nosuchuser", ""), 0);
     EXPECT_TRUE(seams.shown.isEmpty());
 }
+
+TEST_F(DbHelpers, TextThePageLacksIsNeverSentAsQuestionMarks) {
+    ASSERT_EQ(ExecSQL("INSERT INTO customer (code, compname) VALUES ('000001', 'a?b')"), 1);
+    const QString lacking = QString::fromUtf8("가😀나");
+    seams.AcceptBoxes(3);
+    // A write: refused before it is sent, loudly, and nothing is stored.
+    EXPECT_EQ(ExecSQL("INSERT INTO customer (code, compname) VALUES ('000002', '" +
+                      SQLEsc(lacking) + "')"),
+              -1);
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_EQ(seams.shown[0].text,
+              QString::fromUtf8("Error 1366 (Incorrect string value\r\n\r\n[😀](U+1F600)은(는) "
+                                "데이터베이스에 저장할 수 없는 문자(한글 완성형 코드(CP949)에 "
+                                "없는 문자)이므로 이 작업은 실행되지 않았습니다.)"));
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM customer"), "1");
+    // A comparison: never taken for the stored "?".
+    EXPECT_THROW(GetSQLValue("SELECT code FROM customer WHERE compname = 'a" +
+                             QString::fromUtf8("𠀀") + "b'"),
+                 AppError);
+    EXPECT_EQ(seams.shown.size(), 2);
+    // The library's own escape refuses it too.
+    EXPECT_THROW(DBConn(0)->escape_string(QString(), lacking, 10), AppError);
+}

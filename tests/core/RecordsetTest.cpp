@@ -187,13 +187,21 @@ TEST_F(RecordsetDb, FilterAndFind) {
     CloseRS(rs);
 }
 
-TEST_F(RecordsetDb, HangulBeyondCodePage949BecomesQuestionMark) {
+TEST_F(RecordsetDb, HangulBeyondCodePage949IsNeverStoredAsQuestionMark) {
     // U+A960 (an old Hangul letter) is not in code page 949; U+B625 (똥) is.
     const QString text = QString::fromUtf8("가") + QChar(0xA960) + QString::fromUtf8("똥");
-    ASSERT_EQ(
+    seams.AcceptBoxes(1);  // the statement is refused before it is sent
+    EXPECT_EQ(
         ExecSQL("INSERT INTO customer (code, compname) VALUES ('000001', '" + SQLEsc(text) + "')"),
+        -1);
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.shown[0].text.contains("U+A960"));
+    EXPECT_EQ(GetSQLValue("SELECT COUNT(*) FROM customer"), "0");
+    const QString kept = QString::fromUtf8("가똥");
+    ASSERT_EQ(
+        ExecSQL("INSERT INTO customer (code, compname) VALUES ('000001', '" + SQLEsc(kept) + "')"),
         1);
-    EXPECT_EQ(GetSQLValue("SELECT compname FROM customer"), QString::fromUtf8("가?똥"));
+    EXPECT_EQ(GetSQLValue("SELECT compname FROM customer"), kept);
 }
 
 TEST(Recordset, BuiltByHandKeepsCellsCompact) {

@@ -20,6 +20,7 @@
 #include "masterdata/RecordContract.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
+#include "platform/TextEntry.h"
 
 using masterdata::FrmCust_save;
 using mdtest::U;
@@ -226,10 +227,9 @@ TEST_F(CustSave, DuplicateQuestionsStopOrGoOn) {
 
 TEST_F(CustSave, TextsRoundTripVerbatim) {
     // Quotes, backslashes, LIKE wildcards, Hangul (also an extension syllable),
-    // the euro sign (in code page 949 and the server's euckr), characters code
-    // page 949 lacks ("?" after the round trip), and a NUL that cuts.
+    // the euro sign (in code page 949 and the server's euckr), and a NUL that cuts.
     const QString name = U("O'Neil \\ 100% _x 똠");
-    const QString memo = U("메모 ' \\' %_ €é😀끝");
+    const QString memo = U("메모 ' \\' %_ €끝");
     auto* dlg = Open(1, 1, nullptr, name);
     dlg->htField[2]->setText(U("대표'\\"));
     dlg->htField[12]->setText(QString("B1") + QChar(0) + "tail");
@@ -239,8 +239,7 @@ TEST_F(CustSave, TextsRoundTripVerbatim) {
     ASSERT_TRUE(dlg->SaveCurrent());
     EXPECT_EQ(Row("000001", "compname, compalias, ceoname, addr2, zipcode"),
               QStringList({name, name, U("대표'\\"), "B1", U("가나다 ")}));
-    EXPECT_EQ(db->Value("SELECT bigo FROM customer WHERE code = '000001'"),
-              U("메모 ' \\' %_ €??끝"));
+    EXPECT_EQ(db->Value("SELECT bigo FROM customer WHERE code = '000001'"), memo);
 
     // Loading it again shows the same texts; a second save of the same name asks.
     dlg = Open(2, 0, nullptr, "000001");
@@ -455,6 +454,8 @@ TEST_F(CustSave, HostilePastesInEveryBoxSaveWhatTheBoxesShow) {
     auto* dlg = Open(1, 1, nullptr, QString());
     ShowActive(dlg);
     QApplication::clipboard()->setText(nasty);
+    // Every paste names the character the database cannot hold and takes the rest.
+    seams.AnswerBox(platform::RefusedCharsText({QString(QChar(0x1E9E))}));
     for (int i : boxes) {
         dlg->htField[i]->setFocus();
         QTest::keyClick(dlg->htField[i]->txtBox(), Qt::Key_V, Qt::ControlModifier);
@@ -465,7 +466,8 @@ TEST_F(CustSave, HostilePastesInEveryBoxSaveWhatTheBoxesShow) {
         Row("000001", QStringList(std::begin(columns), std::end(columns)).join(","));
     ASSERT_EQ(row.size(), 14);
     for (int k = 0; k < 14; ++k) {
-        QString shown = dlg->htField[boxes[k]]->Text().replace(QChar(0x1E9E), u'?');
+        QString shown = dlg->htField[boxes[k]]->Text();
+        EXPECT_FALSE(shown.contains(QChar(0x1E9E))) << columns[k];
         if (boxes[k] == 10) shown = core::LeftByte(shown, 7);  // the postal code is stored cut
         EXPECT_EQ(row[k], shown) << columns[k];
     }

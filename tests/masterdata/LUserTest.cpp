@@ -28,6 +28,7 @@
 #include "platform/Panels.h"
 #include "platform/Places.h"
 #include "platform/Seams.h"
+#include "platform/TextEntry.h"
 #include "platform/VbControl.h"
 #include "platform/grid/fpSpread.h"
 #include "printing/cuFpPreview.h"
@@ -158,13 +159,17 @@ TEST_F(LUserTest, HostilePastesInEveryBoxSaveWhatTheBoxesShow) {
     d->show();
     QApplication::setActiveWindow(d);
     QApplication::clipboard()->setText(nasty);
+    // Every paste names the character the database cannot hold and takes the rest.
+    seams.AnswerBox(platform::RefusedCharsText({QString(QChar(0x1E9E))}));
     for (int i : boxes) {
         d->htField[i]->setFocus();
         QTest::keyClick(d->htField[i]->txtBox(), Qt::Key_V, Qt::ControlModifier);
     }
     QStringList shown;
-    for (int i : boxes) shown << d->htField[i]->Text().replace(QChar(0x1E9E), u'?');
+    for (int i : boxes) shown << d->htField[i]->Text();
     EXPECT_FALSE(shown[0].isEmpty());
+    EXPECT_FALSE(shown.join("").contains(QChar(0x1E9E)));
+    seams.shown.clear();
     d->btnSave->click();
     EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
     ASSERT_FALSE(d->IsLoaded());

@@ -147,7 +147,7 @@ class ProdDb : public DbTest {
 };
 
 TEST_F(ProdDb, SavedTextsAndNumbersComeBackExactly) {
-    const QString odd = QString::fromUtf8("O'Re\\il%_ly 똠방각하 ") + QChar(0x00E9);
+    const QString odd = QString::fromUtf8("O'Re\\il%_ly 똠방각하");
     ProdFields f = Fields({{pfCode, "A'\\%_1"},
                            {pfBarcodeBx, "8801'\\"},
                            {pfBarcodeEa, "ab_%"},
@@ -170,8 +170,7 @@ TEST_F(ProdDb, SavedTextsAndNumbersComeBackExactly) {
     EXPECT_EQ(rs->Value("code"), "A'\\%_1");
     EXPECT_EQ(rs->Value("barcode_bx1"), "8801'\\");
     EXPECT_EQ(rs->Value("barcode_ea1"), "ab_%");
-    EXPECT_EQ(rs->Value("name"),
-              QString::fromUtf8("O'Re\\il%_ly 똠방각하 ?"));  // é has no cp949 form
+    EXPECT_EQ(rs->Value("name"), odd);
     EXPECT_EQ(rs->Value("keyword1"), QString::fromUtf8("키'워드\\"));
     EXPECT_EQ(rs->Value("bigo"), QString::fromUtf8("memo ' \\ 끝"));
     EXPECT_EQ(rs->Value("ccode"), "C'\\1");

@@ -342,7 +342,7 @@ TEST_F(SlipStorageTest, QuotesBackslashesNulHangulAndForeignCharactersAreStoredS
     const QString nul = QString("cut") + QChar(0) + "gone";
     s.bigo[0] = "O'Neil \\ ''";
     s.bigo[1] = nul;
-    s.bigo[2] = U("한글 똠방각하 ") + QString::fromUtf8("\xF0\x9F\x98\x80 \xE2\x82\xAC");
+    s.bigo[2] = U("한글 똠방각하 ") + QString::fromUtf8("\xE2\x82\xAC");
     AddLine("P00001", U("따옴표'상품\\"), 20, 11000, 1000, 1, 0);
     AddLine("P'01", nul, 1, 1, 0, 1, 0);
     ASSERT_TRUE(s.SaveData(false));
@@ -350,7 +350,7 @@ TEST_F(SlipStorageTest, QuotesBackslashesNulHangulAndForeignCharactersAreStoredS
     const auto m = db->Rows("SELECT prnbigo1, prnbigo2, prnbigo3 FROM sale_m").value(0);
     EXPECT_EQ(m.value(0), "O'Neil \\ ''");
     EXPECT_EQ(m.value(1), "cut");
-    EXPECT_TRUE(m.value(2).startsWith(U("한글 똠방각하 "))) << m.value(2).toStdString();
+    EXPECT_EQ(m.value(2), s.bigo[2]);
     EXPECT_EQ(db->Rows("SELECT pcode, pname FROM sale_d ORDER BY idx2"),
               QList<QStringList>({{"P00001", U("따옴표'상품\\")}, {"P'01", "cut"}}));
     EXPECT_EQ(s.GetMaxSaleNo("2026-12-14' OR '1'='1", "x"), 0);

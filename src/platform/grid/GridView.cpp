@@ -566,7 +566,7 @@ const CellText* GridDelegate::shapedText(int col, int row, const CellLook& l) co
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                     const QModelIndex& idx) const {
     const int col = idx.column() + 1, row = idx.row() + 1;
-    auto* ed = new QLineEdit(parent);
+    auto* ed = new EntryLineEdit(parent);
     ed->setFrame(false);
     const CellLook l = g_->cellLook(col, row);
     ed->setFont(CellDeviceFont(l.font, kPxPerPt, true));
@@ -614,6 +614,12 @@ void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
 bool GridDelegate::eventFilter(QObject* o, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(o, e);
     auto* ke = static_cast<QKeyEvent*>(e);
+    if (EntryRefuses(ke->text())) {
+        // Text the cell cannot hold: the editor refuses it, no handler sees a key.
+        e->accept();
+        o->event(e);
+        return true;
+    }
     // A handler of the grid's keys may end the edit: the editor then goes (later, never
     // inside its own event) and must not be handed the key any more.
     const QPointer<QObject> editor(o);
@@ -905,7 +911,8 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void GridView::keyPressEvent(QKeyEvent* e) {
-    if (!keyFromEditor) {
+    // Text a cell cannot hold raises no key: the cell's editor refuses it.
+    if (!keyFromEditor && !EntryRefuses(e->text())) {
         int code = VbKeyCode(e);
         const int orig = code;
         emit g_->KeyDown(code, VbShiftState(e->modifiers()));

@@ -1,0 +1,49 @@
+#pragma once
+// What a box whose text goes to the database takes from the user. The database
+// holds code page 949 text: a character the code page lacks would be stored as
+// "?", so it is refused where it comes in, with a box naming it, and the rest
+// of what was typed or pasted is taken. A NUL character would end the text
+// there when it is read back, so it is dropped without a word.
+//
+// Every way in passes the same rule: keys, input-method commits, paste (keys
+// and context menu) and drops. Text set by code is not touched here.
+#include <QLineEdit>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Whether AdmitEntry would take anything out of `text`.
+bool EntryNeedsCare(const QString& text);
+// Whether `text` holds a character that AdmitEntry refuses with a box (a key's
+// text: a control character such as NUL types nothing anyway).
+bool EntryRefuses(const QString& text);
+// `text` without its NUL characters and the characters code page 949 lacks;
+// the latter are named in one box (RefusedCharsText) when there are any.
+QString AdmitEntry(const QString& text);
+// Characters named for the user: "[😀](U+1F600), [Ḱ](U+1E30)".
+QString NamedChars(const QStringList& chars);
+// The box's text and title for refused characters.
+QString RefusedCharsText(const QStringList& chars);
+QString RefusedCharsTitle();
+
+// A single-line box with the rule on every way in. Paste takes the first line
+// of the clipboard.
+class EntryLineEdit : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit EntryLineEdit(QWidget* parent = nullptr);
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+    // Pastes the clipboard's first line, what the rule admits of it, through PasteText.
+    void Paste();
+    // Puts admitted pasted text in (context menu, Ctrl+V, Shift+Insert).
+    virtual void PasteText(const QString& text);
+};
+
+}  // namespace platform
