@@ -63,13 +63,19 @@ wait || true
 failed=()
 for p in "${programs[@]}"; do
   read -r rc secs <"$LOGS/$p.rc" || { rc=99; secs=?; }
-  summary=$(grep -E '^\[  PASSED  \]|tests? ran\.' "$LOGS/$p.log" | tail -2 | tr '\n' ' ')
+  summary=$(grep -E '^\[  PASSED  \]|tests? ran\.' "$LOGS/$p.log" | tail -2 | tr '\n' ' ' || true)
   if [ "$rc" = 0 ]; then
     echo "  ok     $p (${secs}s) $summary"
   else
     failed+=("$p")
     echo "  FAILED $p (exit $rc, ${secs}s)"
-    grep -E -A3 '^\[  FAILED  \]|: Failure$' "$LOGS/$p.log" | head -40 | sed 's/^/         /'
+    # A program that crashed has no failure lines: the last lines of its output
+    # say where it stopped (and grep finding nothing must not end the gate).
+    if grep -q -E '^\[  FAILED  \]|: Failure$' "$LOGS/$p.log"; then
+      grep -E -A3 '^\[  FAILED  \]|: Failure$' "$LOGS/$p.log" | head -40 | sed 's/^/         /' || true
+    else
+      tail -5 "$LOGS/$p.log" | sed 's/^/         /' || true
+    fi
     [ "$rc" = 124 ] && echo "         (stopped after ${SALVENOR_TEST_TIMEOUT:-1800}s)"
     echo "         full output: $LOGS/$p.log"
     echo "         replay: bash scripts/with-testdb.sh $BUILD_DIR/tests/$p --gtest_shuffle --gtest_random_seed=$SEED"

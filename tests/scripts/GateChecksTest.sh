@@ -70,5 +70,17 @@ check layers-upward-and-sideways check-layers.sh 1 \
   "src/core/Rule.h:3: includes slips/Slip.h: core may not include slips (a higher layer)" \
   "src/slips/Slip.cpp:4: includes reports/Report.h: slips and reports never include each other"
 
+# A test program that crashes, leaving no failure lines behind, is named as
+# failed with the last lines it wrote; the programs after it are still reported.
+fresh crash
+mkdir -p "$T/build/tests"
+cp "$SCRIPTS/run-gate.sh" "$T/scripts/"
+printf '#!/usr/bin/env bash\necho "[ RUN      ] Dies.Here"\nkill -SEGV $$\n' >"$T/build/tests/test_a"
+printf '#!/usr/bin/env bash\necho "[  PASSED  ] 1 test."\n' >"$T/build/tests/test_b"
+chmod +x "$T/build/tests/test_a" "$T/build/tests/test_b"
+SALVENOR_TEST_DB_HOST=127.0.0.1 SALVENOR_TEST_DB_PORT=1 SALVENOR_TEST_DB_USER=u \
+  check gate-crashed-program run-gate.sh 1 "FAILED test_a (exit 139" "Dies.Here" \
+  "ok     test_b" "test gate FAILED: test_a"
+
 if [ $failures -gt 0 ]; then echo "$failures case(s) failed"; exit 1; fi
 echo "all cases passed"
