@@ -12,28 +12,19 @@
 #include "controls/HCLimit.h"
 #include "controls/HCText.h"
 #include "controls/ucFindBox.h"
+#include "platform/TextLiteral.h"
 #include "support/ScriptedSeams.h"
+#include "support/TypeText.h"
 
 using namespace controls;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
-void Commit(QLineEdit* w, const QString& text) {
-    QInputMethodEvent e;
-    e.setCommitString(text);
-    QApplication::sendEvent(w, &e);
-}
-
-void CtrlV(QLineEdit* w, const QString& text) {
-    QApplication::clipboard()->setText(text);
-    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
-}
+using platform::U;
 
 template <class T>
 void RefusesEveryWay(const std::function<QLineEdit*(T*)>& inner) {
-    for (auto put : {Commit, CtrlV}) {
+    for (auto put : {testsupport::ImeCommit, testsupport::PasteWithCtrlV}) {
         testsupport::ScriptedSeams seams;
         ctltest::Host<T> host;
         QLineEdit* box = inner(host.ctl);

@@ -20,19 +20,10 @@
 #include "masterdata/RecordContract.h"
 #include "platform/Seams.h"
 #include "platform/grid/fpSpread.h"
+#include "support/TypeText.h"
 
 using namespace masterdata;
 using mdtest::U;
-
-namespace {
-
-void Commit(QWidget* w, const QString& text) {
-    QInputMethodEvent e;
-    e.setCommitString(text);
-    QApplication::sendEvent(w, &e);
-}
-
-}  // namespace
 
 class TextRule : public mdtest::MasterTest {
   protected:
@@ -71,7 +62,7 @@ TEST_F(TextRule, ANameThePageLacksNeverGetsInAsQuestionMarks) {
     seams.ExpectBox(
         U("[𠀀](U+20000)은(는) 저장할 수 없는 문자이므로 입력되지 않았습니다.\r\n"
           "(한글 완성형 코드(CP949)에 없는 문자는 사용할 수 없습니다.)"));
-    Commit(name->txtBox(), U("가𠀀나"));
+    testsupport::ImeCommit(name->txtBox(), U("가𠀀나"));
     EXPECT_EQ(name->Text(), U("가나"));
     ASSERT_TRUE(dlg->SaveCurrent());
     EXPECT_EQ(Count(U("name = '가나'")), 1);
@@ -97,7 +88,7 @@ TEST_F(TextRule, ANulTypedIsDroppedNotEndingTheName) {
     controls::HCText* name = dlg->htField[pfName];
     name->setFocus();
     mdtest::Settle();
-    Commit(name->txtBox(), QString("a") + QChar(0) + "b");
+    testsupport::ImeCommit(name->txtBox(), QString("a") + QChar(0) + "b");
     EXPECT_EQ(name->Text(), "ab");
     ASSERT_TRUE(dlg->SaveCurrent());
     EXPECT_EQ(Count("name = 'ab'"), 1);

@@ -17,17 +17,21 @@
 
 #include "platform/Cp949.h"
 #include "platform/TextEntry.h"
+#include "platform/TextLiteral.h"
 #include "platform/VbControl.h"
 #include "platform/grid/fpSpread.h"
 #include "support/GridInput.h"
 #include "support/ScriptedSeams.h"
+#include "support/TypeText.h"
 
 using platform::EntryLineEdit;
 using platform::fpSpread;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using platform::U;
+using testsupport::ImeCommit;
+using testsupport::PasteWithCtrlV;
 
 // ---- ways in ------------------------------------------------------------------------------
 
@@ -37,18 +41,6 @@ void Keys(QLineEdit* w, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown,
                             QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1),
                             Qt::NoModifier);
-}
-
-// One commit of an input method.
-void Commit(QLineEdit* w, const QString& text) {
-    QInputMethodEvent e;
-    e.setCommitString(text);
-    QApplication::sendEvent(w, &e);
-}
-
-void CtrlV(QLineEdit* w, const QString& text) {
-    QApplication::clipboard()->setText(text);
-    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
 }
 
 void ShiftInsert(QLineEdit* w, const QString& text) {
@@ -93,8 +85,8 @@ struct Way {
 };
 
 const Way kWays[] = {{"keys", Keys, true},
-                     {"commit", Commit, false},
-                     {"ctrl+v", CtrlV, false},
+                     {"commit", ImeCommit, false},
+                     {"ctrl+v", PasteWithCtrlV, false},
                      {"shift+insert", ShiftInsert, false},
                      {"menu paste", MenuPaste, false},
                      {"drop", Drop, false}};
@@ -231,7 +223,7 @@ TEST_F(TextEntry, GridCellEditorRefusesWhatThePageLacksEveryWayIn) {
     ASSERT_NE(ed, nullptr);
     ed->clear();
     seams.AcceptBoxes(1);
-    Commit(ed, U("가😀나"));
+    ImeCommit(ed, U("가😀나"));
     QTest::keyClick(ed, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sp->Text(2, 1) == U("가나"); }));
 }
