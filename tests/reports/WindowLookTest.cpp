@@ -526,7 +526,8 @@ TEST_F(EveryWindow, ChildWindowsCaptionLettersComeBeforeTheMenuBars) {
                 EXPECT_TRUE(
                     QTest::qWaitFor([m] { return QApplication::activePopupWidget() == m; }));
                 m->close();
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // leaves the bar
+                if (QApplication::focusWidget() == main->menuBar)  // the bar keeps the keyboard
+                    QTest::keyClick(main->menuBar, Qt::Key_Escape);
             } else {
                 // The entry asks first (remote support, home page, exit); No leaves it.
                 seams.msgAnswers.enqueue(platform::vbNo);
