@@ -1,12 +1,16 @@
 #include "platform/Forms.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QHash>
 #include <QIcon>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -112,9 +116,13 @@ class FormKeyFilter : public QObject {
   protected:
     bool eventFilter(QObject* obj, QEvent* e) override {
         if (!obj->isWidgetType()) return false;
+        if (e->type() == QEvent::ShortcutOverride)
+            return TakeCaptionKey(static_cast<QWidget*>(obj), static_cast<QKeyEvent*>(e));
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::InputMethod) return false;
         if (seen_.contains(e)) return false;
         auto* w = static_cast<QWidget*>(obj);
+        if (e->type() == QEvent::KeyPress && TakeCaptionKey(w, static_cast<QKeyEvent*>(e)))
+            return true;
         if (e->type() == QEvent::InputMethod) {
             // Text an input method commits (a Hangul syllable) reaches the
             // form as the key the controls see for it. Qt does not hand it on
@@ -142,6 +150,9 @@ class FormKeyFilter : public QObject {
     }
 
   private:
+    // An Alt+letter that a caption of the active child window names (below).
+    static bool TakeCaptionKey(QWidget* w, QKeyEvent* e);
+
     // Enter or the keypad's Enter, alone or with Shift.
     static bool IsEnter(const QKeyEvent* e) {
         if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
@@ -162,6 +173,96 @@ class FormKeyFilter : public QObject {
     // Keys (and commits) being delivered after their form saw them: innermost last.
     QList<const QEvent*> seen_;
 };
+
+// --- access keys of child windows -------------------------------------------
+//
+// A child window lives in the main frame's window, so the frame's menu bar and
+// the child's captions would share one Alt+letter, and the menu bar wins such a
+// tie. While the child is active its own captions come first: the filter takes
+// the letter away from the shortcuts and presses the control itself. Letters
+// the child does not name stay with the menu bar.
+namespace {
+
+// The loaded child window holding w, or nullptr.
+Form* ChildWindowOf(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (auto* f = qobject_cast<Form*>(p); f && f->IsMDIChild())
+            return f->IsLoaded() ? f : nullptr;
+        if (p->isWindow()) break;
+    }
+    return nullptr;
+}
+
+// The controls of w's child window whose captions name the Alt+letter of e,
+// in the window's order: buttons, labels with a buddy, frames; only those
+// the user can reach now.
+QList<QWidget*> CaptionTargets(QWidget* w, const QKeyEvent* e) {
+    if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return {};
+    const int key = e->key();
+    if (!(key >= Qt::Key_A && key <= Qt::Key_Z) && !(key >= Qt::Key_0 && key <= Qt::Key_9))
+        return {};
+    Form* f = ChildWindowOf(w);
+    if (!f) return {};
+    const QKeySequence letter(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
+    QList<QWidget*> out;
+    for (QWidget* c : f->findChildren<QWidget*>()) {
+        if (!c->isVisible() || !c->isEnabled()) continue;
+        QString caption;
+        if (auto* b = qobject_cast<QAbstractButton*>(c))
+            caption = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(c); l && l->buddy())
+            caption = l->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(c))
+            caption = g->title();
+        if (!caption.isEmpty() && QKeySequence::mnemonic(caption) == letter) out << c;
+    }
+    return out;
+}
+
+// Where a caption sends the focus: the button itself, a label's buddy, a
+// frame's first control.
+QWidget* FocusOf(QWidget* c) {
+    if (auto* l = qobject_cast<QLabel*>(c)) return l->buddy();
+    if (qobject_cast<QGroupBox*>(c)) {
+        for (QWidget* in : c->findChildren<QWidget*>())
+            if ((in->focusPolicy() & Qt::TabFocus) && in->isVisible() && in->isEnabled()) return in;
+        return nullptr;
+    }
+    return c;
+}
+
+// As the desktop does it: the one control naming the letter is pressed (a
+// button, a moment later) or focused; several take the focus in turn.
+void PressCaption(const QList<QWidget*>& targets) {
+    QWidget* pick = targets.first();
+    if (targets.size() > 1) {
+        QWidget* focus = QApplication::focusWidget();
+        for (int i = 0; i < targets.size(); ++i) {
+            QWidget* at = FocusOf(targets[i]);
+            if (at && focus && (at == focus || at->isAncestorOf(focus)))
+                pick = targets[(i + 1) % targets.size()];
+        }
+    } else if (auto* b = qobject_cast<QAbstractButton*>(pick)) {
+        b->animateClick();
+        return;
+    }
+    if (QWidget* to = FocusOf(pick)) {
+        to->setFocus(Qt::ShortcutFocusReason);
+        to->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+}
+
+}  // namespace
+
+bool FormKeyFilter::TakeCaptionKey(QWidget* w, QKeyEvent* e) {
+    const QList<QWidget*> targets = CaptionTargets(w, e);
+    if (targets.isEmpty()) return false;
+    // Accepting the override keeps the shortcuts (the menu bar) from the key; its press
+    // comes next.
+    e->accept();
+    if (e->type() == QEvent::KeyPress) PressCaption(targets);
+    return true;
+}
 
 // --- Form -------------------------------------------------------------------
 

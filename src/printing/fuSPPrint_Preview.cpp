@@ -8,6 +8,7 @@
 
 #include "core/muString.h"
 #include "platform/Units.h"
+#include "platform/VbControl.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/print/fpSpreadPreview.h"
 #include "printing/PrintWindows.h"
@@ -138,8 +139,17 @@ fuSPPrint_Preview::fuSPPrint_Preview()
     fpSpreadPreview1 = ui.Add<platform::fpSpreadPreview>(
         QStringLiteral("fpSpreadPreview1"), QString(), {0, kToolbarHeight, 12000, 8505});
     ImageList1 = new ImageList(this);
-    connect(fpSpread1, &fpSpread::Click, this,
-            [this](int col, int row) { ToolbarClick(col, row); });
+    // A toolbar button is pressed by the mouse, by Space and, on this toolbar, by Enter.
+    connect(fpSpread1, &fpSpread::ButtonClicked, this,
+            [this](int col, int row, int) { ToolbarClick(col, row); });
+    connect(fpSpread1, &fpSpread::KeyDown, this, [this](int& keyCode, int shift) {
+        const int col = fpSpread1->ActiveCol(), row = fpSpread1->ActiveRow();
+        if (keyCode != platform::vbKeyReturn || shift != 0 ||
+            fpSpread1->CellType(col, row) != fpSpread::CellTypeButton)
+            return;
+        keyCode = 0;
+        ToolbarClick(col, row);
+    });
     connect(fpSpreadPreview1, &platform::fpSpreadPreview::PageChange, this,
             [this](int) { UpdatePageCount(); });
     fpSpread1->view()->viewport()->installEventFilter(this);

@@ -6,18 +6,22 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "platform/Forms.h"
+#include "platform/TextLiteral.h"
 #include "support/ScriptedSeams.h"
 
 using platform::Form;
+using platform::U;
 
 namespace {
 
@@ -445,6 +449,70 @@ TEST(ControlArrays, IndexNameAndMembers) {
     const QList<QWidget*> all = platform::CtrlArray(&root, "htField");
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(platform::CtrlIndex(all[2]), 2);
+}
+
+// A child window shares its frame's window, and so the Alt+letters of the frame's menu bar:
+// the active child's own captions come first, the menu bar keeps the rest.
+TEST_F(FormsTest, AltLetterOfAChildsCaptionBeatsTheMenuBar) {
+    auto* frame = platform::Load<TestFrame>();
+    auto* bar = new QMenuBar(frame);
+    bar->setNativeMenuBar(false);
+    frame->layout()->setMenuBar(bar);
+    QStringList menu;
+    for (const char* caption : {"&E", "&T", "&N", "&D", "&W"})
+        QObject::connect(bar->addAction(caption), &QAction::triggered,
+                         [&menu, caption] { menu << caption; });
+    frame->show();
+    auto* child = platform::Load<TestChild>();
+    auto* lay = new QVBoxLayout(child);
+    auto* edit = new QPushButton(U("수정 &E"), child);
+    auto* off = new QPushButton("&T", child);
+    off->setEnabled(false);
+    auto* d1 = new QPushButton("&D", child);
+    auto* d2 = new QPushButton("&D", child);
+    auto* label = new QLabel("&N", child);
+    auto* nameBox = new QLineEdit(child);
+    label->setBuddy(nameBox);
+    auto* home = new QLineEdit(child);
+    for (QWidget* w : std::initializer_list<QWidget*>{edit, off, d1, d2, label, nameBox, home})
+        lay->addWidget(w);
+    QStringList clicked;
+    for (QPushButton* b : {edit, d1, d2})
+        QObject::connect(b, &QPushButton::clicked, [&clicked, b] { clicked << b->text(); });
+    child->Show();
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frame; }));
+
+    const struct {
+        const char* what;
+        Qt::Key key;
+        QWidget* from;
+        QStringList clicked;  // the child's buttons clicked
+        QWidget* focus;       // where the focus ends
+        QStringList menu;     // the menu bar's entries triggered
+    } cases[] = {
+        {"a button's letter presses it", Qt::Key_E, home, {U("수정 &E")}, home, {}},
+        {"a disabled button leaves it to the menu", Qt::Key_T, home, {}, home, {"&T"}},
+        {"a label's letter focuses its buddy", Qt::Key_N, home, {}, nameBox, {}},
+        {"a letter named twice focuses the first", Qt::Key_D, home, {}, d1, {}},
+        {"and then the next", Qt::Key_D, d1, {}, d2, {}},
+        {"and round again", Qt::Key_D, d2, {}, d1, {}},
+        {"a letter the child does not name", Qt::Key_W, home, {}, home, {"&W"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clicked.clear();
+        menu.clear();
+        c.from->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.from->hasFocus(); }));
+        QTest::keyClick(c.from, c.key, Qt::AltModifier);
+        // A button's letter clicks it a moment later, as on the desktop.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.size() == c.clicked.size(); }));
+        EXPECT_EQ(clicked, c.clicked);
+        EXPECT_EQ(menu, c.menu);
+        EXPECT_EQ(QApplication::focusWidget(), c.focus);
+    }
 }
 
 }  // namespace

@@ -322,6 +322,20 @@ TEST_F(GridView, CheckBoxAndButtonCells) {
     ASSERT_EQ(button.count(), 1);
     EXPECT_EQ(button[0].mid(0, 2), (QList<QVariant>{3, 5}));
     EXPECT_EQ(sp->TypeButtonText(3, 5), "...");
+    // Space on the focused button cell presses it once; a locked one of a protected sheet
+    // stays dead, as it does for the mouse.
+    button.clear();
+    sp->SetLock(Target::Cell(3, 7), true);
+    sp->SetProtect(true);
+    sp->setFocus();
+    for (int row : {6, 7}) {
+        sp->SetActiveCell(3, row);
+        QTest::keyClick(sp->view(), Qt::Key_Space);
+    }
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, at(3, 7));
+    ASSERT_EQ(button.count(), 1);
+    EXPECT_EQ(button[0], (QList<QVariant>{3, 6, 0}));
+    EXPECT_EQ(sp->Text(3, 6), "");
 }
 
 TEST_F(GridView, DraggingAColumnEdgeReportsColWidthChange) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ReportFixture.h"
+#include "platform/grid/fpSpread.h"
+#include "printing/cuFpPreview.h"
+#include "printing/fuSPPrint_Preview.h"
 #include "reports/DailyLedgers.h"
+#include "support/TestPrinters.h"
 
 using reports::RptFrame;
 
@@ -61,6 +65,77 @@ TEST_F(ReportTest, KeysThatAskActOnceHoweverAnswered) {
         EXPECT_EQ(seams.opened.size(), exported + c.exported);
         EXPECT_EQ(f->spList->MaxRows(), 5);
     }
+}
+
+// The preview's window made the active one, as the desktop gives a new window the keyboard.
+void Activate(QWidget* w) {
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+}
+
+// Tab, as a user does, until the toolbar's cell of `col` has the focus.
+bool TabToToolbarButton(printing::fuSPPrint_Preview* pv, int col) {
+    for (int i = 0; i < 40; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == pv->fpSpread1 || pv->fpSpread1->isAncestorOf(focus)) &&
+            pv->fpSpread1->ActiveCol() == col)
+            return true;
+        QTest::keyClick(focus ? focus : pv, Qt::Key_Tab);
+    }
+    return false;
+}
+
+TEST_F(ReportTest, PreviewPrintsAndClosesByKeysAlone) {
+    using printing::fuSPPrint_Preview;
+    testsupport::TestPrinters printers{{"PDF-A"}};
+    printing::CreateFpPreview("SalvenorTest");
+    struct Release {
+        ~Release() { printing::ReleaseFpPreview(); }
+    } release;
+    auto* f = Query<reports::FrmRpt_1_1>("2024-05-01", "2024-05-31", "000001", "행복마트");
+    ASSERT_EQ(f->spList->MaxRows(), 5);
+    // Each key that presses a toolbar button: "Print", then Enter in the print dialog prints
+    // and closes the preview; a second preview is left by its "Close".
+    for (Qt::Key press : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(press == Qt::Key_Space ? "Space" : "Enter");
+        const int printed = printers.Jobs("PDF-A").size();
+        bool dialog = false, closedByPrint = false, closedByClose = false;
+        seams.modalHandlers.enqueue([&](QWidget* w) {
+            auto* pv = qobject_cast<fuSPPrint_Preview*>(w);
+            ASSERT_NE(pv, nullptr);
+            ASSERT_NO_FATAL_FAILURE(Activate(pv));
+            ASSERT_TRUE(TabToToolbarButton(pv, fuSPPrint_Preview::colPrint));
+            seams.modalHandlers.enqueue([&](QWidget* pd) {
+                EXPECT_EQ(pd->objectName(), "fuSPPrint_PrintDlg");
+                dialog = testsupport::PressIn(pd, Qt::Key_Return);
+            });
+            QTest::keyClick(QApplication::focusWidget(), press);
+            closedByPrint = !pv->IsLoaded();
+        });
+        Key(f->spList, Qt::Key_F7);
+        EXPECT_TRUE(dialog);
+        EXPECT_TRUE(closedByPrint);
+        const QStringList jobs = printers.Jobs("PDF-A");
+        ASSERT_EQ(jobs.size(), printed + 1);
+        EXPECT_TRUE(testsupport::PdfPageText(jobs.last(), 1).contains(U("매출처원장(일자별)")));
+
+        seams.modalHandlers.enqueue([&](QWidget* w) {
+            auto* pv = qobject_cast<fuSPPrint_Preview*>(w);
+            ASSERT_NE(pv, nullptr);
+            ASSERT_NO_FATAL_FAILURE(Activate(pv));
+            ASSERT_TRUE(TabToToolbarButton(pv, fuSPPrint_Preview::colClose));
+            QTest::keyClick(QApplication::focusWidget(), press);
+            closedByClose = !pv->IsLoaded();
+        });
+        Key(f->spList, Qt::Key_F7);
+        EXPECT_TRUE(closedByClose);
+        EXPECT_EQ(printers.Jobs("PDF-A").size(), printed + 1);
+    }
+    EXPECT_EQ(seams.modalShown,
+              (QStringList{"fuSPPrint_Preview", "fuSPPrint_PrintDlg", "fuSPPrint_Preview",
+                           "fuSPPrint_Preview", "fuSPPrint_PrintDlg", "fuSPPrint_Preview"}));
+    EXPECT_TRUE(seams.shown.isEmpty());
 }
 
 }  // namespace

@@ -7,10 +7,16 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QHash>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -439,4 +445,103 @@ TEST_F(EveryWindow, TextsFitTheirRoom) {
         EXPECT_TRUE(std::any_of(cut.begin(), cut.end(),
                                 [&](const QString& c) { return c.startsWith(k.where); }))
             << k.where << " fits now";
+}
+
+namespace {
+
+// The caption a control shows (a button, a label, a frame, a panel), or "".
+QString CaptionOf(QWidget* w) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+    if (auto* p = qobject_cast<platform::SSPanel*>(w)) return p->Caption();
+    return {};
+}
+
+// The letter a caption underlines ("수정 &E": Qt::Key_E), or 0.
+int CaptionLetter(const QString& caption) {
+    const QKeySequence k = QKeySequence::mnemonic(caption);
+    return k.isEmpty() ? 0 : k[0].key();
+}
+
+}  // namespace
+
+// A child window shares the main frame's window and so its menu bar's Alt+letters: each
+// letter that a caption of the active child names reaches the child's control (a button is
+// pressed, a label's buddy or a frame's first box takes the focus); the rest open the menu
+// bar's entry.
+TEST_F(EveryWindow, ChildWindowsCaptionLettersComeBeforeTheMenuBars) {
+    QHash<int, QAction*> menu;
+    for (QAction* a : main->menuBar->actions())
+        if (const int key = CaptionLetter(a->text())) menu.insert(key, a);
+    ASSERT_TRUE(menu.contains(Qt::Key_E));
+    auto alt = [](int key) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+    };
+    QStringList pressed;
+    int children = 0;
+    ForEachWindow([&](platform::Form* f) {
+        if (!f->SubWindow()) return;  // a window of its own holds no menu bar
+        ++children;
+        main->activateWindow();
+        QApplication::setActiveWindow(main);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }));
+        QWidget* home = QApplication::focusWidget();
+        ASSERT_TRUE(home && f->isAncestorOf(home));
+        QSet<int> named;
+        for (QWidget* c : f->findChildren<QWidget*>()) {
+            const int key = CaptionLetter(CaptionOf(c));
+            if (!key || !c->isVisible() || !c->isEnabled()) continue;
+            named.insert(key);
+            if (!menu.contains(key)) continue;
+            SCOPED_TRACE(Where(f, c).toStdString());
+            pressed << Where(f, c);
+            if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+                // Pressed is enough: what the button then does is its window's business.
+                const QSignalBlocker quiet(b);
+                const bool checked = b->isChecked();
+                alt(key);
+                EXPECT_TRUE(b->isDown());
+                EXPECT_TRUE(QTest::qWaitFor([b] { return !b->isDown(); }));
+                b->setChecked(checked);
+            } else {
+                QWidget* to = nullptr;
+                if (auto* l = qobject_cast<QLabel*>(c)) to = l->buddy();
+                if (qobject_cast<QGroupBox*>(c))
+                    for (QWidget* in : c->findChildren<QWidget*>())
+                        if (!to && (in->focusPolicy() & Qt::TabFocus) && in->isVisible()) to = in;
+                ASSERT_NE(to, nullptr) << "the caption's letter leads nowhere";
+                alt(key);
+                EXPECT_EQ(QApplication::focusWidget(), to);
+            }
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_TRUE(seams.shown.isEmpty());
+            home->setFocus();
+        }
+        for (auto it = menu.cbegin(); it != menu.cend(); ++it) {
+            if (named.contains(it.key())) continue;
+            SCOPED_TRACE(it.value()->text().toStdString());
+            if (QMenu* m = it.value()->menu()) {
+                alt(it.key());
+                EXPECT_TRUE(
+                    QTest::qWaitFor([m] { return QApplication::activePopupWidget() == m; }));
+                m->close();
+                if (QApplication::focusWidget() == main->menuBar)  // the bar keeps the keyboard
+                    QTest::keyClick(main->menuBar, Qt::Key_Escape);
+            } else {
+                // The entry asks first (remote support, home page, exit); No leaves it.
+                seams.msgAnswers.enqueue(platform::vbNo);
+                alt(it.key());
+                EXPECT_EQ(seams.shown.size(), 1);
+                seams.shown.clear();
+            }
+            home->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == home; }));
+        }
+    });
+    EXPECT_GT(children, 10);
+    // The record lists' "수정 &E" meets the menu bar's " 원격지원(&E) ".
+    for (const char* list :
+         {"FrmCust_admin.btnRecEdit", "FrmProd_admin.btnRecEdit", "frmLUser_admin.btnRecEdit"})
+        EXPECT_TRUE(pressed.contains(QString::fromLatin1(list))) << list;
 }

@@ -943,6 +943,13 @@ void GridView::keyPressEvent(QKeyEvent* e) {
             e->accept();
             return;
         }
+        // A button cell is a button: Space presses it, as the mouse does.
+        if (g_->CellType(col, row) == fpSpread::CellTypeButton &&
+            !(g_->Lock(col, row) && g_->Protect())) {
+            emit g_->ButtonClicked(col, row, 0);
+            e->accept();
+            return;
+        }
     }
     if (e->key() == Qt::Key_F2) {
         e->ignore();
