@@ -76,9 +76,12 @@ start)
     exit 0
   fi
   pool=$(pool_size)
+  # The server's default mode without strict mode, as a shop's server may run: the
+  # program sets strict mode on each connection itself, and the tests see that it does.
   "$MARIADBD" --no-defaults "${USER_OPT[@]}" --datadir="$dir/data" --socket="$dir/mysql.sock" \
     --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --pid-file="$dir/mariadbd.pid" \
     --character-set-server=euckr --collation-server=euckr_korean_ci \
+    --sql-mode=ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION \
     --innodb-buffer-pool-size="$pool" --innodb-flush-log-at-trx-commit=2 --max-connections=500 \
     --log-error="$dir/error.log" >/dev/null 2>&1 &
   echo $! >"$dir/mariadbd.pid"

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "core/muString.h"
+#include "platform/Handlers.h"
 #include "platform/Seams.h"
 
 using core::U;
@@ -66,7 +67,7 @@ class ByteLimiter : public QObject {
     ByteLimiter(QLineEdit* box, long maxBytes) : QObject(box), box_(box), limit_(maxBytes) {
         setObjectName(QStringLiteral("ByteLimiter"));
         box->installEventFilter(this);
-        connect(box, &QLineEdit::textEdited, this, [this] { limit_.Cut(box_); });
+        platform::Connect(box, &QLineEdit::textEdited, this, [this] { limit_.Cut(box_); });
     }
     long maxBytes() const { return limit_.maxBytes(); }
 

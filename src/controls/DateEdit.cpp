@@ -12,6 +12,7 @@
 
 #include "controls/DateText.h"
 #include "controls/fuCalendar.h"
+#include "platform/Handlers.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
 #include "shell/muFormCtrl.h"
@@ -22,7 +23,7 @@ DateEdit::DateEdit(bool monthMode, QWidget* parent)
     : platform::MaskEdBox(parent), month_(monthMode) {
     SetMask(monthMode ? QStringLiteral("####-##") : QStringLiteral("####-##-##"));
     SetBackColor(back_);
-    connect(this, &QLineEdit::textChanged, this, [this] { emit Change(); });
+    platform::Connect(this, &QLineEdit::textChanged, this, [this] { emit Change(); });
 
     keyDown = [this](int& kc, int& sh) {
         emit KeyDown(kc, sh);

@@ -11,6 +11,8 @@ FindSelLookups& Table() {
     return t;
 }
 
+// Logged, not raised: only a program without the master-data windows (a test program
+// of the controls) gets here, and the box then answers as though nothing was picked.
 void NotRegistered(const char* name) {
     qWarning("%s was called before the master-data lookups were registered", name);
 }

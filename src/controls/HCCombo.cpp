@@ -11,6 +11,7 @@
 #include "core/muString.h"
 #include "platform/DropDown.h"
 #include "platform/Fonts.h"
+#include "platform/Handlers.h"
 #include "platform/Units.h"
 
 using core::U;
@@ -118,7 +119,7 @@ HCCombo::HCCombo(QWidget* parent) : QWidget(parent) {
     ext_->hide();
     setFocusProxy(main_);
     setFocusPolicy(Qt::StrongFocus);
-    connect(main_, &QComboBox::currentIndexChanged, this, &HCCombo::SelectionChanged);
+    platform::Connect(main_, &QComboBox::currentIndexChanged, this, &HCCombo::SelectionChanged);
     ApplyBack(backColor_);
     resize(1515 / platform::kTwipsPerPixel, 315 / platform::kTwipsPerPixel);
     FitHeight();

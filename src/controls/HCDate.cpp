@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QResizeEvent>
 
+#include "platform/Handlers.h"
 #include "platform/Units.h"
 
 namespace controls {
@@ -21,11 +22,11 @@ DateBoxControl::DateBoxControl(bool monthMode, QWidget* parent)
     cmdCaln->setFocusPolicy(Qt::NoFocus);
     setFocusProxy(meDate);
     setFocusPolicy(Qt::StrongFocus);
-    connect(meDate, &DateEdit::KeyDown, this, &DateBoxControl::KeyDown);
-    connect(meDate, &DateEdit::KeyPress, this, &DateBoxControl::KeyPress);
-    connect(meDate, &DateEdit::KeyUp, this, &DateBoxControl::KeyUp);
-    connect(meDate, &DateEdit::Change, this, &DateBoxControl::Change);
-    connect(cmdCaln, &QAbstractButton::clicked, this, &DateBoxControl::CalendarStep);
+    platform::Connect(meDate, &DateEdit::KeyDown, this, &DateBoxControl::KeyDown);
+    platform::Connect(meDate, &DateEdit::KeyPress, this, &DateBoxControl::KeyPress);
+    platform::Connect(meDate, &DateEdit::KeyUp, this, &DateBoxControl::KeyUp);
+    platform::Connect(meDate, &DateEdit::Change, this, &DateBoxControl::Change);
+    platform::Connect(cmdCaln, &QAbstractButton::clicked, this, &DateBoxControl::CalendarStep);
     resize(sizeHint());
 }
 

@@ -5,6 +5,7 @@
 #include "core/MsgBoxes.h"
 #include "core/NumberRules.h"
 #include "core/muString.h"
+#include "platform/Handlers.h"
 #include "platform/IniFile.h"
 #include "platform/Places.h"
 #include "shell/Controls.h"
@@ -51,8 +52,8 @@ HCLimit::HCLimit(QWidget* parent) : QWidget(parent) {
     spin_->Increment = 50;
     spin_->Value = 10;
     spin_->Buddy = count_;
-    connect(chk_, &QCheckBox::stateChanged, this, &HCLimit::CheckChanged);
-    connect(count_, &QLineEdit::textChanged, this, &HCLimit::CountChanged);
+    platform::Connect(chk_, &QCheckBox::stateChanged, this, &HCLimit::CheckChanged);
+    platform::Connect(count_, &QLineEdit::textChanged, this, &HCLimit::CountChanged);
     resize(sizeHint());
 }
 

@@ -7,6 +7,7 @@
 #include "controls/DateText.h"
 #include "controls/fuEasyDate.h"
 #include "core/muString.h"
+#include "platform/Handlers.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
 #include "shell/muFormCtrl.h"
@@ -21,22 +22,23 @@ HCTerm::HCTerm(QWidget* parent) : DateControl(parent) {
         auto* box = new DateEdit(false, this);
         box->setObjectName(QStringLiteral("meDate(%1)").arg(i));
         box->gateTarget = [this](QWidget* t) { return IsInside(t); };
-        connect(box, &DateEdit::KeyDown, this, &HCTerm::KeyDown);
-        connect(box, &DateEdit::KeyPress, this, &HCTerm::KeyPress);
-        connect(box, &DateEdit::KeyUp, this, &HCTerm::KeyUp);
-        connect(box, &DateEdit::Change, this, &HCTerm::Change);
+        platform::Connect(box, &DateEdit::KeyDown, this, &HCTerm::KeyDown);
+        platform::Connect(box, &DateEdit::KeyPress, this, &HCTerm::KeyPress);
+        platform::Connect(box, &DateEdit::KeyUp, this, &HCTerm::KeyUp);
+        platform::Connect(box, &DateEdit::Change, this, &HCTerm::Change);
         box_[i] = box;
         caln_[i] = MakeCalendarButton(this, QStringLiteral("cmdCaln(%1)").arg(i));
         // Not a tab stop, but a click takes the focus (and asks the box first).
         caln_[i]->setFocusPolicy(Qt::ClickFocus);
-        connect(caln_[i], &QAbstractButton::clicked, this, [this, i] { CalendarStep(i); });
+        platform::Connect(caln_[i], &QAbstractButton::clicked, this,
+                          [this, i] { CalendarStep(i); });
         if (i == 0) {
             advn_ = new QPushButton(U("▼"), this);
             advn_->setObjectName(QStringLiteral("cmdAdvn"));
             advn_->setFocusPolicy(Qt::ClickFocus);
             advn_->setAutoDefault(false);
             advn_->setStyleSheet(QStringLiteral("background:#c0ffc0"));
-            connect(advn_, &QPushButton::clicked, this, &HCTerm::QuickPeriodStep);
+            platform::Connect(advn_, &QPushButton::clicked, this, &HCTerm::QuickPeriodStep);
         }
     }
     // Tab order: start box, end box (the buttons are no tab stops).

@@ -12,6 +12,7 @@
 #include "core/muString.h"
 #include "core/muSystemAPI.h"
 #include "platform/Fonts.h"
+#include "platform/Handlers.h"
 #include "platform/InputLanguage.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
@@ -125,7 +126,7 @@ HCText::HCText(QWidget* parent) : QWidget(parent) {
         emit Validate(cancel);
         return !cancel;
     };
-    connect(box_, &QLineEdit::textChanged, this, &HCText::OnChange);
+    platform::Connect(box_, &QLineEdit::textChanged, this, &HCText::OnChange);
     resize(sizeHint());
 }
 

@@ -107,6 +107,7 @@ void fuZipcode::openDatabase() {
     }
     closeWhenShown_ = false;
     if (!db_.open(dbPath_)) {
+        // The window's own box, as for a failed search (showQueryFailure).
         platform::SysMsgBox(U("DB 연결 실패") + "\r\n" + QString::number(db_.errorNumber()) +
                                 " : " + db_.errorText(),
                             platform::vbExclamation, U("오류"));
@@ -136,6 +137,9 @@ void fuZipcode::showRows(const std::vector<PostRow>& rows) {
     }
 }
 
+// The postal-code file is the window's own database, not the server: its failures
+// keep the window's own boxes and titles, which name the file's failure, and the
+// window stays open without rows.
 void fuZipcode::showQueryFailure() {
     QString text;
     QString title;

@@ -9,6 +9,7 @@
 #include "core/modMainSQL.h"
 #include "core/muString.h"
 #include "platform/Fonts.h"
+#include "platform/Handlers.h"
 #include "platform/InputLanguage.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
@@ -57,7 +58,7 @@ ucFindBox::ucFindBox(QWidget* parent)
     setFocusProxy(txtName);
     setFocusPolicy(Qt::StrongFocus);
 
-    connect(txtName, &QLineEdit::textChanged, this, [this] { OnTextChanged(); });
+    platform::Connect(txtName, &QLineEdit::textChanged, this, [this] { OnTextChanged(); });
     txtName->keyDown = [this](int& keyCode, int& shift) { OnKeyDown(keyCode, shift); };
     txtName->keyUp = [this](int& keyCode, int& shift) { emit KeyUp(keyCode, shift); };
     txtName->keyPress = [this](int& keyAscii) { emit KeyPress(keyAscii); };

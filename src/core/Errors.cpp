@@ -4,6 +4,7 @@
 
 #include "core/MsgBoxes.h"
 #include "core/Session.h"
+#include "platform/Handlers.h"
 #include "platform/Seams.h"
 #include "platform/VbControl.h"
 
@@ -45,15 +46,31 @@ ErrorSite EscapedSite(QObject* receiver) {
     return AtEventTop(InModule(procedure, QCoreApplication::applicationName()));
 }
 
-}  // namespace
-
-bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+// Called inside a catch block: reports the failure being handled as the top of
+// the handler of `receiver`.
+void ReportAtEventTop(QObject* receiver) {
     try {
-        return QApplication::notify(receiver, event);
+        throw;
     } catch (const std::exception& e) {
         ReportFailure(e, EscapedSite(receiver));
     } catch (...) {
         ShowErrorBox(errInvalidCall, QStringLiteral("Unknown failure"), EscapedSite(receiver));
+    }
+}
+
+}  // namespace
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    platform::SetHandlerFailureReport(&ReportAtEventTop);
+}
+
+GuardedApplication::~GuardedApplication() { platform::SetHandlerFailureReport(nullptr); }
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportAtEventTop(receiver);
     }
     return true;
 }

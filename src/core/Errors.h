@@ -9,7 +9,8 @@
 //   reaches it, an already shown one too: a failed read inside it shows the
 //   statement's box, then the procedure's;
 // - whatever no such procedure catches reaches the top of its event handler
-//   (`GuardedApplication`, or a guard made with `AtEventTop`), which shows the
+//   (`GuardedApplication`, the top of a signal's handler connected with
+//   `platform::Connect`, or a guard made with `AtEventTop`), which shows the
 //   common box naming the handler, nothing for a failure already shown;
 // - a local catch decides what happens next (keep the focus, undo, answer
 //   "not saved"); it never only shows a box.
@@ -131,13 +132,16 @@ auto Guarded(const ErrorSite& site, Fn&& fn) -> std::invoke_result_t<Fn> {
 }
 
 // The application object of the program and of its tests: a failure that
-// escapes an event handler (a slot, a key or mouse handler, a timer) ends that
-// handler only. It reports the failure as the top of that handler (the common
-// box naming the object that got the event and its window; nothing for a
-// failure already shown), and the event loop goes on.
+// escapes an event handler (a key or mouse handler, a timer, a queued call)
+// ends that handler only. It reports the failure as the top of that handler
+// (the common box naming the object that got the event and its window; nothing
+// for a failure already shown), and the event loop goes on. A handler of a
+// signal is caught at its own top (platform/Handlers.h) and reported the same
+// way, naming the object whose signal it was.
 class GuardedApplication : public QApplication {
   public:
-    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    GuardedApplication(int& argc, char** argv);
+    ~GuardedApplication() override;
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

@@ -210,6 +210,14 @@ bool cuMySQL::real_connect(const QString& host, const QString& user, const QStri
     mysql_options(mysql_, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
     mysql_options(mysql_, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
     mysql_options(mysql_, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
+    // Every connection, a reconnect too, runs in strict mode, whatever the server's
+    // own mode: a text too long for its column or a value the column cannot hold is
+    // refused with an error, never stored cut or changed with only a warning. The
+    // rest of the server's mode stays. STRICT_ALL_TABLES holds it for a table of any
+    // engine (the schema's are InnoDB, where STRICT_TRANS_TABLES alone would do).
+    mysql_options(mysql_, MYSQL_INIT_COMMAND,
+                  "SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''),"
+                  " 'STRICT_TRANS_TABLES', 'STRICT_ALL_TABLES')");
 
     const unsigned tcpPort = EffectivePort(port);
     const Bytes h(host_), u(user_), p(password_), d(db_), s(unixSocket_);
@@ -322,12 +330,24 @@ int cuMySQL::insert_id() { return Low32(mysql_insert_id(mysql_)); }
 
 void cuMySQL::Kill(int PID) { mysql_kill(mysql_, static_cast<unsigned long>(PID)); }
 
+// A list that cannot be read gives none and shows nothing, as the list members
+// promise; its failure is kept (LastFailed, LastErrNo) for the caller to name it.
 RecordsetPtr cuMySQL::ListResult(MYSQL_RES* res) {
-    if (!res) return nullptr;
+    lastFailed_ = false;
+    lastErrNo_ = 0;
+    lastErrDesc_.clear();
+    auto keep = [this](int number, const QString& description) {
+        lastFailed_ = true;
+        affected_ = -1;
+        lastErrNo_ = number;
+        lastErrDesc_ = description;
+        return nullptr;
+    };
+    if (!res) return keep(static_cast<int>(mysql_errno(mysql_)), Text(mysql_error(mysql_)));
     try {
         return TakeResult(res);
-    } catch (const AppError&) {
-        return nullptr;
+    } catch (const AppError& e) {
+        return keep(e.number(), e.description());
     }
 }
 

@@ -107,9 +107,10 @@ class cuMySQL {
     QString unix_socket() const { return unixSocket_; }                               // no caller
     void setUnix_socket(const QString& sUnix_socket) { unixSocket_ = sUnix_socket; }  // no caller
 
-    // Whether the last `query` failed (silenced or not), and with what. The client
-    // library's own counters cannot always tell (a failed reconnect leaves a fresh
-    // connection record behind).
+    // Whether the last `query` or list call failed (silenced or not), and with what.
+    // The client library's own counters cannot always tell (a failed reconnect leaves
+    // a fresh connection record behind; a statement refused before it was sent never
+    // reached the library).
     bool LastFailed() const { return lastFailed_; }
     int LastErrNo() const { return lastErrNo_; }
     const QString& LastErrDescription() const { return lastErrDesc_; }

@@ -17,9 +17,12 @@ const char* const kModule = "modMain_SQL";
 
 QString FailureText() { return U("프로그램 수행도중 오류가 발생했습니다."); }
 
-// A failed read leaves no recordset; its error is the read connection's.
+// A failed read leaves no recordset; its error is the statement's own, as the
+// read connection kept it: the client library's counter says nothing of a
+// statement refused before it was sent.
 AppError ReadFailure() {
-    if (cuMySQL* c = DBConn(ReadConnIdx())) return AppError(c->err_no(), c->err_description());
+    if (cuMySQL* c = DBConn(ReadConnIdx()))
+        return AppError::Shown(c->LastErrNo(), c->LastErrDescription());
     return AppError(errObjectNotSet,
                     QStringLiteral("Object variable or With block variable not set"));
 }

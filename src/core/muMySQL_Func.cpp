@@ -432,32 +432,39 @@ QString SQLEsc(const QString& text) {
 QString SQLQuote(const QString& text) { return u'\'' + SQLEsc(text) + u'\''; }
 
 int GetInsertID() { return Slot(0).insert_id(); }
-int GetDBErrNo() { return Slot(0).err_no(); }
+// The last statement's own failure when it failed: one refused before it was sent
+// leaves the client library's counter at 0.
+int GetDBErrNo() {
+    cuMySQL& c = Slot(0);
+    return c.LastFailed() ? c.LastErrNo() : c.err_no();
+}
 
 int GetCntProcess(const QString& user, const QString& db) {
-    // Every step reports its own failure and the next one runs.
+    // Every step reports its own failure and the next one runs. A list that cannot be
+    // read is reported once, with the library's own failure: there is nothing to count.
     const ErrorSite site = InModule("GetCntProcess", kModule);
     auto step = [&site](auto&& fn) { GuardStep(site, fn); };
-    auto need = [](const RecordsetPtr& rs) -> Recordset& {
-        if (!rs) throw AppError(errObjectNotSet, "Object variable or With block variable not set");
-        return *rs;
-    };
     RecordsetPtr rs;
     int count = 0;
-    step([&] { rs = Slot(0).list_processes(); });
+    step([&] {
+        cuMySQL& c = Slot(0);
+        rs = c.list_processes();
+        if (c.LastFailed()) throw AppError(c.LastErrNo(), c.LastErrDescription());
+    });
+    if (!rs) return 0;
     if (!user.isEmpty()) {
         QString u = user;
-        step([&] { need(rs).Filter("user = '" + u.replace("'", "''") + "'"); });
+        step([&] { rs->Filter("user = '" + u.replace("'", "''") + "'"); });
     }
     step([&] {
-        Recordset& r = need(rs);
+        Recordset& r = *rs;
         for (; !r.Eof(); r.MoveNext()) {
             if (r.Fields("Command").Value().toLower() == "killed") continue;
             if (db.isEmpty() || db.compare(r.Fields("db").Value(), Qt::CaseInsensitive) == 0)
                 ++count;
         }
     });
-    step([&] { need(rs).Filter(""); });
+    step([&] { rs->Filter(""); });
     CloseRS(rs);
     return count;
 }

@@ -63,9 +63,11 @@ int GetInsertID();
 // connection was lost after the statement was sent (the write-repeat rule in cuMySQL.cpp
 // never sends a write twice): it may have been applied, so check before trying again
 // (inside a transaction the server rolled the whole transaction back); the next
-// statement connects anew. A failed reconnect gives the connect error (2002, 2003, ...).
+// statement connects anew. A failed reconnect gives the connect error (2002, 2003, ...);
+// a statement refused before it was sent (a character the database lacks) gives 1366.
 int GetDBErrNo();
-// Connections of `user` (any when empty) on `db` (any when empty) that are not killed.
+// Connections of `user` (any when empty) on `db` (any when empty) that are not killed. A
+// list that cannot be read is reported once, with the client library's failure, and gives 0.
 int GetCntProcess(const QString& user, const QString& db);
 
 // The connection of a slot (0 or 1), or none. For start-up checks and tests.

@@ -5,6 +5,7 @@
 #include "core/muMySQL_Func.h"
 #include "core/muString.h"
 #include "masterdata/ProdRules.h"
+#include "platform/Handlers.h"
 #include "platform/VbControl.h"
 #include "platform/WaitCursor.h"
 #include "platform/grid/fpSpread.h"
@@ -19,17 +20,17 @@ void SupplierFilter::Attach(platform::fpSpread* spCList, platform::fpSpread* spP
     spCList_ = spCList;
     spPList_ = spPList;
     reload_ = std::move(reload);
-    QObject::connect(spCList_, &platform::fpSpread::LeaveCell, spCList_,
-                     [this](int, int row, int, int newRow, bool&) {
-                         if (newRow != row && newRow > 0) reload_(GetCListCode(newRow));
-                     });
-    QObject::connect(spCList_, &platform::fpSpread::KeyDown, spCList_, [this](int& keyCode, int) {
+    platform::Connect(spCList_, &platform::fpSpread::LeaveCell, spCList_,
+                      [this](int, int row, int, int newRow, bool&) {
+                          if (newRow != row && newRow > 0) reload_(GetCListCode(newRow));
+                      });
+    platform::Connect(spCList_, &platform::fpSpread::KeyDown, spCList_, [this](int& keyCode, int) {
         if (keyCode == platform::vbKeyRight && spPList_->MaxRows() > 0) {
             keyCode = 0;
             spPList_->setFocus();
         }
     });
-    QObject::connect(spPList_, &platform::fpSpread::KeyDown, spPList_, [this](int& keyCode, int) {
+    platform::Connect(spPList_, &platform::fpSpread::KeyDown, spPList_, [this](int& keyCode, int) {
         if (keyCode == platform::vbKeyLeft && spPList_->LeftCol() <= 1) {
             keyCode = 0;
             spCList_->setFocus();

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 
+#include "platform/Handlers.h"
 #include "platform/Icons.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
@@ -390,9 +391,9 @@ void Form::AttachToFrame() {
     area->addSubWindow(s);
     s->hide();
     sub_ = s;
-    QObject::connect(s, &QMdiSubWindow::windowStateChanged, this,
-                     [this](Qt::WindowStates, Qt::WindowStates) { FireResize(); });
-    QObject::connect(s, &QMdiSubWindow::aboutToActivate, this, [this] {
+    Connect(s, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates, Qt::WindowStates) { FireResize(); });
+    Connect(s, &QMdiSubWindow::aboutToActivate, this, [this] {
         if (loaded_) Form_Activate();
     });
 }

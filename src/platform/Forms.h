@@ -36,6 +36,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/Handlers.h"
 #include "platform/VbControl.h"
 
 class QIcon;
@@ -72,6 +73,13 @@ class Form : public QWidget {
 
     explicit Form(const QString& name, Kind kind = Kind::TopLevel);
     ~Form() override;
+
+    // A window connects its handlers under the catch at their top (Handlers.h):
+    // this hides QObject::connect in every window.
+    template <class... A>
+    static QMetaObject::Connection connect(A&&... a) {
+        return Connect(std::forward<A>(a)...);
+    }
 
     QString Name() const { return objectName(); }
     Kind FormKind() const { return kind_; }

@@ -71,6 +71,9 @@ struct Global {
     std::unique_ptr<Printer> printer;
 };
 
+// Ends a job left open when the printer changes or the program ends. Its failure
+// is only logged: only a document that failed half-way, and was reported then,
+// leaves a job open, and at the end no window is left to tell.
 void EndQuietly(Printer* p) {
     if (!p) return;
     try {

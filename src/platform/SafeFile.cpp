@@ -193,6 +193,8 @@ bool AppendRecord(const QString& path, const QByteArray& bytes, unsigned mode, Q
     return true;
 }
 
+// Shown here, once per file, not raised: every window reads settings, and a
+// preference that cannot be read must not stop the work it belongs to.
 void ReportRefusedRead(const QString& path, const QString& why) {
     if (ToldRefused().contains(path)) return;
     ToldRefused().insert(path);

@@ -105,6 +105,8 @@ QSet<QString>& Told() {
     return told;
 }
 
+// Shown here, once per file until a write succeeds, and answered false, not
+// raised: a preference that cannot be saved must not stop the work it belongs to.
 bool Failed(const QString& path, const QString& why) {
     LastError() = why.isEmpty() ? QStringLiteral("Unknown error") : why;
     if (!Told().contains(path)) {

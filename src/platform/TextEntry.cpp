@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include "platform/Cp949.h"
+#include "platform/Handlers.h"
 #include "platform/Seams.h"
 #include "platform/TextLiteral.h"
 
@@ -102,7 +103,7 @@ void EntryLineEdit::contextMenuEvent(QContextMenuEvent* e) {
         if (a->isSeparator() || !a->text().startsWith(pasteText)) continue;
         disconnect(a, nullptr, this, nullptr);
         a->setObjectName(QStringLiteral("edit-paste"));
-        connect(a, &QAction::triggered, this, [this] { Paste(); });
+        Connect(a, &QAction::triggered, this, [this] { Paste(); });
     }
     menu->exec(e->globalPos());
     delete menu;

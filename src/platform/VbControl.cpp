@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/Cp949.h"
+#include "platform/Handlers.h"
 #include "platform/Seams.h"
 
 namespace platform {
@@ -638,8 +639,8 @@ VbUpDown::VbUpDown(QWidget* parent) : QWidget(parent) {
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         lay->addWidget(b);
     }
-    connect(up_, &QToolButton::clicked, this, [this] { Step(+1); });
-    connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
+    Connect(up_, &QToolButton::clicked, this, [this] { Step(+1); });
+    Connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
     setFocusPolicy(Qt::NoFocus);
 }
 

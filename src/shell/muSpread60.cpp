@@ -11,6 +11,7 @@
 #include "core/muString.h"
 #include "core/muSystemAPI.h"
 #include "platform/Forms.h"
+#include "platform/Handlers.h"
 #include "platform/Seams.h"
 #include "platform/Units.h"
 #include "shell/FloatMsg.h"
@@ -267,9 +268,9 @@ void ShowGridPopupMenu(QWidget* frm, fpSpread* spread, const QString& iniSuffix)
 }
 
 void ConnectGridLayout(QWidget* frm, fpSpread* spread) {
-    QObject::connect(spread, &fpSpread::RightClick, frm,
-                     [frm, spread](int, int, int, int, int) { ShowGridPopupMenu(frm, spread); });
-    QObject::connect(spread, &fpSpread::ColWidthChange, frm, [frm, spread](int col1, int col2) {
+    platform::Connect(spread, &fpSpread::RightClick, frm,
+                      [frm, spread](int, int, int, int, int) { ShowGridPopupMenu(frm, spread); });
+    platform::Connect(spread, &fpSpread::ColWidthChange, frm, [frm, spread](int col1, int col2) {
         for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
             SaveSpreadColWidth(frm, spread, c, QString(), platform::CtrlIndex(spread).value_or(-1));
     });

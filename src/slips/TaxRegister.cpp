@@ -227,6 +227,7 @@ bool TaxRegister::SaveTaxRow(int row) {
                 spList->SetText(c, row, QString());
         }
     }
+    // Besides the statement's own box: the total stands in the grid but is not stored.
     if (!ok) core::MyMsg(U("데이터 저장 중 오류가 발생했습니다."), QString());
     return ok;
 }

@@ -6,6 +6,7 @@
 #include "ControlTestUtil.h"
 #include "controls/HCText.h"
 #include "core/Errors.h"
+#include "platform/Handlers.h"
 #include "platform/InputLanguage.h"
 #include "support/ScriptedSeams.h"
 
@@ -303,6 +304,37 @@ TEST(HCText, ValidateRefusesTheMove) {
     QTest::keyClick(w.a->txtBox(), Qt::Key_Tab);
     EXPECT_EQ(ctltest::Focused(), w.b->txtBox());
     EXPECT_EQ(lost, 1);
+}
+
+// A host's leave check that fails is reported once, at its own top, naming the box
+// and its window; the failure never unwinds through the box's focus handling, so the
+// move goes on and the next leave check runs as before.
+TEST(HCText, FailingLeaveCheckIsReportedOnceAndTheBoxGoesOn) {
+    testsupport::ScriptedSeams seams;
+    seams.strict = true;
+    TwoBoxes w;
+    w.window.setObjectName("frmHost");
+    w.a->setObjectName("htName");
+    bool fail = true;
+    platform::Connect(w.a, &HCText::Validate, &w.window, [&](bool& cancel) {
+        if (fail) throw core::AppError(13, "Type mismatch");
+        cancel = true;
+    });
+    w.a->txtBox()->setFocus();
+    seams.AcceptBoxes(1);
+    QTest::keyClick(w.a->txtBox(), Qt::Key_Tab);
+    Settle();
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_EQ(seams.shown[0].text,
+              QString("Error 13 (Type mismatch) in procedure htName of Form frmHost"));
+    EXPECT_EQ(ctltest::Focused(), w.b->txtBox());
+
+    fail = false;  // now it refuses: the check still runs
+    w.a->txtBox()->setFocus();
+    QTest::keyClick(w.a->txtBox(), Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(ctltest::Focused(), w.a->txtBox());
+    EXPECT_EQ(seams.shown.size(), 1);
 }
 
 TEST(HCText, FocusEntryStateAndColours) {

@@ -161,3 +161,55 @@ TEST_F(DbConnection, MembersNothingElseCalls) {
     EXPECT_EQ(rs->FieldCount(), 1);
     EXPECT_TRUE(seams.shown.isEmpty());
 }
+
+// The test server runs without strict mode, as a shop's server may. Every connection
+// the program opens sets it, keeping the rest of the server's mode, so a text too long
+// for its column is refused with the server's error, never stored cut: the first
+// connection, one made anew after a loss, and the read slot of a second host.
+TEST_F(DbConnection, EveryConnectionRunsInStrictModeOnAServerWithoutIt) {
+    const QStringList server = db->Value("SELECT @@GLOBAL.sql_mode").split(',');
+    ASSERT_FALSE(server.contains("STRICT_TRANS_TABLES"));
+    ASSERT_FALSE(server.contains("STRICT_ALL_TABLES"));
+    const QString tooLong(7, u'1');  // customer.code holds 6
+    auto check = [&](const char* connection, int slot) {
+        SCOPED_TRACE(connection);
+        const QStringList mode =
+            DBConn(slot)->query("SELECT @@SESSION.sql_mode")->Value(0).split(',');
+        for (const QString& m : server + QStringList{"STRICT_TRANS_TABLES", "STRICT_ALL_TABLES"})
+            EXPECT_TRUE(mode.contains(m)) << m.toStdString();
+        seams.shown.clear();
+        seams.AcceptBoxes(1);
+        EXPECT_EQ(DBConn(slot)->query("INSERT INTO customer (code) VALUES ('" + tooLong + "')"),
+                  nullptr);
+        EXPECT_TRUE(DBConn(slot)->LastFailed());
+        ASSERT_EQ(seams.shown.size(), 1);
+        EXPECT_TRUE(seams.lastMsg().startsWith("Error 1406 (Data too long for column 'code'"))
+            << seams.lastMsg().toStdString();
+        EXPECT_EQ(db->Value("SELECT COUNT(*) FROM customer"), "0");
+    };
+    check("first connection", 0);
+    ASSERT_TRUE(KillFromOutside(*db, DBConn(0)));
+    check("connected anew", 0);
+    DBClose();
+    ASSERT_TRUE(Connect(false, "127.1")) << seams.lastMsg().toStdString();
+    ASSERT_EQ(ReadConnIdx(), 1);
+    check("write slot with a second host", 0);
+    check("read slot of the second host", 1);
+}
+
+// A list of the server that cannot be read is reported once, with the client
+// library's own failure, and counts nothing.
+TEST_F(DbConnection, ConnectionCountNamesTheFailureOfTheList) {
+    ASSERT_TRUE(KillFromOutside(*db, DBConn(0)));
+    seams.AcceptBoxes(1);
+    EXPECT_EQ(GetCntProcess(db->server().user, db->name()), 0);
+    ASSERT_EQ(seams.shown.size(), 1);
+    const QString box = seams.lastMsg();
+    const int number = DBConn(0)->LastErrNo();
+    EXPECT_TRUE(number == 2013 || number == 2006) << number;
+    EXPECT_TRUE(
+        box.startsWith(QString("Error %1 (%2) ").arg(number).arg(DBConn(0)->LastErrDescription())))
+        << box.toStdString();
+    EXPECT_TRUE(box.endsWith(") in procedure GetCntProcess of Module modMySQL_Func"))
+        << box.toStdString();
+}

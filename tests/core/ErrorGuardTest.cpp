@@ -6,12 +6,47 @@
 
 #include "core/Errors.h"
 #include "core/Session.h"
+#include "platform/Forms.h"
+#include "platform/Handlers.h"
 #include "platform/PrinterAccess.h"
 #include "support/ScriptedSeams.h"
 
 using namespace core;
 
 namespace {
+
+// A box whose leave check is a signal with a cancel flag, as the text box's is;
+// it notes that the emission came back.
+class CheckedBox : public QWidget {
+    Q_OBJECT
+  public:
+    using QWidget::QWidget;
+    bool Leave() {
+        bool cancel = false;
+        returned = false;
+        emit Validate(cancel);
+        returned = true;
+        return !cancel;
+    }
+    bool returned = false;
+  signals:
+    void Validate(bool& cancel);
+};
+
+// A window that connects its handler the way every window does.
+class CheckedForm : public platform::Form {
+    Q_OBJECT
+  public:
+    CheckedForm() : Form(QStringLiteral("frmChecked")) {
+        box = new CheckedBox(this);
+        box->setObjectName("htCode");
+        connect(box, &CheckedBox::Validate, this, [](bool& cancel) {
+            cancel = true;
+            throw AppError(13, "Type mismatch");
+        });
+    }
+    CheckedBox* box;
+};
 
 struct GuardTest : ::testing::Test {
     testsupport::ScriptedSeams seams;
@@ -111,7 +146,7 @@ TEST_F(GuardTest, EscapedFailureIsShownAndTheProgramGoesOn) {
     auto button = [&](const char* name, std::function<void()> handler) {
         auto* b = new QPushButton(QString::fromLatin1(name), &window);
         b->setObjectName(QString::fromLatin1(name));
-        QObject::connect(b, &QPushButton::clicked, b, [handler] { handler(); });
+        platform::Connect(b, &QPushButton::clicked, b, [handler] { handler(); });
         return b;
     };
     QPushButton* numbered = button("btnNumbered", [] { throw AppError(13, "Type mismatch"); });
@@ -207,3 +242,60 @@ TEST_F(GuardTest, WhoReportsAFailureAlreadyShown) {
         EXPECT_EQ(texts, c.boxes);
     }
 }
+
+// A failure in a handler behind a signal never unwinds through the emission: it is
+// reported once at the handler's top, as at the top of an event handler, the other
+// handlers of the signal still run, the emitting code goes on, and so does the
+// program. A window's own `connect` does the same.
+TEST_F(GuardTest, FailureInASignalHandlerStaysInTheHandler) {
+    QWidget window;
+    window.setObjectName("frmTrial");
+    auto* box = new CheckedBox(&window);
+    box->setObjectName("htName");
+    std::function<void()> fail;
+    int after = 0;
+    platform::Connect(box, &CheckedBox::Validate, box, [&](bool& cancel) {
+        cancel = true;  // set before the failure: it stands
+        fail();
+    });
+    platform::Connect(box, &CheckedBox::Validate, &window, [&] { ++after; });
+
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        const char* text;  // nullptr: no box
+    };
+    const Case cases[] = {
+        {"numbered", [] { throw AppError(13, "Type mismatch"); },
+         "Error 13 (Type mismatch) in procedure htName of Form frmTrial"},
+        {"foreign", [] { throw std::out_of_range("bad index"); },
+         "Error 5 (bad index) in procedure htName of Form frmTrial"},
+        {"already shown", [] { throw AppError::Shown(1146, "Table doesn't exist"); }, nullptr},
+        {"none", [] {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fail = c.fail;
+        seams.shown.clear();
+        if (c.text) seams.AcceptBoxes(1);
+        const int before = after;
+        EXPECT_FALSE(box->Leave());
+        EXPECT_TRUE(box->returned);
+        EXPECT_EQ(after, before + 1);
+        ASSERT_EQ(seams.shown.size(), c.text ? 1 : 0);
+        if (c.text) {
+            EXPECT_EQ(seams.shown[0].text, QString::fromUtf8(c.text));
+        }
+    }
+
+    CheckedForm form;
+    seams.shown.clear();
+    seams.AcceptBoxes(1);
+    EXPECT_FALSE(form.box->Leave());
+    EXPECT_TRUE(form.box->returned);
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_EQ(seams.shown[0].text,
+              QString("Error 13 (Type mismatch) in procedure htCode of Form frmChecked"));
+}
+
+#include "ErrorGuardTest.moc"

@@ -105,6 +105,34 @@ TEST_F(modMainSQLDb, OptionFailuresAreShownAndReported) {
     EXPECT_TRUE(seams.lastMsg().contains("refused"));
 }
 
+// A statement refused before it was sent (a character the database lacks): the
+// procedure's box names that refusal, not the client library's untouched counter.
+TEST_F(modMainSQLDb, RefusedStatementIsNamedInTheProcedureBox) {
+    const QString lacking = U("옵션😀");
+    const QString ours =
+        U("프로그램 수행도중 오류가 발생했습니다.\r\n오류번호 : 1366\r\n"
+          "오류내용 : ");
+    const std::function<void()> calls[] = {
+        [&] { EXPECT_EQ(GetOption(lacking, "def"), "def"); },
+        [&] { EXPECT_FALSE(SetOption(lacking, "v")); },
+    };
+    for (const auto& call : calls) {
+        seams.shown.clear();
+        seams.AcceptBoxes(2);  // the refusal, then ours
+        call();
+        ASSERT_EQ(seams.shown.size(), 2);
+        EXPECT_TRUE(seams.shown[0].text.startsWith("Error 1366 ("))
+            << seams.shown[0].text.toStdString();
+        const QString refusal = DBConn(0)->LastErrDescription();
+        EXPECT_FALSE(refusal.isEmpty());
+        EXPECT_EQ(seams.shown[1].text, ours + refusal);
+    }
+    // The error number that the callers' retries read names it too.
+    seams.AcceptBoxes(1);
+    EXPECT_EQ(ExecSQL("INSERT INTO options (optname) VALUES (" + SQLQuote(lacking) + ")"), -1);
+    EXPECT_EQ(GetDBErrNo(), 1366);
+}
+
 TEST_F(modMainSQLDb, NameLookups) {
     db->Exec(
         U("INSERT INTO customer (code, compname, compalias) VALUES "

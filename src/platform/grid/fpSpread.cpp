@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/Cp949.h"
+#include "platform/Handlers.h"
 #include "platform/PlainDecimal.h"
 #include "platform/Units.h"
 #include "platform/grid/GridFormula.h"
@@ -61,7 +62,7 @@ fpSpread::fpSpread(QWidget* parent) : QWidget(parent), store_(std::make_unique<G
     setFocusProxy(view_);
     store_->setProp(-1, -1, Prop::FontSize, dblBits(9.0), store_->nextSeq());
 
-    connect(hheader_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+    Connect(hheader_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (programmaticResize_) return;
         const int col = logical + 1;
         if (col < 1 || col > MaxCols() || hheader_->isSectionHidden(logical)) return;
@@ -72,7 +73,7 @@ fpSpread::fpSpread(QWidget* parent) : QWidget(parent), store_(std::make_unique<G
         else
             emit ColWidthChange(col, col);
     });
-    connect(hheader_, &QHeaderView::sectionClicked, this, [this](int logical) {
+    Connect(hheader_, &QHeaderView::sectionClicked, this, [this](int logical) {
         if (userColAction_ != 1) return;
         const int col = logical + 1;
         sortAscending_ = (sortCol_ == col) ? !sortAscending_ : true;
@@ -82,11 +83,11 @@ fpSpread::fpSpread(QWidget* parent) : QWidget(parent), store_(std::make_unique<G
     applyDefaultRowHeight();
     applySelectionMode();
     headerLayoutChanged();
-    connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+    Connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex&, int first, int last) { view_->rowsGoing(first, last); });
-    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
+    Connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { view_->rowsGoing(0, INT_MAX - 1); });
-    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    Connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         int c1, r1, c2, r2;
         GetSelection(c1, r1, c2, r2);
         emit SelChange(c1, r1, c2, r2, ActiveCol(), ActiveRow());
