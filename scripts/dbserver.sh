@@ -63,10 +63,14 @@ start)
       echo "database server: $INSTALLDB not found; install mariadb-server (bash scripts/install-deps.sh)" >&2
       exit 1
     }
-    if ! "$INSTALLDB" --no-defaults "${USER_OPT[@]}" --datadir="$dir/data" \
+    # Its own temporary folder: installs running side by side in one /tmp take each
+    # other's temporary tables and fail ("Unknown table 'mysql.tmp_user_sys'").
+    mkdir -p "$dir/tmp"
+    if ! "$INSTALLDB" --no-defaults "${USER_OPT[@]}" --datadir="$dir/data" --tmpdir="$dir/tmp" \
       --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1; then
       echo "database server: initialising $dir/data failed; see $dir/install.log" >&2
-      tail -20 "$dir/install.log" >&2
+      # The error lines first: the log ends in the installer's general advice.
+      grep -m 5 'ERROR' "$dir/install.log" >&2 || tail -20 "$dir/install.log" >&2
       # A half-made folder would be taken for a ready one next time.
       rm -rf "$dir/data"
       exit 1
@@ -78,7 +82,8 @@ start)
   pool=$(pool_size)
   # The server's default mode without strict mode, as a shop's server may run: the
   # program sets strict mode on each connection itself, and the tests see that it does.
-  "$MARIADBD" --no-defaults "${USER_OPT[@]}" --datadir="$dir/data" --socket="$dir/mysql.sock" \
+  mkdir -p "$dir/tmp"
+  "$MARIADBD" --no-defaults "${USER_OPT[@]}" --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$dir/mysql.sock" \
     --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --pid-file="$dir/mariadbd.pid" \
     --character-set-server=euckr --collation-server=euckr_korean_ci \
     --sql-mode=ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION \
