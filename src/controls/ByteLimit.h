@@ -1,17 +1,17 @@
 #pragma once
-// A length limit in bytes of code page 949 on a line of text, the one a
-// database column of that many bytes holds (a Hangul syllable counts 2 and is
-// never cut in half). HCText's MaxLength keeps its box within one; LimitBytes
-// gives any plain line edit the same rule:
-//  * a typed character that would go beyond the limit is refused;
-//  * a paste or an input-method commit that goes beyond it is cut to it;
-//  * a longer text put in by code (a stored value) stays whole: passing
-//    through the box leaves it as it is; only when the user has changed it
-//    does leaving the box tell ("입력길이 초과") and cut it;
-//  * text handed on from what the user typed elsewhere (EnterText) is told
-//    and cut at once;
-//  * a save of a text still beyond the limit asks whether to store it whole
-//    (TellTooLong); it is never stored cut.
+// A length limit in bytes of code page 949 on a line of text (a Hangul
+// syllable counts 2 and is never cut in half). HCText's MaxLength keeps its
+// box within one; LimitBytes gives any plain line edit the same rule. The
+// limit bounds what the user adds, never what the box already holds:
+//  * a typed character, or a character an input method commits, that would go
+//    beyond the limit is not taken;
+//  * a paste or a drop that goes beyond it is cut to what fits, and the
+//    length message names the length it would have made and the limit;
+//  * text handed on from what the user typed elsewhere (EnterText) is cut
+//    the same way, with the same message;
+//  * a longer text put in by code (a stored value) stays whole: deleting part
+//    of it or leaving the box cuts nothing, and a save stores what the box
+//    holds (the record's save refuses a text its column cannot hold).
 #include <QString>
 
 class QLineEdit;
@@ -28,15 +28,16 @@ class ByteLimit {
 
     // Whether typing `typed` into the box (over its selection) would go beyond.
     bool Refuses(const QLineEdit* box, const QString& typed) const;
-    // Cuts the box's text to the limit, the cursor at its end; true when it cut.
-    bool Cut(QLineEdit* box) const;
+    // What of `added`, put in over the box's selection, the limit takes: all of
+    // it, or its longest beginning that fits beside the rest of the text
+    // (nothing when the rest is at or beyond the limit already).
+    QString Fit(const QLineEdit* box, const QString& added) const;
+    // Fit of an edit that put `added` beside `rest`.
+    QString Fit(const QString& rest, const QString& added) const;
+    // The length message: the text would have been `wantedBytes` long.
+    void TellCut(int wantedBytes) const;
     // A text beyond the limit is told and cut.
     void TellAndCut(QLineEdit* box) const;
-    // Leaving the box: TellAndCut when the user changed the text, else nothing.
-    void LeaveCut(QLineEdit* box) const;
-    // A save: a text beyond the limit is told and the user asked whether to
-    // store it whole; true when the save is to stop (No).
-    bool TellTooLong(const QLineEdit* box) const;
 
   private:
     long max_;

@@ -58,6 +58,10 @@ class HCTextBox : public platform::VbLineEdit {
         // Hangul composed or committed: the input method is in Hangul mode.
         const QString seen = e->preeditString() + e->commitString();
         if (std::any_of(seen.begin(), seen.end(), IsHangul)) owner_->RecordMode(true);
+        // Committed characters are typing: what does not fit is not taken.
+        const QString kept = owner_->limit_.Fit(this, e->commitString());
+        if (kept != e->commitString())
+            e->setCommitString(kept, e->replacementStart(), e->replacementLength());
         platform::VbLineEdit::inputMethodEvent(e);
     }
     void PasteText(const QString& text) override {
@@ -85,8 +89,11 @@ class HCTextBox : public platform::VbLineEdit {
             platform::VbBeep();
             return;
         }
-        insert(t);
-        owner_->ByteCut();
+        const QString kept = owner_->limit_.Fit(this, t);
+        const int wanted =
+            core::LenByte(this->text()) - core::LenByte(selectedText()) + core::LenByte(t);
+        insert(kept);
+        if (kept != t) owner_->limit_.TellCut(wanted);
     }
 
   private:
@@ -114,7 +121,6 @@ HCText::HCText(QWidget* parent) : QWidget(parent) {
     box_->keyDown = [this](int& kc, int& sh) { OnKeyDown(kc, sh); };
     box_->keyPress = [this](int& ka) { OnKeyPress(ka); };
     box_->keyUp = [this](int& kc, int& sh) { OnKeyUp(kc, sh); };
-    box_->afterCommit = [this] { ByteCut(); };
     box_->focus.gotFocus = [this](Qt::FocusReason) { OnGotFocus(); };
     box_->focus.lostFocus = [this] { OnLostFocus(); };
     // The validate round only runs for a host that listens to Validate.
@@ -378,16 +384,7 @@ void HCText::OnKeyPress(int& ka) {
     if ((ka >= 32 || ka < 0) && limit_.Refuses(box_, platform::VbCharText(ka))) ka = 0;
 }
 
-void HCText::OnKeyUp(int& kc, int& shift) {
-    emit KeyUp(kc, shift);
-    ByteCut();
-}
-
-// Only what the user changed is cut: a stored text longer than the box stays
-// whole through keys that change nothing (arrows, Tab).
-void HCText::ByteCut() {
-    if (box_->isModified()) limit_.Cut(box_);
-}
+void HCText::OnKeyUp(int& kc, int& shift) { emit KeyUp(kc, shift); }
 
 // ---- change and focus -------------------------------------------------------
 
@@ -466,8 +463,6 @@ void HCText::OnLostFocus() {
 }
 
 void HCText::ApplyLeaveFormat() {
-    // Setting the formatted text below forgets whether the user changed it.
-    const bool changed = box_->isModified();
     QString t = box_->text();
     int end = static_cast<int>(t.size());
     while (end > 0 && t.at(end - 1) == ' ') --end;
@@ -485,7 +480,6 @@ void HCText::ApplyLeaveFormat() {
         else if (acceptType_ == 5)
             box_->setText(core::Format(QString(t).remove('-'), QStringLiteral("000-000-0000")));
     }
-    if (changed) limit_.TellAndCut(box_);
 }
 
 // ---- formatting ------------------------------------------------------------

@@ -44,9 +44,6 @@ class HCText : public QWidget {
     // a new record): what the box would take from a paste, a text beyond
     // MaxLength told and cut at once.
     void EnterText(const QString& value);
-    // A save: true when the text is beyond MaxLength and the user, asked,
-    // does not store it whole.
-    bool TellTooLong() const { return limit_.TellTooLong(txtBox()); }
     long ConvertCase() const { return convertCase_; }
     void setConvertCase(long v) { convertCase_ = v; }
     long AcceptType() const { return acceptType_; }
@@ -99,9 +96,10 @@ class HCText : public QWidget {
     void WriteProperties(platform::PropertyBag& bag) const;
 
     // The text as leaving the box leaves it: trailing blanks dropped, an empty
-    // number "0", telephone numbers, times and ten-digit numbers formatted, and
-    // text beyond MaxLength cut with its notice. Leaving runs it; a save that
-    // takes the value while the caret is still in the box runs it first.
+    // number "0", telephone numbers, times and ten-digit numbers formatted
+    // (nothing is cut to MaxLength: the limit bounds what the user adds).
+    // Leaving runs it; a save that takes the value while the caret is still in
+    // the box runs it first.
     void ApplyLeaveFormat();
 
     platform::VbLineEdit* txtBox() const;
@@ -134,7 +132,6 @@ class HCText : public QWidget {
     void OnChange();
     void OnGotFocus();
     void OnLostFocus();
-    void ByteCut();
     void RecordMode(bool hangul);
     void Layout();
     void ApplyBack(long color);

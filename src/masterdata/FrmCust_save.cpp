@@ -34,15 +34,14 @@ const QString kConfig = QStringLiteral("Config");
 const QString kAutoCodeKey = QStringLiteral("NewCust_AutoCode");
 const QString kIdCheckKey = U("주민번호체크");
 constexpr int kCodeWidth = 6;
-// customer.compalias holds 100 characters; the short-name box has no limit of its own.
-constexpr int kAliasChars = 100;
 
 QString App() { return core::gSession().gAppName; }
 
 // The customer's own boxes beside the company block.
 constexpr FieldOf<FrmCust_save::Values> kCustFields[] = {
-    {cfCode, "code", kCodeWidth, kCodeInput, &FrmCust_save::Values::code},
-    {cfCompAlias, "compalias", 0, kHangulInput, &FrmCust_save::Values::compalias}};
+    {cfCode, {"code", kCodeWidth}, "코드", kCodeWidth, kCodeInput, &FrmCust_save::Values::code},
+    // No limit of its own: the column's is checked at the save.
+    {cfCompAlias, {"compalias", 100}, "약칭", 0, kHangulInput, &FrmCust_save::Values::compalias}};
 
 }  // namespace
 
@@ -210,9 +209,7 @@ bool FrmCust_save::SaveCurrent() {
         if (htField[cfCompAlias]->Text().trimmed().isEmpty())
             htField[cfCompAlias]->setText(htField[cfCompName]->Text());
     }
-    // The short name's column holds 100 characters: cut where the user sees it.
-    if (htField[cfCompAlias]->Text().size() > kAliasChars)
-        htField[cfCompAlias]->setText(htField[cfCompAlias]->Text().left(kAliasChars));
+    if (!FitColumns(kCustFields) || !FitColumns(kCompanyFields)) return false;
     if (!TakeNextCode("customer", kCodeWidth)) return false;
     if (shell::CheckRequired(htField[cfCode], U("코드"), false)) return false;
     if (!SaveRec()) return false;
@@ -224,7 +221,6 @@ FrmCust_save::Values FrmCust_save::CurrentValues() const {
     Values v;
     ReadFields(kCustFields, v);
     ReadFields(kCompanyFields, v);
-    CutZipcode(v);
     v.regdate = platform::Now().date().toString(QStringLiteral("yyyy-MM-dd"));
     v.part = cmbField->ListIndex();
     v.hidden = chkHidden->isChecked() ? 1 : 0;

@@ -31,7 +31,7 @@ using core::SQLQuote;
 using core::U;
 
 // The site number's box beside the company block.
-constexpr FieldOf<FrmOffice_save::Values> kOfficeFields[] = {{cfCode, "code", 4, {8, 1}}};
+constexpr FieldOf<FrmOffice_save::Values> kOfficeFields[] = {{cfCode, {"code"}, "코드", 4, {8, 1}}};
 
 }  // namespace
 
@@ -140,6 +140,7 @@ void FrmOffice_save::DispRec(int code) {
 
 bool FrmOffice_save::SaveCurrent() {
     if (shell::CheckRequired(htField[cfCompName], U("상호"), false)) return false;
+    if (!FitColumns(kCompanyFields)) return false;
     if (mode_ == rmNew) {
         if (chkAutoCode->isChecked()) {
             try {
@@ -169,8 +170,6 @@ bool FrmOffice_save::SaveCurrent() {
 FrmOffice_save::Values FrmOffice_save::CurrentValues() const {
     Values v;
     ReadFields(kCompanyFields, v);
-    // Cut first: escaping first could leave half a doubled quote at the end.
-    CutZipcode(v);
     v.code = static_cast<long>(core::Val(htField[cfCode]->Text()));
     return v;
 }

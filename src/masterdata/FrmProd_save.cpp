@@ -45,13 +45,20 @@ void Coloured(QLabel* label, const char* color) {
 // The boxes and their columns in the order DispRec fills them. The save reads
 // the boxes by index (ProdFields), which the product rules work on.
 constexpr FieldOf<ProdFields> kProdFields[] = {
-    {pfCode, "code", kCodeWidth, kCodeInput},      {pfBarcodeBx, "barcode_bx1", 30, kLatinInput},
-    {pfBarcodeEa, "barcode_ea1", 30, kLatinInput}, {pfName, "name", 100, kHangulInput},
-    {pfKeyword1, "keyword1", 100, kHangulInput},   {pfKeyword2, "keyword2", 100, kHangulInput},
-    {pfBuyEa, "buyprice_ea1", 0, kAmountInput},    {pfSaleEa1, "saleprice_ea1", 0, kAmountInput},
-    {pfSaleEa2, "saleprice_ea2", 0, kAmountInput}, {pfBuyBx, "buyprice_bx1", 0, kAmountInput},
-    {pfSaleBx1, "saleprice_bx1", 0, kAmountInput}, {pfSaleBx2, "saleprice_bx2", 0, kAmountInput},
-    {pfBigo, "bigo", 255, kHangulInput},           {pfPackQnt, "packqnt", 0, kAmountInput}};
+    {pfCode, {"code", kCodeWidth}, "코드", kCodeWidth, kCodeInput},
+    {pfBarcodeBx, {"barcode_bx1", 30}, "박스 바코드", 30, kLatinInput},
+    {pfBarcodeEa, {"barcode_ea1", 30}, "낱개 바코드", 30, kLatinInput},
+    {pfName, {"name", 100}, "상품명", 100, kHangulInput},
+    {pfKeyword1, {"keyword1", 100}, "검색1", 100, kHangulInput},
+    {pfKeyword2, {"keyword2", 100}, "검색2", 100, kHangulInput},
+    {pfBuyEa, {"buyprice_ea1"}, "매입가 낱개 단가", 0, kAmountInput},
+    {pfSaleEa1, {"saleprice_ea1"}, "도매가 낱개 단가", 0, kAmountInput},
+    {pfSaleEa2, {"saleprice_ea2"}, "소매가 낱개 단가", 0, kAmountInput},
+    {pfBuyBx, {"buyprice_bx1"}, "매입가 박스 단가", 0, kAmountInput},
+    {pfSaleBx1, {"saleprice_bx1"}, "도매가 박스 단가", 0, kAmountInput},
+    {pfSaleBx2, {"saleprice_bx2"}, "소매가 박스 단가", 0, kAmountInput},
+    {pfBigo, {"bigo", 255}, "비고", 255, kHangulInput},
+    {pfPackQnt, {"packqnt"}, "입수", 0, kAmountInput}};
 
 bool IsPriceBox(int i) {
     return i == pfBuyBx || i == pfBuyEa || i == pfSaleBx1 || i == pfSaleEa1 || i == pfSaleBx2 ||
@@ -209,7 +216,7 @@ void FrmProd_save::DispRec(const QString& code) {
     // Each value on its own: a failure is shown and the next one still loads.
     const core::ErrorSite site = core::InForm(QStringLiteral("DispRec"), Name());
     for (const auto& f : kProdFields)
-        core::GuardStep(site, [&] { ShowColumn(*rs, f.index, f.column); });
+        core::GuardStep(site, [&] { ShowColumn(*rs, f.index, f.column.name); });
     core::GuardStep(site, [&] {
         const QString ccode = rs->Value(QStringLiteral("ccode"));
         if (!ccode.isEmpty())
@@ -255,6 +262,7 @@ bool FrmProd_save::SaveCurrent() {
         fbCust->setFocus();
         return false;
     }
+    if (!FitColumns(kProdFields)) return false;
     if (!TakeNextCode("products", kCodeWidth)) return false;
     if (shell::CheckRequired(htField[pfCode], U("코드"), false)) return false;
     ProdFields f = CurrentFields();

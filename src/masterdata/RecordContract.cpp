@@ -60,8 +60,6 @@ void RecordDialog::FinishControls(std::initializer_list<QWidget*> tabOrder) {
     }
 }
 
-void CutZipcode(CompanyValues& v) { v.zipcode = core::LeftByte(v.zipcode, 7); }
-
 controls::HCText* RecordDialog::MakeField(shell::Controls& ui, int index, const FieldInput& input,
                                           const shell::Twips& place) {
     auto* box = ui.Add<controls::HCText>(QStringLiteral("htField(%1)").arg(index), "", place);
@@ -103,6 +101,21 @@ void RecordDialog::WireCompanyAddress(platform::ChameleonButton* search) {
 
 void RecordDialog::SetMaxLength(int index, long maxLength) {
     fields_[index]->setMaxLength(maxLength);
+}
+
+bool RecordDialog::FitsColumn(int index, int chars, const char* label) {
+    controls::HCText* box = fields_[index];
+    if (!box || chars <= 0) return true;
+    const qsizetype n = box->Text().toUcs4().size();
+    if (n <= chars) return true;
+    core::MyWarning("[" + U(label) + "]" +
+                        U("은(는) %1자까지 저장할 수 있습니다. (입력된 길이: %2자)\r\n\r\n"
+                          "줄여서 다시 저장하세요.")
+                            .arg(chars)
+                            .arg(n),
+                    U("입력길이 초과"));
+    if (box->isEnabled() && box->isVisible()) box->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void RecordDialog::ShowColumn(const core::Recordset& rs, int index, const char* column) {
@@ -299,14 +312,6 @@ void RecordDialog::SaveAsLeft() {
         if (auto* box = qobject_cast<controls::HCText*>(w)) {
             if (isAncestorOf(box)) box->ApplyLeaveFormat();
             break;
-        }
-    }
-    // A stored text longer than its box stays whole until the user changes it;
-    // it is never saved cut, and saved whole only when the user says so.
-    for (controls::HCText* box : fields_) {
-        if (box && box->TellTooLong()) {
-            if (box->isVisible() && box->isEnabled()) box->setFocus();
-            return;
         }
     }
     SaveCurrent();

@@ -106,15 +106,24 @@ inline constexpr FieldInput kCodeInput{8, 0, true};
 inline constexpr FieldInput kTelInput{0, 3};
 inline constexpr FieldInput kAmountInput{0, 1, false, true};
 
+// The column a field box is loaded from and saved to: its name and the
+// characters it holds (db/schema.sql; the tables are euckr, whose VARCHAR
+// counts characters, a Hangul syllable one), 0 for a number column.
+struct ColumnOf {
+    const char* name;
+    int chars = 0;
+};
+
 // One field box htField(index) of a record dialog, the one place that says what
-// it holds: the column it is loaded from and saved to, its MaxLength in bytes
+// it holds: its column, the field's name in messages, its MaxLength in bytes
 // (0: none set), how it takes typing, and the member of the save's row of
 // values (Row) that takes its text (null: the save reads the box itself).
 // The dialog builds the box, loads it and reads it for the save from its row.
 template <class Row>
 struct FieldOf {
     int index;
-    const char* column;
+    ColumnOf column;
+    const char* label;
     long maxLength = 0;
     FieldInput input = {};
     QString Row::*value = nullptr;
@@ -144,22 +153,22 @@ struct CompanyValues {
     QString compname, ceoname, compsn, telno1, telno2, fax, hpno, status, item, zipcode, addr1,
         addr2, bigo;
 };
+// The field names are the customer dialog's captions.
 inline constexpr FieldOf<CompanyValues> kCompanyFields[] = {
-    {cfCompName, "compname", 40, kHangulInput, &CompanyValues::compname},
-    {cfCeoName, "ceoname", 20, kHangulInput, &CompanyValues::ceoname},
-    {cfCompSn, "compsn", 15, kHangulInput, &CompanyValues::compsn},
-    {cfTelNo1, "telno1", 14, kTelInput, &CompanyValues::telno1},
-    {cfTelNo2, "telno2", 14, kTelInput, &CompanyValues::telno2},
-    {cfFax, "fax", 14, kTelInput, &CompanyValues::fax},
-    {cfHpNo, "hpno", 14, kTelInput, &CompanyValues::hpno},
-    {cfStatus, "status", 40, kHangulInput, &CompanyValues::status},
-    {cfItem, "item", 40, kHangulInput, &CompanyValues::item},
-    {cfZipcode, "zipcode", 0, kHangulInput, &CompanyValues::zipcode},
-    {cfAddr1, "addr1", 60, kHangulInput, &CompanyValues::addr1},
-    {cfAddr2, "addr2", 40, kHangulInput, &CompanyValues::addr2},
-    {cfBigo, "bigo", 50, kHangulInput, &CompanyValues::bigo}};
-// The postal code is stored cut to 7 bytes (the box sets no limit of its own).
-void CutZipcode(CompanyValues& v);
+    {cfCompName, {"compname", 100}, "상호명", 40, kHangulInput, &CompanyValues::compname},
+    {cfCeoName, {"ceoname", 50}, "성명", 20, kHangulInput, &CompanyValues::ceoname},
+    {cfCompSn, {"compsn", 20}, "사업자번호", 15, kHangulInput, &CompanyValues::compsn},
+    {cfTelNo1, {"telno1", 20}, "전화번호1", 14, kTelInput, &CompanyValues::telno1},
+    {cfTelNo2, {"telno2", 20}, "전화번호2", 14, kTelInput, &CompanyValues::telno2},
+    {cfFax, {"fax", 20}, "팩스번호", 14, kTelInput, &CompanyValues::fax},
+    {cfHpNo, {"hpno", 20}, "휴대폰", 14, kTelInput, &CompanyValues::hpno},
+    {cfStatus, {"status", 100}, "업태", 40, kHangulInput, &CompanyValues::status},
+    {cfItem, {"item", 100}, "종목", 40, kHangulInput, &CompanyValues::item},
+    // No limit of its own: the box is also the address search's word.
+    {cfZipcode, {"zipcode", 7}, "우편번호", 0, kHangulInput, &CompanyValues::zipcode},
+    {cfAddr1, {"addr1", 150}, "주소", 60, kHangulInput, &CompanyValues::addr1},
+    {cfAddr2, {"addr2", 150}, "주소", 40, kHangulInput, &CompanyValues::addr2},
+    {cfBigo, {"bigo", 255}, "메모", 50, kHangulInput, &CompanyValues::bigo}};
 
 // What the automatic-code box does beyond locking the code box.
 struct AutoCodeRules {
@@ -248,7 +257,16 @@ class RecordDialog : public shell::BusinessForm {
     // The columns of the current row into the boxes, in the table's order.
     template <class Table>
     void ShowColumns(const core::Recordset& rs, const Table& table) {
-        for (const auto& f : table) ShowColumn(rs, f.index, f.column);
+        for (const auto& f : table) ShowColumn(rs, f.index, f.column.name);
+    }
+    // Save step before any statement: every box of the table holds no more
+    // than its column does. The first that holds more is named in a box and
+    // gets the focus, and the answer is false: nothing is stored cut.
+    template <class Table>
+    bool FitColumns(const Table& table) {
+        for (const auto& f : table)
+            if (!FitsColumn(f.index, f.column.chars, f.label)) return false;
+        return true;
     }
     // The boxes' texts into the members of `row` the table names.
     template <class Table, class Row>
@@ -268,6 +286,7 @@ class RecordDialog : public shell::BusinessForm {
     controls::HCText* MakeField(shell::Controls& ui, int index, const FieldInput& input,
                                 const shell::Twips& place);
     void SetMaxLength(int index, long maxLength);
+    bool FitsColumn(int index, int chars, const char* label);
     void ShowColumn(const core::Recordset& rs, int index, const char* column);
     QString FieldText(int index) const;
 

@@ -25,13 +25,13 @@ const QString kAdmin = QStringLiteral("00");
 
 using Values = frmLUser_save::Values;
 constexpr FieldOf<Values> kUserFields[] = {
-    {ufCode, "code", 2, kCodeInput, &Values::code},
-    {ufLoginId, "loginid", 10, kCodeInput, &Values::loginid},
-    {ufLoginPwd, "loginpwd", 10, {3, 0, true}, &Values::loginpwd},
-    {ufName, "name", 20, kHangulInput, &Values::name},
-    {ufTelNo, "telno", 14, kTelInput, &Values::telno},
-    {ufHpNo, "hpno", 14, kTelInput, &Values::hpno},
-    {ufBigo, "bigo", 50, kHangulInput, &Values::bigo}};
+    {ufCode, {"code", 2}, "코드", 2, kCodeInput, &Values::code},
+    {ufLoginId, {"loginid", 20}, "아이디", 10, kCodeInput, &Values::loginid},
+    {ufLoginPwd, {"loginpwd", 20}, "암호", 10, {3, 0, true}, &Values::loginpwd},
+    {ufName, {"name", 50}, "성명", 20, kHangulInput, &Values::name},
+    {ufTelNo, {"telno", 20}, "전화번호", 14, kTelInput, &Values::telno},
+    {ufHpNo, {"hpno", 20}, "휴대폰No", 14, kTelInput, &Values::hpno},
+    {ufBigo, {"bigo", 255}, "메모", 50, kHangulInput, &Values::bigo}};
 
 using core::U;
 
@@ -153,6 +153,7 @@ bool frmLUser_save::SaveCurrent() {
         core::MyMsg(U("공유ID(qx)로 접속하신 경우 관리자 정보를 수정할 수 없습니다."));
         return false;
     }
+    if (!FitColumns(kUserFields)) return false;
     if (!TakeNextCode("local_user", 2)) return false;
     if (shell::CheckRequired(htField[ufCode], U("코드"), false)) return false;
     if (!SaveRec()) return false;

@@ -8,7 +8,9 @@
 //
 // A file is replaced whole or not at all (see SafeFile.h). A file too large or
 // with too long a line is not read: ReadIni gives the default and tells the
-// user once, writes return false and leave the file as it is.
+// user once, writes return false and leave the file as it is. A write that
+// would make the file so (a value over the line bound) returns false too and
+// leaves the file as it was.
 #include <QString>
 
 namespace platform {

@@ -105,18 +105,31 @@ SmallFile ReadSmallFile(const QString& path) {
         return out;
     }
     bytes.truncate(got);
-    const qsizetype longest = LongestLine(bytes);
-    if (longest > kMaxSmallFileLine) {
-        out.refused =
-            U("한 줄이 너무 깁니다: %1바이트 (최대 %2바이트).").arg(longest).arg(kMaxSmallFileLine);
-        return out;
-    }
-    out.bytes = bytes;
+    out.refused = SmallFileRefusal(bytes);
+    if (out.refused.isEmpty()) out.bytes = bytes;
     return out;
+}
+
+QString SmallFileRefusal(const QByteArray& bytes) {
+    if (bytes.size() > kMaxSmallFileBytes)
+        return U("파일이 너무 큽니다: %1바이트 (최대 %2바이트).")
+            .arg(bytes.size())
+            .arg(kMaxSmallFileBytes);
+    const qsizetype longest = LongestLine(bytes);
+    if (longest > kMaxSmallFileLine)
+        return U("한 줄이 너무 깁니다: %1바이트 (최대 %2바이트).")
+            .arg(longest)
+            .arg(kMaxSmallFileLine);
+    return QString();
 }
 
 bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* why,
                  std::optional<unsigned> mode) {
+    // What the readers would refuse would lose every value of the file at the next read.
+    if (const QString refused = SmallFileRefusal(bytes); !refused.isEmpty()) {
+        if (why) *why = refused;
+        return false;
+    }
     // A settings file may be a link to one kept elsewhere: replace what it points to.
     QString target = path;
     const QFileInfo info(path);

@@ -23,10 +23,15 @@ struct SmallFile {
 // line longer than kMaxSmallFileLine, or one that cannot be read.
 SmallFile ReadSmallFile(const QString& path);
 
+// Why ReadSmallFile would refuse a file holding `bytes`; "" when it would read it.
+QString SmallFileRefusal(const QByteArray& bytes);
+
 // Replaces the file's contents: the bytes go to a new file in the same folder,
 // which is written, flushed to the disk and then renamed over the old one. On
 // any failure the old file is left exactly as it was, the new one removed, and
-// the reason (for the user) is put in *why. `mode` gives the new file's
+// the reason (for the user) is put in *why. Bytes that ReadSmallFile would
+// refuse are not written at all (SmallFileRefusal is the reason): the file
+// stays readable as it was. `mode` gives the new file's
 // permission bits; without it an existing file keeps its own and a new one
 // gets the usual ones.
 bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* why,

@@ -126,27 +126,45 @@ bool Succeeded(const QString& path) {
     return true;
 }
 
-bool Store(const QString& path, const QList<Section>& secs) {
+// A value the file cannot take: said every time, as it is the value, not the
+// file or the disk, that fails; the file is left as it was.
+bool Refused(const QString& path, const QString& what, const QString& why) {
+    LastError() = why;
+    SysMsgBox(U("설정을 저장하지 않았습니다.\r\n\r\n") + QDir::toNativeSeparators(path) + "\r\n" +
+                  what + ": " + why +
+                  U("\r\n\r\n값이 너무 길어 저장하면 이 설정 파일을 읽을 수 없게 됩니다. "
+                    "파일은 그대로 두었습니다."),
+              vbOKOnly + vbExclamation, QCoreApplication::applicationName());
+    return false;
+}
+
+// `what` names the value being stored ("[section] key").
+bool Store(const QString& path, const QList<Section>& secs, const QString& what) {
     QString text;
     for (const Section& s : secs) {
         if (s.entries.isEmpty()) continue;
         text += '[' + s.name + "]\n";
         for (const Entry& e : s.entries) text += e.key + '=' + Escape(e.value) + '\n';
     }
+    const QByteArray bytes = text.toUtf8();
+    if (const QString refused = SmallFileRefusal(bytes); !refused.isEmpty())
+        return Refused(path, what, refused);
     QString why;
-    if (!ReplaceFile(path, text.toUtf8(), &why, 0600)) return Failed(path, why);
+    if (!ReplaceFile(path, bytes, &why, 0600)) return Failed(path, why);
     return Succeeded(path);
 }
 
 // Reads the file, lets `change` edit its sections and writes it back.
 template <class Fn>
-bool Rewrite(const QString& path, Fn change) {
+bool Rewrite(const QString& path, const QString& what, Fn change) {
     QString why;
     std::optional<QList<Section>> secs = Read(path, &why);
     if (!secs) return Failed(path, why);
     change(*secs);
-    return Store(path, *secs);
+    return Store(path, *secs, what);
 }
+
+QString Named(const QString& section, const QString& key) { return '[' + section + "] " + key; }
 
 }  // namespace
 
@@ -182,7 +200,7 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
 
 bool SaveSetting(const QString& app, const QString& section, const QString& key,
                  const QString& value) {
-    return Rewrite(SettingsFilePath(app), [&](QList<Section>& secs) {
+    return Rewrite(SettingsFilePath(app), Named(section, key), [&](QList<Section>& secs) {
         Section* target = nullptr;
         for (Section& s : secs)
             if (s.name == section) target = &s;
@@ -201,14 +219,14 @@ bool SaveSetting(const QString& app, const QString& section, const QString& key,
 }
 
 bool DeleteSetting(const QString& app, const QString& section, const QString& key) {
-    return Rewrite(SettingsFilePath(app), [&](QList<Section>& secs) {
+    return Rewrite(SettingsFilePath(app), Named(section, key), [&](QList<Section>& secs) {
         for (Section& s : secs)
             if (s.name == section) s.entries.removeIf([&](const Entry& e) { return e.key == key; });
     });
 }
 
 bool DeleteSection(const QString& app, const QString& section) {
-    return Rewrite(SettingsFilePath(app), [&](QList<Section>& secs) {
+    return Rewrite(SettingsFilePath(app), '[' + section + ']', [&](QList<Section>& secs) {
         secs.removeIf([&](const Section& s) { return s.name == section; });
     });
 }

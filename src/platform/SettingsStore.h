@@ -14,6 +14,10 @@
 // through the message-box seam, naming the file and the reason: once, until a
 // write to that file succeeds again, so a run of writes shows one box.
 //
+// A value that would make the file too large or a line too long to be read
+// back (see SafeFile.h) is not stored: the user is told, every time, naming
+// the file, the section and key, and the reason; the file stays as it was.
+//
 // A file too large or with too long a line to be a settings file (see
 // SafeFile.h) is not read: the user is told once, every key reads its default,
 // and writes fail as above rather than replace the file, which stays for the

@@ -47,12 +47,14 @@ void CheckCases(const char* host, const std::function<LimitedBox()>& make) {
          "x"},
         {"input-method commits stop before a syllable would not fit", 5, "a", -1,
          [](QLineEdit* b) { ctltest::CommitText(b, U("가나다")); }, "a가나"},
-        {"a paste is cut to whole syllables", 5, "", -1,
-         [](QLineEdit* b) {
-             QApplication::clipboard()->setText(U("가나다라"));
-             QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
-         },
-         "가나"},
+        {"Backspace in a longer stored text takes one character, cutting nothing else", 4, "가나다",
+         -1, [](QLineEdit* b) { QTest::keyClick(b, Qt::Key_Backspace); }, "가나"},
+        {"Delete at the start of a longer stored text keeps its end", 4, "가나다라", 0,
+         [](QLineEdit* b) { QTest::keyClick(b, Qt::Key_Delete); }, "나다라"},
+        {"a key into a longer stored text is not taken", 4, "가나다", -1,
+         [](QLineEdit* b) { QTest::keyClick(b, Qt::Key_X); }, "가나다"},
+        {"a syllable committed into a longer stored text is not taken", 4, "가나다", 1,
+         [](QLineEdit* b) { ctltest::CommitText(b, U("라")); }, "가나다"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(host) + ": " + c.what);
@@ -82,22 +84,48 @@ void CheckCases(const char* host, const std::function<LimitedBox()>& make) {
     }
     {
         SCOPED_TRACE(std::string(host) +
-                     ": a longer text the user changed is told and cut on "
-                     "leaving");
+                     ": a longer text the user shortened is left as it is on leaving");
         testsupport::ScriptedSeams seams;
         LimitedBox h = make();
         h.limit(4);
         h.box->setFocus();
-        h.box->setText(U("가나다"));
-        h.box->setModified(true);  // a change of the user's that no key release followed
-        seams.AcceptBoxes(1);      // the length message
+        h.box->setText(U("가나다라"));
+        QTest::keyClick(h.box, Qt::Key_Backspace);
         h.after->setFocus();
+        EXPECT_EQ(h.box->text(), U("가나다"));
+        EXPECT_TRUE(seams.shown.isEmpty());
+    }
+    // A paste that does not fit beside what the box keeps: what fits goes in
+    // and the length message names the length it would have made.
+    const struct Paste {
+        const char* what;
+        const char* before;
+        int selFrom, selLen;  // the selection the paste replaces
+        const char* shown;
+        int wanted;
+    } pastes[] = {
+        {"into an empty box", "", 0, 0, "가나", 8},
+        {"beside a text", "a", 1, 0, "a가나", 9},
+        {"over part of a longer stored text", "가나다", 0, 2, "가다", 10},
+    };
+    for (const Paste& p : pastes) {
+        SCOPED_TRACE(std::string(host) + ": a paste " + p.what);
+        testsupport::ScriptedSeams seams;
+        LimitedBox h = make();
+        h.limit(5);
+        h.box->setFocus();
+        h.box->setText(U(p.before));
+        h.box->setSelection(p.selFrom, p.selLen);
+        if (p.selLen == 0) h.box->setCursorPosition(p.selFrom);
+        QApplication::clipboard()->setText(U("가나다라"));
+        seams.ExpectBox(U("최대 입력 길이를 초과하였습니다. 입력된 자료는 길이에 맞게 자동으로 "
+                          "짤립니다.\r\n\r\n현재 입력된 길이는 %1 이며, 최대입력 길이는 5 "
+                          "입니다.\r\n(한글은 한 글자당 길이가 2입니다.)")
+                            .arg(p.wanted));
+        QTest::keyClick(h.box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(h.box->text(), U(p.shown));
         ASSERT_EQ(seams.shown.size(), 1);
         EXPECT_EQ(seams.shown[0].title, U("입력길이 초과"));
-        EXPECT_TRUE(seams.shown[0].text.startsWith(U("최대 입력 길이를 초과하였습니다.")));
-        EXPECT_TRUE(seams.shown[0].text.contains(
-            U("현재 입력된 길이는 6 이며, 최대입력 길이는 4 입니다.")));
-        EXPECT_EQ(h.box->text(), U("가나"));
     }
 }
 

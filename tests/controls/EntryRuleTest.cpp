@@ -68,13 +68,16 @@ TEST(EntryRule, ACapNeverCutsWhatTheUserDidNotChange) {
     EXPECT_EQ(t->Text(), stored);
     EXPECT_TRUE(seams.shown.isEmpty());
 
-    // Changed by the user, the cap cuts as the user's key comes up.
+    // Changed by the user, it loses only what the user deletes.
     t->setText(U("가나다라"));
     t->setFocus();
     ctltest::Settle();
     QTest::keyClick(t->txtBox(), Qt::Key_Home);
     QTest::keyClick(t->txtBox(), Qt::Key_Delete);
-    EXPECT_EQ(t->Text(), U("나다"));
+    EXPECT_EQ(t->Text(), U("나다라"));
+    QTest::keyClick(t->txtBox(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.after->hasFocus(); }));
+    EXPECT_EQ(t->Text(), U("나다라"));
     EXPECT_TRUE(seams.shown.isEmpty());
 
     // Handed on from what was typed elsewhere: told and cut at once, like a paste.

@@ -181,33 +181,19 @@ TEST(HCText, ByteLimitWithHangul) {
         QTest::keyClick(Box(h.ctl), Qt::Key_A);
         EXPECT_EQ(Box(h.ctl)->text(), "가나");
     }
-    for (auto [limit, cut] : {std::pair{4, "가나"}, std::pair{3, "가"}, std::pair{5, "가나a"}}) {
-        // A longer text the user changed is cut at the next key release, never mid-syllable;
-        // one only put in by code stays whole through a key that changes nothing.
+    for (int limit : {4, 3}) {
+        // A longer text put in by code loses only what the user deletes, at
+        // the key and on leaving, without a word.
         Host<HCText> h;
         h.ctl->setMaxLength(limit);
         h.ctl->txtBox()->setFocus();
-        Box(h.ctl)->setText(limit == 5 ? "가나abc" : "가나다라");
-        QTest::keyClick(Box(h.ctl), Qt::Key_Shift);
-        EXPECT_EQ(Box(h.ctl)->text(), limit == 5 ? "가나abc" : "가나다라") << limit;
+        Box(h.ctl)->setText("가나다라");
         Box(h.ctl)->end(false);
         QTest::keyClick(Box(h.ctl), Qt::Key_Backspace);
-        EXPECT_EQ(Box(h.ctl)->text(), QString::fromUtf8(cut)) << limit;
-        EXPECT_EQ(Box(h.ctl)->cursorPosition(), Box(h.ctl)->text().size());
-    }
-    {  // leaving with too long a text the user changed: the message, then the cut
-        Host<HCText> h;
-        h.ctl->setMaxLength(4);
-        h.ctl->txtBox()->setFocus();
-        Box(h.ctl)->setText("가나다");
-        Box(h.ctl)->setModified(true);  // a change of the user's that no key release followed
-        seams.AcceptBoxes(1);           // the length message
+        EXPECT_EQ(Box(h.ctl)->text(), "가나다") << limit;
         h.after->setFocus();
-        ASSERT_EQ(seams.shown.size(), 1);
-        EXPECT_EQ(seams.shown[0].title, "입력길이 초과");
-        EXPECT_TRUE(
-            seams.shown[0].text.contains("현재 입력된 길이는 6 이며, 최대입력 길이는 4 입니다."));
-        EXPECT_EQ(Box(h.ctl)->text(), "가나");
+        EXPECT_EQ(Box(h.ctl)->text(), "가나다") << limit;
+        EXPECT_TRUE(seams.shown.isEmpty()) << limit;
     }
     {  // a number box refuses Hangul, and is never cut on leaving
         Host<HCText> h;
@@ -239,13 +225,17 @@ TEST(HCText, PasteIntoANumberBoxKeepsDigits) {
     EXPECT_EQ(Box(h.ctl)->text(), "");
     QTest::keyClick(Box(h.ctl), Qt::Key_Insert, Qt::ShiftModifier);  // Shift+Insert filters
     EXPECT_EQ(Box(h.ctl)->text(), "1,234");
-    // An over-long Hangul paste is cut to whole syllables.
+    // An over-long Hangul paste is cut to whole syllables, and said.
     Host<HCText> t;
     t.ctl->setMaxLength(5);
     t.ctl->txtBox()->setFocus();
     QApplication::clipboard()->setText("가나다라");
+    seams.AcceptBoxes(1);
     QTest::keyClick(Box(t.ctl), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Box(t.ctl)->text(), "가나");
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(
+        seams.shown[0].text.contains("현재 입력된 길이는 8 이며, 최대입력 길이는 5 입니다."));
 }
 
 TEST(HCText, FocusKeysAndEnter) {

@@ -234,18 +234,17 @@ TEST_F(CustSave, TextsRoundTripVerbatim) {
     dlg->htField[2]->setText(U("대표'\\"));
     dlg->htField[12]->setText(QString("B1") + QChar(0) + "tail");
     dlg->htField[13]->setText(memo);
-    dlg->htField[10]->setText(
-        U("가나다라"));  // 8 bytes: stored cut to 7 without halving a syllable
+    dlg->htField[10]->setText(U("가나다라"));  // 8 bytes, 4 of the column's 7 characters
     ASSERT_TRUE(dlg->SaveCurrent());
     EXPECT_EQ(Row("000001", "compname, compalias, ceoname, addr2, zipcode"),
-              QStringList({name, name, U("대표'\\"), "B1", U("가나다 ")}));
+              QStringList({name, name, U("대표'\\"), "B1", U("가나다라")}));
     EXPECT_EQ(db->Value("SELECT bigo FROM customer WHERE code = '000001'"), memo);
 
     // Loading it again shows the same texts; a second save of the same name asks.
     dlg = Open(2, 0, nullptr, "000001");
     EXPECT_EQ(dlg->htField[1]->Text(), name);
     EXPECT_EQ(dlg->htField[2]->Text(), U("대표'\\"));
-    EXPECT_EQ(dlg->htField[10]->Text(), U("가나다"));
+    EXPECT_EQ(dlg->htField[10]->Text(), U("가나다라"));
     platform::ReleaseForm(dlg);
     dlg = Open(1, 1, nullptr, name);
     seams.msgAnswers.enqueue(platform::vbNo);
@@ -441,8 +440,10 @@ TEST_F(CustSave, PostalCodeChangeEmptiesTheAddress) {
 namespace {
 
 // Every box of the dialog takes a hostile paste: quotes, backslashes, LIKE
-// wildcards, Hangul, a character code page 949 lacks, far too long. The save
-// never fails on the statement and stores what the boxes show.
+// wildcards, Hangul, a character code page 949 lacks, far too long. A box with
+// a cap takes what fits and says so; a box holding more than its column is
+// named at the save, before any statement; the save then never fails on the
+// statement and stores what the boxes show.
 TEST_F(CustSave, HostilePastesInEveryBoxSaveWhatTheBoxesShow) {
     const QString nasty =
         U("O'Br\\ien %_ 가나다 ") + QChar(0x1E9E) + U(" 끝'") + QString(120, QChar(u'가'));
@@ -454,12 +455,48 @@ TEST_F(CustSave, HostilePastesInEveryBoxSaveWhatTheBoxesShow) {
     auto* dlg = Open(1, 1, nullptr, QString());
     ShowActive(dlg);
     QApplication::clipboard()->setText(nasty);
-    // Every paste names the character the database cannot hold and takes the rest.
-    seams.AnswerBox(platform::RefusedCharsText({QString(QChar(0x1E9E))}));
+    // Every paste names the character the database cannot hold and takes the
+    // rest; a box with a cap then names the lengths and keeps what fits.
+    const QString refused = platform::RefusedCharsText({QString(QChar(0x1E9E))});
     for (int i : boxes) {
-        dlg->htField[i]->setFocus();
-        QTest::keyClick(dlg->htField[i]->txtBox(), Qt::Key_V, Qt::ControlModifier);
+        SCOPED_TRACE(i);
+        controls::HCText* box = dlg->htField[i];
+        box->setFocus();
+        seams.shown.clear();
+        // A telephone box refuses Ctrl+V with a beep.
+        if (box->AcceptType() == 3) {
+            QTest::keyClick(box->txtBox(), Qt::Key_V, Qt::ControlModifier);
+            EXPECT_TRUE(seams.shown.isEmpty());
+            continue;
+        }
+        seams.AcceptBoxes(box->MaxLength() > 0 ? 2 : 1);
+        QTest::keyClick(box->txtBox(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_GE(seams.shown.size(), 1);
+        EXPECT_EQ(seams.shown[0].text, refused);
+        if (box->MaxLength() > 0) {
+            ASSERT_EQ(seams.shown.size(), 2);
+            EXPECT_TRUE(seams.shown[1].text.contains(
+                U("최대입력 길이는 %1 입니다.").arg(box->MaxLength())));
+            EXPECT_LE(core::LenByte(box->Text()), box->MaxLength());
+        }
     }
+    // The short name and the postal code have no cap: their columns refuse at the save.
+    const int aliasChars = static_cast<int>(dlg->htField[16]->Text().size());
+    ASSERT_GT(aliasChars, 100);
+    seams.shown.clear();
+    seams.ExpectBox(U("[약칭]은(는) 100자까지 저장할 수 있습니다. (입력된 길이: %1자)\r\n\r\n"
+                      "줄여서 다시 저장하세요.")
+                        .arg(aliasChars));
+    EXPECT_FALSE(dlg->SaveCurrent());
+    EXPECT_TRUE(dlg->htField[16]->txtBox()->hasFocus());
+    dlg->htField[16]->setText(dlg->htField[16]->Text().left(100));
+    seams.ExpectBox(U("[우편번호]은(는) 7자까지 저장할 수 있습니다. (입력된 길이: %1자)\r\n\r\n"
+                      "줄여서 다시 저장하세요.")
+                        .arg(dlg->htField[10]->Text().size()));
+    EXPECT_FALSE(dlg->SaveCurrent());
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM customer"), "0");
+    EXPECT_EQ(seams.shown.size(), 2);  // nothing asked or failed on the way
+    dlg->htField[10]->setText(dlg->htField[10]->Text().left(7));
     ASSERT_TRUE(dlg->SaveCurrent());
     EXPECT_TRUE(Shown().filter("Error").isEmpty()) << Shown().join("|").toStdString();
     const QStringList row =
@@ -468,10 +505,8 @@ TEST_F(CustSave, HostilePastesInEveryBoxSaveWhatTheBoxesShow) {
     for (int k = 0; k < 14; ++k) {
         QString shown = dlg->htField[boxes[k]]->Text();
         EXPECT_FALSE(shown.contains(QChar(0x1E9E))) << columns[k];
-        if (boxes[k] == 10) shown = core::LeftByte(shown, 7);  // the postal code is stored cut
         EXPECT_EQ(row[k], shown) << columns[k];
     }
-    EXPECT_LE(dlg->htField[16]->Text().size(), 100);
 }
 
 }  // namespace

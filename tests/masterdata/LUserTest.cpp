@@ -159,11 +159,24 @@ TEST_F(LUserTest, HostilePastesInEveryBoxSaveWhatTheBoxesShow) {
     d->show();
     QApplication::setActiveWindow(d);
     QApplication::clipboard()->setText(nasty);
-    // Every paste names the character the database cannot hold and takes the rest.
-    seams.AnswerBox(platform::RefusedCharsText({QString(QChar(0x1E9E))}));
+    // Every paste names the character the database cannot hold and takes the
+    // rest; the boxes with a cap then name the lengths and keep what fits.
+    const QString refused = platform::RefusedCharsText({QString(QChar(0x1E9E))});
     for (int i : boxes) {
-        d->htField[i]->setFocus();
-        QTest::keyClick(d->htField[i]->txtBox(), Qt::Key_V, Qt::ControlModifier);
+        SCOPED_TRACE(i);
+        controls::HCText* box = d->htField[i];
+        box->setFocus();
+        seams.shown.clear();
+        // A telephone box refuses Ctrl+V with a beep.
+        const bool takes = box->AcceptType() != 3;
+        seams.AcceptBoxes(takes ? 2 : 0);
+        QTest::keyClick(box->txtBox(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(seams.shown.size(), takes ? 2 : 0);
+        if (takes) {
+            EXPECT_EQ(seams.shown[0].text, refused);
+            EXPECT_TRUE(seams.shown[1].text.contains(
+                U("최대입력 길이는 %1 입니다.").arg(box->MaxLength())));
+        }
     }
     QStringList shown;
     for (int i : boxes) shown << d->htField[i]->Text();
@@ -308,6 +321,24 @@ TEST_F(LUserTest, RightsOfTheAdministratorAndOfOtherUsers) {
     EXPECT_EQ(seams.lastMsg(), U("공유ID(qx)로 접속하신 경우 관리자 정보를 수정할 수 없습니다."));
     EXPECT_NE(User("00")[0][4], "010-9");
     d->btnClose->click();
+}
+
+// A name stored longer than the name box's cap (by another program, or
+// before the cap) neither stands in the way of a user who may change only his
+// mobile number nor is cut by his save.
+TEST_F(LUserTest, ALongStoredNameNeitherBlocksNorIsCutBySaving) {
+    const QString name = QString(15, QChar(0xAC00));  // 30 bytes; the box takes 20
+    AddUser("05", "PARK", name, "P5");
+    core::gSession().gUserCode = "05";
+    auto* d = Dialog(2, "05");
+    EXPECT_FALSE(d->htField[2]->isEnabled());
+    EXPECT_EQ(d->htField[2]->Text(), name);
+    d->htField[5]->setText("010-5555-6666");
+    d->btnSave->click();
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    EXPECT_FALSE(d->IsLoaded());
+    EXPECT_EQ(User("05")[0][1], name);
+    EXPECT_EQ(User("05")[0][4], "010-5555-6666");
 }
 
 TEST_F(LUserTest, OwnPasswordChangeIsWhatTheNextLoginTakes) {

@@ -71,16 +71,15 @@ TEST_F(OfficeSave, EditsSiteOneAndRenamesTheCurrentSiteInTheMainWindow) {
         EXPECT_EQ(d->htField[10]->Text(), "123-456");
         EXPECT_EQ(d->htField[11]->Text(), U("서울"));
         d->htField[1]->setText(U("A&B'상사"));
-        d->htField[10]->setText(
-            U("우편번호X'"));  // cut to 7 bytes (a split character becomes a blank), then escaped
+        d->htField[10]->setText(U("우편번호X'"));  // 6 of the column's 7 characters, escaped
         d->htField[11]->setText(U("부산\\중구"));
         d->htField[13]->setText("memo");
         d->btnSave->click();
         EXPECT_FALSE(d->IsLoaded());
     });
-    EXPECT_EQ(
-        db->Rows("SELECT compname, ceoname, zipcode, addr1, bigo FROM office"),
-        (QList<QStringList>{{U("A&B'상사"), U("홍길동"), U("우편번 "), U("부산\\중구"), "memo"}}));
+    EXPECT_EQ(db->Rows("SELECT compname, ceoname, zipcode, addr1, bigo FROM office"),
+              (QList<QStringList>{
+                  {U("A&B'상사"), U("홍길동"), U("우편번호X'"), U("부산\\중구"), "memo"}}));
     EXPECT_EQ(shell::frmMain::Open()->pnlUserName->Caption(), U("A&&B'상사"));
     EXPECT_EQ(core::gDisplay().gOfficeName, U("A&B'상사"));
     // Reopened, the dialog shows what was saved.

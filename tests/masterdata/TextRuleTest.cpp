@@ -1,7 +1,7 @@
 // Text the database cannot hold never gets in unsaid: characters code page 949 lacks are
 // refused at the box and by the database layer, the product list's row count reaches the
-// statement only as a whole number, and the byte caps of the product dialog treat every
-// way in alike without cutting a stored text that the focus merely passes.
+// statement only as a whole number, and the byte caps of the product dialog bound what
+// the user adds without ever cutting a stored text.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -42,12 +42,6 @@ class TextRule : public mdtest::MasterTest {
     }
     int Count(const QString& where) {
         return db->Value("SELECT COUNT(*) FROM products WHERE " + where).toInt();
-    }
-    QString TooLongQuestion(int n, int max) {
-        return U("입력된 자료가 최대 입력 길이를 초과합니다.\r\n\r\n현재 입력된 길이는 ") +
-               QString::number(n) + U(" 이며, 최대입력 길이는 ") + QString::number(max) +
-               U(" 입니다.\r\n(한글은 한 글자당 길이가 2입니다.)\r\n\r\n자르지 않고 그대로 "
-                 "저장하시겠습니까?");
     }
 };
 
@@ -177,16 +171,28 @@ TEST_F(TextRule, FocusPassingALongStoredNameLeavesItWhole) {
     EXPECT_EQ(name->Text(), stored);
     EXPECT_TRUE(seams.shown.isEmpty()) << qPrintable(seams.lastMsg());
 
-    // The save asks; No keeps the record as it was and puts the caret in the box.
-    seams.ExpectBox(TooLongQuestion(120, 100), platform::vbNo);
-    QTest::keyClick(dlg, Qt::Key_F2);
-    mdtest::Settle();
-    EXPECT_TRUE(name->txtBox()->hasFocus());
-    EXPECT_EQ(name->Text(), stored);
-    // Yes stores it whole.
+    // The save asks nothing about the box's cap and stores the name whole.
     dlg->htField[pfBigo]->setText("memo");
-    seams.ExpectBox(TooLongQuestion(120, 100), platform::vbYes);
     QTest::keyClick(dlg, Qt::Key_F2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Count("bigo = 'memo'") == 1; }));
     EXPECT_EQ(db->Value("SELECT name FROM products WHERE code = '000001'"), stored);
+    EXPECT_TRUE(seams.shown.isEmpty()) << qPrintable(seams.lastMsg());
+}
+
+TEST_F(TextRule, EditingALongStoredNameCutsOnlyWhatTheUserDeletes) {
+    const QString stored = QString(60, QChar(0xAC00));  // 120 bytes in a 100-byte box
+    AddProd("000001", stored);
+    auto* dlg = OpenProd(rmEdit, "000001");
+    controls::HCText* name = dlg->htField[pfName];
+    name->setFocus();
+    mdtest::Settle();
+    QTest::keyClick(name->txtBox(), Qt::Key_End);
+    QTest::keyClick(name->txtBox(), Qt::Key_Backspace);
+    QTest::keyClick(name->txtBox(), Qt::Key_A);  // past the cap: not taken
+    EXPECT_EQ(name->Text(), QString(59, QChar(0xAC00)));
+    QTest::keyClick(dlg, Qt::Key_F2);  // saved with the caret still in the box
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return db->Value("SELECT CHAR_LENGTH(name) FROM products WHERE code = '000001'") == "59";
+    }));
+    EXPECT_TRUE(seams.shown.isEmpty()) << qPrintable(seams.lastMsg());
 }

@@ -262,3 +262,70 @@ TEST(SettingsStore, DamagedFilesAreRefusedUnreadAndLeftAlone) {
         EXPECT_TRUE(seams.shown.isEmpty());
     }
 }
+
+// A value the reader would refuse is refused by the writer: the settings store
+// says so naming the file, the key and the reason, the INI writer answers
+// false, and each file stays as it was, every key still readable.
+TEST(SettingsStore, AValueItsReaderWouldRefuseIsNotWritten) {
+    testsupport::ScriptedSeams seams;
+    const QString app = QStringLiteral("LongValue");
+    const QString settings = SettingsFilePath(app);
+    const QString layout = ConfigFolder() + "/" + app + ".layout.ini";
+    QFile::remove(settings);
+    QFile::remove(layout);
+    ASSERT_TRUE(SaveSetting(app, "Config", "kept", "1"));
+    ASSERT_TRUE(WriteIni(layout, "Config", "kept", "1"));
+    const QByteArray settingsBefore = ReadAll(settings), layoutBefore = ReadAll(layout);
+    struct Case {
+        const char* what;
+        QString value;
+        const char* why;
+        bool iniRefuses;  // the INI file's line (code page 949, unescaped) is too long too
+    } cases[] = {
+        {"a line over 64 KiB", QString(70000, 'a'), "한 줄이 너무 깁니다: 70005바이트", true},
+        {"a line over 64 KiB once escaped", QString(40000, '\n'),
+         "한 줄이 너무 깁니다: 80005바이트", false},
+        {"Hangul over 64 KiB in UTF-8", QString(30000, QChar(0xAC00)),
+         "한 줄이 너무 깁니다: 90005바이트", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seams.shown.clear();
+        seams.AcceptBoxes(1);
+        EXPECT_FALSE(SaveSetting(app, "Config", "long", c.value));
+        ASSERT_EQ(seams.shown.size(), 1);
+        const QString& text = seams.shown[0].text;
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8("설정을 저장하지 않았습니다.")));
+        EXPECT_TRUE(text.contains(settings));
+        EXPECT_TRUE(text.contains(QString::fromUtf8("[Config] long: ") + QString::fromUtf8(c.why)))
+            << text.toStdString();
+        EXPECT_EQ(ReadAll(settings), settingsBefore);
+        EXPECT_EQ(GetSetting(app, "Config", "kept", "default"), "1");
+        if (c.iniRefuses) {
+            EXPECT_FALSE(WriteIni(layout, "Config", "long", c.value));
+            EXPECT_EQ(ReadAll(layout), layoutBefore);
+        }
+        EXPECT_EQ(ReadIni(layout, "Config", "kept", "default"), "1");
+        EXPECT_EQ(seams.shown.size(), 1);
+    }
+    // A file over 4 MiB of lines each within the bound is refused the same way.
+    {
+        QFile f(settings);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("[Many]\n");
+        for (int i = 0; i < 69; ++i)
+            f.write("k" + QByteArray::number(i) + "=" + QByteArray(60000, 'b') + "\n");
+    }
+    const QByteArray full = ReadAll(settings);
+    ASSERT_EQ(GetSetting(app, "Many", "k68").size(), 60000);
+    seams.shown.clear();
+    seams.AcceptBoxes(1);
+    EXPECT_FALSE(SaveSetting(app, "Many", "more", QString(60000, 'b')));
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.shown.last().text.contains(QString::fromUtf8("파일이 너무 큽니다")));
+    EXPECT_EQ(ReadAll(settings), full);
+    EXPECT_EQ(GetSetting(app, "Config", "kept", "default"), "1");
+    // Values within the bounds are stored as before.
+    EXPECT_TRUE(SaveSetting(app, "Config", "kept", "2"));
+    EXPECT_EQ(GetSetting(app, "Config", "kept"), "2");
+}

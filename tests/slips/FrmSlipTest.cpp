@@ -671,22 +671,37 @@ TEST_F(SlipWindow, BoxesHoldWhatTheirColumnsHold) {
             QTest::keyClicks(w->txtBigo[i], QString(cap + 5, 'x'));
             EXPECT_EQ(w->txtBigo[i]->text(), QString(cap, 'x'));
         }
-        // A pasted Hangul remark keeps whole syllables up to the cap.
+        // A pasted Hangul remark keeps whole syllables up to the cap, and says so.
         w->txtBigo[0]->clear();
         w->txtBigo[0]->setFocus();
         QApplication::clipboard()->setText(QString(200, QChar(0xAC00)));
+        seams.shown.clear();
+        seams.AcceptBoxes(1);
         Press(w->txtBigo[0], Qt::Key_V, Qt::ControlModifier);
         const int syllables = length(m, "prnbigo1") / 2;
         EXPECT_EQ(w->txtBigo[0]->text(), QString(syllables, QChar(0xAC00)));
+        ASSERT_EQ(seams.shown.size(), 1);
+        EXPECT_TRUE(seams.shown[0].text.contains(
+            U("현재 입력된 길이는 400 이며, 최대입력 길이는 %1 입니다.")
+                .arg(length(m, "prnbigo1"))));
+        // A longer remark put in by code (a loaded slip's) loses only what the
+        // user deletes.
+        w->txtBigo[1]->setText(QString(200, QChar(0xAC00)));
+        w->txtBigo[1]->setFocus();
+        w->txtBigo[1]->end(false);
+        Press(w->txtBigo[1], Qt::Key_Backspace);
+        EXPECT_EQ(w->txtBigo[1]->text(), QString(199, QChar(0xAC00)));
         // The slip saves with its long remarks, without a word.
+        seams.shown.clear();
         w->htBarCode->txtBox()->setFocus();
         Scan(kBoxCode);
         Press(Focus(), Qt::Key_F1);
         EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
-        EXPECT_EQ(
-            db->Rows(QString("SELECT CHAR_LENGTH(prnbigo1), CHAR_LENGTH(prnbigo3) FROM ") + m),
-            QList<QStringList>(
-                {{QString::number(syllables), QString::number(length(m, "prnbigo3"))}}));
+        EXPECT_EQ(db->Rows(QString("SELECT CHAR_LENGTH(prnbigo1), CHAR_LENGTH(prnbigo2), "
+                                   "CHAR_LENGTH(prnbigo3) FROM ") +
+                           m),
+                  QList<QStringList>({{QString::number(syllables), "199",
+                                       QString::number(length(m, "prnbigo3"))}}));
     }
 }
 
