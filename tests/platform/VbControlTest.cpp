@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
+#include <utility>
 
 #include "platform/AppError.h"
 #include "platform/VbControl.h"
@@ -180,6 +181,60 @@ TEST(VbFocus, ValidateGateRefusesTabMouseAndCode) {
     EXPECT_EQ(lost, 2);
 }
 
+// A move the check makes itself stands, without a second check; a box that
+// lost the focus may take it back without a got focus of its own.
+TEST(VbFocus, TheChecksOwnMoveStandsAndAFocusPutBackIsNoNewFocus) {
+    Window win;
+    VbLineEdit* third = new VbLineEdit(&win.w);
+    win.w.layout()->addWidget(third);
+    third->show();
+    win.other->setFocus();
+    QStringList log;
+    win.box->focus.gotFocus = [&](Qt::FocusReason) { log << "got"; };
+    win.box->focus.lostFocus = [&] { log << "lost"; };
+    win.box->focus.validate = [&](QWidget*) {
+        log << "check";
+        third->setFocus();
+        return true;
+    };
+    win.box->setFocus();
+    QTest::keyClick(win.box, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), third);
+    EXPECT_EQ(log.join(", ").toStdString(), "got, check, lost");
+
+    // A box whose lost focus puts the focus back holds it again, raising nothing.
+    log.clear();
+    win.box->focus.validate = nullptr;
+    bool putBack = true;
+    win.box->focus.lostFocus = [&] {
+        log << "lost";
+        if (std::exchange(putBack, false)) win.box->focus.RestoreFocus();
+    };
+    win.box->setFocus();
+    QTest::keyClick(win.box, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), win.box);
+    EXPECT_TRUE(win.box->focus.HasFocus());
+    EXPECT_EQ(log.join(", ").toStdString(), "got, lost");
+}
+
+// A box hidden while it has the focus passes the focus on with no rule run:
+// no check, no lost focus, and it holds the focus no more.
+TEST(VbFocus, AHiddenBoxRunsNoRules) {
+    Window win;
+    QStringList log;
+    win.box->focus.lostFocus = [&] { log << "lost"; };
+    win.box->focus.validate = [&](QWidget*) {
+        log << "check";
+        return false;
+    };
+    win.box->setFocus();
+    ASSERT_TRUE(win.box->focus.HasFocus());
+    win.box->hide();
+    EXPECT_NE(QApplication::focusWidget(), win.box);
+    EXPECT_FALSE(win.box->focus.HasFocus());
+    EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+}
+
 // A check that throws refuses the move as a "no" does, the failure is reported
 // at the top of the focus event, and the next move is checked again.
 TEST(VbFocus, ThrowingLeaveCheckRefusesIsReportedAndStaysArmed) {
@@ -262,6 +317,9 @@ TEST(VbFocus, LeaveChecksWithMessageBoxesNeverPingPong) {
     }
     a->setFocus();
     QTest::keyClick(a, Qt::Key_Tab);
+    // The move is done while the window is still inactive: a has lost it.
+    EXPECT_EQ(log.join(", ").toStdString(), "got a, check a, lost a");
+    EXPECT_FALSE(a->focus.HasFocus());
     ASSERT_TRUE(activate());
     EXPECT_EQ(QApplication::focusWidget(), b);
     a->setFocus();  // by the program, as a dialog's save does
