@@ -181,10 +181,6 @@ void RecordDialog::SetupAutoCode(QCheckBox* chk, controls::HCText* codeBox,
     codeBox_ = codeBox;
     autoCodeKey_ = settingKey;
     autoCodeRules_ = rules;
-    // Going to the box to tick it is the way out of a code the check refuses:
-    // the code box's leave check does not stand in the way (the save checks
-    // the code again).
-    platform::SetCausesValidation(chk, false);
     connect(chk, &QCheckBox::toggled, this, &RecordDialog::OnAutoCodeChanged);
     connect(codeBox, &controls::HCText::KeyPress, this, [this](int& keyAscii) {
         if (keyAscii == 0 || !codeBox_->Locked()) return;
@@ -301,6 +297,10 @@ void RecordDialog::Form_KeyDown(int& keyCode, int shift) {
     } else if (keyCode == 'C' && shift == platform::vbAltMask) {
         keyCode = 0;
         Unload();
+    } else if (keyCode == platform::vbKeyReturn && shift == 0 && autoCode_ &&
+               autoCode_->hasFocus()) {
+        keyCode = 0;  // the tick box moves on by Enter, as the boxes around it do
+        platform::SendTab(false);
     }
 }
 

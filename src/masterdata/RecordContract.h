@@ -313,15 +313,18 @@ class RecordDialog : public shell::BusinessForm {
 
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
     void Window_Unload(bool& cancel) override;
-    // F2 saves, whatever modifiers are held; Alt+C closes.
+    // F2 saves, whatever modifiers are held; Alt+C closes; Enter on the
+    // automatic-code box moves on.
     void Form_KeyDown(int& keyCode, int shift) override;
 
     // The automatic-code box and the code box it governs, wired once in the
     // constructor; `settingKey` names its stored state (section "Config").
     // Ticking it locks the code box (emptying it as `rules` say) and takes it
     // out of the tab order; unticking unlocks it, puts it back and, while the
-    // dialog is shown, gives it the focus. Moving the focus to it runs no
-    // leave check of the code box. Only a change made while the dialog is
+    // dialog is shown, gives it the focus. Moving the focus to it runs the
+    // code box's leave check, as moving to any box does; its access key ticks
+    // it even when the check refuses the move, the way out of a refused code.
+    // Enter on it moves on to the next box. Only a change made while the dialog is
     // shown is stored; a disabled box (edit mode) changes nothing more. A key
     // typed into the locked code box says, in edit mode, that the code cannot
     // change, otherwise (as `rules` say) that the automatic code is on.

@@ -1,6 +1,7 @@
 #include "platform/VbControl.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -324,14 +325,35 @@ void SwallowPendingClick(QWidget* target) {
 
 namespace {
 
-// Every focus rule alive, to find the box that holds a form's focus.
-QList<VbFocus*>& AllFocusRules() {
-    static QList<VbFocus*> all;
-    return all;
+// The box that holds each form's focus: one at a time.
+QHash<const QWidget*, VbFocus*>& Holders() {
+    static QHash<const QWidget*, VbFocus*> holders;
+    return holders;
 }
 
 // The box whose refusal is putting the focus back; null when none is.
 VbFocus* g_restoring = nullptr;
+
+// A value set for the time of a scope and put back however the scope ends, a
+// leave check that throws included; nothing is put back into a rule whose box
+// went meanwhile.
+template <class T>
+class ScopedValue {
+  public:
+    ScopedValue(T& var, T value, const QObject* keeper = nullptr)
+        : var_(var), old_(std::exchange(var, value)), keeper_(keeper), kept_(keeper) {}
+    ~ScopedValue() {
+        if (!kept_ || keeper_) var_ = old_;
+    }
+    ScopedValue(const ScopedValue&) = delete;
+    ScopedValue& operator=(const ScopedValue&) = delete;
+
+  private:
+    T& var_;
+    const T old_;
+    QPointer<const QObject> keeper_;
+    const bool kept_;
+};
 
 // The form a box belongs to for the one-holder rule, as HostFormName finds it.
 const QWidget* FocusScope(const QWidget* w) {
@@ -349,102 +371,118 @@ bool IsOrInside(const QWidget* owner, const QWidget* fw) {
 
 }  // namespace
 
-VbFocus::VbFocus(QWidget* owner) : owner_(owner) { AllFocusRules().append(this); }
+VbFocus::VbFocus(QWidget* owner) : owner_(owner) {}
 
 VbFocus::~VbFocus() {
-    AllFocusRules().removeOne(this);
+    if (HasFocus()) Holders().remove(form_);
     if (g_restoring == this) g_restoring = nullptr;
 }
 
+bool VbFocus::HasFocus() const { return form_ && Holders().value(form_) == this; }
+
 bool VbFocus::TakeOver() {
-    const QWidget* scope = FocusScope(owner_);
-    for (VbFocus* other : AllFocusRules()) {
-        if (other == this || !other->inside_ || FocusScope(other->owner_) != scope) continue;
-        QPointer<QWidget> self(owner_);
-        other->Lose();
-        return self && IsOrInside(owner_, QApplication::focusWidget());
-    }
-    return true;
+    VbFocus* other = Holders().value(FocusScope(owner_));
+    if (!other || other == this) return true;
+    QPointer<QWidget> self(owner_);
+    other->Lose();
+    return self && IsOrInside(owner_, QApplication::focusWidget());
+}
+
+void VbFocus::Hold() {
+    form_ = FocusScope(owner_);
+    Holders().insert(form_, this);
+}
+
+void VbFocus::Drop() {
+    if (HasFocus()) Holders().remove(form_);
+    form_ = nullptr;
 }
 
 void VbFocus::Lose() {
-    inside_ = false;
+    Drop();
     if (lostFocus) lostFocus();
 }
 
 void VbFocus::FocusIn(QFocusEvent* e) {
     if (restoring_) {
-        if (!inside_ && !TakeOver()) return;
-        inside_ = true;
+        if (!HasFocus() && !TakeOver()) return;
+        Hold();
         return;
     }
     // Activation coming back to the box it left is no focus move; the first
     // focus of a window that is shown is one.
     if (!CountsAsFocusMove(e->reason()) &&
-        !(e->reason() == Qt::ActiveWindowFocusReason && !inside_))
+        !(e->reason() == Qt::ActiveWindowFocusReason && !HasFocus()))
         return;
-    if (inside_) return;
+    if (HasFocus()) return;
     if (!TakeOver()) return;
-    inside_ = true;
+    Hold();
     if (gotFocus) gotFocus(e->reason());
 }
 
 void VbFocus::FocusOut(QFocusEvent* e) {
-    if (!CountsAsFocusMove(e->reason()) || !inside_) return;
+    if (!CountsAsFocusMove(e->reason()) || !HasFocus()) return;
     if (!owner_->isVisible()) {  // the window is going away: no rules run
-        inside_ = false;
+        Drop();
         return;
     }
     // Another box's refusal is putting the focus back where it was.
     if (g_restoring && g_restoring != this) return;
     QWidget* target = QApplication::focusWidget();
     if (target == owner_) return;
-    if (!passing_ && !checking_ && validate && CausesValidation(target) &&
-        (!validates || validates(target))) {
-        // Validate runs with the focus still here, as before the move: a
-        // message box it shows hands the activation back to this box.
-        const Qt::FocusReason reason = e->reason();
-        QPointer<QWidget> t(target);
-        QPointer<QWidget> self(owner_);
-        RestoreFocus();
-        checking_ = true;
-        const bool pass = validate(t);
-        if (!self) return;
-        checking_ = false;
-        // The check moved the focus itself (in a window a message box left
-        // inactive, only the window's focus child says so): that move stands.
-        if (!IsOrInside(owner_, owner_->window()->focusWidget())) {
-            if (inside_) Lose();
-            return;
-        }
-        if (!pass) {
-            if (reason == Qt::MouseFocusReason && t) SwallowPendingClick(t);
-            return;
-        }
-        if (t && t->isVisible() && t->isEnabled()) {
-            passing_ = true;
-            t->setFocus(reason);  // the move goes on; its focus-out runs lostFocus
-            passing_ = false;
-        } else if (!t) {
-            passing_ = true;
-            owner_->clearFocus();
-            passing_ = false;
-        }
-        // A window made inactive by the check's message box takes the move
-        // without a focus-out: it is done all the same.
-        if (inside_ && !IsOrInside(owner_, owner_->window()->focusWidget())) Lose();
+    if (passing_ || checking_ || !validate || !CausesValidation(target) ||
+        (validates && !validates(target))) {
+        Lose();
         return;
     }
-    Lose();
+    // Validate runs with the focus still here, as before the move: a message
+    // box it shows hands the activation back to this box.
+    const Qt::FocusReason reason = e->reason();
+    QPointer<QWidget> t(target);
+    QPointer<QWidget> self(owner_);
+    RestoreFocus();
+    bool pass = false;
+    {
+        const ScopedValue<bool> checking(checking_, true, owner_);
+        try {
+            pass = validate(t);
+        } catch (...) {
+            // A check that could not answer refuses the move; its failure is
+            // reported at the top of this focus event.
+            if (self && reason == Qt::MouseFocusReason && t &&
+                IsOrInside(owner_, owner_->window()->focusWidget()))
+                SwallowPendingClick(t);
+            throw;
+        }
+    }
+    if (!self) return;
+    // The check moved the focus itself (in a window a message box left
+    // inactive, only the window's focus child says so): that move stands.
+    if (!IsOrInside(owner_, owner_->window()->focusWidget())) {
+        if (HasFocus()) Lose();
+        return;
+    }
+    if (!pass) {
+        if (reason == Qt::MouseFocusReason && t) SwallowPendingClick(t);
+        return;
+    }
+    if (t && t->isVisible() && t->isEnabled()) {
+        const ScopedValue<bool> passing(passing_, true, owner_);
+        t->setFocus(reason);  // the move goes on; its focus-out runs lostFocus
+    } else if (!t) {
+        const ScopedValue<bool> passing(passing_, true, owner_);
+        owner_->clearFocus();
+    }
+    if (!self) return;
+    // A window made inactive by the check's message box takes the move
+    // without a focus-out: it is done all the same.
+    if (HasFocus() && !IsOrInside(owner_, owner_->window()->focusWidget())) Lose();
 }
 
 void VbFocus::RestoreFocus() {
-    VbFocus* const outer = g_restoring;
-    if (!outer) g_restoring = this;
-    restoring_ = true;
+    const ScopedValue<VbFocus*> restoring(g_restoring, g_restoring ? g_restoring : this);
+    const ScopedValue<bool> own(restoring_, true, owner_);
     owner_->setFocus(Qt::OtherFocusReason);
-    restoring_ = false;
-    g_restoring = outer;
 }
 
 QString HostFormName(const QWidget* w) {

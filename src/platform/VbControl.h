@@ -8,8 +8,10 @@
 //    window (VbFocus);
 //  * a Validate gate can refuse a focus move, whether the mouse, Tab or code
 //    caused it, and the click that caused a refused move does nothing;
-//  * text boxes swallow Enter so a dialog's default button is not clicked
-//    (VbLineEdit);
+//  * Enter raises a text box's key events and goes no further, so a plain
+//    dialog's default button is not clicked (VbLineEdit); a window's default
+//    button (Form::SetDefaultButton) is pressed by the window's key filter
+//    before its boxes see the key;
 //  * design values are applied in a fixed order when the host loads
 //    (PropertyBag).
 #include <QFocusEvent>
@@ -119,6 +121,8 @@ void SetCausesValidation(QWidget* w, bool on);
 // Leave checks never nest: a refusal putting the focus back causes focus-outs
 // in other boxes that are no moves of theirs and run nothing; a move the
 // check itself makes stands, without a second check.
+// A check that throws refuses the move, and its failure goes on to the top of
+// the focus event (reported there); the next move is checked again.
 class VbFocus {
   public:
     explicit VbFocus(QWidget* owner);
@@ -141,16 +145,20 @@ class VbFocus {
     void FocusOut(QFocusEvent* e);
     // Give the focus back without raising got focus (refused move).
     void RestoreFocus();
-    bool HasFocus() const { return inside_; }
+    // Whether this box holds its form's focus (a counted focus-in was seen).
+    bool HasFocus() const;
 
   private:
     // Gives the other box of this form that still holds the focus its lost
     // focus; false when that moved the focus away from this box.
     bool TakeOver();
+    void Hold();
     void Lose();
+    void Drop();
 
     QWidget* owner_;
-    bool inside_ = false;     // a counted focus-in was seen
+    const QWidget* form_ = nullptr;  // the form whose focus this box holds; null when none
+    // Set only for the time of a scope, so a check that throws leaves none set.
     bool restoring_ = false;  // the focus-in is our own refusal putting it back
     bool passing_ = false;    // a validated move is under way
     bool checking_ = false;   // validate is running: a move it makes is no new round
@@ -172,8 +180,11 @@ QString HostFormName(const QWidget* w);
 // Delete, arrows, Home and End act in the KeyDown phase (KeyCode 0 cancels
 // them), characters, Backspace and Ctrl+C/V/X/Z in the KeyPress phase
 // (KeyAscii 0 cancels them, another value types that character instead).
-// Zeroing KeyCode does not stop KeyPress. Enter never reaches the box (and
-// never a dialog's default button); Tab passes untouched and raises nothing.
+// Zeroing KeyCode does not stop KeyPress. Enter raises the key events and
+// goes no further: not into the edit control, not to a plain dialog's default
+// button (a window's default button, Form::SetDefaultButton, is pressed by the
+// window's key filter before the box sees Enter). Tab passes untouched and
+// raises nothing.
 // Characters committed by an input method go through KeyPress one by one.
 // What the box's focus entry selected stays selected through the mouse click
 // that brought the focus, so typing replaces it; a later click places the

@@ -331,32 +331,32 @@ TEST_F(CustSave, EditModeCodeBoxRefusesTyping) {
     EXPECT_EQ(dlg->htField[0]->Text(), "000001");
 }
 
-TEST_F(CustSave, TickingTheAutomaticCodeIsTheWayOutOfATakenCode) {
+TEST_F(CustSave, TheAccessKeyIsTheWayOutOfATakenCode) {
     AddCust("000001", U("대한상사"), U("대한"), 1);
-    // The mouse and the box's Alt+A both reach it without the code box's leave check.
-    for (bool byMouse : {true, false}) {
-        SCOPED_TRACE(byMouse ? "mouse" : "Alt+A");
-        auto* dlg = Open(1, 1, nullptr, QString());
-        ShowActive(dlg);
-        dlg->chkAutoCode->setChecked(false);
-        ASSERT_TRUE(dlg->htField[0]->txtBox()->hasFocus());
-        QTest::keyClicks(dlg->htField[0]->txtBox(), "000001");
-        seams.shown.clear();
-        if (byMouse)
-            QTest::mouseClick(dlg->chkAutoCode, Qt::LeftButton, {}, QPoint(8, 8));
-        else
-            QTest::keyClick(dlg->htField[0]->txtBox(), Qt::Key_A, Qt::AltModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->chkAutoCode->isChecked(); }));
-        mdtest::Settle();
-        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
-        EXPECT_TRUE(dlg->htField[0]->Locked());
-        EXPECT_EQ(dlg->htField[0]->Text(), "");
-        dlg->htField[1]->setText(byMouse ? U("첫상사") : U("둘상사"));
-        ASSERT_TRUE(dlg->SaveCurrent());
-    }
+    auto* dlg = Open(1, 1, nullptr, QString());
+    ShowActive(dlg);
+    dlg->chkAutoCode->setChecked(false);
+    ASSERT_TRUE(dlg->htField[0]->txtBox()->hasFocus());
+    QTest::keyClicks(dlg->htField[0]->txtBox(), "000001");
+    seams.shown.clear();
+    // A click on the tick box is a move the code box's check refuses: nothing is ticked.
+    seams.ExpectBox(U("『000001』는 이미 존재하는 코드입니다."));
+    QTest::mouseClick(dlg->chkAutoCode, Qt::LeftButton, {}, QPoint(8, 8));
+    mdtest::Settle();
+    EXPECT_FALSE(dlg->chkAutoCode->isChecked());
+    EXPECT_TRUE(dlg->htField[0]->txtBox()->hasFocus());
+    // Alt+A ticks it all the same, once the check has said why the code is refused.
+    seams.ExpectBox(U("『000001』는 이미 존재하는 코드입니다."));
+    QTest::keyClick(dlg->htField[0]->txtBox(), Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->chkAutoCode->isChecked(); }));
+    mdtest::Settle();
+    EXPECT_EQ(seams.shown.size(), 2);
+    EXPECT_TRUE(dlg->htField[0]->Locked());
+    EXPECT_EQ(dlg->htField[0]->Text(), "");
+    dlg->htField[1]->setText(U("첫상사"));
+    ASSERT_TRUE(dlg->SaveCurrent());
     EXPECT_EQ(db->Rows("SELECT code, compname FROM customer ORDER BY code"),
-              (QList<QStringList>{
-                  {"000001", U("대한상사")}, {"000002", U("첫상사")}, {"000003", U("둘상사")}}));
+              (QList<QStringList>{{"000001", U("대한상사")}, {"000002", U("첫상사")}}));
 }
 
 TEST_F(CustSave, SaveTakesTheBoxWithTheCaretAsLeavingItWould) {

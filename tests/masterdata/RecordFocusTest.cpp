@@ -46,7 +46,8 @@ Opened OpenProd() {
     d->SetFormMode(1, QString(), nullptr, QString());
     return {d, d->chkAutoCode0, d->htField[masterdata::pfCode], nullptr};
 }
-// Tab from the code box goes to the automatic-code box, which runs no leave check.
+// The code box is left by a click into the id box (Tab would go to the
+// automatic-code box, which CodeCheckOnTheWayToTheAutomaticCodeBox walks).
 Opened OpenUser() {
     auto* d = platform::Load<frmLUser_save>();
     d->SetFormMode(1, nullptr, QString());
@@ -185,6 +186,87 @@ TEST_F(RecordFocus, LeaveCheckBoxThenSaveThenEscInEveryRecordDialog) {
         QTest::keyClick(Typing(), Qt::Key_Escape);
         mdtest::Settle();
         EXPECT_EQ(Shown(), boxes);
+        EXPECT_EQ(db->Rows(c.rowSql), QList<QStringList>({c.row}));
+        platform::ReleaseForm(o.dlg);
+    }
+}
+
+// The code box's leave check runs on the way to the automatic-code box: the
+// user dialog's Tab goes there and the check completes the short code, which
+// is stored (Enter moves on from the tick box); a click on the tick box of the
+// customer and product dialogs with a taken code is refused, the box stays
+// unticked, and the code typed over it is stored.
+TEST_F(RecordFocus, CodeCheckOnTheWayToTheAutomaticCodeBox) {
+    db->Exec("INSERT INTO customer (code, compname) VALUES ('000001', 'one')");
+    db->Exec("INSERT INTO products (code, name) VALUES ('P00001', 'one')");
+    struct Case {
+        const char* dialog;
+        Opened (*open)();
+        const char* code;                // typed into the code box
+        const char* refused;             // the check's box on the click ("": Tab, not refused)
+        const char* codeAfter;           // typed over the refused code, then Enter
+        std::vector<const char*> typed;  // then typed box by box, each followed by Enter
+        const char* rowSql;
+        QStringList row;
+    };
+    const Case cases[] = {
+        {"user",
+         OpenUser,
+         "5",
+         "",
+         "",
+         {"park", "pw", "Park"},
+         "SELECT code, loginid, name FROM local_user WHERE name = 'Park'",
+         {"51", "PARK", "Park"}},
+        {"customer",
+         OpenCust,
+         "000001",
+         "『000001』는 이미 존재하는 코드입니다.",
+         "000007",
+         {"Seven"},
+         "SELECT code FROM customer WHERE compname = 'Seven'",
+         {"000007"}},
+        {"product",
+         OpenProd,
+         "P00001",
+         "『P00001』는 이미 존재하는 코드입니다.",
+         "P00007",
+         {"", "", "Apple"},
+         "SELECT code FROM products WHERE name = 'Apple'",
+         {"P00007"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        seams.shown.clear();
+        const Opened o = c.open();
+        ShowActive(o.dlg);
+        QTest::mouseClick(o.autoCode, Qt::LeftButton, {}, QPoint(8, 8));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return o.code->txtBox()->hasFocus(); }));
+        ASSERT_FALSE(o.autoCode->isChecked());
+        QTest::keyClicks(Typing(), c.code);
+        if (*c.refused) {
+            seams.PressInBox(Qt::Key_Return);
+            QTest::mouseClick(o.autoCode, Qt::LeftButton, {}, QPoint(8, 8));
+            ASSERT_TRUE(BoxClosed(o.dlg));
+            EXPECT_EQ(Shown(), QStringList{U(c.refused)});
+            EXPECT_FALSE(o.autoCode->isChecked());
+            ASSERT_TRUE(o.code->txtBox()->hasFocus());
+            QTest::keyClick(Typing(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(Typing(), c.codeAfter);
+        } else {
+            QTest::keyClick(Typing(), Qt::Key_Tab);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return o.autoCode->hasFocus(); }));
+            EXPECT_FALSE(o.autoCode->isChecked());
+            EXPECT_TRUE(Shown().isEmpty()) << Shown().join(", ").toStdString();
+        }
+        for (const char* t : c.typed) {
+            QWidget* at = Typing();
+            QTest::keyClick(at, Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Typing() != at; })) << t;
+            QTest::keyClicks(Typing(), U(t));
+        }
+        QTest::keyClick(Typing(), Qt::Key_F2);
+        mdtest::Settle();
         EXPECT_EQ(db->Rows(c.rowSql), QList<QStringList>({c.row}));
         platform::ReleaseForm(o.dlg);
     }

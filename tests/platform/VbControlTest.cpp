@@ -8,7 +8,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
+#include <utility>
 
+#include "platform/AppError.h"
 #include "platform/VbControl.h"
 #include "support/ScriptedSeams.h"
 
@@ -169,12 +172,96 @@ TEST(VbFocus, ValidateGateRefusesTabMouseAndCode) {
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(lost, 1);
 
-    // Accepted moves work, and the next click is a click again.
+    // Accepted moves work, once checked, and the next click is a click again.
     win.box->setFocus();
     allow = true;
     QTest::mouseClick(win.button, Qt::LeftButton);
     EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(asked, 4);
     EXPECT_EQ(lost, 2);
+}
+
+// A move the check makes itself stands, without a second check; a box that
+// lost the focus may take it back without a got focus of its own.
+TEST(VbFocus, TheChecksOwnMoveStandsAndAFocusPutBackIsNoNewFocus) {
+    Window win;
+    VbLineEdit* third = new VbLineEdit(&win.w);
+    win.w.layout()->addWidget(third);
+    third->show();
+    win.other->setFocus();
+    QStringList log;
+    win.box->focus.gotFocus = [&](Qt::FocusReason) { log << "got"; };
+    win.box->focus.lostFocus = [&] { log << "lost"; };
+    win.box->focus.validate = [&](QWidget*) {
+        log << "check";
+        third->setFocus();
+        return true;
+    };
+    win.box->setFocus();
+    QTest::keyClick(win.box, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), third);
+    EXPECT_EQ(log.join(", ").toStdString(), "got, check, lost");
+
+    // A box whose lost focus puts the focus back holds it again, raising nothing.
+    log.clear();
+    win.box->focus.validate = nullptr;
+    bool putBack = true;
+    win.box->focus.lostFocus = [&] {
+        log << "lost";
+        if (std::exchange(putBack, false)) win.box->focus.RestoreFocus();
+    };
+    win.box->setFocus();
+    QTest::keyClick(win.box, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), win.box);
+    EXPECT_TRUE(win.box->focus.HasFocus());
+    EXPECT_EQ(log.join(", ").toStdString(), "got, lost");
+}
+
+// A box hidden while it has the focus passes the focus on with no rule run:
+// no check, no lost focus, and it holds the focus no more.
+TEST(VbFocus, AHiddenBoxRunsNoRules) {
+    Window win;
+    QStringList log;
+    win.box->focus.lostFocus = [&] { log << "lost"; };
+    win.box->focus.validate = [&](QWidget*) {
+        log << "check";
+        return false;
+    };
+    win.box->setFocus();
+    ASSERT_TRUE(win.box->focus.HasFocus());
+    win.box->hide();
+    EXPECT_NE(QApplication::focusWidget(), win.box);
+    EXPECT_FALSE(win.box->focus.HasFocus());
+    EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+}
+
+// A check that throws refuses the move as a "no" does, the failure is reported
+// at the top of the focus event, and the next move is checked again.
+TEST(VbFocus, ThrowingLeaveCheckRefusesIsReportedAndStaysArmed) {
+    testsupport::ScriptedSeams seams;
+    Window win;
+    int asked = 0;
+    win.box->focus.validate = [&](QWidget*) -> bool {
+        if (++asked <= 2) throw platform::AppError(5, QString("check %1 failed").arg(asked));
+        return false;
+    };
+    QSignalSpy clicked(win.button, &QPushButton::clicked);
+    win.box->setFocus();
+    seams.AcceptBoxes(2);
+    QTest::mouseClick(win.button, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), win.box);
+    EXPECT_EQ(clicked.count(), 0);  // the click that caused the move does nothing
+    QTest::keyClick(win.box, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), win.box);
+    ASSERT_EQ(seams.shown.size(), 2);
+    EXPECT_TRUE(seams.shown[0].text.contains("check 1 failed"))
+        << seams.shown[0].text.toStdString();
+    EXPECT_TRUE(seams.shown[1].text.contains("check 2 failed"))
+        << seams.shown[1].text.toStdString();
+    // Armed still: the third move is checked and refused.
+    QTest::keyClick(win.box, Qt::Key_Tab);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(QApplication::focusWidget(), win.box);
 }
 
 TEST(VbFocus, ActivationByAnotherWindowIsNoFocusMove) {
@@ -230,6 +317,9 @@ TEST(VbFocus, LeaveChecksWithMessageBoxesNeverPingPong) {
     }
     a->setFocus();
     QTest::keyClick(a, Qt::Key_Tab);
+    // The move is done while the window is still inactive: a has lost it.
+    EXPECT_EQ(log.join(", ").toStdString(), "got a, check a, lost a");
+    EXPECT_FALSE(a->focus.HasFocus());
     ASSERT_TRUE(activate());
     EXPECT_EQ(QApplication::focusWidget(), b);
     a->setFocus();  // by the program, as a dialog's save does
@@ -247,6 +337,84 @@ TEST(VbFocus, LeaveChecksWithMessageBoxesNeverPingPong) {
     ASSERT_TRUE(activate());
     EXPECT_EQ(QApplication::focusWidget(), plain);
     EXPECT_EQ(log.join(", ").toStdString(), "check a, lost a, got b, check b, lost b");
+}
+
+namespace {
+
+// Makes another window active and gives `w` its activation back, as the
+// desktop does around a message box or a visit to another window; `meanwhile`
+// runs while `w` is inactive, where a focus move sends no focus events.
+bool AwayAndBack(QWidget& w, const std::function<void()>& meanwhile) {
+    QWidget away;
+    away.show();
+    away.activateWindow();
+    if (!QTest::qWaitForWindowActive(&away)) return false;
+    meanwhile();
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+
+}  // namespace
+
+// A box that gets the focus while another box of its form still holds it (the
+// move was made in the inactive window) first gives that box its lost focus.
+TEST(VbFocus, OneBoxOfAFormHoldsTheFocus) {
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    VbLineEdit* a = new VbLineEdit(&w);
+    VbLineEdit* b = new VbLineEdit(&w);
+    lay->addWidget(a);
+    lay->addWidget(b);
+    QStringList log;
+    for (auto [box, name] : {std::pair{a, QString("a")}, std::pair{b, QString("b")}}) {
+        box->focus.gotFocus = [&log, name](Qt::FocusReason) { log << "got " + name; };
+        box->focus.lostFocus = [&log, name] { log << "lost " + name; };
+    }
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    a->setFocus();
+    ASSERT_TRUE(AwayAndBack(w, [&] { b->setFocus(); }));
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    EXPECT_EQ(log.join(", ").toStdString(), "got a, lost a, got b");
+    EXPECT_FALSE(a->focus.HasFocus());
+    EXPECT_TRUE(b->focus.HasFocus());
+}
+
+// Two forms in one window (as the windows inside the main frame are): a box of
+// the other form still holds that form's focus when a refusal puts the focus
+// back past it; that focus-out is no move of its own and runs no check.
+TEST(VbFocus, ARefusalPuttingTheFocusBackRunsNoOtherCheck) {
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    QWidget* forms[2];
+    VbLineEdit* boxes[2];
+    QStringList log;
+    for (int i = 0; i < 2; ++i) {
+        forms[i] = new QWidget(&w);
+        forms[i]->setProperty("vbFormName", QString("form%1").arg(i));
+        (new QVBoxLayout(forms[i]))->addWidget(boxes[i] = new VbLineEdit(forms[i]));
+        lay->addWidget(forms[i]);
+    }
+    VbLineEdit* a = boxes[0];
+    VbLineEdit* b = boxes[1];
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    b->setFocus();
+    ASSERT_TRUE(AwayAndBack(w, [&] { a->setFocus(); }));
+    ASSERT_EQ(QApplication::focusWidget(), a);
+    ASSERT_TRUE(b->focus.HasFocus());  // its form's holder still
+    for (auto [box, name] : {std::pair{a, QString("a")}, std::pair{b, QString("b")}}) {
+        box->focus.validate = [&log, name](QWidget*) {
+            log << "check " + name;
+            return false;
+        };
+        box->focus.lostFocus = [&log, name] { log << "lost " + name; };
+    }
+    QTest::keyClick(a, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), a);
+    EXPECT_EQ(log.join(", ").toStdString(), "check a");
 }
 
 TEST(VbUpDown, StepsFromTheBuddyWithinBounds) {

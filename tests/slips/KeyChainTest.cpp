@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -89,6 +90,11 @@ class KeyChain : public testsupport::DbMainFrameTest {
         } else if (window == "user") {
             auto* d = platform::Load<masterdata::frmLUser_save>();
             d->SetFormMode(1, nullptr, QString());
+            f = d;
+        } else if (window == "user, code typed") {
+            auto* d = platform::Load<masterdata::frmLUser_save>();
+            d->SetFormMode(1, nullptr, QString());
+            d->chkAutoCode->setChecked(false);  // not shown yet: nothing stored
             f = d;
         } else if (window == "site") {
             auto* d = platform::Load<masterdata::FrmOffice_save>();
@@ -220,6 +226,11 @@ TEST_F(KeyChain, EveryEntryWindowFromItsFirstBoxToItsLast) {
         {"user", "", "", Qt::Key_Return, none, "chkHidden"},
         {"user", "", "", Qt::Key_Tab, none, "btnSave"},
         {"user", "", "", Qt::Key_Tab, none, "btnClose"},
+        // With the automatic code unticked the code box leads, then the tick
+        // box, which Enter leaves as the boxes do.
+        {"user, code typed", "htField(0)", "5", Qt::Key_Return, none, "chkAutoCode"},
+        {"user, code typed", "", "", Qt::Key_Return, none, "htField(1)"},
+        {"user, code typed", "", "", Qt::Key_Return, none, "htField(7)"},
         {"site", "htField(1)", "", Qt::Key_Return, none, "htField(2)"},
         {"site", "", "", Qt::Key_Up, none, "htField(1)"},
         {"site", "", "", Qt::Key_Down, none, "htField(2)"},
