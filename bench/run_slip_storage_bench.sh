@@ -2,7 +2,7 @@
 # Builds and runs the slip storage benchmark on a private database server.
 #   bench/run_slip_storage_bench.sh [BASELINE_BENCH_PROGRAM]
 # With the program of the same benchmark built from an earlier commit, both
-# run against the one server, by turns, three times each, so that their
+# run against the one server, by turns, six times each, so that their
 # figures compare.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,9 +14,13 @@ baseline=${1:-}
 if [ -z "$baseline" ]; then
   exec bash scripts/with-testdb.sh "$ours"
 fi
+# The order changes from run to run, so that neither always runs second.
 # shellcheck disable=SC2016
 bash scripts/with-testdb.sh bash -c '
-  for i in 1 2 3; do
-    echo "== baseline ($1), run $i"; "$1"
-    echo "== this tree, run $i"; "$2"
+  for i in 1 2 3 4 5 6; do
+    if [ $((i % 2)) -eq 1 ]; then order="$1 $2"; else order="$2 $1"; fi
+    for p in $order; do
+      if [ "$p" = "$1" ]; then echo "== baseline, run $i"; else echo "== this tree, run $i"; fi
+      "$p"
+    done
   done' _ "$(realpath "$baseline")" "$ours"

@@ -35,14 +35,20 @@ bool OutcomeUnknown() { return core::cuMySQL::OutcomeUnknown(core::GetDBErrNo())
 // line another workstation stored under the number just tried.
 constexpr int kLineRenumberings = 5;
 
+// Whole numbers below this have an exact, short decimal form of their own.
+constexpr double kPlainWhole = 1e15;
+
+bool PlainWhole(double v) { return std::fabs(v) < kPlainWhole && v == std::trunc(v); }
+
 // The number a statement stores for v: its SQL form, read back.
-double AsWritten(double v) { return core::SqlNumber(v).toDouble(); }
+double AsWritten(double v) { return PlainWhole(v) ? v : core::SqlNumber(v).toDouble(); }
 
 // A number as a literal that the server reads as the very same double: the SQL
 // form when that is exact and short (every value this window writes is, but a
 // decimal of hundreds of digits is no literal the server reads exactly), else
 // the shortest exponent form, which the server reads as a double.
 QString ExactNumber(double v) {
+    if (PlainWhole(v)) return QString::number(static_cast<qint64>(v));
     constexpr int kShortDecimal = 20;
     const QString sql = core::SqlNumber(v);
     if (sql.size() <= kShortDecimal && sql.toDouble() == v) return sql;
@@ -407,18 +413,22 @@ QString SlipStorage::LineWhere(long idx2) const {
 // none. Texts are compared byte for byte (the column's collation ignores case
 // and trailing spaces), numbers as the doubles they are.
 QString SlipStorage::Holds(const LineStates& states) const {
-    QStringList any;
+    if (states.isEmpty()) return QString();
+    QString any;
+    any.reserve(256 * states.size());
     for (const LineValues& v : states) {
-        QStringList all;
-        for (const TextField& f : kTexts)
-            all << QString("BINARY %1 = BINARY ").arg(QLatin1String(f.name)) +
-                       core::SQLQuote(v.*f.value);
+        any += any.isEmpty() ? QLatin1String("(") : QLatin1String(" OR (");
+        for (const TextField& f : kTexts) {
+            if (&f != kTexts) any += QLatin1String(" AND ");
+            any += QLatin1String("BINARY ") + QLatin1String(f.name) + QLatin1String(" = BINARY ") +
+                   core::SQLQuote(v.*f.value);
+        }
         for (int i = 0; i < kNumbersCompared; ++i)
-            all << QLatin1String(kNumbers[i].name) + " = " + ExactNumber(v.*kNumbers[i].value);
-        any << "(" + all.join(" AND ") + ")";
+            any += QLatin1String(" AND ") + QLatin1String(kNumbers[i].name) + QLatin1String(" = ") +
+                   ExactNumber(v.*kNumbers[i].value);
+        any += u')';
     }
-    if (any.isEmpty()) return QString();
-    return any.size() == 1 ? any.front() : "(" + any.join(" OR ") + ")";
+    return states.size() == 1 ? any : "(" + any + ")";
 }
 
 // Inserts a new line under idx2, or under the next free number when another
