@@ -14,11 +14,13 @@
 // Other workstations may change the same slip between loading and saving. A
 // new line whose number another workstation took meanwhile goes under the next
 // free number, and the grid is then reloaded to show the slip as stored. The
-// slip's header is looked at once, when the save begins: a slip another
-// workstation deleted before that is not written at all, and becomes a new one
-// for the next save. A deletion after that look is not seen by this save: the
-// lines it writes from then on are stored under the deleted header's number,
-// where no window shows them (as a deleted slip's own lines stay), and the save
+// slip's header is looked at once, after the removed lines are deleted and
+// before any line is written: a slip another workstation deleted before that
+// look gets no line from this save (only the lines removed on screen are
+// deleted from those its deletion left behind), and becomes a new one for the
+// next save. A deletion after that look is not seen by this save: the lines
+// it writes from then on are stored under the deleted header's number, where
+// no window shows them (as a deleted slip's own lines stay), and the save
 // reports them saved.
 //
 // A saved line is changed or removed only while it still holds what this

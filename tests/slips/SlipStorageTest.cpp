@@ -386,15 +386,8 @@ TEST_F(SlipStorageTest, PurchaseBalanceCountsEarlierSlipsOfTheSupplier) {
 // for a new slip and for an edited one (a removed line and a changed one
 // pending too), whichever line it is; the message names the line and field.
 TEST_F(SlipStorageTest, ALineTheDatabaseWouldRefuseStopsTheSaveBeforeAnyWrite) {
-    auto length = [&](const QString& column) {
-        return db
-            ->Value(
-                "SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE "
-                "TABLE_SCHEMA = '" +
-                db->name() + "' AND TABLE_NAME = 'sale_d' AND COLUMN_NAME = '" + column + "'")
-            .toInt();
-    };
-    const int codeLength = length("pcode"), nameLength = length("pname");
+    const int codeLength = ColumnChars("sale_d", "pcode");
+    const int nameLength = ColumnChars("sale_d", "pname");
     ASSERT_GT(codeLength, 0);
     ASSERT_GT(nameLength, 0);
     struct Bad {
@@ -457,12 +450,7 @@ TEST_F(SlipStorageTest, ALineTheDatabaseWouldRefuseStopsTheSaveBeforeAnyWrite) {
 // What the columns hold is counted in characters, as the server counts them: a
 // name as long as its column, all Hangul, is stored whole.
 TEST_F(SlipStorageTest, ALineAsLongAsItsColumnsIsStoredWhole) {
-    const int nameLength =
-        db->Value(
-              "SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE "
-              "TABLE_SCHEMA = '" +
-              db->name() + "' AND TABLE_NAME = 'buy_d' AND COLUMN_NAME = 'pname'")
-            .toInt();
+    const int nameLength = ColumnChars("buy_d", "pname");
     ASSERT_GT(nameLength, 0);
     SlipStorage& s = Store(slips::busiPurchase, "S00001");
     const QString name(nameLength, QChar(0xB611));  // 똑, two bytes each
