@@ -21,7 +21,6 @@ namespace {
 // Error numbers of the client library that the lost-connection rule reacts to.
 const int kServerLost = 2013;
 const int kServerGone = 2006;
-const int kDuplicateKey = 1062;
 const int kCannotConnect = 2003;
 const int kCannotInitialize = 512;  // no connection record
 const int kNoLocalConnect = 2002;
@@ -437,6 +436,17 @@ bool cuMySQL::IsReadStatement(const QString& sql) {
          {"INTO", "UPDATE", "LOCK", "GET_LOCK", "RELEASE_LOCK", "NEXTVAL", "SETVAL", "NEXT"})
         if (HasWord(t, QString::fromLatin1(w))) return false;
     return true;
+}
+
+// A statement that failed with one of these may still have been applied: the
+// reply was lost with the connection (the client library's numbers, the write
+// rule above), or the server was shut down, or the connection or statement was
+// killed while it ran (it may have been committed just before the kill was
+// noticed).
+bool cuMySQL::OutcomeUnknown(int errNo) {
+    constexpr int kServerShutdown = 1053, kQueryInterrupted = 1317, kConnectionKilled = 1927;
+    return (errNo >= 2000 && errNo < 3000) || errNo == kServerShutdown ||
+           errNo == kQueryInterrupted || errNo == kConnectionKilled;
 }
 
 bool cuMySQL::InTransaction() {

@@ -115,6 +115,12 @@ class cuMySQL {
     int LastErrNo() const { return lastErrNo_; }
     const QString& LastErrDescription() const { return lastErrDesc_; }
 
+    // The server's number for a duplicate key, the failure a caller may silence.
+    static constexpr int kDuplicateKey = 1062;
+    // Whether a statement that failed with `errNo` (LastErrNo, GetDBErrNo) may
+    // or may not have been applied, so that the caller must look before it
+    // writes again.
+    static bool OutcomeUnknown(int errNo);
     // Whether the rule counts `sql` as a read, which may be sent twice.
     static bool IsReadStatement(const QString& sql);
     // Whether this end already sees that the server closed the connection (a

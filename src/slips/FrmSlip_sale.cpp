@@ -340,13 +340,17 @@ void FrmSlip_sale::SyncToStore() {
     store_->dealdate = hdDeal->Text();
     store_->ccode = fbCust->CODE();
     store_->saleNo = htSaleNo->Text();
-    store_->lblCode = lblCode->text();
     for (int i = 0; i < 3; ++i) store_->bigo[i] = txtBigo[i]->text();
 }
 
 void FrmSlip_sale::SyncFromStore() {
     htSaleNo->setText(store_->saleNo);
-    lblCode->setText(store_->lblCode);
+    ShowSlipId();
+}
+
+// The header's id, for the developer's eyes only (the label shows in developer mode).
+void FrmSlip_sale::ShowSlipId() {
+    lblCode->setText(store_->SlipId() != 0 ? QString::number(store_->SlipId()) : QString());
 }
 
 bool FrmSlip_sale::SaveData(bool bSilent) {
@@ -436,7 +440,7 @@ void FrmSlip_sale::htSaleNo_KeyDown(int& keyCode) {
         filling_ = true;
         for (int i = 0; i < 3; ++i) txtBigo[i]->setText(store_->bigo[i]);
         filling_ = false;
-        lblCode->setText(store_->lblCode);
+        ShowSlipId();
         CalcTotal();
     }
     store_->bSlipChanged = false;
@@ -707,12 +711,10 @@ void FrmSlip_sale::btnDel_Click() {
         CalcTotal();
     } else if (result == 1) {
         if (core::MyYesNo(U("정말 전표를 삭제하시겠습니까?"), "", false) == platform::vbNo) return;
-        if (!lblCode->text().isEmpty()) {
-            store_->lblCode = lblCode->text();
-            if (store_->DeleteSlipMaster() < 0) {
-                core::MyWarning(U("전표삭제 중 오류가 발생했습니다."), "");
-                return;
-            }
+        // After the statement's own box: the slip was not deleted and stays on screen.
+        if (store_->DeleteSlipMaster() < 0) {
+            core::MyWarning(U("전표삭제 중 오류가 발생했습니다."), "");
+            return;
         }
         ClearSlip();
     }

@@ -1,14 +1,17 @@
 #include "slips/SlipStorage.h"
 
-#include <QStringList>
+#include <QLocale>
 #include <cmath>
 
 #include "core/Errors.h"
 #include "core/MsgBoxes.h"
 #include "core/NumberRules.h"
+#include "core/SchemaColumns.h"
 #include "core/Session.h"
 #include "core/muMySQL_Func.h"
 #include "core/muString.h"
+#include "platform/Cp949.h"
+#include "platform/TextEntry.h"
 #include "shell/muSpread60.h"
 #include "slips/SlipLines.h"
 
@@ -17,7 +20,6 @@ namespace slips {
 namespace {
 
 const QString kModule = QStringLiteral("FrmSlip_sale");
-constexpr int kDuplicateKey = 1062;
 
 using core::U;
 
@@ -26,21 +28,61 @@ QString IntText(long long v) { return core::SqlNumber(static_cast<qint64>(v)); }
 
 long long WholeOf(double v) { return std::isfinite(v) ? std::llround(v) : 0; }
 
-// Errors after which the statement may or may not have been applied: those of
-// the client library itself (lost or broken connection), and the server's for
-// a connection killed or shut down while the statement ran (it may have been
-// committed just before the kill was noticed).
-bool OutcomeUnknown(int errNo) {
-    constexpr int kServerShutdown = 1053, kQueryInterrupted = 1317, kConnectionKilled = 1927;
-    return (errNo >= 2000 && errNo < 3000) || errNo == kServerShutdown ||
-           errNo == kQueryInterrupted || errNo == kConnectionKilled;
-}
+// Whether the statement that just failed may have been applied all the same.
+bool OutcomeUnknown() { return core::cuMySQL::OutcomeUnknown(core::GetDBErrNo()); }
 
 // Renumberings of one new line before its save gives up: each one follows a
 // line another workstation stored under the number just tried.
 constexpr int kLineRenumberings = 5;
 
-QString LineKey(long long idx1, long idx2) { return IntText(idx1) + ':' + IntText(idx2); }
+// Whole numbers below this have an exact, short decimal form of their own.
+constexpr double kPlainWhole = 1e15;
+
+bool PlainWhole(double v) { return std::fabs(v) < kPlainWhole && v == std::trunc(v); }
+
+// The number a statement stores for v: its SQL form, read back.
+double AsWritten(double v) { return PlainWhole(v) ? v : core::SqlNumber(v).toDouble(); }
+
+// A number as a literal that the server reads as the very same double: the SQL
+// form when that is exact and short (every value this window writes is, but a
+// decimal of hundreds of digits is no literal the server reads exactly), else
+// the shortest exponent form, which the server reads as a double.
+QString ExactNumber(double v) {
+    if (PlainWhole(v)) return QString::number(static_cast<qint64>(v));
+    constexpr int kShortDecimal = 20;
+    const QString sql = core::SqlNumber(v);
+    if (sql.size() <= kShortDecimal && sql.toDouble() == v) return sql;
+    return QString::number(v, 'e', QLocale::FloatingPointShortest);
+}
+
+// The columns of a line row after idx1 and idx2, each once: the texts, then
+// the numbers, the margin last (a sales line's only).
+struct TextField {
+    const char* name;
+    QString LineValues::*value;
+    int col;
+};
+const TextField kTexts[] = {{"pcode", &LineValues::pcode, colPCode},
+                            {"pname", &LineValues::pname, colPName}};
+struct NumberField {
+    const char* name;
+    double LineValues::*value;
+    int col;
+};
+const NumberField kNumbers[] = {{"packqnt", &LineValues::packqnt, colPackQnt},
+                                {"price_bx", &LineValues::price_bx, colPriceBx},
+                                {"price_ea", &LineValues::price_ea, colPriceEa},
+                                {"qnt_bx", &LineValues::qnt_bx, colQntBx},
+                                {"qnt_ea", &LineValues::qnt_ea, colQntEa},
+                                {"total", &LineValues::total, colTotal},
+                                {"magin", &LineValues::magin, 0}};
+constexpr int kNumbersCompared = 6;  // the margin is written, never compared
+
+int NumberCount(bool sales) { return sales ? kNumbersCompared + 1 : kNumbersCompared; }
+
+// A text column of the line grid as the user knows it, with its subject particle.
+QString FieldCaption(int col) { return col == colPName ? U("상품명") : U("상품코드"); }
+QString FieldSubject(int col) { return FieldCaption(col) + (col == colPName ? U("이") : U("가")); }
 
 }  // namespace
 
@@ -77,7 +119,7 @@ SlipStorage::SlipStorage(platform::fpSpread* grid, int busimode)
 
 void SlipStorage::Clear() {
     sDeletedIdx2.clear();
-    lblCode.clear();
+    idx_ = 0;
     saleNo = QStringLiteral("0");
     for (QString& b : bigo) b.clear();
     bSlipChanged = false;
@@ -94,6 +136,41 @@ void SlipStorage::ForgetLines() {
     removed_.clear();
 }
 
+// Whether the server takes the texts of every line this save writes: each
+// within its column and in code page 949. The first that is not is named, and
+// the save stops before its first statement.
+bool SlipStorage::LinesFit() {
+    int lengths[std::size(kTexts)];
+    for (size_t i = 0; i < std::size(kTexts); ++i)
+        lengths[i] = core::ColumnLength(tableD_, QLatin1String(kTexts[i].name));
+    for (int row = 1; row < grid_->MaxRows(); ++row) {
+        if (shell::GetSpreadText(grid_, colDirty, row) != QLatin1String("1")) continue;
+        for (size_t i = 0; i < std::size(kTexts); ++i) {
+            const QString text = shell::GetSpreadText(grid_, kTexts[i].col, row);
+            const QString line = U("%1번째 품목의 ").arg(row);
+            if (const QStringList lacked = platform::Cp949Lacks(text); !lacked.isEmpty()) {
+                core::MyWarning(
+                    line + FieldCaption(kTexts[i].col) + U("에 저장할 수 없는 문자가 있습니다: ") +
+                        platform::NamedChars(lacked) +
+                        U("\r\n(한글 완성형 코드(CP949)에 없는 문자는 사용할 수 없습니다.)"
+                          "\r\n전표는 저장되지 않았습니다."),
+                    "");
+                return false;
+            }
+            if (lengths[i] > 0 && text.size() > lengths[i]) {
+                core::MyWarning(line + FieldSubject(kTexts[i].col) +
+                                    U(" 너무 깁니다. (%1자, 최대 %2자)\r\n전표는 저장되지 "
+                                      "않았습니다.")
+                                        .arg(text.size())
+                                        .arg(lengths[i]),
+                                "");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool SlipStorage::SaveData(bool bSilent) {
     linesReloaded_ = false;
     renumbered_ = false;
@@ -107,10 +184,13 @@ bool SlipStorage::SaveData(bool bSilent) {
         if (!bSilent) core::MyMsg(U("입력된 상품이 없기 때문에 저장 할 수 없습니다."), U("저장"));
         return true;
     }
+    if (!LinesFit()) return false;
+    // The warnings after a failed statement (its own box came first) name the
+    // step the save stopped at, so that the user knows what was stored.
     if (!sDeletedIdx2.isEmpty()) {
         if (rows <= 1) {
             // Every line was removed: the slip goes as a whole.
-            if (!lblCode.isEmpty() && DeleteSlipMaster() < 0) {
+            if (idx_ != 0 && DeleteSlipMaster() < 0) {
                 core::MyWarning(U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"), "");
                 return false;
             }
@@ -182,13 +262,11 @@ void SlipStorage::ReloadLines() {
 // holds something else is another workstation's.
 SlipStorage::LineWrite SlipStorage::DeleteLine(long idx2) {
     if (removed_.contains(idx2)) return LineWrite::Done;
-    const long long idx1 = lblCode.toLongLong();
-    const QString key = LineKey(idx1, idx2);
+    const auto key = std::make_pair(idx_, idx2);
     const auto lost = lostLines_.constFind(key);
     const bool maybeStored = lost != lostLines_.cend();
-    const QString was = maybeStored ? "(" + lost->join(" OR ") + ")" : KnownMatch(idx2);
-    QString sql = "DELETE FROM " + tableD_ + " WHERE idx1 = " + IntText(idx1) +
-                  " AND idx2 = " + IntText(idx2);
+    const QString was = Holds(maybeStored ? *lost : known_.value(idx2));
+    QString sql = "DELETE FROM " + tableD_ + LineWhere(idx2);
     if (!was.isEmpty()) sql += " AND " + was;
     const int n = Exec(sql);
     if (n < 0) return LineWrite::Failed;
@@ -230,23 +308,24 @@ bool SlipStorage::AdoptLostMasterInsert() {
         core::CloseRS(rs);
         return false;
     }
-    lblCode = IntText(rs->Value("idx").toLongLong());
+    idx_ = rs->Value("idx").toLongLong();
     saleNo = IntText(seq);
     core::CloseRS(rs);
     return true;
 }
 
 bool SlipStorage::SaveDataSub_M() {
+    // The warnings after a failed statement (its own box came first) tell that
+    // the save stopped at the header, with no line written (removed ones stay deleted).
     return core::Guarded(core::InForm("SaveDataSub_M", kModule), [&]() -> bool {
         // A row left by a lost attempt is taken over and updated like a saved one
         // (the remarks may have changed since).
-        if (lblCode.isEmpty()) AdoptLostMasterInsert();
-        if (!lblCode.isEmpty()) {
-            const QString sql = "UPDATE " + tableM_ + " SET" +
-                                " prnbigo1 = " + core::SQLQuote(bigo[0]) +
-                                ",prnbigo2 = " + core::SQLQuote(bigo[1]) +
-                                ",prnbigo3 = " + core::SQLQuote(bigo[2]) +
-                                " WHERE idx = " + IntText(lblCode.toLongLong());
+        if (idx_ == 0) AdoptLostMasterInsert();
+        if (idx_ != 0) {
+            const QString sql =
+                "UPDATE " + tableM_ + " SET" + " prnbigo1 = " + core::SQLQuote(bigo[0]) +
+                ",prnbigo2 = " + core::SQLQuote(bigo[1]) +
+                ",prnbigo3 = " + core::SQLQuote(bigo[2]) + " WHERE idx = " + IntText(idx_);
             const int n = Exec(sql);
             bool exists = n > 0;
             // 0 rows: unchanged remarks, or a slip another workstation deleted.
@@ -269,13 +348,12 @@ bool SlipStorage::SaveDataSub_M() {
             ++n;
             if (Exec(MasterInsertSql(n), true) > 0) {
                 saleNo = IntText(n);
-                lblCode = IntText(core::GetInsertID());
+                idx_ = core::GetInsertID();
                 lostSeq_ = 0;
                 return true;
             }
-            const int err = core::GetDBErrNo();
-            if (err != kDuplicateKey) {
-                if (OutcomeUnknown(err)) {
+            if (core::GetDBErrNo() != core::cuMySQL::kDuplicateKey) {
+                if (OutcomeUnknown()) {
                     lostSeq_ = n;
                     lostDate_ = dealdate;
                     lostCode_ = ccode;
@@ -291,83 +369,66 @@ bool SlipStorage::SaveDataSub_M() {
     });
 }
 
-// `was`, when not empty, is the condition the stored row must still meet.
-QString SlipStorage::DetailValuesUpdate(int row, long idx2, double margin,
-                                        const QString& was) const {
-    QString sql = "UPDATE " + tableD_ + " SET" +
-                  " pcode = " + core::SQLQuote(shell::GetSpreadText(grid_, colPCode, row)) +
-                  ",pname =" + core::SQLQuote(shell::GetSpreadText(grid_, colPName, row)) +
-                  ",packqnt = " + core::SqlNumber(CellNum(grid_, colPackQnt, row)) +
-                  ",price_bx = " + core::SqlNumber(CellNum(grid_, colPriceBx, row)) +
-                  ",price_ea = " + core::SqlNumber(CellNum(grid_, colPriceEa, row)) +
-                  ",qnt_bx = " + core::SqlNumber(CellNum(grid_, colQntBx, row)) +
-                  ",qnt_ea = " + core::SqlNumber(CellNum(grid_, colQntEa, row)) +
-                  ",total = " + core::SqlNumber(CellNum(grid_, colTotal, row));
-    if (IsSales()) sql += ", magin = " + core::SqlNumber(margin);
-    sql += " WHERE idx1 = " + IntText(lblCode.toLongLong()) + " AND idx2 = " + IntText(idx2);
-    if (!was.isEmpty()) sql += " AND " + was;
+// What the grid's row writes. Each number is the one its statement stores, so
+// that what was written compares equal to what is stored.
+LineValues SlipStorage::RowValues(int row, double margin) const {
+    LineValues v;
+    for (const TextField& f : kTexts) v.*f.value = shell::GetSpreadText(grid_, f.col, row);
+    for (int i = 0; i < kNumbersCompared; ++i)
+        v.*kNumbers[i].value = AsWritten(CellNum(grid_, kNumbers[i].col, row));
+    v.magin = IsSales() ? AsWritten(margin) : 0;
+    return v;
+}
+
+QString SlipStorage::LineInsertSql(const LineValues& v, long idx2) const {
+    QString names = "idx1, idx2", values = IntText(idx_) + ", " + IntText(idx2);
+    for (const TextField& f : kTexts) {
+        names += QLatin1String(", ") + f.name;
+        values += ", " + core::SQLQuote(v.*f.value);
+    }
+    for (int i = 0; i < NumberCount(IsSales()); ++i) {
+        names += QLatin1String(", ") + kNumbers[i].name;
+        values += ", " + ExactNumber(v.*kNumbers[i].value);
+    }
+    return "INSERT INTO " + tableD_ + " (" + names + ") VALUES (" + values + ")";
+}
+
+// `was`, when not empty, is what the stored row must still hold.
+QString SlipStorage::LineUpdateSql(const LineValues& v, long idx2, const LineStates& was) const {
+    QStringList set;
+    for (const TextField& f : kTexts)
+        set << QLatin1String(f.name) + " = " + core::SQLQuote(v.*f.value);
+    for (int i = 0; i < NumberCount(IsSales()); ++i)
+        set << QLatin1String(kNumbers[i].name) + " = " + ExactNumber(v.*kNumbers[i].value);
+    QString sql = "UPDATE " + tableD_ + " SET " + set.join(", ") + LineWhere(idx2);
+    if (const QString cond = Holds(was); !cond.isEmpty()) sql += " AND " + cond;
     return sql;
 }
 
-QString SlipStorage::DetailInsertSql(int row, long idx2, double margin) const {
-    QString sql = "INSERT INTO " + tableD_ + " (" + "idx1, idx2, pcode, pname, packqnt" +
-                  ", price_bx, price_ea, qnt_bx, qnt_ea, total";
-    if (IsSales()) sql += ", magin";
-    sql += ") VALUES (" + IntText(lblCode.toLongLong()) + "," + IntText(idx2) + "," +
-           core::SQLQuote(shell::GetSpreadText(grid_, colPCode, row)) + "," +
-           core::SQLQuote(shell::GetSpreadText(grid_, colPName, row)) + ", " +
-           core::SqlNumber(CellNum(grid_, colPackQnt, row)) + ", " +
-           core::SqlNumber(CellNum(grid_, colPriceBx, row)) + ", " +
-           core::SqlNumber(CellNum(grid_, colPriceEa, row)) + ", " +
-           core::SqlNumber(CellNum(grid_, colQntBx, row)) + ", " +
-           core::SqlNumber(CellNum(grid_, colQntEa, row)) + ", " +
-           core::SqlNumber(CellNum(grid_, colTotal, row));
-    if (IsSales()) sql += ", " + core::SqlNumber(margin);
-    sql += ")";
-    return sql;
+QString SlipStorage::LineWhere(long idx2) const {
+    return " WHERE idx1 = " + IntText(idx_) + " AND idx2 = " + IntText(idx2);
 }
 
-// The values an insert or update of the row writes, as a condition on a stored
-// row. The numbers are the statement's own literals, so the server compares
-// what it stored from them with the same conversion; texts are compared byte
-// for byte (the column's collation ignores case and trailing spaces).
-QString SlipStorage::DetailValuesMatch(int row, double margin) const {
-    QString cond =
-        "BINARY pcode = BINARY " + core::SQLQuote(shell::GetSpreadText(grid_, colPCode, row)) +
-        " AND BINARY pname = BINARY " + core::SQLQuote(shell::GetSpreadText(grid_, colPName, row));
-    const std::pair<const char*, int> numbers[] = {
-        {"packqnt", colPackQnt}, {"price_bx", colPriceBx}, {"price_ea", colPriceEa},
-        {"qnt_bx", colQntBx},    {"qnt_ea", colQntEa},     {"total", colTotal}};
-    for (const auto& [field, col] : numbers)
-        cond += QString(" AND ") + field + " = " + core::SqlNumber(CellNum(grid_, col, row));
-    if (IsSales()) cond += " AND magin = " + core::SqlNumber(margin);
-    return cond;
-}
-
-// A line as LoadLines read it, as a condition on the stored row. Texts are
-// compared by the hex of their stored bytes (the recordset trims spaces and
-// the collation ignores case); each number by the exact text the server sent
-// for it, which it reads back as the same double (an empty one was a NULL).
-QString SlipStorage::LoadedLineMatch(const core::RecordsetPtr& rs) const {
-    QStringList cond;
-    for (const char* field : {"pcode", "pname"}) {
-        cond << QString("IFNULL(HEX(%1), '') = ").arg(QLatin1String(field)) +
-                    core::SQLQuote(rs->Value(QString("hex_") + field));
+// The condition a stored row meets while it holds one of `states`; empty for
+// none. Texts are compared byte for byte (the column's collation ignores case
+// and trailing spaces), numbers as the doubles they are.
+QString SlipStorage::Holds(const LineStates& states) const {
+    if (states.isEmpty()) return QString();
+    QString any;
+    any.reserve(256 * states.size());
+    for (const LineValues& v : states) {
+        any += any.isEmpty() ? QLatin1String("(") : QLatin1String(" OR (");
+        for (const TextField& f : kTexts) {
+            if (&f != kTexts) any += QLatin1String(" AND ");
+            any += QLatin1String("BINARY ") + QLatin1String(f.name) + QLatin1String(" = BINARY ") +
+                   core::SQLQuote(v.*f.value);
+        }
+        for (int i = 0; i < kNumbersCompared; ++i)
+            any += QLatin1String(" AND ") + QLatin1String(kNumbers[i].name) + QLatin1String(" = ") +
+                   ExactNumber(v.*kNumbers[i].value);
+        any += u')';
     }
-    for (const char* field : {"packqnt", "price_bx", "price_ea", "qnt_bx", "qnt_ea", "total"}) {
-        const QString v = rs->Value(field);
-        const QString f = QString::fromLatin1(field);
-        cond << (v.isEmpty() ? f + " IS NULL" : f + " = " + core::SQLQuote(v));
-    }
-    return cond.join(" AND ");
-}
-
-// The condition a saved line meets while it holds what this window knows of
-// it; empty when the window knows nothing of that number.
-QString SlipStorage::KnownMatch(long idx2) const {
-    const auto it = known_.constFind(idx2);
-    if (it == known_.cend() || it->isEmpty()) return QString();
-    return "((" + it->join(") OR (") + "))";
+    return states.size() == 1 ? any : "(" + any + ")";
 }
 
 // Inserts a new line under idx2, or under the next free number when another
@@ -375,47 +436,40 @@ QString SlipStorage::KnownMatch(long idx2) const {
 // is this save's own row only when an earlier insert of this number lost its
 // reply and the stored row holds what that insert wrote; it is then updated to
 // the line's values of now.
-bool SlipStorage::InsertLine(int row, long& idx2, double margin) {
-    const long long idx1 = lblCode.toLongLong();
+bool SlipStorage::InsertLine(int row, long& idx2, const LineValues& v) {
     for (int renumbered = 0;; ++renumbered) {
-        const QString key = LineKey(idx1, idx2);
-        if (Exec(DetailInsertSql(row, idx2, margin), true) >= 1) {
+        const auto key = std::make_pair(idx_, idx2);
+        if (Exec(LineInsertSql(v, idx2), true) >= 1) {
             lostLines_.remove(key);
             lostRowIdx2_.remove(row);
-            known_[idx2] = {DetailValuesMatch(row, margin)};
+            known_[idx2] = {v};
             removed_.remove(idx2);
             return true;
         }
-        const int err = core::GetDBErrNo();
-        if (OutcomeUnknown(err)) {
+        if (OutcomeUnknown()) {
             // Each unknown attempt of the number may be the one stored.
-            QStringList& conds = lostLines_[key];
-            const QString cond = "(" + DetailValuesMatch(row, margin) + ")";
-            if (!conds.contains(cond)) conds << cond;
+            LineStates& tried = lostLines_[key];
+            if (!tried.contains(v)) tried << v;
             lostRowIdx2_.insert(row, idx2);
             return false;
         }
-        if (err != kDuplicateKey) return false;
+        if (core::GetDBErrNo() != core::cuMySQL::kDuplicateKey) return false;
         if (const auto lost = lostLines_.constFind(key); lost != lostLines_.cend()) {
             core::RecordsetPtr rs;
             const int n =
-                Open(rs, "SELECT idx2 FROM " + tableD_ + " WHERE idx1 = " + IntText(idx1) +
-                             " AND idx2 = " + IntText(idx2) + " AND (" + lost->join(" OR ") + ")");
+                Open(rs, "SELECT idx2 FROM " + tableD_ + LineWhere(idx2) + " AND " + Holds(*lost));
             core::CloseRS(rs);
             if (n < 0) return false;
             if (n > 0) {
                 // Until this update is known to be done, the row stays one whose
                 // outcome is unknown: it holds what an insert or this wrote.
-                const QString ours = "(" + lost->join(" OR ") + ")";
-                if (Exec(DetailValuesUpdate(row, idx2, margin, ours)) < 0) {
-                    const QString cond = "(" + DetailValuesMatch(row, margin) + ")";
-                    if (OutcomeUnknown(core::GetDBErrNo()) && !lost->contains(cond))
-                        lostLines_[key] << cond;
+                if (Exec(LineUpdateSql(v, idx2, *lost)) < 0) {
+                    if (OutcomeUnknown() && !lost->contains(v)) lostLines_[key] << v;
                     return false;
                 }
                 lostLines_.remove(key);
                 lostRowIdx2_.remove(row);
-                known_[idx2] = {DetailValuesMatch(row, margin)};
+                known_[idx2] = {v};
                 removed_.remove(idx2);
                 return true;
             }
@@ -424,7 +478,7 @@ bool SlipStorage::InsertLine(int row, long& idx2, double margin) {
         if (renumbered >= kLineRenumberings) return false;
         core::RecordsetPtr rs;
         const int n =
-            Open(rs, "SELECT MAX(idx2) AS top FROM " + tableD_ + " WHERE idx1 = " + IntText(idx1));
+            Open(rs, "SELECT MAX(idx2) AS top FROM " + tableD_ + " WHERE idx1 = " + IntText(idx_));
         if (n < 0) return false;
         const long top = n > 0 ? static_cast<long>(WholeOf(core::Val(rs->Value("top")))) : 0;
         core::CloseRS(rs);
@@ -456,12 +510,14 @@ bool SlipStorage::SaveDataSub_D(int row) {
             core::CloseRS(rs);
         });
     }
+    const LineValues now = RowValues(row, margin);
+    // The warnings after a failed statement (its own box came first) tell that
+    // the save stopped at the lines; the ones written so far stay written.
     if (idx2 != 0) {
-        const QString now = DetailValuesMatch(row, margin);
-        const int n = Exec(DetailValuesUpdate(row, idx2, margin, KnownMatch(idx2)));
+        const int n = Exec(LineUpdateSql(now, idx2, known_.value(idx2)));
         if (n < 0) {
             // The row may hold either the old values or these now.
-            if (OutcomeUnknown(core::GetDBErrNo()) && known_.contains(idx2)) known_[idx2] << now;
+            if (OutcomeUnknown() && known_.contains(idx2)) known_[idx2] << now;
             core::MyWarning(detailFailed, "");
             return false;
         }
@@ -472,15 +528,14 @@ bool SlipStorage::SaveDataSub_D(int row) {
         bool same = true;
         if (n == 0) {
             core::RecordsetPtr rs;
-            const int found = Open(rs, "SELECT (" + now + ") AS same FROM " + tableD_ +
-                                           " WHERE idx1 = " + IntText(lblCode.toLongLong()) +
-                                           " AND idx2 = " + IntText(idx2));
+            const int found =
+                Open(rs, "SELECT (" + Holds({now}) + ") AS same FROM " + tableD_ + LineWhere(idx2));
             if (found < 0) {
                 core::MyWarning(detailFailed, "");
                 return false;
             }
             exists = found > 0;
-            same = exists && rs->Value("same") == QLatin1String("1");
+            same = exists && rs->Value(0) == QLatin1String("1");
             core::CloseRS(rs);
         }
         if (exists && !same) {
@@ -506,7 +561,7 @@ bool SlipStorage::SaveDataSub_D(int row) {
             idx2 = tried;
             renumbered_ = true;
         }
-        if (!InsertLine(row, idx2, margin)) {
+        if (!InsertLine(row, idx2, now)) {
             core::MyWarning(detailFailed, "");
             return false;
         }
@@ -518,8 +573,7 @@ bool SlipStorage::SaveDataSub_D(int row) {
 
 bool SlipStorage::MasterRowExists(bool& exists) {
     core::RecordsetPtr rs;
-    const int n =
-        Open(rs, "SELECT idx FROM " + tableM_ + " WHERE idx = " + IntText(lblCode.toLongLong()));
+    const int n = Open(rs, "SELECT idx FROM " + tableM_ + " WHERE idx = " + IntText(idx_));
     core::CloseRS(rs);
     exists = n > 0;
     return n >= 0;
@@ -527,9 +581,7 @@ bool SlipStorage::MasterRowExists(bool& exists) {
 
 bool SlipStorage::LineRowExists(long idx2, bool& exists) {
     core::RecordsetPtr rs;
-    const int n =
-        Open(rs, "SELECT idx2 FROM " + tableD_ + " WHERE idx1 = " + IntText(lblCode.toLongLong()) +
-                     " AND idx2 = " + IntText(idx2));
+    const int n = Open(rs, "SELECT idx2 FROM " + tableD_ + LineWhere(idx2));
     core::CloseRS(rs);
     exists = n > 0;
     return n >= 0;
@@ -538,7 +590,7 @@ bool SlipStorage::LineRowExists(long idx2, bool& exists) {
 // The slip on screen was deleted elsewhere: its number and every line number
 // are forgotten, so that the next save stores it whole as a new slip.
 void SlipStorage::BecomeNewSlip() {
-    lblCode.clear();
+    idx_ = 0;
     saleNo = QStringLiteral("0");
     sDeletedIdx2.clear();
     lostSeq_ = 0;
@@ -563,7 +615,7 @@ bool SlipStorage::LoadSlip() {
     bool found = false;
     {
         const platform::ReDrawOff quiet(grid_);
-        lblCode.clear();
+        idx_ = 0;
         grid_->SetMaxRows(0);
         for (QString& b : bigo) b.clear();
         lostSeq_ = 0;
@@ -576,7 +628,7 @@ bool SlipStorage::LoadSlip() {
                                    " AND m.seq = " + IntText(WholeOf(core::Val(saleNo))));
         if (n >= 1) {
             found = true;
-            lblCode = IntText(rs->Value("idx").toLongLong());
+            idx_ = rs->Value("idx").toLongLong();
             bigo[0] = rs->Value("prnbigo1");
             bigo[1] = rs->Value("prnbigo2");
             bigo[2] = rs->Value("prnbigo3");
@@ -591,32 +643,45 @@ bool SlipStorage::LoadSlip() {
     return found;
 }
 
-// The stored lines of the slip lblCode into the grid's first rows (no entry row);
-// what each holds is remembered for the next change or removal of it.
+// The stored lines of the slip into the grid's first rows (no entry row); what
+// each holds is remembered for the next change or removal of it: its texts as
+// stored, from their bytes (the recordset trims blanks), its numbers as the
+// server's exact text of them.
 void SlipStorage::LoadLines() {
     ForgetLines();
+    // idx2, the texts, the compared numbers, the texts' bytes.
+    QString fields = QStringLiteral("idx2");
+    for (const TextField& f : kTexts) fields += QLatin1String(", ") + f.name;
+    for (int i = 0; i < kNumbersCompared; ++i) fields += QLatin1String(", ") + kNumbers[i].name;
+    for (const TextField& f : kTexts) fields += QString(", HEX(%1)").arg(QLatin1String(f.name));
+    constexpr int kTextCount = static_cast<int>(std::size(kTexts));
+    constexpr int kFirstNumber = 1 + kTextCount, kFirstHex = kFirstNumber + kNumbersCompared;
     core::RecordsetPtr rs;
-    const int lines =
-        Open(rs,
-             "SELECT d.idx2, d.pcode, d.pname, d.packqnt, d.price_bx, d.price_ea, d.qnt_bx, "
-             "d.qnt_ea, d.total, HEX(d.pcode) AS hex_pcode, HEX(d.pname) AS hex_pname FROM " +
-                 tableD_ + " AS d WHERE d.idx1 = " + lblCode + " ORDER BY idx2");
+    const int lines = Open(rs, "SELECT " + fields + " FROM " + tableD_ +
+                                   " WHERE idx1 = " + IntText(idx_) + " ORDER BY idx2");
     if (lines > 0) {
         grid_->SetMaxRows(lines);
+        known_.reserve(lines);
         int row = 1;
         for (; !rs->Eof(); rs->MoveNext(), ++row) {
-            grid_->SetText(colPCode, row, rs->Value("pcode"));
-            grid_->SetText(colPName, row, rs->Value("pname"));
-            grid_->SetText(colPackQnt, row, rs->Value("packqnt"));
-            grid_->SetText(colPriceBx, row, rs->Value("price_bx"));
-            grid_->SetText(colPriceEa, row, rs->Value("price_ea"));
-            if (core::Val(rs->Value("qnt_bx")) != 0)
-                grid_->SetText(colQntBx, row, rs->Value("qnt_bx"));
-            if (core::Val(rs->Value("qnt_ea")) != 0)
-                grid_->SetText(colQntEa, row, rs->Value("qnt_ea"));
-            grid_->SetText(colIdx2, row, rs->Value("idx2"));
-            known_[static_cast<long>(WholeOf(core::Val(rs->Value("idx2"))))] = {
-                LoadedLineMatch(rs)};
+            LineValues v;
+            for (int i = 0; i < kTextCount; ++i) {
+                grid_->SetText(kTexts[i].col, row, rs->Value(1 + i));
+                v.*kTexts[i].value =
+                    platform::FromCp949(QByteArray::fromHex(rs->Value(kFirstHex + i).toLatin1()));
+            }
+            for (int i = 0; i < kNumbersCompared; ++i) {
+                const QString text = rs->Value(kFirstNumber + i);
+                v.*kNumbers[i].value = text.toDouble();
+                // The total is the grid's formula; quantities of 0 stay empty.
+                const int col = kNumbers[i].col;
+                if (col == colTotal) continue;
+                if ((col != colQntBx && col != colQntEa) || v.*kNumbers[i].value != 0)
+                    grid_->SetText(col, row, text);
+            }
+            const QString idx2 = rs->Value(0);
+            grid_->SetText(colIdx2, row, idx2);
+            known_.insert(static_cast<long>(idx2.toLongLong()), {v});
         }
     }
     core::CloseRS(rs);
@@ -637,8 +702,8 @@ double SlipStorage::PrevPurchaseSum() {
 }
 
 int SlipStorage::DeleteSlipMaster() {
-    if (lblCode.isEmpty()) return 0;
-    return Exec("DELETE FROM " + tableM_ + " WHERE idx = " + IntText(lblCode.toLongLong()));
+    if (idx_ == 0) return 0;
+    return Exec("DELETE FROM " + tableM_ + " WHERE idx = " + IntText(idx_));
 }
 
 void SlipStorage::RemoveLine(int row) {
@@ -647,7 +712,7 @@ void SlipStorage::RemoveLine(int row) {
         sDeletedIdx2 += ";" + IntText(WholeOf(core::Val(idx2)));
     } else if (const auto tried = lostRowIdx2_.constFind(row);
                tried != lostRowIdx2_.cend() &&
-               lostLines_.contains(LineKey(lblCode.toLongLong(), tried.value()))) {
+               lostLines_.contains(std::make_pair(idx_, tried.value()))) {
         // Its insert may have been stored: the save deletes it by that number
         // and what the insert wrote.
         sDeletedIdx2 += ";" + IntText(tried.value());

@@ -13,9 +13,15 @@
 //
 // Other workstations may change the same slip between loading and saving. A
 // new line whose number another workstation took meanwhile goes under the next
-// free number, and the grid is then reloaded to show the slip as stored. A
-// slip another workstation deleted is not written at all: the save stops
-// before any line, and the slip becomes a new one for the next save.
+// free number, and the grid is then reloaded to show the slip as stored. The
+// slip's header is looked at once, after the removed lines are deleted and
+// before any line is written: a slip another workstation deleted before that
+// look gets no line from this save (only the lines removed on screen are
+// deleted from those its deletion left behind), and becomes a new one for the
+// next save. A deletion after that look is not seen by this save: the lines
+// it writes from then on are stored under the deleted header's number, where
+// no window shows them (as a deleted slip's own lines stay), and the save
+// reports them saved.
 //
 // A saved line is changed or removed only while it still holds what this
 // window loaded or last wrote: the values are part of the statement's
@@ -24,14 +30,21 @@
 // is no longer that, the save stops before any further write and the grid
 // shows the slip as stored.
 //
+// Before its first statement a save checks the texts of every line it is to
+// write against what their columns hold; a line the database would refuse
+// stops it with a message naming the line and the field, and nothing of it is
+// written.
+//
 // The grid is the slip window's line grid (columns below); the other values
-// the window holds in its boxes are plain members here, copied in and out by the
-// window around each call.
+// the window holds in its boxes are plain members here, copied in by the
+// window before each call; the slip's number and its header's id come back.
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 #include "core/Recordset.h"
 #include "platform/grid/fpSpread.h"
@@ -59,6 +72,16 @@ enum BusiMode : int { busiPurchase = 0, busiSales = 1 };
 // A cell's text read as a number: its leading number, 0 when empty.
 double CellNum(platform::fpSpread* grid, int col, int row);
 
+// What a line row of the detail tables holds, as the slip window writes it or
+// loaded it. The margin is written with a sales line but is no part of what the
+// window compares: it follows the product's purchase price, not the line.
+struct LineValues {
+    QString pcode, pname;
+    double packqnt = 0, price_bx = 0, price_ea = 0, qnt_bx = 0, qnt_ea = 0, total = 0;
+    double magin = 0;
+    bool operator==(const LineValues&) const = default;
+};
+
 class SlipStorage {
   public:
     SlipStorage(platform::fpSpread* grid, int busimode);
@@ -70,8 +93,7 @@ class SlipStorage {
     // The slip on screen.
     QString dealdate;  // "YYYY-MM-DD"
     QString ccode;
-    QString saleNo;   // the slip number box; "0" for a new slip
-    QString lblCode;  // idx of the master row, "" while the slip is new
+    QString saleNo;  // the slip number box; "0" for a new slip
     QString bigo[3];
     bool bSlipChanged = false;
     QString sDeletedIdx2;  // ";n;m..." of saved lines removed since loading
@@ -82,6 +104,9 @@ class SlipStorage {
     std::function<void()> progressEnd;
     // Sees every statement of a slip just before it runs (tests and diagnostics).
     static std::function<void(const QString& sql)>& StatementObserver();
+
+    // The id (idx) of the slip's header row, 0 while the slip is new.
+    long long SlipId() const { return idx_; }
 
     // Saves the slip; true when there was nothing to save or all was written.
     bool SaveData(bool bSilent);
@@ -107,17 +132,20 @@ class SlipStorage {
     void Clear();
 
   private:
+    using LineStates = QList<LineValues>;
+
     int Exec(const QString& sql, bool bSilentUniq = false);
     int Open(core::RecordsetPtr& rs, const QString& sql);
     QString Value(const QString& sql);
     QString MasterInsertSql(long seq) const;
     bool AdoptLostMasterInsert();
-    QString DetailValuesUpdate(int row, long idx2, double margin, const QString& was) const;
-    QString DetailInsertSql(int row, long idx2, double margin) const;
-    QString DetailValuesMatch(int row, double margin) const;
-    QString LoadedLineMatch(const core::RecordsetPtr& rs) const;
-    QString KnownMatch(long idx2) const;
-    bool InsertLine(int row, long& idx2, double margin);
+    bool LinesFit();
+    LineValues RowValues(int row, double margin) const;
+    QString LineInsertSql(const LineValues& v, long idx2) const;
+    QString LineUpdateSql(const LineValues& v, long idx2, const LineStates& was) const;
+    QString LineWhere(long idx2) const;
+    QString Holds(const LineStates& states) const;
+    bool InsertLine(int row, long& idx2, const LineValues& v);
     enum class LineWrite { Done, Failed, ChangedElsewhere };
     LineWrite DeleteLine(long idx2);
     bool LineRowExists(long idx2, bool& exists);
@@ -135,16 +163,17 @@ class SlipStorage {
     // it tried, so that the next save can find the row if it was stored.
     long lostSeq_ = 0;
     QString lostDate_, lostCode_;
+    long long idx_ = 0;
     // Line inserts whose outcome is unknown (the reply was lost), by
-    // "idx1:idx2": the conditions a stored row meets when one of them wrote it.
-    QHash<QString, QStringList> lostLines_;
+    // (idx1, idx2): what the row holds when one of them wrote it.
+    QHash<std::pair<long long, long>, LineStates> lostLines_;
     // Grid rows whose insert had that outcome: the number it tried, which the
     // next save tries first (it may have been a renumbered one).
     QHash<int, long> lostRowIdx2_;
     // What each saved line of the slip holds as far as this window knows, by
-    // idx2: conditions a stored row meets while nobody else changed it (more
-    // than one after a write whose reply was lost: the old values or the new).
-    QHash<long, QStringList> known_;
+    // idx2, while nobody else changed it (more than one after a write whose
+    // reply was lost: the old values or the new).
+    QHash<long, LineStates> known_;
     // Lines this save already deleted: a second attempt leaves their numbers
     // alone (another workstation may have taken one since).
     QSet<long> removed_;

@@ -181,14 +181,14 @@ TEST_F(SlipFaultTest, ALineInsertWhoseReplyWasLostIsFinishedByTheReSaveNotDouble
         SlipStorage& s = Store(slips::busiSales, "C00001");
         FillThreeLines();
         int row = 2;
-        QString lost = ",2,'P00002'";
+        QString lost = ", 2, 'P00002'";
         if (renumbered) {
             ASSERT_TRUE(s.SaveData(false));
             AddLine("P00001", U("새우깡"), 20, 11000, 1000, 1, 0);
-            db->Exec("INSERT INTO sale_d (idx1, idx2, pcode, pname) VALUES (" + s.lblCode +
-                     ", 4, 'P00009', 'other')");
+            db->Exec("INSERT INTO sale_d (idx1, idx2, pcode, pname) VALUES (" +
+                     QString::number(s.SlipId()) + ", 4, 'P00009', 'other')");
             row = 4;
-            lost = ",5,'P00001'";
+            lost = ", 5, 'P00001'";
         }
         // The line is stored, its answer never comes back.
         proxy.DropReplyTo(lost.toUtf8());
@@ -372,7 +372,7 @@ TEST_F(SlipFaultTest, SavingASlipAnotherWorkstationDeletedWritesNothingAndSavesI
         db->Exec("DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
         SlipStorage& s = SlipOnScreen(kind);
         s.bigo[0] = "changed";
-        const QString oldIdx = s.lblCode;
+        const QString oldIdx = QString::number(s.SlipId());
         ASSERT_EQ(RunWorkstations({"delete"}, kind), QList<QList<QByteArray>>({{"deleted"}}));
         seams.ExpectBox(gone);
         EXPECT_FALSE(s.SaveData(false));
@@ -384,7 +384,7 @@ TEST_F(SlipFaultTest, SavingASlipAnotherWorkstationDeletedWritesNothingAndSavesI
         EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
         EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + d), "3");  // the old lines as they were
         // The slip stays as a new one: no number, every line to be written.
-        EXPECT_TRUE(s.lblCode.isEmpty());
+        EXPECT_EQ(s.SlipId(), 0);
         EXPECT_EQ(s.saleNo, "0");
         EXPECT_TRUE(s.bSlipChanged);
         ASSERT_EQ(grid->MaxRows(), 5);
@@ -396,11 +396,11 @@ TEST_F(SlipFaultTest, SavingASlipAnotherWorkstationDeletedWritesNothingAndSavesI
         seams.shown.clear();
         ASSERT_TRUE(s.SaveData(false));
         EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
-        EXPECT_NE(s.lblCode, oldIdx);
+        EXPECT_NE(QString::number(s.SlipId()), oldIdx);
         EXPECT_EQ(db->Rows("SELECT seq, prnbigo1 FROM " + m),
                   QList<QStringList>({{"1", "changed"}}));
-        EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM " + d + " WHERE idx1 = " + s.lblCode +
-                           " ORDER BY idx2"),
+        EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM " + d +
+                           " WHERE idx1 = " + QString::number(s.SlipId()) + " ORDER BY idx2"),
                   QList<QStringList>({{"1", "P00001", "3"},
                                       {"2", "P00002", "0"},
                                       {"3", "P00003", "4"},
@@ -530,7 +530,7 @@ TEST_F(SlipFaultTest, ARemovedLineWhoseInsertLostItsReplyIsDeletedOnlyAsItWasWri
         FillThreeLines();
         ASSERT_TRUE(s.SaveData(false));
         AddLine("P00001", U("새우깡"), 20, 11000, 1000, 0, 9);
-        proxy.DropReplyTo(",4,'P00001'");
+        proxy.DropReplyTo(", 4, 'P00001'");
         seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), then the step's
         ASSERT_FALSE(s.SaveData(false));
         ASSERT_EQ(db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 4"), "9");
@@ -566,7 +566,7 @@ TEST_F(SlipFaultTest, ALineWhoseInsertAndTakeoverBothLostTheirRepliesIsNeitherDo
         SlipStorage& s = Store(slips::busiSales, "C00001");
         FillThreeLines();
         const int dropped = proxy.droppedReplies();
-        proxy.DropReplyTo(",2,'P00002'");
+        proxy.DropReplyTo(", 2, 'P00002'");
         seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), then the step's
         ASSERT_FALSE(s.SaveData(false));
         proxy.DropReplyTo("UPDATE sale_d");
@@ -642,7 +642,7 @@ SALVENOR_TEST_HELPER(SlipWorker) {
         s.bSlipChanged = true;
         seams.shown.clear();
         if (s.SaveData(true))
-            printf("ok %s\n", qPrintable(s.lblCode));
+            printf("ok %s\n", qPrintable(QString::number(s.SlipId())));
         else
             printf(seams.shown.isEmpty() ? "failed silently\n" : "failed\n");
         fflush(stdout);

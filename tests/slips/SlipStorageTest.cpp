@@ -21,9 +21,9 @@ TEST_F(SlipStorageTest, NewSalesSlipIsNumberedAndWrittenStatementByStatement) {
     ASSERT_TRUE(s.SaveData(false));
 
     EXPECT_EQ(s.saleNo, "1");
-    EXPECT_FALSE(s.lblCode.isEmpty());
+    EXPECT_NE(s.SlipId(), 0);
     EXPECT_FALSE(s.bSlipChanged);
-    const QString idx = s.lblCode;
+    const QString idx = QString::number(s.SlipId());
     EXPECT_EQ(statements,
               QStringList({
                   "SELECT MAX(seq) FROM sale_m WHERE dealdate = '2026-12-14' AND "
@@ -35,12 +35,12 @@ TEST_F(SlipStorageTest, NewSalesSlipIsNumberedAndWrittenStatementByStatement) {
                   "'P00001'",
                   U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, "
                     "price_bx, price_ea, qnt_bx, qnt_ea, total, magin) VALUES (") +
-                      idx + U(",1,'P00001','새우깡', 20, 11000, 1000, 2, 3, 25000, 3500)"),
+                      idx + U(", 1, 'P00001', '새우깡', 20, 11000, 1000, 2, 3, 25000, 3500)"),
                   "SELECT buyprice_bx1, buyprice_ea1 FROM products WHERE code = "
                   "'P00002'",
                   U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, "
                     "price_bx, price_ea, qnt_bx, qnt_ea, total, magin) VALUES (") +
-                      idx + U(",2,'P00002','초코파이', 12, 26000, 2200, 0, 5, 11000, 1000)"),
+                      idx + U(", 2, 'P00002', '초코파이', 12, 26000, 2200, 0, 5, 11000, 1000)"),
               }));
     // Written lines carry their idx2 and are no longer marked.
     EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colIdx2, 1), "1");
@@ -70,8 +70,8 @@ TEST_F(SlipStorageTest, PurchaseLinesHaveNoMarginAndGoToTheBuyTables) {
     ASSERT_TRUE(s.SaveData(false));
     EXPECT_EQ(Writes().value(1), U("INSERT INTO buy_d (idx1, idx2, pcode, pname, packqnt, "
                                    "price_bx, price_ea, qnt_bx, qnt_ea, total) VALUES (") +
-                                     s.lblCode +
-                                     U(",1,'P00001','새우깡', 20, 10000, 500, 1, 0, 10000)"));
+                                     QString::number(s.SlipId()) +
+                                     U(", 1, 'P00001', '새우깡', 20, 10000, 500, 1, 0, 10000)"));
     for (const QString& st : statements) EXPECT_FALSE(st.contains("products")) << st.toStdString();
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM buy_m"), "1");
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
@@ -121,7 +121,7 @@ TEST_F(SlipStorageTest, ThreeTakenNumbersInARowFailWithTheDuplicateMessage) {
     EXPECT_TRUE(inserts[0].contains("'C00001', 1, "));
     EXPECT_TRUE(inserts[1].contains("'C00001', 2, "));
     EXPECT_TRUE(inserts[2].contains("'C00001', 3, "));
-    EXPECT_TRUE(s.lblCode.isEmpty());
+    EXPECT_EQ(s.SlipId(), 0);
     EXPECT_TRUE(s.bSlipChanged);
 
     // Two taken numbers: the third attempt is stored without a word.
@@ -152,7 +152,7 @@ TEST_F(SlipStorageTest, AFailedLineLeavesADetailStateThatAReSaveFinishes) {
     EXPECT_TRUE(seams.shown[seams.shown.size() - 2].text.startsWith("Error 1644"));
     EXPECT_EQ(seams.lastMsg(), U("자료 저장중 Detail에서 오류가 발생했습니다."));
     // The failure state: master and line 1 stored and remembered, the rest pending.
-    const QString idx = s.lblCode;
+    const QString idx = QString::number(s.SlipId());
     ASSERT_FALSE(idx.isEmpty());
     EXPECT_EQ(s.saleNo, "1");
     EXPECT_TRUE(s.bSlipChanged);
@@ -196,7 +196,7 @@ TEST_F(SlipStorageTest, ALineAnotherClientStoredUnderOurNumberIsKeptAndOursTakes
         db->Exec(U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_bx, price_ea, "
                    "qnt_bx, total, magin) VALUES (%1, 2, 'P00002', '%2', 12, 26000, 2200, %3, "
                    "%4, 2000)")
-                     .arg(s.lblCode)
+                     .arg(QString::number(s.SlipId()))
                      .arg(U(other.pname))
                      .arg(other.qntBx)
                      .arg(other.qntBx * 26000));
@@ -232,7 +232,7 @@ TEST_F(SlipStorageTest, LoadShowsLinesInOrderWithZeroQuantitiesEmpty) {
     s.saleNo = "2";
     s.bSlipChanged = true;
     ASSERT_TRUE(s.LoadSlip());
-    EXPECT_EQ(s.lblCode, "40");
+    EXPECT_EQ(s.SlipId(), 40);
     EXPECT_EQ(s.bigo[0], "r1");
     EXPECT_EQ(s.bigo[2], "r3");
     EXPECT_FALSE(s.bSlipChanged);
@@ -252,7 +252,7 @@ TEST_F(SlipStorageTest, LoadShowsLinesInOrderWithZeroQuantitiesEmpty) {
     EXPECT_FALSE(s.LoadSlip());
     EXPECT_EQ(seams.lastMsg(), U("존재하지 않는 거래번호 입니다."));
     EXPECT_EQ(grid->MaxRows(), 0);
-    EXPECT_TRUE(s.lblCode.isEmpty());
+    EXPECT_EQ(s.SlipId(), 0);
 }
 
 class LoadedSlip : public SlipStorageTest {
@@ -277,12 +277,12 @@ TEST_F(LoadedSlip, OnlyAChangedRemarkWritesOneMasterUpdate) {
     ASSERT_TRUE(store->SaveData(false));
     EXPECT_EQ(Writes(), QStringList({"UPDATE sale_m SET prnbigo1 = '',prnbigo2 = 'it''s \\\\ ok',"
                                      "prnbigo3 = '' WHERE idx = " +
-                                     store->lblCode}));
+                                     QString::number(store->SlipId())}));
     EXPECT_EQ(db->Value("SELECT prnbigo2 FROM sale_m"), "it's \\ ok");
 }
 
 TEST_F(LoadedSlip, RemovedLastLineIsDeletedBeforeItsNumberIsReused) {
-    const QString idx = store->lblCode;
+    const QString idx = QString::number(store->SlipId());
     store->RemoveLine(3);
     EXPECT_EQ(store->sDeletedIdx2, ";3");
     EXPECT_EQ(grid->MaxRows(), 3);
@@ -294,11 +294,11 @@ TEST_F(LoadedSlip, RemovedLastLineIsDeletedBeforeItsNumberIsReused) {
     // would be another workstation's.
     EXPECT_TRUE(w[0].startsWith("DELETE FROM sale_d WHERE idx1 = " + idx + " AND idx2 = 3 AND "))
         << w[0].toStdString();
-    EXPECT_TRUE(w[0].contains("IFNULL(HEX(pcode), '') = '503030303033'")) << w[0].toStdString();
-    EXPECT_TRUE(w[0].contains("qnt_bx = '1'")) << w[0].toStdString();
+    EXPECT_TRUE(w[0].contains("BINARY pcode = BINARY 'P00003'")) << w[0].toStdString();
+    EXPECT_TRUE(w[0].contains("qnt_bx = 1 ")) << w[0].toStdString();
     EXPECT_TRUE(w[1].startsWith("UPDATE sale_m"));
     EXPECT_TRUE(w[2].startsWith("INSERT INTO sale_d")) << w[2].toStdString();
-    EXPECT_TRUE(w[2].contains("VALUES (" + idx + ",3,'P00001'"));
+    EXPECT_TRUE(w[2].contains("VALUES (" + idx + ", 3, 'P00001'"));
     EXPECT_EQ(store->sDeletedIdx2, "");
     EXPECT_EQ(
         db->Rows("SELECT idx2, pcode, qnt_ea FROM sale_d ORDER BY idx2"),
@@ -306,7 +306,7 @@ TEST_F(LoadedSlip, RemovedLastLineIsDeletedBeforeItsNumberIsReused) {
 }
 
 TEST_F(LoadedSlip, RemovingEveryLineDeletesTheMasterRowOnly) {
-    const QString idx = store->lblCode;
+    const QString idx = QString::number(store->SlipId());
     store->RemoveLine(1);
     store->RemoveLine(1);
     store->RemoveLine(1);
@@ -381,3 +381,80 @@ TEST_F(SlipStorageTest, PurchaseBalanceCountsEarlierSlipsOfTheSupplier) {
 }
 
 }  // namespace
+
+// A line the server would refuse stops the save before its first statement,
+// for a new slip and for an edited one (a removed line and a changed one
+// pending too), whichever line it is; the message names the line and field.
+TEST_F(SlipStorageTest, ALineTheDatabaseWouldRefuseStopsTheSaveBeforeAnyWrite) {
+    const int codeLength = ColumnChars("sale_d", "pcode");
+    const int nameLength = ColumnChars("sale_d", "pname");
+    ASSERT_GT(codeLength, 0);
+    ASSERT_GT(nameLength, 0);
+    struct Bad {
+        const char* what;
+        int col;
+        QString text;
+        QString field;
+    };
+    const Bad bads[] = {
+        {"code too long", slips::colPCode, QString(codeLength + 1, 'P'), U("상품코드")},
+        {"name too long", slips::colPName, QString(nameLength + 1, QChar(0xAC00)), U("상품명")},
+        {"name outside the code page", slips::colPName, U("새우깡 ") + QChar(0x1E30), U("상품명")},
+    };
+    auto snapshot = [&] {
+        return db->Rows(
+            "SELECT m.seq, d.idx2, d.pcode, d.pname, d.qnt_ea FROM sale_m m LEFT JOIN sale_d d "
+            "ON d.idx1 = m.idx ORDER BY m.seq, d.idx2");
+    };
+    for (const bool edited : {false, true}) {
+        for (const Bad& bad : bads) {
+            for (const int line : {1, 2, 3}) {
+                SCOPED_TRACE(QString("%1, %2, line %3")
+                                 .arg(edited ? "edited slip" : "new slip", bad.what)
+                                 .arg(line)
+                                 .toStdString());
+                db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+                SlipStorage& s = Store(slips::busiSales, "C00001");
+                AddLine("P00001", U("새우깡"), 20, 11000, 1000, 1, 0);
+                AddLine("P00002", U("초코파이"), 12, 26000, 2200, 1, 0);
+                AddLine("P00003", U("라면"), 40, 32000, 800, 1, 0);
+                if (edited) {
+                    AddLine("P00001", U("새우깡"), 20, 11000, 1000, 0, 4);
+                    ASSERT_TRUE(s.SaveData(true));
+                    s.saleNo = "1";
+                    ASSERT_TRUE(s.LoadSlip());
+                    slips::AddRow(grid.get());
+                    s.RemoveLine(4);
+                    const int other = line == 1 ? 2 : 1;
+                    grid->SetValue(slips::colQntEa, other, 9);
+                    grid->SetText(slips::colDirty, other, "1");
+                    grid->SetText(slips::colDirty, line, "1");
+                    s.bSlipChanged = true;
+                }
+                grid->SetText(bad.col, line, bad.text);
+                const auto before = snapshot();
+                statements.clear();
+                seams.AcceptBoxes(1);
+                EXPECT_FALSE(s.SaveData(false));
+                EXPECT_TRUE(Writes().isEmpty()) << Writes().join('\n').toStdString();
+                EXPECT_EQ(snapshot(), before);
+                EXPECT_TRUE(
+                    seams.lastMsg().startsWith(U("%1번째 품목의 %2").arg(line).arg(bad.field)))
+                    << seams.lastMsg().toStdString();
+                EXPECT_TRUE(s.bSlipChanged);
+            }
+        }
+    }
+}
+
+// What the columns hold is counted in characters, as the server counts them: a
+// name as long as its column, all Hangul, is stored whole.
+TEST_F(SlipStorageTest, ALineAsLongAsItsColumnsIsStoredWhole) {
+    const int nameLength = ColumnChars("buy_d", "pname");
+    ASSERT_GT(nameLength, 0);
+    SlipStorage& s = Store(slips::busiPurchase, "S00001");
+    const QString name(nameLength, QChar(0xB611));  // 똑, two bytes each
+    AddLine("P00001", name, 20, 10000, 500, 1, 0);
+    ASSERT_TRUE(s.SaveData(false));
+    EXPECT_EQ(db->Value("SELECT pname FROM buy_d"), name);
+}
