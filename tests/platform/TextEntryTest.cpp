@@ -176,6 +176,23 @@ TEST(TextEntryRule, NamesWhatThePageLacksAndKeepsTheRest) {
     EXPECT_EQ(platform::RefusedCharsText({U("😀")}),
               U("[😀](U+1F600)은(는) 저장할 수 없는 문자이므로 입력되지 않았습니다.\r\n"
                 "(한글 완성형 코드(CP949)에 없는 문자는 사용할 수 없습니다.)"));
+    // A page of them: the first few named, the rest counted.
+    QStringList page;
+    for (char32_t c = 0x1F600; c < 0x1F600 + 7; ++c) page << QString::fromUcs4(&c, 1);
+    EXPECT_EQ(platform::NamedChars(page.mid(0, 5)),
+              U("[😀](U+1F600), [😁](U+1F601), [😂](U+1F602), [😃](U+1F603), [😄](U+1F604)"));
+    EXPECT_EQ(platform::RefusedCharsText(page),
+              U("[😀](U+1F600), [😁](U+1F601), [😂](U+1F602), [😃](U+1F603), [😄](U+1F604) 외 "
+                "2자는 저장할 수 없는 문자이므로 입력되지 않았습니다.\r\n"
+                "(한글 완성형 코드(CP949)에 없는 문자는 사용할 수 없습니다.)"));
+    // The unified ideographs of the first Unicode block, twice: each lacking one named once.
+    QString ideographs;
+    for (char16_t u = 0x4E00; u <= 0x9FA5; ++u) ideographs += QChar(u);
+    const QStringList lacked = platform::Cp949Lacks(ideographs + ideographs);
+    EXPECT_EQ(lacked.size(), 16282);
+    EXPECT_EQ(lacked.first(), QString(QChar(0x4E02)));
+    EXPECT_TRUE(platform::NamedChars(lacked).startsWith(U("[丂](U+4E02), [丄](U+4E04), ")));
+    EXPECT_TRUE(platform::NamedChars(lacked).endsWith(U(" 외 16,277자")));
     EXPECT_FALSE(platform::EntryNeedsCare(U("가나 O'Neil")));
     EXPECT_TRUE(platform::EntryNeedsCare(QString("a") + QChar(0)));
 }
