@@ -64,11 +64,21 @@ QString RefusedCharsText(const QStringList& chars) {
              "(한글 완성형 코드(CP949)에 없는 문자는 사용할 수 없습니다.)");
 }
 
+namespace {
+int g_refusals = 0;  // refusal boxes up
+}  // namespace
+
+bool RefusalShowing() { return g_refusals > 0; }
+
 QString AdmitEntry(const QString& text) {
     QString t = text;
     t.remove(QChar(0));
     const QStringList lacked = Cp949Lacks(t);
     if (lacked.isEmpty()) return t;
+    ++g_refusals;
+    struct Down {
+        ~Down() { --g_refusals; }
+    } down;
     SysMsgBox(RefusedCharsText(lacked), vbExclamation | vbOKOnly, RefusedCharsTitle());
     return Cp949Only(t);
 }

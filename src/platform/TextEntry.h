@@ -21,6 +21,9 @@ bool EntryRefuses(const QString& text);
 // `text` without its NUL characters and the characters code page 949 lacks;
 // the latter are named in one box (RefusedCharsText) when there are any.
 QString AdmitEntry(const QString& text);
+// Whether AdmitEntry's box is up. It takes the focus for its time only: the box that
+// lost the focus to it has not been left (a grid cell's edit goes on).
+bool RefusalShowing();
 // Characters named for the user: "[😀](U+1F600), [Ḱ](U+1E30)". A pasted page may lack
 // thousands: the first kNamedAtMost are named and the rest counted ("… 외 16,277자").
 constexpr int kNamedAtMost = 5;

@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -243,4 +244,40 @@ TEST_F(TextEntry, GridCellEditorRefusesWhatThePageLacksEveryWayIn) {
     ImeCommit(ed, U("가😀나"));
     QTest::keyClick(ed, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sp->Text(2, 1) == U("가나"); }));
+}
+
+// The refusal box, the desktop's own, takes the focus for its time: the cell's edit goes
+// on under it, holding what was typed, until the user ends it.
+TEST_F(TextEntry, GridCellEditGoesOnThroughTheRefusalBox) {
+    auto* sp = new fpSpread(&host);
+    sp->setGeometry(0, 40, 480, 250);
+    sp->SetMaxCols(2);
+    sp->SetMaxRows(3);
+    sp->SetEditModePermanent(true);
+    sp->show();
+    int ended = 0;
+    QObject::connect(sp, &fpSpread::EditMode, [&ended](int, int, int mode, bool) {
+        if (mode == 0) ++ended;
+    });
+    for (const Way& way : kWays) {
+        SCOPED_TRACE(way.name);
+        QApplication::setActiveWindow(&host);
+        sp->SetText(2, 1, QString());
+        QPointer<QLineEdit> ed = testsupport::ClickIntoCell(sp, 2, 1);
+        ASSERT_TRUE(ed);
+        ed->clear();
+        ended = 0;
+        seams.shown.clear();
+        seams.PressInBox(Qt::Key_Return);
+        way.put(ed, U("가😀나"));
+        ASSERT_EQ(seams.shown.size(), 1);
+        QApplication::setActiveWindow(&host);  // as the desktop does when the box closes
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ed && QApplication::focusWidget() == ed; }));
+        EXPECT_EQ(ed->text(), U("가나"));
+        EXPECT_EQ(ended, 0);
+        QTest::keyClick(ed, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended > 0; }));
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(sp->Text(2, 1), U("가나"));
+    }
 }
