@@ -229,6 +229,8 @@ TEST_F(TextEntry, GridCellEditorRefusesWhatThePageLacksEveryWayIn) {
     RunTable(
         seams,
         [&]() -> QLineEdit* {
+            // A context menu shown offscreen may leave no window active when it closes.
+            QApplication::setActiveWindow(&host);
             sp->SetText(2, 1, QString());
             QLineEdit* ed = testsupport::ClickIntoCell(sp, 2, 1);
             if (ed) ed->clear();
