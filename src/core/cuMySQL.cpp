@@ -80,8 +80,8 @@ QString TransactionLostText() {
 // A statement holding characters the connection's code page lacks is never sent:
 // the library would send "?" in their place and store or compare that instead.
 QString UnsentText(const QStringList& lacked) {
-    return platform::NamedChars(lacked) +
-           U("은(는) 데이터베이스에 저장할 수 없는 문자(한글 완성형 코드(CP949)에 없는 "
+    return platform::NamedCharsTopic(lacked) +
+           U(" 데이터베이스에 저장할 수 없는 문자(한글 완성형 코드(CP949)에 없는 "
              "문자)이므로 이 작업은 실행되지 않았습니다.");
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Cp949.h"
 
+#include <QSet>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -121,6 +122,9 @@ QByteArray ToCp949(const QString& text) {
 
 QStringList Cp949Lacks(const QString& text) {
     QStringList lacked;
+    // The characters found so far, by code point: a pasted page of rare characters
+    // names thousands, and looking each up in the list would cost its square.
+    QSet<char32_t> seen;
     const qsizetype n = text.size();
     const QChar* p = text.constData();
     for (qsizetype i = 0; i < n;) {
@@ -131,8 +135,11 @@ QStringList Cp949Lacks(const QString& text) {
         }
         const qsizetype units = CharUnits(p, i, n);
         if (units == 2 || EncodeTable()[u] == 0) {
-            const QString ch(p + i, units);
-            if (!lacked.contains(ch)) lacked << ch;
+            const char32_t cp = units == 2 ? QChar::surrogateToUcs4(p[i], p[i + 1]) : u;
+            if (!seen.contains(cp)) {
+                seen.insert(cp);
+                lacked << QString(p + i, units);
+            }
         }
         i += units;
     }

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -43,20 +44,42 @@ QString RefusedCharsTitle() { return U("입력할 수 없는 문자"); }
 
 QString NamedChars(const QStringList& chars) {
     QStringList named;
-    for (const QString& c : chars) named << "[" + c + "](" + CodePoint(c) + ")";
-    return named.join(QStringLiteral(", "));
+    for (const QString& c : chars.mid(0, kNamedAtMost))
+        named << "[" + c + "](" + CodePoint(c) + ")";
+    QString text = named.join(QStringLiteral(", "));
+    if (chars.size() > kNamedAtMost) {
+        QLocale grouped = QLocale::c();
+        grouped.setNumberOptions(QLocale::DefaultNumberOptions);
+        text += U(" 외 %1자").arg(grouped.toString(chars.size() - kNamedAtMost));
+    }
+    return text;
+}
+
+QString NamedCharsTopic(const QStringList& chars) {
+    return NamedChars(chars) + (chars.size() > kNamedAtMost ? U("는") : U("은(는)"));
 }
 
 QString RefusedCharsText(const QStringList& chars) {
-    return NamedChars(chars) + U("은(는) 저장할 수 없는 문자이므로 입력되지 않았습니다.\r\n"
-                                 "(한글 완성형 코드(CP949)에 없는 문자는 사용할 수 없습니다.)");
+    return NamedCharsTopic(chars) +
+           U(" 저장할 수 없는 문자이므로 입력되지 않았습니다.\r\n"
+             "(한글 완성형 코드(CP949)에 없는 문자는 사용할 수 없습니다.)");
 }
+
+namespace {
+int g_refusals = 0;  // refusal boxes up
+}  // namespace
+
+bool RefusalShowing() { return g_refusals > 0; }
 
 QString AdmitEntry(const QString& text) {
     QString t = text;
     t.remove(QChar(0));
     const QStringList lacked = Cp949Lacks(t);
     if (lacked.isEmpty()) return t;
+    ++g_refusals;
+    struct Down {
+        ~Down() { --g_refusals; }
+    } down;
     SysMsgBox(RefusedCharsText(lacked), vbExclamation | vbOKOnly, RefusedCharsTitle());
     return Cp949Only(t);
 }

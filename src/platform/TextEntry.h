@@ -21,8 +21,15 @@ bool EntryRefuses(const QString& text);
 // `text` without its NUL characters and the characters code page 949 lacks;
 // the latter are named in one box (RefusedCharsText) when there are any.
 QString AdmitEntry(const QString& text);
-// Characters named for the user: "[😀](U+1F600), [Ḱ](U+1E30)".
+// Whether AdmitEntry's box is up. It takes the focus for its time only: the box that
+// lost the focus to it has not been left (a grid cell's edit goes on).
+bool RefusalShowing();
+// Characters named for the user: "[😀](U+1F600), [Ḱ](U+1E30)". A pasted page may lack
+// thousands: the first kNamedAtMost are named and the rest counted ("… 외 16,277자").
+constexpr int kNamedAtMost = 5;
 QString NamedChars(const QStringList& chars);
+// NamedChars as the topic of a sentence, with its particle ("…은(는)", "… 외 12자는").
+QString NamedCharsTopic(const QStringList& chars);
 // The box's text and title for refused characters.
 QString RefusedCharsText(const QStringList& chars);
 QString RefusedCharsTitle();

@@ -191,4 +191,16 @@ TEST_F(DbHelpers, TextThePageLacksIsNeverSentAsQuestionMarks) {
     EXPECT_EQ(seams.shown.size(), 2);
     // The library's own escape refuses it too.
     EXPECT_THROW(DBConn(0)->escape_string(QString(), lacking, 10), AppError);
+    // A page of them is named by its first few and counted.
+    QString page;
+    for (char32_t c = 0x1F600; c < 0x1F607; ++c) page += QString::fromUcs4(&c, 1);
+    seams.AcceptBoxes(1);
+    EXPECT_EQ(ExecSQL("UPDATE customer SET compname = '" + SQLEsc(page + page) + "'"), -1);
+    EXPECT_EQ(
+        seams.lastMsg(),
+        QString::fromUtf8("Error 1366 (Incorrect string value\r\n\r\n[😀](U+1F600), "
+                          "[😁](U+1F601), [😂](U+1F602), [😃](U+1F603), [😄](U+1F604) 외 "
+                          "2자는 데이터베이스에 저장할 수 없는 문자(한글 완성형 코드(CP949)에 "
+                          "없는 문자)이므로 이 작업은 실행되지 않았습니다.)"));
+    EXPECT_EQ(db->Value("SELECT compname FROM customer"), "a?b");
 }

@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -176,6 +177,23 @@ TEST(TextEntryRule, NamesWhatThePageLacksAndKeepsTheRest) {
     EXPECT_EQ(platform::RefusedCharsText({U("😀")}),
               U("[😀](U+1F600)은(는) 저장할 수 없는 문자이므로 입력되지 않았습니다.\r\n"
                 "(한글 완성형 코드(CP949)에 없는 문자는 사용할 수 없습니다.)"));
+    // A page of them: the first few named, the rest counted.
+    QStringList page;
+    for (char32_t c = 0x1F600; c < 0x1F600 + 7; ++c) page << QString::fromUcs4(&c, 1);
+    EXPECT_EQ(platform::NamedChars(page.mid(0, 5)),
+              U("[😀](U+1F600), [😁](U+1F601), [😂](U+1F602), [😃](U+1F603), [😄](U+1F604)"));
+    EXPECT_EQ(platform::RefusedCharsText(page),
+              U("[😀](U+1F600), [😁](U+1F601), [😂](U+1F602), [😃](U+1F603), [😄](U+1F604) 외 "
+                "2자는 저장할 수 없는 문자이므로 입력되지 않았습니다.\r\n"
+                "(한글 완성형 코드(CP949)에 없는 문자는 사용할 수 없습니다.)"));
+    // The unified ideographs of the first Unicode block, twice: each lacking one named once.
+    QString ideographs;
+    for (char16_t u = 0x4E00; u <= 0x9FA5; ++u) ideographs += QChar(u);
+    const QStringList lacked = platform::Cp949Lacks(ideographs + ideographs);
+    EXPECT_EQ(lacked.size(), 16282);
+    EXPECT_EQ(lacked.first(), QString(QChar(0x4E02)));
+    EXPECT_TRUE(platform::NamedChars(lacked).startsWith(U("[丂](U+4E02), [丄](U+4E04), ")));
+    EXPECT_TRUE(platform::NamedChars(lacked).endsWith(U(" 외 16,277자")));
     EXPECT_FALSE(platform::EntryNeedsCare(U("가나 O'Neil")));
     EXPECT_TRUE(platform::EntryNeedsCare(QString("a") + QChar(0)));
 }
@@ -211,6 +229,8 @@ TEST_F(TextEntry, GridCellEditorRefusesWhatThePageLacksEveryWayIn) {
     RunTable(
         seams,
         [&]() -> QLineEdit* {
+            // A context menu shown offscreen may leave no window active when it closes.
+            QApplication::setActiveWindow(&host);
             sp->SetText(2, 1, QString());
             QLineEdit* ed = testsupport::ClickIntoCell(sp, 2, 1);
             if (ed) ed->clear();
@@ -226,4 +246,40 @@ TEST_F(TextEntry, GridCellEditorRefusesWhatThePageLacksEveryWayIn) {
     ImeCommit(ed, U("가😀나"));
     QTest::keyClick(ed, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sp->Text(2, 1) == U("가나"); }));
+}
+
+// The refusal box, the desktop's own, takes the focus for its time: the cell's edit goes
+// on under it, holding what was typed, until the user ends it.
+TEST_F(TextEntry, GridCellEditGoesOnThroughTheRefusalBox) {
+    auto* sp = new fpSpread(&host);
+    sp->setGeometry(0, 40, 480, 250);
+    sp->SetMaxCols(2);
+    sp->SetMaxRows(3);
+    sp->SetEditModePermanent(true);
+    sp->show();
+    int ended = 0;
+    QObject::connect(sp, &fpSpread::EditMode, [&ended](int, int, int mode, bool) {
+        if (mode == 0) ++ended;
+    });
+    for (const Way& way : kWays) {
+        SCOPED_TRACE(way.name);
+        QApplication::setActiveWindow(&host);
+        sp->SetText(2, 1, QString());
+        QPointer<QLineEdit> ed = testsupport::ClickIntoCell(sp, 2, 1);
+        ASSERT_TRUE(ed);
+        ed->clear();
+        ended = 0;
+        seams.shown.clear();
+        seams.PressInBox(Qt::Key_Return);
+        way.put(ed, U("가😀나"));
+        ASSERT_EQ(seams.shown.size(), 1);
+        QApplication::setActiveWindow(&host);  // as the desktop does when the box closes
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ed && QApplication::focusWidget() == ed; }));
+        EXPECT_EQ(ed->text(), U("가나"));
+        EXPECT_EQ(ended, 0);
+        QTest::keyClick(ed, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended > 0; }));
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(sp->Text(2, 1), U("가나"));
+    }
 }

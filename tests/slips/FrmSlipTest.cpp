@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +30,7 @@
 #include "support/GridInput.h"
 #include "support/MainFrameFixture.h"
 #include "support/TestPrinters.h"
+#include "support/TypeText.h"
 
 using namespace slipstest;
 using slips::FrmSlip_sale;
@@ -846,5 +848,63 @@ TEST_F(SlipWindow, FunctionKeysActOnceHoweverAnswered) {
             w->ClearSlip();
         }
         ASSERT_TRUE(w->Unload());
+    }
+}
+
+// A character the code page lacks, typed into the product-name cell: the refusal box
+// (the desktop's own, answered by Enter or a click) ends nothing. The cell keeps what
+// was typed and stays in its edit, and the product search waits for Enter.
+TEST_F(SlipWindow, ARefusedCharacterInTheProductCellEndsNothing) {
+    using Put = std::function<void(QLineEdit*)>;
+    const Put emojiKey = [](QLineEdit* ed) {
+        QTest::sendKeyEvent(QTest::Click, ed, Qt::Key_unknown, U("😀"), Qt::NoModifier);
+    };
+    struct Case {
+        const char* what;
+        Put put;
+        Answer answer;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"one commit", [](QLineEdit* ed) { testsupport::ImeCommit(ed, U("흰우유😀")); },
+         BoxKey(Qt::Key_Return), U("흰우유")},
+        {"commits, then the key",
+         [&](QLineEdit* ed) {
+             testsupport::ImeCommit(ed, U("진미"));
+             emojiKey(ed);
+         },
+         BoxClick(platform::vbOK), U("진미")},
+        {"Ctrl+V", [](QLineEdit* ed) { testsupport::PasteWithCtrlV(ed, U("흰우유😀")); },
+         BoxKey(Qt::Key_Escape), U("흰우유")},
+    };
+    FrmSlip_sale* w = Open(1);
+    ASSERT_TRUE(w);
+    ChooseCustomer(w, U("도매"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QApplication::setActiveWindow(main);
+        QPointer<QLineEdit> ed = testsupport::ClickIntoCell(w->spList, slips::colPName, 1);
+        ASSERT_TRUE(ed);
+        ed->clear();
+        lookups->words.clear();
+        seams.shown.clear();
+        c.answer(seams);
+        c.put(ed);
+        ASSERT_EQ(seams.shown.size(), 1);
+        EXPECT_EQ(seams.shown[0].title, U("입력할 수 없는 문자"));
+        // Back in the same editor, which holds what was typed, once the window is active
+        // again (the desktop activates it when the box closes; offscreen nothing does).
+        QApplication::setActiveWindow(main);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ed && Focus() == ed; }));
+        EXPECT_EQ(ed->text(), c.kept);
+        QApplication::processEvents();
+        EXPECT_TRUE(lookups->words.isEmpty()) << lookups->words.join(", ").toStdString();
+        EXPECT_EQ(Focus(), ed.data());
+        EXPECT_EQ(w->spList->ActiveCol(), slips::colPName);
+        // Enter commits the cell: one search, for the whole text.
+        Press(ed, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !lookups->words.isEmpty(); }));
+        EXPECT_EQ(lookups->words, QStringList{c.kept});
+        EXPECT_EQ(seams.shown.size(), 1);
     }
 }

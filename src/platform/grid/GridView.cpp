@@ -612,6 +612,8 @@ void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
 }
 
 bool GridDelegate::eventFilter(QObject* o, QEvent* e) {
+    // The refusal box takes the focus only for its time: the edit goes on under it.
+    if (e->type() == QEvent::FocusOut && RefusalShowing()) return false;
     if (e->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(o, e);
     auto* ke = static_cast<QKeyEvent*>(e);
     if (EntryRefuses(ke->text())) {
