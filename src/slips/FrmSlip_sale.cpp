@@ -111,8 +111,9 @@ void FrmSlip_sale::BuildControls() {
     for (QPushButton* b : {btnSave, btnCancel, btnDel, btnPrint}) b->setEnabled(false);
     // The buttons are worked by their keys; Tab and Enter go from box to box
     // (the date box's Enter straight on to the customer). A click still
-    // focuses one, and Enter then presses it.
-    for (QPushButton* b : {btnSave, btnCancel, btnDel, btnPrint, btnPrintOption, btnClose})
+    // focuses one, and Enter then presses it. The print settings have no key:
+    // Tab reaches them after the last box (tab order set below).
+    for (QPushButton* b : {btnSave, btnCancel, btnDel, btnPrint, btnClose})
         b->setFocusPolicy(Qt::ClickFocus);
 
     shell::Controls top2(pnlTop2);
@@ -172,6 +173,7 @@ void FrmSlip_sale::BuildControls() {
     htBarCode->setAutoTab(false);
     htBarCode->setIMEMode(10);
     htBarCode->setToolTip(U("3자 이내 숫자 입력: 수량수정"));
+    QWidget::setTabOrder(txtBigo[2], btnPrintOption);
 }
 
 void FrmSlip_sale::WireEvents() {
