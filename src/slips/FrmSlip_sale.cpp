@@ -704,7 +704,10 @@ void FrmSlip_sale::btnDel_Click() {
             core::MyMsg(U("삭제 할 상품을 먼저 선택하세요."), U("상품삭제"));
             return;
         }
+        const int col = spList->ActiveCol();
         store_->RemoveLine(row);
+        // The cursor stays in the removed line's place, on the line that moved up.
+        spList->SetActiveCell(col, row);
         spList->Refresh();
         CalcTotal();
     } else if (result == 1) {
