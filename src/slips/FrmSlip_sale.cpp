@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include "controls/ByteLimit.h"
+#include "controls/DateText.h"
 #include "controls/FindSelLookups.h"
 #include "controls/HCDate.h"
 #include "controls/HCText.h"
@@ -377,9 +378,9 @@ void FrmSlip_sale::CommitGridEdit() {
 // ---- date, customer, number ---------------------------------------------------------
 
 void FrmSlip_sale::hdDeal_Change() {
+    lblWeek->setText(controls::WeekdayLabel(hdDeal->Text()));
     const QDate d = QDate::fromString(hdDeal->Text(), "yyyy-MM-dd");
     if (!d.isValid()) return;
-    lblWeek->setText("(" + core::GetWeekdayName(d, true) + ")");
     SetLabelColour(lblWeek, d == platform::Now().date() ? Qt::blue : Qt::black);
 }
 

@@ -461,6 +461,22 @@ TEST_F(SlipWindow, DeleteChoiceDialogTable) {
     EXPECT_EQ(seams.lastMsg(), U("삭제 할 자료가 없습니다."));
 }
 
+// The weekday beside the date names only a day that exists: a day the month
+// lacks, or a date half typed, leaves no weekday of an earlier date behind.
+TEST_F(SlipWindow, WeekdayLabelOnlyForADayThatExists) {
+    FrmSlip_sale* w = Open(1);
+    ASSERT_TRUE(w);
+    const struct {
+        const char* date;
+        const char* label;
+    } steps[] = {{"2026-03-01", "(일)"}, {"2026-02-01", "(일)"}, {"2026-02-30", ""},
+                 {"2026-02-28", "(토)"}, {"2026-02-3_", ""},     {"2026-12-14", "(월)"}};
+    for (const auto& s : steps) {
+        w->hdDeal->setText(QString::fromLatin1(s.date));
+        EXPECT_EQ(w->lblWeek->text(), U(s.label)) << s.date;
+    }
+}
+
 // F4 twice on the middle of three lines removes it, then the line that moved
 // up into its place: the cursor stays where the removed line was.
 TEST_F(SlipWindow, RemovingALineKeepsTheCursorInItsPlace) {
