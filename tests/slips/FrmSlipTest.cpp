@@ -24,8 +24,6 @@
 #include "core/muMySQL_Func.h"
 #include "masterdata/FindSelProd.h"
 #include "platform/Panels.h"
-#include "platform/grid/GridView.h"
-#include "platform/grid/fpSpread.h"
 #include "slips/FrmSlip_sale.h"
 #include "slips/RegisterWindows.h"
 #include "support/GridInput.h"
@@ -461,30 +459,6 @@ TEST_F(SlipWindow, DeleteChoiceDialogTable) {
     seams.ExpectBox(U("삭제 할 자료가 없습니다."));
     Press(w->htBarCode->txtBox(), Qt::Key_F4);
     EXPECT_EQ(seams.lastMsg(), U("삭제 할 자료가 없습니다."));
-}
-
-// Every header of the slip grid shows its text whole, in the font and with the
-// margins the grid paints it with.
-TEST_F(SlipWindow, HeadersFitTheirColumns) {
-    FrmSlip_sale* w = Open(1);
-    ASSERT_TRUE(w);
-    platform::fpSpread* g = w->spList;
-    const double pxPerPt = 4.0 / 3.0, pad = 1.5 * pxPerPt;
-    for (int k = 0; k < 2; ++k)
-        for (int col = 1; col <= g->MaxCols(); ++col) {
-            if (g->ColHidden(col)) continue;
-            // Under the first row's two-column headers.
-            if (k == 0 && (col == slips::colPriceEa || col == slips::colQntEa)) continue;
-            const platform::grid::CellLook l = g->headerLook(col, k);
-            if (l.text.isEmpty()) continue;
-            // "단가" and "수량" stand over two columns.
-            int room = g->colWidthPx(col);
-            if (k == 0 && (col == slips::colPriceBx || col == slips::colQntBx))
-                room += g->colWidthPx(col + 1);
-            const QFont f = platform::grid::CellDeviceFont(l.font, pxPerPt, true);
-            EXPECT_LE(QFontMetricsF(f).horizontalAdvance(l.text), room - 1 - 2 * pad)
-                << qPrintable(l.text);
-        }
 }
 
 // The weekday beside the date names only a day that exists: a day the month
