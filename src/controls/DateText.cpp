@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/muString.h"
+#include "core/muVBFunc.h"
 #include "platform/Seams.h"
 
 using core::U;
@@ -41,6 +42,11 @@ QDate ReadMonth(const QString& text) {
 bool IsValidDateText(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
     return re.match(text).hasMatch() && ReadDate(text).isValid();
+}
+
+QString WeekdayLabel(const QString& text) {
+    if (!IsValidDateText(text)) return QString();
+    return "(" + core::GetWeekdayName(ReadDate(text), true) + ")";
 }
 
 bool IsValidMonthText(const QString& text) {

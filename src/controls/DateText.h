@@ -19,6 +19,10 @@ QDate ReadMonth(const QString& text);
 bool IsValidDateText(const QString& text);
 bool IsValidMonthText(const QString& text);
 
+// The weekday label of a date box: "(", the short weekday name, ")"; empty
+// for a text that names no day (partly typed, or a day the month lacks).
+QString WeekdayLabel(const QString& text);
+
 QString DateText(const QDate& d);   // "YYYY-MM-DD"
 QString MonthText(const QDate& d);  // "YYYY-MM"
 QDate Today();                      // from the clock seam

@@ -200,6 +200,7 @@ void FrmCust_admin::QueryList() {
         spList->SetActiveCell(colName, lastRow);
     else if (rows > 0)
         spList->SetActiveCell(colName, 1);
+    SelectActiveRow();
     if (rows == 0 && isVisible()) shell::FloatMsg(U("검색된 결과가 없습니다."), 500);
     core::CloseRS(rs);
 }

@@ -166,6 +166,7 @@ void FrmProd_admin::QueryList(const QString& ccode) {
         PaintHiddenRows(spPList, *rs, rs->FieldIndex(QStringLiteral("hidden")));
         spPList->SetActiveCell(kCol.name, 1);
     }
+    SelectActiveRow();
     core::CloseRS(rs);
     DispRecordCount(false);
 }

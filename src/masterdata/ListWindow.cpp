@@ -137,6 +137,11 @@ QString ListWindow::GetRowCode(int row) const {
     return shell::GetSpreadText(list_, 1, row);
 }
 
+void ListWindow::SelectActiveRow() {
+    list_->ClearSelection();
+    if (list_->MaxRows() > 0) list_->SetRowSelected(list_->ActiveRow(), true);
+}
+
 int ListWindow::SyncTargetRow(int eUpdateMode) {
     if (eUpdateMode != 1) return std::max(0, list_->ActiveRow());
     const int row = list_->MaxRows() + 1;

@@ -134,6 +134,9 @@ class ListWindow : public shell::BusinessForm {
 
     // The code in column 1 of a row (-2 the active row); "" without rows.
     QString GetRowCode(int row) const;
+    // Ends every query: the active row shown as the only selected one, so the
+    // row that Enter opens is the row the user sees marked.
+    void SelectActiveRow();
     // The row a record dialog's save lands in: eUpdateMode 1 appends a row and
     // gives it, any other value gives the active row (0: none).
     int SyncTargetRow(int eUpdateMode);

@@ -114,6 +114,7 @@ void frmLUser_admin::QueryList() {
         spList->SetActiveCell(luName, lastRow >= 1 && lastRow <= rows ? lastRow : 1);
     else if (isVisible())
         shell::FloatMsg(U("검색된 결과가 없습니다."), 500);
+    SelectActiveRow();
     core::CloseRS(rs);
 }
 

@@ -147,6 +147,17 @@ void ChameleonButton::SetMousePointer(int pointer) {
     ApplyMousePointer(this, pointer);
 }
 
+void ChameleonButton::paintEvent(QPaintEvent* e) {
+    QPushButton::paintEvent(e);
+    // The style marks a focused button by a tint of its edge, which its own
+    // colour hides: a dotted frame in the text colour inside the edge shows
+    // the focus, once the keyboard has moved it, as the style shows it.
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+    QPainter p(this);
+    p.setPen(QPen(ColorFromNumber(foreColor_), 1, Qt::DotLine));
+    p.drawRect(rect().adjusted(3, 3, -4, -4));
+}
+
 void ChameleonButton::ApplyColors() {
     QPalette pal = palette();
     pal.setColor(QPalette::Button, ColorFromNumber(backColor_));

@@ -77,6 +77,9 @@ class ChameleonButton : public QPushButton {
     int MousePointer() const { return mousePointer_; }
     void SetMousePointer(int pointer);
 
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+
   private:
     void ApplyColors();
     long backColor_;

@@ -179,6 +179,9 @@ Seams Defaults() {
         const QString name = HasPrinters() ? CurrentPrinterName() : QString();
         if (!name.isEmpty() && !UsingTestPrinters()) printer.setPrinterName(name);
         QPrintDialog dlg(&printer, QApplication::activeWindow());
+        // Nothing is read back from the dialog: it offers no file to print
+        // into, nor a range or collation that would go nowhere.
+        dlg.setOptions(QAbstractPrintDialog::PrintDialogOptions());
         dlg.exec();
     };
     return s;

@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include "controls/ByteLimit.h"
+#include "controls/DateText.h"
 #include "controls/FindSelLookups.h"
 #include "controls/HCDate.h"
 #include "controls/HCText.h"
@@ -111,8 +112,9 @@ void FrmSlip_sale::BuildControls() {
     for (QPushButton* b : {btnSave, btnCancel, btnDel, btnPrint}) b->setEnabled(false);
     // The buttons are worked by their keys; Tab and Enter go from box to box
     // (the date box's Enter straight on to the customer). A click still
-    // focuses one, and Enter then presses it.
-    for (QPushButton* b : {btnSave, btnCancel, btnDel, btnPrint, btnPrintOption, btnClose})
+    // focuses one, and Enter then presses it. The print settings have no key:
+    // Tab reaches them after the last box (tab order set below).
+    for (QPushButton* b : {btnSave, btnCancel, btnDel, btnPrint, btnClose})
         b->setFocusPolicy(Qt::ClickFocus);
 
     shell::Controls top2(pnlTop2);
@@ -172,6 +174,7 @@ void FrmSlip_sale::BuildControls() {
     htBarCode->setAutoTab(false);
     htBarCode->setIMEMode(10);
     htBarCode->setToolTip(U("3자 이내 숫자 입력: 수량수정"));
+    QWidget::setTabOrder(txtBigo[2], btnPrintOption);
 }
 
 void FrmSlip_sale::WireEvents() {
@@ -379,9 +382,9 @@ void FrmSlip_sale::CommitGridEdit() {
 // ---- date, customer, number ---------------------------------------------------------
 
 void FrmSlip_sale::hdDeal_Change() {
+    lblWeek->setText(controls::WeekdayLabel(hdDeal->Text()));
     const QDate d = QDate::fromString(hdDeal->Text(), "yyyy-MM-dd");
     if (!d.isValid()) return;
-    lblWeek->setText("(" + core::GetWeekdayName(d, true) + ")");
     SetLabelColour(lblWeek, d == platform::Now().date() ? Qt::blue : Qt::black);
 }
 
@@ -706,7 +709,10 @@ void FrmSlip_sale::btnDel_Click() {
             core::MyMsg(U("삭제 할 상품을 먼저 선택하세요."), U("상품삭제"));
             return;
         }
+        const int col = spList->ActiveCol();
         store_->RemoveLine(row);
+        // The cursor stays in the removed line's place, on the line that moved up.
+        spList->SetActiveCell(col, row);
         spList->Refresh();
         CalcTotal();
     } else if (result == 1) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <vector>
 
+#include "controls/DateText.h"
 #include "controls/HCDate.h"
 #include "core/NumberRules.h"
 #include "core/Session.h"
@@ -80,10 +81,10 @@ void FrmTax_1::InitList() {
 }
 
 void FrmTax_1::DateChanged() {
+    lblWeek->setText(controls::WeekdayLabel(hdDeal->Text()));
     const QDate d = QDate::fromString(hdDeal->Text(), QStringLiteral("yyyy-MM-dd"));
-    // A partly typed date changes nothing; the box keeps the focus until it is whole.
+    // A partly typed date changes nothing else; the box keeps the focus until it is whole.
     if (!d.isValid()) return;
-    lblWeek->setText(QStringLiteral("(") + core::GetWeekdayName(d, true) + QStringLiteral(")"));
     QPalette p = lblWeek->palette();
     p.setColor(QPalette::WindowText, d == platform::Now().date() ? Qt::blue : Qt::black);
     lblWeek->setPalette(p);

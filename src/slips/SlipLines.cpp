@@ -46,7 +46,8 @@ void InitSheet(fpSpread* grid) {
     grid->AddCellSpan(colQntBx, h0, 2, 1);
     grid->SetColWidth(0, 3.37);
     grid->SetColWidth(colPName, 50.25);
-    grid->SetColWidth(colPackQnt, 5);
+    // Wide enough for its header in the fonts the program ships.
+    grid->SetColWidth(colPackQnt, 6.25);
     grid->SetColWidth(colPriceBx, 12);
     grid->SetColWidth(colPriceEa, 12);
     grid->SetColWidth(colTotal, 12);

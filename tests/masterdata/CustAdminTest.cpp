@@ -193,7 +193,9 @@ TEST_F(CustAdmin, DeleteStopsAtTheFirstCustomerInUse) {
     db->Exec("INSERT INTO taxlist (part, ccode, issuedate) VALUES (1, '000007', '2026-12-01')");
     auto* f = Open();
     EXPECT_EQ(Codes(f), QStringList({"000002", "000004", "000001", "000006", "000007"}));
-    // Rows 2, 3 and 4 selected: 000004 goes, 000001 is refused, 000006 stays.
+    // Rows 2, 3 and 4 selected (in place of the active row the query marked):
+    // 000004 goes, 000001 is refused, 000006 stays.
+    f->spList->ClearSelection();
     f->spList->SetActiveCell(1, 2);
     f->spList->SetRowsSelected(2, 4, true);
     seams.msgAnswers.enqueue(platform::vbYes);

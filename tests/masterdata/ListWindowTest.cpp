@@ -17,6 +17,7 @@
 #include "masterdata/frmLUser_admin.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/muFormCtrl.h"
+#include "shell/muSpread60.h"
 
 using namespace masterdata;
 using mdtest::U;
@@ -200,6 +201,50 @@ TEST_F(ListKeys, KeysActOnceHoweverTheirDialogIsAnswered) {
             EXPECT_EQ(seams.opened.size() - exported, c.exported);
             EXPECT_EQ(win.grid->MaxRows(), c.rows);
         }
+    }
+}
+
+// After F5 the row that Enter opens is the one row shown selected: the
+// remembered active row (customers, users) or the first (products).
+TEST_F(ListKeys, F5ShowsTheRowThatEnterOpensSelected) {
+    for (int part : {0, 1}) {
+        AddCust(QString("S%1").arg(part + 2), U("나공급"), U("나"), part);
+        AddCust(QString("S%1").arg(part + 4), U("다공급"), U("다"), part);
+    }
+    db->Exec(
+        "INSERT INTO products (code, name, ccode) VALUES ('000002', 'soda', 'S1'), "
+        "('000003', 'tea', 'S1')");
+    db->Exec(
+        "INSERT INTO local_user (code, loginid, name) VALUES ('01', 'KIM', 'kim'), "
+        "('02', 'LEE', 'lee')");
+    auto* cust = platform::Load<FrmCust_admin>();
+    auto* prod = platform::Load<FrmProd_admin>();
+    auto* luser = platform::Load<frmLUser_admin>();
+    const struct {
+        ListWindow* w;
+        int row;  // the row selected after F5 with row 2 active before
+    } cases[] = {{cust, 2}, {prod, 1}, {luser, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w->Name().toStdString());
+        platform::fpSpread* grid = c.w->ListGrid();
+        shell::FormFocus(c.w);
+        grid->setFocus();
+        ASSERT_EQ(grid->MaxRows(), 3);
+        grid->ClearSelection();
+        grid->SetActiveCell(2, 2);
+        QTest::keyClick(grid->view(), Qt::Key_F5);
+        EXPECT_EQ(grid->ActiveRow(), c.row);
+        EXPECT_EQ(grid->SelectedRows(), QList<int>({c.row}));
+        QString opened;
+        seams.modalHandlers.enqueue([&opened](QWidget* w) {
+            auto* code = w->findChild<controls::HCText*>("htField(0)");
+            ASSERT_NE(code, nullptr);
+            opened = code->Text();
+            qobject_cast<RecordDialog*>(w)->Unload();
+        });
+        QTest::keyClick(grid->view(), Qt::Key_Return);
+        EXPECT_EQ(opened, shell::GetSpreadText(grid, 1, c.row));
+        seams.modalHandlers.clear();
     }
 }
 

@@ -385,7 +385,6 @@ TEST_F(EveryWindow, TextsFitTheirRoom) {
         {"FrmCust_admin.spList [14,", "notes in a column of 5.5 units"},
         {"FrmCust_admin.cmbMain", "the match box of 870 twips; its dropped list is 2500 wide"},
         {"FrmRpt_4.spList [34,", "a three-digit total in bold in a column of 3 units"},
-        {"FrmSlip_sale.spList [2,-1000]", "four Hangul header letters in a column of 5 units"},
     };
     QStringList cut;
     int measured = 0;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
+#include <map>
 
 #include "core/InstallSettings.h"
 #include "core/PasswordSeal.h"
@@ -367,4 +368,37 @@ TEST_F(LoginTest, ButtonShowsTheStylesOkMarkAndTheWindowTheProgramIcon) {
     const QImage file(":/salvenor/salvenor.png");
     ASSERT_FALSE(file.isNull());
     EXPECT_EQ(premultiplied(dlg->windowIcon().pixmap(file.size()).toImage()), premultiplied(file));
+}
+
+// A button reached by Tab shows it has the focus inside its edge, not only by
+// a tint of the edge, whatever its colour (the administrator's is lavender).
+TEST_F(LoginTest, AButtonReachedByTabShowsTheFocus) {
+    frmLogin* dlg = frmLogin::Open();
+    dlg->show();
+    QApplication::setActiveWindow(dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    auto* pass = Ctl<QLineEdit>(dlg, "txtPass");
+    pass->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pass->hasFocus(); }));
+    QTest::keyClick(pass, Qt::Key_Tab);
+    std::map<std::string, QImage> plain;
+    for (const char* name : {"btnLogin", "btnAdmin"})
+        plain[name] = Ctl<QPushButton>(dlg, name)->grab().toImage();
+    for (const char* name : {"btnLogin", "btnAdmin"}) {
+        SCOPED_TRACE(name);
+        auto* b = Ctl<QPushButton>(dlg, name);
+        for (int i = 0; i < 4 && !b->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(b->hasFocus());
+        const QImage focused = b->grab().toImage();
+        const QImage& before = plain[name];
+        ASSERT_EQ(focused.size(), before.size());
+        int changed = 0;
+        for (int y = 3; y < focused.height() - 3; ++y)
+            for (int x = 3; x < focused.width() - 3; ++x)
+                changed += focused.pixel(x, y) != before.pixel(x, y);
+        // At the least a dotted frame round the face (a dot every few pixels).
+        const int frame = 2 * (focused.width() - 6 + focused.height() - 6);
+        EXPECT_GE(changed, frame / 4) << "frame of " << frame;
+    }
 }

@@ -463,6 +463,57 @@ TEST_F(SlipWindow, DeleteChoiceDialogTable) {
     EXPECT_EQ(seams.lastMsg(), U("삭제 할 자료가 없습니다."));
 }
 
+// The weekday beside the date names only a day that exists: a day the month
+// lacks, or a date half typed, leaves no weekday of an earlier date behind.
+TEST_F(SlipWindow, WeekdayLabelOnlyForADayThatExists) {
+    FrmSlip_sale* w = Open(1);
+    ASSERT_TRUE(w);
+    const struct {
+        const char* date;
+        const char* label;
+    } steps[] = {{"2026-03-01", "(일)"}, {"2026-02-01", "(일)"}, {"2026-02-30", ""},
+                 {"2026-02-28", "(토)"}, {"2026-02-3_", ""},     {"2026-12-14", "(월)"}};
+    for (const auto& s : steps) {
+        w->hdDeal->setText(QString::fromLatin1(s.date));
+        EXPECT_EQ(w->lblWeek->text(), U(s.label)) << s.date;
+    }
+}
+
+// F4 twice on the middle of three lines removes it, then the line that moved
+// up into its place: the cursor stays where the removed line was.
+TEST_F(SlipWindow, RemovingALineKeepsTheCursorInItsPlace) {
+    for (int busimode : {1, 0}) {
+        SCOPED_TRACE(busimode == 1 ? "sales" : "purchase");
+        FrmSlip_sale* w = Open(busimode);
+        ASSERT_TRUE(w);
+        ChooseCustomer(w, busimode == 1 ? U("도매") : U("공급"));
+        Scan(kBoxCode);
+        Scan("8800000000031");  // 초코파이 box
+        Scan(kRamenBox);
+        ASSERT_EQ(w->spList->MaxRows(), 4);
+        w->spList->SetActiveCell(slips::colQntEa, 2);
+        // What row 2 holds after each removal: the ramen, then the entry row.
+        for (const QString& second : {U("라면"), QString()}) {
+            seams.modalHandlers.enqueue([](QWidget* f) {
+                QApplication::processEvents();  // the dialog comes up and takes the focus
+                auto* d = qobject_cast<slips::FrmSlip_salePopup1*>(f);
+                ASSERT_TRUE(d);
+                d->btnOK->click();  // "상품", chosen when the dialog opens
+            });
+            Press(w->htBarCode->txtBox(), Qt::Key_F4);
+            EXPECT_EQ(Cell(w, slips::colPName, 1), U("새우깡"));
+            EXPECT_EQ(Cell(w, slips::colPName, 2), second);
+            EXPECT_EQ(w->spList->ActiveRow(), 2);
+            EXPECT_EQ(w->spList->ActiveCol(), slips::colQntEa);
+        }
+        EXPECT_EQ(w->spList->MaxRows(), 2);
+        seams.msgAnswers.enqueue(platform::vbNo);  // not saved
+        Press(w->htBarCode->txtBox(), Qt::Key_Escape);
+        Press(w->fbCust->txtName, Qt::Key_Escape);
+        ASSERT_FALSE(w->IsLoaded());
+    }
+}
+
 TEST_F(SlipWindow, ScannerBurstAddsEveryScanAndKeepsTheFocus) {
     masterdata::RegisterProdLookup();  // the real product lookup
     FrmSlip_sale* w = Open(1);

@@ -140,10 +140,15 @@ TEST_F(KeyChain, EveryEntryWindowFromItsFirstBoxToItsLast) {
         const char* focus;  // the box that has the focus after the key
     };
     const Step steps[] = {
-        // Date, customer, number, barcode, lines, remarks; the buttons go by their keys.
+        // Date, customer, number, barcode, lines, remarks, then the print
+        // settings; the other buttons go by their keys.
         {"sales slip", "hdDeal", "", Qt::Key_Return, none, "fbCust"},
         {"sales slip", "", "", Qt::Key_Up, none, "hdDeal"},
         {"sales slip", "", "", Qt::Key_Tab, none, "fbCust"},
+        {"sales slip", "", "", Qt::Key_Tab, none, "btnPrintOption"},
+        {"sales slip", "", "", Qt::Key_Tab, none, "hdDeal"},
+        {"sales slip", "", "", Qt::Key_Tab, shift, "btnPrintOption"},
+        {"sales slip", "", "", Qt::Key_Tab, shift, "fbCust"},
         {"sales slip", "", "", Qt::Key_Tab, shift, "hdDeal"},
         {"sales slip", "", "", Qt::Key_Down, none, "fbCust"},
         {"sales slip", "", "C00001", Qt::Key_Return, none, "htBarCode"},
@@ -157,8 +162,13 @@ TEST_F(KeyChain, EveryEntryWindowFromItsFirstBoxToItsLast) {
         {"sales slip", "", "", Qt::Key_Up, none, "txtBigo(0)"},
         {"sales slip", "", "", Qt::Key_Tab, none, "txtBigo(1)"},
         {"sales slip", "", "", Qt::Key_Tab, none, "txtBigo(2)"},
+        {"sales slip", "", "", Qt::Key_Tab, none, "btnPrintOption"},
         {"sales slip", "", "", Qt::Key_Tab, none, "htBarCode"},
+        {"sales slip", "", "", Qt::Key_Tab, shift, "btnPrintOption"},
         {"purchase slip", "hdDeal", "", Qt::Key_Return, none, "fbCust"},
+        {"purchase slip", "", "", Qt::Key_Tab, none, "btnPrintOption"},
+        {"purchase slip", "", "", Qt::Key_Tab, none, "hdDeal"},
+        {"purchase slip", "", "", Qt::Key_Tab, none, "fbCust"},
         {"purchase slip", "", "S00001", Qt::Key_Return, none, "htSaleNo"},
         {"purchase slip", "", "", Qt::Key_Return, none, "htBarCode"},
         // Date, tax type, (select-all,) grid; Enter in the date queries.
@@ -294,7 +304,7 @@ TEST_F(KeyChain, EveryEntryWindowFromItsFirstBoxToItsLast) {
 // Enter on a focused button presses it, once: the slip's print settings open
 // their dialog, the user dialog's close button (reached by Tab) closes it.
 TEST_F(KeyChain, EnterPressesTheFocusedButton) {
-    // The print settings: focused by a click, as nothing else reaches them.
+    // The print settings, focused by a click.
     platform::Form* slip = Open("sales slip");
     ASSERT_NE(slip, nullptr);
     auto* option = slip->findChild<QPushButton*>("btnPrintOption");

@@ -59,6 +59,9 @@ TEST_F(Purchase, OpensWithTodayAndAnEmptyGridFromTheMenuEntry) {
     SetDate(f, "2024-05-21");
     EXPECT_EQ(f->lblWeek->text(), U("(화)"));
     EXPECT_EQ(f->lblWeek->palette().color(QPalette::WindowText), QColor(Qt::black));
+    // A day the month lacks: no weekday.
+    SetDate(f, "2024-02-30");
+    EXPECT_EQ(f->lblWeek->text(), "");
 }
 
 TEST_F(Purchase, BlocksFollowTheDateBoxDay) {
