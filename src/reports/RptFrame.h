@@ -137,6 +137,10 @@ class RptFrame : public ReportWindow {
     // cell; the grid's redraw is off during DispList).
     void FillColumns(const core::Recordset& rs, const std::vector<RptColumn>& cols);
 
+    // What the window was built from (the benchmarks' report loop reads whose
+    // codes its customer box takes).
+    const RptDesign& Design() const { return design_; }
+
     // ---- the frame's procedures ----
     void InitList();
     void DispList();

@@ -139,33 +139,47 @@ void SlipStorage::ForgetLines() {
 // Whether the server takes the texts of every line this save writes: each
 // within its column and in code page 949. The first that is not is named, and
 // the save stops before its first statement.
-bool SlipStorage::LinesFit() {
+bool SlipStorage::TextsFit() {
+    // One text of the save against its column: the field is named as "<field>에" and
+    // "<field><particle>" in the warnings.
+    const auto fits = [](const QString& text, const QString& field, const QString& subject,
+                         int length) {
+        if (const QStringList lacked = platform::Cp949Lacks(text); !lacked.isEmpty()) {
+            core::MyWarning(field + U("에 저장할 수 없는 문자가 있습니다: ") +
+                                platform::NamedChars(lacked) +
+                                U("\r\n(한글 완성형 코드(CP949)에 없는 문자는 사용할 수 없습니다.)"
+                                  "\r\n전표는 저장되지 않았습니다."),
+                            "");
+            return false;
+        }
+        if (length > 0 && text.size() > length) {
+            core::MyWarning(subject + U(" 너무 깁니다. (%1자, 최대 %2자)\r\n전표는 저장되지 "
+                                        "않았습니다.")
+                                          .arg(text.size())
+                                          .arg(length),
+                            "");
+            return false;
+        }
+        return true;
+    };
+    // The remarks travel with the header, which is written before the lines.
+    for (int i = 0; i < 3; ++i) {
+        const QString field = U("비고 %1번째 줄").arg(i + 1);
+        if (!fits(bigo[i], field, field + U("이"),
+                  core::ColumnLength(tableM_, QStringLiteral("prnbigo%1").arg(i + 1))))
+            return false;
+    }
     int lengths[std::size(kTexts)];
     for (size_t i = 0; i < std::size(kTexts); ++i)
         lengths[i] = core::ColumnLength(tableD_, QLatin1String(kTexts[i].name));
     for (int row = 1; row < grid_->MaxRows(); ++row) {
         if (shell::GetSpreadText(grid_, colDirty, row) != QLatin1String("1")) continue;
+        const QString line = U("%1번째 품목의 ").arg(row);
         for (size_t i = 0; i < std::size(kTexts); ++i) {
-            const QString text = shell::GetSpreadText(grid_, kTexts[i].col, row);
-            const QString line = U("%1번째 품목의 ").arg(row);
-            if (const QStringList lacked = platform::Cp949Lacks(text); !lacked.isEmpty()) {
-                core::MyWarning(
-                    line + FieldCaption(kTexts[i].col) + U("에 저장할 수 없는 문자가 있습니다: ") +
-                        platform::NamedChars(lacked) +
-                        U("\r\n(한글 완성형 코드(CP949)에 없는 문자는 사용할 수 없습니다.)"
-                          "\r\n전표는 저장되지 않았습니다."),
-                    "");
+            const int col = kTexts[i].col;
+            if (!fits(shell::GetSpreadText(grid_, col, row), line + FieldCaption(col),
+                      line + FieldSubject(col), lengths[i]))
                 return false;
-            }
-            if (lengths[i] > 0 && text.size() > lengths[i]) {
-                core::MyWarning(line + FieldSubject(kTexts[i].col) +
-                                    U(" 너무 깁니다. (%1자, 최대 %2자)\r\n전표는 저장되지 "
-                                      "않았습니다.")
-                                        .arg(text.size())
-                                        .arg(lengths[i]),
-                                "");
-                return false;
-            }
         }
     }
     return true;
@@ -184,7 +198,7 @@ bool SlipStorage::SaveData(bool bSilent) {
         if (!bSilent) core::MyMsg(U("입력된 상품이 없기 때문에 저장 할 수 없습니다."), U("저장"));
         return true;
     }
-    if (!LinesFit()) return false;
+    if (!TextsFit()) return false;
     // The warnings after a failed statement (its own box came first) name the
     // step the save stopped at, so that the user knows what was stored.
     if (!sDeletedIdx2.isEmpty()) {

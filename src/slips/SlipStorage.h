@@ -139,7 +139,7 @@ class SlipStorage {
     QString Value(const QString& sql);
     QString MasterInsertSql(long seq) const;
     bool AdoptLostMasterInsert();
-    bool LinesFit();
+    bool TextsFit();
     LineValues RowValues(int row, double margin) const;
     QString LineInsertSql(const LineValues& v, long idx2) const;
     QString LineUpdateSql(const LineValues& v, long idx2, const LineStates& was) const;

@@ -400,6 +400,10 @@ TEST_F(SlipStorageTest, ALineTheDatabaseWouldRefuseStopsTheSaveBeforeAnyWrite) {
         {"code too long", slips::colPCode, QString(codeLength + 1, 'P'), U("상품코드")},
         {"name too long", slips::colPName, QString(nameLength + 1, QChar(0xAC00)), U("상품명")},
         {"name outside the code page", slips::colPName, U("새우깡 ") + QChar(0x1E30), U("상품명")},
+        // The slip's remarks (column 0: the second remark line) go out with the header.
+        {"remark too long", 0, QString(ColumnChars("sale_m", "prnbigo2") + 1, 'R'),
+         U("비고 2번째 줄")},
+        {"remark outside the code page", 0, U("비고 ") + QChar(0x1E30), U("비고 2번째 줄")},
     };
     auto snapshot = [&] {
         return db->Rows(
@@ -409,6 +413,7 @@ TEST_F(SlipStorageTest, ALineTheDatabaseWouldRefuseStopsTheSaveBeforeAnyWrite) {
     for (const bool edited : {false, true}) {
         for (const Bad& bad : bads) {
             for (const int line : {1, 2, 3}) {
+                if (bad.col == 0 && line > 1) continue;  // a remark belongs to no line
                 SCOPED_TRACE(QString("%1, %2, line %3")
                                  .arg(edited ? "edited slip" : "new slip", bad.what)
                                  .arg(line)
@@ -431,16 +436,19 @@ TEST_F(SlipStorageTest, ALineTheDatabaseWouldRefuseStopsTheSaveBeforeAnyWrite) {
                     grid->SetText(slips::colDirty, line, "1");
                     s.bSlipChanged = true;
                 }
-                grid->SetText(bad.col, line, bad.text);
+                if (bad.col == 0)
+                    s.bigo[1] = bad.text;
+                else
+                    grid->SetText(bad.col, line, bad.text);
                 const auto before = snapshot();
                 statements.clear();
                 seams.AcceptBoxes(1);
                 EXPECT_FALSE(s.SaveData(false));
                 EXPECT_TRUE(Writes().isEmpty()) << Writes().join('\n').toStdString();
                 EXPECT_EQ(snapshot(), before);
-                EXPECT_TRUE(
-                    seams.lastMsg().startsWith(U("%1번째 품목의 %2").arg(line).arg(bad.field)))
-                    << seams.lastMsg().toStdString();
+                const QString named =
+                    bad.col == 0 ? bad.field : U("%1번째 품목의 %2").arg(line).arg(bad.field);
+                EXPECT_TRUE(seams.lastMsg().startsWith(named)) << seams.lastMsg().toStdString();
                 EXPECT_TRUE(s.bSlipChanged);
             }
         }
