@@ -13,7 +13,8 @@
 //   `platform::Connect`, or a guard made with `AtEventTop`), which shows the
 //   common box naming the handler, nothing for a failure already shown;
 // - a local catch decides what happens next (keep the focus, undo, answer
-//   "not saved"); it never only shows a box.
+//   "not saved"); it never only shows a box, and reports what it stops with
+//   `ReportUnlessShown`.
 #include <QApplication>
 #include <QString>
 #include <exception>
@@ -92,6 +93,15 @@ void ShowErrorBox(int number, const QString& description, const ErrorSite& site)
 // Reports a failure caught at `site` by the rule above: an AppError gives its
 // number and description, any other failure number 5 and its message.
 void ReportFailure(const std::exception& e, const ErrorSite& site);
+
+// For a local catch that decides what happens next itself (keep the focus,
+// answer "not saved", go on without the value): reports the failure it stops
+// as the top of its handler would, the common box naming `site` for a failure
+// not yet shown (a type mismatch raised by a numbering helper), nothing for
+// one already shown (a failed statement).
+inline void ReportUnlessShown(const std::exception& e, const ErrorSite& site) {
+    ReportFailure(e, AtEventTop(site));
+}
 
 // Report and go on: runs one step of the procedure at `site`; a failure is
 // reported and the caller goes on with its next step. True when the step ran

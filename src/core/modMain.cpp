@@ -210,8 +210,9 @@ void LoadCurrentSite() {
     d.gOfficeName.clear();
     try {
         d.gOfficeName = GetSQLValue("SELECT compname FROM office WHERE code = 1");
-    } catch (const AppError&) {
-        // The failed statement has been shown; the program works without the name.
+    } catch (const AppError& e) {
+        // The program works without the name.
+        ReportUnlessShown(e, InModule("LoadCurrentSite", kModule));
     }
 }
 

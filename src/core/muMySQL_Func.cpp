@@ -364,7 +364,7 @@ int GetMaxNum(const QString& table, const QString& field, const QString& where) 
 }
 
 int GetNextNum(const QString& table, const QString& field, const QString& where) {
-    return GetMaxNum(table, field, where) + 1;
+    return ToInt32(static_cast<long long>(GetMaxNum(table, field, where)) + 1);
 }
 
 QString GetNextCode(const QString& table, const QString& field, int width, const QString& prefix,

@@ -145,8 +145,9 @@ bool FrmOffice_save::SaveCurrent() {
         if (chkAutoCode->isChecked()) {
             try {
                 htField[cfCode]->setText(QString::number(core::GetNextNum("office", "code")));
-            } catch (const core::AppError&) {
-                return false;  // the failed statement has been shown
+            } catch (const core::AppError& e) {
+                core::ReportUnlessShown(e, core::InForm(QStringLiteral("SaveCurrent"), Name()));
+                return false;
             }
         } else if (shell::CheckRequired(htField[cfCode], U("코드"), true)) {
             return false;

@@ -177,8 +177,9 @@ void FrmProd_admin::DispRecordCount(bool bAll) {
     try {
         lblRecCount[1]->setText(
             QString::number(core::GetRecCount(QStringLiteral("products"), "code <> '000000'")));
-    } catch (const core::AppError&) {
-        // the failed count has been shown; the total keeps its last value
+    } catch (const core::AppError& e) {
+        // the total keeps its last value
+        core::ReportUnlessShown(e, core::InForm(QStringLiteral("DispRecordCount"), Name()));
     }
 }
 

@@ -150,8 +150,9 @@ void RecordDialog::FinishSave(const QString& savedRec) {
 bool RecordDialog::CheckThenWrite(const std::function<bool()>& checks, const QString& sql) {
     try {
         if (!checks()) return false;
-    } catch (const core::AppError&) {
-        return false;  // the failed check query has been shown: nothing written
+    } catch (const core::AppError& e) {
+        core::ReportUnlessShown(e, core::InForm(QStringLiteral("CheckThenWrite"), Name()));
+        return false;  // nothing written
     }
     if (core::ExecSQL(sql, false) > 0) return true;
     core::MyMsg(U("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
@@ -231,8 +232,9 @@ void RecordDialog::OnCodeValidate(bool& cancel) {
             SayCodeTaken(code);
             cancel = true;
         }
-    } catch (const core::AppError&) {
-        cancel = true;  // the failed statement has been shown
+    } catch (const core::AppError& e) {
+        core::ReportUnlessShown(e, core::InForm(QStringLiteral("OnCodeValidate"), Name()));
+        cancel = true;
     }
 }
 
@@ -252,8 +254,9 @@ bool RecordDialog::TakeNextCode(const char* table, int width) {
     try {
         codeBox_->setText(core::GetNextCode(QString::fromLatin1(table), QStringLiteral("code"),
                                             width, codeBox_->Text(), QString()));
-    } catch (const core::AppError&) {
-        return false;  // the failed statement has been shown
+    } catch (const core::AppError& e) {
+        core::ReportUnlessShown(e, core::InForm(QStringLiteral("TakeNextCode"), Name()));
+        return false;
     }
     return true;
 }

@@ -304,10 +304,10 @@ class RecordDialog : public shell::BusinessForm {
     // shown, and by ClearRec while it is shown.
     virtual void FocusFirstBox() = 0;
     void showEvent(QShowEvent* e) override;
-    // The save's last steps: `checks` (false refuses; a check query that fails
-    // has been shown and refuses too), then `sql` is run; when it wrote no
+    // The save's last steps: `checks` (false refuses; a failing check is
+    // reported unless shown and refuses too), then `sql` is run; when it wrote no
     // row, that is said and the answer is false.
-    static bool CheckThenWrite(const std::function<bool()>& checks, const QString& sql);
+    bool CheckThenWrite(const std::function<bool()>& checks, const QString& sql);
     // Says that `code` is another record's code already.
     static void SayCodeTaken(const QString& code);
 
@@ -338,7 +338,7 @@ class RecordDialog : public shell::BusinessForm {
     void LoadAutoCode();
     // Save step of a new record with the automatic code ticked: the next free
     // code of `width` characters in `table` beginning with what the code box holds
-    // into the code box; false when its query failed (shown already).
+    // into the code box; false when it failed (reported unless shown).
     bool TakeNextCode(const char* table, int width);
     // Edit-mode step of SetFormMode: the code box locked and out of the tab
     // order, the automatic-code box disabled.

@@ -121,8 +121,9 @@ void frmLUser_admin::QueryList() {
 void frmLUser_admin::DispRecordCount() {
     try {
         lblRecCount->setText(QString::number(core::GetRecCount(QStringLiteral("local_user"))));
-    } catch (const core::AppError&) {
-        // the failed statement has been shown; the count stays as it was
+    } catch (const core::AppError& e) {
+        // the count stays as it was
+        core::ReportUnlessShown(e, core::InForm(QStringLiteral("DispRecordCount"), kForm));
     }
 }
 

@@ -246,8 +246,9 @@ void frmLogin::Window_Load() {
                     txtPass_->setText(*pwd);
             }
         }
-    } catch (const core::AppError&) {
-        // The database layer has told the user; the dialog opens all the same.
+    } catch (const core::AppError& e) {
+        // The dialog opens all the same.
+        core::ReportUnlessShown(e, core::InForm(QStringLiteral("Window_Load"), Name()));
     }
 }
 
@@ -299,8 +300,9 @@ void frmLogin::btnLogin_Click() {
     try {
         const platform::WaitCursor wait;
         ok = ChkLogin(id, pwd);
-    } catch (const core::AppError&) {
-        ok = false;  // the database layer has shown the failure; counts as a failed attempt
+    } catch (const core::AppError& e) {
+        core::ReportUnlessShown(e, core::InForm(QStringLiteral("btnLogin_Click"), Name()));
+        ok = false;  // counts as a failed attempt
     }
     loginOK_ = ok;
 

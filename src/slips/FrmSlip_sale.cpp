@@ -397,7 +397,8 @@ void FrmSlip_sale::fbCust_AfterFind(bool) {
                                                 core::SQLEsc(fbCust->CODE()) + "'");
             priceType_ = static_cast<int>(core::RoundHalfEven(core::Val(v)));
         } catch (const core::AppError& e) {
-            // The error box has been shown; the choice is undone.
+            // The choice is undone.
+            core::ReportUnlessShown(e, core::InForm(QStringLiteral("fbCust_AfterFind"), kForm));
             ClearSlip();
             return;
         }
@@ -474,8 +475,9 @@ void FrmSlip_sale::DispPrevBalance() {
         store_->dealdate = hdDeal->Text();
         store_->saleNo = htSaleNo->Text();
         prev = store_->PrevPurchaseSum();
-    } catch (const core::AppError&) {
-        prev = 0;  // the error box has been shown; the balance shows 0
+    } catch (const core::AppError& e) {
+        core::ReportUnlessShown(e, core::InForm(QStringLiteral("DispPrevBalance"), kForm));
+        prev = 0;  // the balance shows 0
     }
     lblTot[4]->setText(core::Format(prev, "#,##0"));
     const double shown4 = core::Val(lblTot[4]->text().remove(','));

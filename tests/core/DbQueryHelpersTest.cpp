@@ -83,6 +83,15 @@ TEST_F(DbHelpers, CountsMaximaAndExistence) {
     EXPECT_EQ(GetMaxNum("office", "code", "compname = 'a'"), 1);
     EXPECT_EQ(GetMaxNum("office", "code", "compname = 'none'"), 0);
     EXPECT_EQ(GetNextNum("office", "code"), 8);
+    db->Exec("INSERT INTO office (code, compname) VALUES (2147483647, 'c')");
+    try {
+        GetNextNum("office", "code");
+        ADD_FAILURE() << "no overflow past the highest number";
+    } catch (const core::AppError& e) {
+        EXPECT_EQ(e.number(), core::errOverflow);
+        EXPECT_FALSE(e.AlreadyShown());
+    }
+    db->Exec("DELETE FROM office WHERE code = 2147483647");
     EXPECT_TRUE(ExistsNumValue("office", "code", 3));
     EXPECT_FALSE(ExistsNumValue("office", "code", 3, "compname = 'a'"));
     EXPECT_FALSE(ExistsNumValue("office", "code", -3));

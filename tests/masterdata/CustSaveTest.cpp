@@ -79,6 +79,47 @@ TEST_F(CustSave, AutomaticCodeCountsOnlySixDigitCodes) {
     EXPECT_EQ(dlg->AddedRec(), QString("000042") + QChar(0) + U("둘째"));
 }
 
+// A failing automatic code stops the save with one box: the common box for a
+// failure nobody has shown yet, only the statement's own for a failed one.
+// The dialog stays, and saves once the fault is gone.
+TEST_F(CustSave, FailingAutomaticCodeIsToldOnceAndTheDialogStays) {
+    struct Case {
+        const char* name;
+        QString fault, mend;
+        QString box;  // the start of the one box shown
+    };
+    const Case cases[] = {
+        {"stored code the numbering cannot read",
+         "INSERT INTO customer (code, compname) VALUES ('00001.', 'x')",
+         "DELETE FROM customer WHERE code = '00001.'",
+         "Error 13 (Type mismatch) in procedure TakeNextCode of Form FrmCust_save"},
+        {"failed statement", "RENAME TABLE customer TO customer_away",
+         "RENAME TABLE customer_away TO customer", "Error 1146 ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dlg = Open(1, 1, nullptr, U("새거래처"));
+        ShowActive(dlg);
+        ASSERT_TRUE(dlg->chkAutoCode->isChecked());
+        db->Exec(c.fault);
+        seams.AcceptBoxes(1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        mdtest::Settle();
+        ASSERT_EQ(Shown().size(), 1) << Shown().join("|").toStdString();
+        EXPECT_TRUE(Shown().first().startsWith(c.box)) << Shown().first().toStdString();
+        EXPECT_TRUE(dlg->isVisible());
+
+        db->Exec(c.mend);
+        seams.shown.clear();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        mdtest::Settle();
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
+        EXPECT_EQ(Row("000001", "compname"), QStringList({U("새거래처")}));
+        db->Exec("DELETE FROM customer WHERE code = '000001'");
+    }
+}
+
 TEST_F(CustSave, TypedPrefixIsCompletedOnLeavingTheCodeBox) {
     AddCust("A00003", "a", "a", 1);
     AddCust("AB0009", "b", "b", 1);
@@ -105,6 +146,20 @@ TEST_F(CustSave, TypedPrefixIsCompletedOnLeavingTheCodeBox) {
     mdtest::Settle();
     EXPECT_EQ(seams.lastMsg(), U("『A00003』는 이미 존재하는 코드입니다."));
     EXPECT_TRUE(dlg->htField[0]->txtBox()->hasFocus());
+
+    // A stored code the numbering cannot read: the common box names the
+    // failure, and the focus stays in the box.
+    AddCust("A1a5zz", "c", "c", 1);
+    dlg->htField[0]->setFocus();
+    dlg->htField[0]->setText("A");
+    seams.msgAnswers.enqueue(platform::vbYes);
+    seams.ExpectBox("Error 13 (Type mismatch) in procedure OnCodeValidate of Form FrmCust_save");
+    dlg->htField[1]->setFocus();
+    mdtest::Settle();
+    EXPECT_EQ(seams.lastMsg(),
+              "Error 13 (Type mismatch) in procedure OnCodeValidate of Form FrmCust_save");
+    EXPECT_TRUE(dlg->htField[0]->txtBox()->hasFocus());
+    EXPECT_EQ(dlg->htField[0]->Text(), "A");
 
     // Saving the completed code with a manual code.
     dlg->htField[0]->setText("A00004");

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QTableView>
 #include <QTest>
 
@@ -151,6 +152,21 @@ TEST_F(OfficeSave, NoOfficeRowSavesNothingAndStaysOpen) {
         EXPECT_TRUE(d->IsLoaded());
     });
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM office"), "0");
+}
+
+// A new site when the highest number is taken: the numbering's overflow is
+// told in the common box and nothing is saved; the dialog stays open.
+TEST_F(OfficeSave, NewSitePastTheHighestNumberIsToldAndNotSaved) {
+    db->Exec("INSERT INTO office (code, compname) VALUES (2147483647, 'x')");
+    auto* d = platform::Load<FrmOffice_save>();
+    d->SetFormMode(1, nullptr, U("새지점"));
+    ASSERT_TRUE(d->chkAutoCode->isChecked());
+    seams.ExpectBox("Error 6 (Overflow) in procedure SaveCurrent of Form FrmOffice_save");
+    EXPECT_FALSE(d->SaveCurrent());
+    EXPECT_EQ(Shown(), QStringList({"Error 6 (Overflow) in procedure SaveCurrent of Form "
+                                    "FrmOffice_save"}));
+    EXPECT_TRUE(d->IsLoaded());
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM office"), "1");
 }
 
 TEST_F(OfficeSave, RegistrationNumberRule) {
