@@ -57,6 +57,9 @@ PY
 start)
   dir=$(realpath -m "${2:?datadir}"); port=${3:?port}
   mkdir -p "$dir"
+  # Temporary files in the server's own folder: servers set up at the same time
+  # (the gates of several work trees) clash over each other's in a shared /tmp.
+  mkdir -p "$dir/tmp"
   if [ ! -d "$dir/data/mysql" ]; then
     mkdir -p "$dir/data"
     command -v "$INSTALLDB" >/dev/null 2>&1 || [ -x "$INSTALLDB" ] || {
@@ -64,7 +67,8 @@ start)
       exit 1
     }
     if ! "$INSTALLDB" --no-defaults "${USER_OPT[@]}" --datadir="$dir/data" \
-      --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1; then
+      --auth-root-authentication-method=normal --skip-test-db --tmpdir="$dir/tmp" \
+      >"$dir/install.log" 2>&1; then
       echo "database server: initialising $dir/data failed; see $dir/install.log" >&2
       tail -20 "$dir/install.log" >&2
       # A half-made folder would be taken for a ready one next time.
@@ -78,6 +82,7 @@ start)
   pool=$(pool_size)
   "$MARIADBD" --no-defaults "${USER_OPT[@]}" --datadir="$dir/data" --socket="$dir/mysql.sock" \
     --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --pid-file="$dir/mariadbd.pid" \
+    --tmpdir="$dir/tmp" \
     --character-set-server=euckr --collation-server=euckr_korean_ci \
     --innodb-buffer-pool-size="$pool" --innodb-flush-log-at-trx-commit=2 --max-connections=500 \
     --log-error="$dir/error.log" >/dev/null 2>&1 &
