@@ -232,11 +232,13 @@ TEST_F(DbFault, RefusedConnectionShowsTheHintAndTheAddress) {
 }
 
 // Random cuts while a workstation writes: no row may be stored twice, and every
-// write that reported success is stored. The writes go on until enough cuts have
-// happened, however fast the machine writes or slowly the cutting thread runs.
+// write that reported success is stored. At least kInserts writes, and then on until
+// enough cuts have happened, however fast the machine writes or slowly the cutting
+// thread runs.
 TEST_F(DbFault, RandomCutsNeverDoubleARow) {
+    const int kInserts = 3000;
     const int kCuts = 50;
-    // Only a stuck proxy reaches this; the cuts need a few hundred inserts.
+    // Only a stuck proxy reaches this.
     const int kMaxInserts = 1000000;
     std::atomic<bool> done{false};
     std::atomic<int> cuts{0};
@@ -248,7 +250,7 @@ TEST_F(DbFault, RandomCutsNeverDoubleARow) {
         }
     });
     std::vector<int> result(1);
-    for (int k = 1; cuts.load() < kCuts && k <= kMaxInserts; ++k) {
+    for (int k = 1; (k <= kInserts || cuts.load() < kCuts) && k <= kMaxInserts; ++k) {
         // A cut write shows a box; keep answers ready for it.
         while (seams.msgAnswers.size() < 4) seams.msgAnswers.enqueue(platform::vbOK);
         result.push_back(ExecSQL(QString("INSERT INTO f VALUES (%1)").arg(k)));
