@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Fails when a file under src/ includes a header of a layer it must not see,
-# naming the file, the line and the rule it breaks. Every library has src/ as
-# its include folder, so the compiler would accept such an include; this check
-# is what keeps the layers (docs/architecture.md, "Layers"):
+# naming the file, the line and the rule it breaks (docs/architecture.md, "Layers"):
 #   platform -> core -> shell -> controls -> printing -> masterdata | slips | reports -> app
 # A file sees its own folder and the folders before it; masterdata, slips and
 # reports stand side by side and never include each other. tests/ and bench/
-# may include anything.
+# may include anything. An include names its file from src/ ("layer/file"),
+# never by a path relative to the including file ("../slips/x.h"). Inside
+# platform, the grid's printing (platform/print) depends on the grid
+# (platform/grid), never the other way.
+# The compiler refuses the same includes (each library sees only its layer view,
+# cmake/LayerView.cmake); this check names them all at once, with the rule,
+# without a build, and keeps the rule inside platform, one library.
 # The gate runs this (ctest label "script").
 #   check-layers.sh [ROOT]   (default: the tree this script is in)
 set -euo pipefail
@@ -39,6 +43,14 @@ while IFS=: read -r file line target; do
   layer=${file#src/}
   layer=${layer%%/*}
   own=${RANK[$layer]:-}
+  if [[ "$target" =~ (^|/)\.\.?(/|$) ]]; then
+    faults+=("$file:$line: includes $target: name the file from src/ (layer/file), not relative to $file")
+    continue
+  fi
+  if [[ "$file" == src/platform/grid/* && "$target" == platform/print/* ]]; then
+    faults+=("$file:$line: includes $target: platform/grid may not include platform/print (print depends on grid)")
+    continue
+  fi
   seen=${target%%/*}
   rank=${RANK[$seen]:-}
   [ -n "$own" ] && [ -n "$rank" ] && [ "$seen" != "$layer" ] || continue

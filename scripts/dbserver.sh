@@ -57,15 +57,16 @@ PY
 start)
   dir=$(realpath -m "${2:?datadir}"); port=${3:?port}
   mkdir -p "$dir"
+  # Temporary files in the server's own folder: installs and servers side by side
+  # in one /tmp take each other's temporary tables ("Unknown table
+  # 'mysql.tmp_user_sys'") and fail.
+  mkdir -p "$dir/tmp"
   if [ ! -d "$dir/data/mysql" ]; then
     mkdir -p "$dir/data"
     command -v "$INSTALLDB" >/dev/null 2>&1 || [ -x "$INSTALLDB" ] || {
       echo "database server: $INSTALLDB not found; install mariadb-server (bash scripts/install-deps.sh)" >&2
       exit 1
     }
-    # Its own temporary folder: installs running side by side in one /tmp take each
-    # other's temporary tables and fail ("Unknown table 'mysql.tmp_user_sys'").
-    mkdir -p "$dir/tmp"
     if ! "$INSTALLDB" --no-defaults "${USER_OPT[@]}" --datadir="$dir/data" --tmpdir="$dir/tmp" \
       --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1; then
       echo "database server: initialising $dir/data failed; see $dir/install.log" >&2
@@ -82,7 +83,6 @@ start)
   pool=$(pool_size)
   # The server's default mode without strict mode, as a shop's server may run: the
   # program sets strict mode on each connection itself, and the tests see that it does.
-  mkdir -p "$dir/tmp"
   "$MARIADBD" --no-defaults "${USER_OPT[@]}" --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$dir/mysql.sock" \
     --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --pid-file="$dir/mariadbd.pid" \
     --character-set-server=euckr --collation-server=euckr_korean_ci \

@@ -232,9 +232,14 @@ TEST_F(DbFault, RefusedConnectionShowsTheHintAndTheAddress) {
 }
 
 // Random cuts while a workstation writes: no row may be stored twice, and every
-// write that reported success is stored.
+// write that reported success is stored. At least kInserts writes, and then on until
+// enough cuts have happened, however fast the machine writes or slowly the cutting
+// thread runs.
 TEST_F(DbFault, RandomCutsNeverDoubleARow) {
     const int kInserts = 3000;
+    const int kCuts = 50;
+    // Only a stuck proxy reaches this.
+    const int kMaxInserts = 1000000;
     std::atomic<bool> done{false};
     std::atomic<int> cuts{0};
     std::thread killer([&] {
@@ -244,18 +249,22 @@ TEST_F(DbFault, RandomCutsNeverDoubleARow) {
             cuts += proxy->CutAll();
         }
     });
-    for (int i = 0; i < 5000; ++i) seams.msgAnswers.enqueue(platform::vbOK);
-    std::vector<int> result(kInserts + 1);
-    for (int k = 1; k <= kInserts; ++k)
-        result[k] = ExecSQL(QString("INSERT INTO f VALUES (%1)").arg(k));
+    std::vector<int> result(1);
+    for (int k = 1; (k <= kInserts || cuts.load() < kCuts) && k <= kMaxInserts; ++k) {
+        // A cut write shows a box; keep answers ready for it.
+        while (seams.msgAnswers.size() < 4) seams.msgAnswers.enqueue(platform::vbOK);
+        result.push_back(ExecSQL(QString("INSERT INTO f VALUES (%1)").arg(k)));
+    }
     done = true;
     killer.join();
+    const int inserts = static_cast<int>(result.size()) - 1;
+    ASSERT_GE(cuts.load(), kCuts) << "the proxy cut too little in " << inserts << " inserts";
 
-    std::vector<int> stored(kInserts + 1);
+    std::vector<int> stored(inserts + 1);
     for (const QStringList& r : db->Rows("SELECT k, COUNT(*) FROM f GROUP BY k"))
         stored[r[0].toInt()] = r[1].toInt();
     int doubled = 0, lostOk = 0, reported = 0, reportedStored = 0;
-    for (int k = 1; k <= kInserts; ++k) {
+    for (int k = 1; k <= inserts; ++k) {
         if (stored[k] > 1) ++doubled;
         if (result[k] == -1) {
             ++reported;
@@ -265,8 +274,7 @@ TEST_F(DbFault, RandomCutsNeverDoubleARow) {
         }
     }
     std::printf("%d inserts, %d cuts: %d doubled, %d reported (%d of them stored), %d lost\n",
-                kInserts, cuts.load(), doubled, reported, reportedStored, lostOk);
-    EXPECT_GT(cuts.load(), 50);
+                inserts, cuts.load(), doubled, reported, reportedStored, lostOk);
     EXPECT_EQ(doubled, 0);
     EXPECT_EQ(lostOk, 0);
     EXPECT_EQ(static_cast<int>(seams.shown.size()), reported);

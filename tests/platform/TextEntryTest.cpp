@@ -56,7 +56,9 @@ void MenuPaste(QLineEdit* w, const QString& text) {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
+        // Chosen only once the window system has told of the menu's window: told after
+        // the menu closed, it would take the activation from the box's window for good.
+        if (!menu || QGuiApplication::focusWindow() != menu->windowHandle()) return;
         poll.stop();
         if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
             chosen = true;
@@ -68,6 +70,8 @@ void MenuPaste(QLineEdit* w, const QString& text) {
     QContextMenuEvent e(QContextMenuEvent::Keyboard, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(w, &e);
     EXPECT_TRUE(chosen) << "the menu had no paste";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w->window(); }))
+        << "the box's window is not active again";
 }
 
 void Drop(QLineEdit* w, const QString& text) {

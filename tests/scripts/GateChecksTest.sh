@@ -2,7 +2,9 @@
 # Runs scripts/check-format.sh and scripts/check-layers.sh on a small tree of
 # their own (a git repository in a temporary folder) with one fault planted per
 # case, and checks that each check fails on its fault, names it, and passes on
-# the clean tree.
+# the clean tree. The layer faults are also compiled as the build compiles
+# them, through the library's layer view (cmake/LayerView.cmake): the compiler
+# must refuse them too.
 #   GateChecksTest.sh [path/to/scripts]
 set -uo pipefail
 SCRIPTS=${1:-$(cd "$(dirname "$0")/../.." && pwd)/scripts}
@@ -47,9 +49,39 @@ check() {
 
 fresh() { T=$WORK/$1; make_tree "$T"; }
 
+# compiles NAME WANT_RC FOLDER FILE SEES...: makes the layer view of FOLDER
+# (seeing the folders SEES) in the tree's build folder as the build does, and
+# compiles src/FOLDER/FILE through it with the project's compiler; the exit
+# status must be WANT_RC (0 compiles, 1 refused).
+compiles() {
+  local name=$1 want_rc=$2 folder=$3 file=$4
+  shift 4
+  local view=$T/build/layers/$folder layers out rc
+  layers=$(IFS=';' && echo "$*;$folder")
+  if ! out=$(cmake -DVIEW="$view" -DSRC="$T/src" -DLAYERS="$layers" \
+    -P "$REPO/cmake/LayerView.cmake" 2>&1); then
+    echo "FAIL $name: the layer view was not made"
+    sed 's/^/  | /' <<<"$out"
+    failures=$((failures + 1))
+    return
+  fi
+  out=$(cd "$view" && ${CXX:-c++} -std=c++20 -fsyntax-only -I "$view" "$view/$folder/$file" 2>&1)
+  rc=$?
+  [ "$rc" -eq 0 ] || rc=1
+  if [ "$rc" -eq "$want_rc" ]; then
+    echo "ok   $name"
+  else
+    echo "FAIL $name: compiler exit $rc, expected $want_rc"
+    sed 's/^/  | /' <<<"$out"
+    failures=$((failures + 1))
+  fi
+}
+
 fresh clean
 check format-clean check-format.sh 0 "6 files match"
 check layers-clean check-layers.sh 0 "5 files keep the layering"
+compiles compile-clean-core 0 core Rule.cpp platform
+compiles compile-clean-reports 0 reports Report.cpp platform core
 
 # A new file nobody added to git yet is checked; an ignored one is not ours.
 fresh untracked
@@ -69,6 +101,31 @@ printf '#include "reports/Report.h"\n' >>"$T/src/slips/Slip.cpp"
 check layers-upward-and-sideways check-layers.sh 1 \
   "src/core/Rule.h:3: includes slips/Slip.h: core may not include slips (a higher layer)" \
   "src/slips/Slip.cpp:4: includes reports/Report.h: slips and reports never include each other"
+printf '#pragma once\nint Report();\n' >"$T/src/reports/Report.h"
+printf '#pragma once\nint Slip();\n' >"$T/src/slips/Slip.h"
+compiles compile-upward 1 core Rule.cpp platform
+compiles compile-sideways 1 slips Slip.cpp platform core
+
+# A relative include that leaves its layer's folder: named by the check, and
+# ".." from a file of the view stays in the view, where the file is not.
+fresh relative
+printf '#pragma once\nint Slip();\n' >"$T/src/slips/Slip.h"
+compiles compile-relative-before 0 reports Report.cpp platform core
+printf '#include "../slips/Slip.h"\n' >>"$T/src/reports/Report.cpp"
+check layers-relative check-layers.sh 1 \
+  "src/reports/Report.cpp:4: includes ../slips/Slip.h: name the file from src/"
+compiles compile-relative 1 reports Report.cpp platform core
+# The same include seen from a file the view did not hold before: a file added later.
+printf '#include "../slips/Slip.h"\n' >"$T/src/reports/Later.cpp"
+compiles compile-relative-new-file 1 reports Later.cpp platform core
+
+# Inside platform, the grid's printing depends on the grid, not the other way.
+fresh gridprint
+mkdir -p "$T/src/platform/grid" "$T/src/platform/print"
+printf '#pragma once\nint Sheet();\n' >"$T/src/platform/print/Sheet.h"
+printf '#include "platform/print/Sheet.h"\n' >"$T/src/platform/grid/Grid.cpp"
+check layers-grid-print check-layers.sh 1 \
+  "src/platform/grid/Grid.cpp:1: includes platform/print/Sheet.h: platform/grid may not include platform/print"
 
 # A test program that crashes, leaving no failure lines behind, is named as
 # failed with the last lines it wrote; the programs after it are still reported.

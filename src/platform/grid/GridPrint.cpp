@@ -9,8 +9,6 @@
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridView.h"
 #include "platform/grid/fpSpread.h"
-#include "platform/print/SheetJob.h"
-#include "platform/print/SheetLayout.h"
 
 namespace platform {
 
@@ -237,24 +235,5 @@ QList<QPair<int, int>> fpSpread::PageColRanges(int col1, int col2, double widthT
     out.append({start, col2});
     return out;
 }
-
-// ---- print attributes read back ----------------------------------------------------------
-
-int fpSpread::PrintPageCount() const { return std::max(1, print::PlanSheet(*this).pageCount()); }
-
-void fpSpread::SetPrintNextPageBreakRow(int row) {
-    if (row != -1) return;
-    printBreaks_ = print::PlanSheet(*this).breakRows();
-    printBreakIndex_ = 0;
-    printBreaksRead_ = true;
-}
-
-int fpSpread::PrintNextPageBreakRow() {
-    if (!printBreaksRead_) SetPrintNextPageBreakRow(-1);
-    if (printBreakIndex_ >= printBreaks_.size()) return -1;
-    return printBreaks_[printBreakIndex_++];
-}
-
-bool fpSpread::PrintSheet() { return print::PrintSheetOnCurrentPrinter(*this); }
 
 }  // namespace platform

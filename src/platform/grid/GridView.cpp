@@ -16,10 +16,10 @@
 #include <set>
 
 #include "platform/Fonts.h"
+#include "platform/PrintText.h"
 #include "platform/Units.h"
 #include "platform/VbControl.h"
 #include "platform/grid/fpSpread.h"
-#include "platform/print/PrintText.h"
 
 namespace platform::grid {
 

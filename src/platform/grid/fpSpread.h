@@ -309,7 +309,8 @@ class fpSpread : public QWidget {
     PrintAttributes& Print() { return print_; }
     const PrintAttributes& Print() const { return print_; }
 
-    // Pages the current print attributes give (at least 1).
+    // Pages the current print attributes give (at least 1). These four are the print
+    // component's (platform/print/SpreadPrint.cpp): the grid includes nothing of it.
     int PrintPageCount() const;
     // Each read gives the next row that starts a printed page after the first page, in
     // ascending order, each once; -1 when there is none left. Writing -1 starts again.

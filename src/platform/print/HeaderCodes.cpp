@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/print/PrintText.h"
+#include "platform/PrintText.h"
 
 namespace platform::print {
 

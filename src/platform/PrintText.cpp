@@ -1,4 +1,4 @@
-#include "platform/print/PrintText.h"
+#include "platform/PrintText.h"
 
 #include <QFontMetricsF>
 #include <QHash>
