@@ -53,12 +53,14 @@ void ShiftInsert(QLineEdit* w, const QString& text) {
 void MenuPaste(QLineEdit* w, const QString& text) {
     QApplication::clipboard()->setText(text);
     bool chosen = false;
+    const QWindow* menuWindow = nullptr;  // only compared: the menu is gone afterwards
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         // Chosen only once the window system has told of the menu's window: told after
         // the menu closed, it would take the activation from the box's window for good.
         if (!menu || QGuiApplication::focusWindow() != menu->windowHandle()) return;
+        menuWindow = menu->windowHandle();
         poll.stop();
         if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
             chosen = true;
@@ -70,8 +72,12 @@ void MenuPaste(QLineEdit* w, const QString& text) {
     QContextMenuEvent e(QContextMenuEvent::Keyboard, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(w, &e);
     EXPECT_TRUE(chosen) << "the menu had no paste";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w->window(); }))
-        << "the box's window is not active again";
+    // The menu's window gives up the focus before the next step. Where it goes
+    // then is the caller's: after a refusal box nothing offscreen activates the
+    // box's window again, as the desktop would.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return menuWindow && QGuiApplication::focusWindow() != menuWindow;
+    })) << "the menu's window keeps the focus";
 }
 
 void Drop(QLineEdit* w, const QString& text) {
