@@ -659,15 +659,18 @@ bool SlipStorage::LoadSlip() {
 
 // The stored lines of the slip into the grid's first rows (no entry row); what
 // each holds is remembered for the next change or removal of it: its texts as
-// stored, from their bytes (the recordset trims blanks), its numbers as the
-// server's exact text of them.
+// stored, its numbers as the server's exact text of them. The recordset trims
+// blanks, so a text with a blank at either end also comes as its bytes; the
+// others (nearly all) are taken as read.
 void SlipStorage::LoadLines() {
     ForgetLines();
-    // idx2, the texts, the compared numbers, the texts' bytes.
+    // idx2, the texts, the compared numbers, the bytes of the texts a blank ends.
     QString fields = QStringLiteral("idx2");
     for (const TextField& f : kTexts) fields += QLatin1String(", ") + f.name;
     for (int i = 0; i < kNumbersCompared; ++i) fields += QLatin1String(", ") + kNumbers[i].name;
-    for (const TextField& f : kTexts) fields += QString(", HEX(%1)").arg(QLatin1String(f.name));
+    for (const TextField& f : kTexts)
+        fields += QString(", IF(CHAR_LENGTH(%1) = CHAR_LENGTH(TRIM(%1)), '', HEX(%1))")
+                      .arg(QLatin1String(f.name));
     constexpr int kTextCount = static_cast<int>(std::size(kTexts));
     constexpr int kFirstNumber = 1 + kTextCount, kFirstHex = kFirstNumber + kNumbersCompared;
     core::RecordsetPtr rs;
@@ -680,9 +683,11 @@ void SlipStorage::LoadLines() {
         for (; !rs->Eof(); rs->MoveNext(), ++row) {
             LineValues v;
             for (int i = 0; i < kTextCount; ++i) {
-                grid_->SetText(kTexts[i].col, row, rs->Value(1 + i));
+                const QString read = rs->Value(1 + i);
+                grid_->SetText(kTexts[i].col, row, read);
+                const QString hex = rs->Value(kFirstHex + i);
                 v.*kTexts[i].value =
-                    platform::FromCp949(QByteArray::fromHex(rs->Value(kFirstHex + i).toLatin1()));
+                    hex.isEmpty() ? read : platform::FromCp949(QByteArray::fromHex(hex.toLatin1()));
             }
             for (int i = 0; i < kNumbersCompared; ++i) {
                 const QString text = rs->Value(kFirstNumber + i);

@@ -281,6 +281,20 @@ TEST_F(LoadedSlip, OnlyAChangedRemarkWritesOneMasterUpdate) {
     EXPECT_EQ(db->Value("SELECT prnbigo2 FROM sale_m"), "it's \\ ok");
 }
 
+// The recordset trims blanks: texts a blank begins or ends are still matched as
+// stored, so editing their line is no change made by another workstation.
+TEST_F(LoadedSlip, TextsWithBlanksAtTheirEndsAreMatchedAsStored) {
+    db->Exec(U("UPDATE sale_d SET pcode = 'P00002 ', pname = ' 초코파이  ' WHERE idx2 = 2"));
+    ASSERT_TRUE(store->LoadSlip());
+    slips::AddRow(grid.get());
+    grid->SetValue(slips::colQntEa, 2, 5);
+    grid->SetText(slips::colDirty, 2, "1");
+    store->bSlipChanged = true;
+    ASSERT_TRUE(store->SaveData(false));
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    EXPECT_EQ(db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 2").toDouble(), 5);
+}
+
 TEST_F(LoadedSlip, RemovedLastLineIsDeletedBeforeItsNumberIsReused) {
     const QString idx = QString::number(store->SlipId());
     store->RemoveLine(3);
