@@ -6,6 +6,7 @@
 #include "core/InstallSettings.h"
 #include "core/Session.h"
 #include "core/cuMySQL.h"
+#include "core/muString.h"
 #include "support/DbTestFixture.h"
 
 using namespace core;

@@ -17,6 +17,7 @@
 #include "core/InstallSettings.h"
 #include "core/Session.h"
 #include "core/cuMySQL.h"
+#include "core/muString.h"
 #include "support/DbTestFixture.h"
 #include "support/FaultProxy.h"
 

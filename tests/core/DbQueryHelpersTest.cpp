@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Session.h"
+#include "core/muString.h"
 #include "support/DbTestFixture.h"
 
 using namespace core;

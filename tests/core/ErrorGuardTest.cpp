@@ -6,6 +6,7 @@
 
 #include "core/Errors.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/Forms.h"
 #include "platform/Handlers.h"
 #include "platform/PrinterAccess.h"

@@ -7,6 +7,7 @@
 
 #include "core/MsgBoxes.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "support/ScriptedSeams.h"
 
 using namespace core;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Recordset.h"
+#include "core/muString.h"
 #include "support/DbTestFixture.h"
 
 using namespace core;

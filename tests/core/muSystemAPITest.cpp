@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "core/muString.h"
 #include "core/muSystemAPI.h"
 #include "platform/InputLanguage.h"
 #include "support/ScriptedSeams.h"

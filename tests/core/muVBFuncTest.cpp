@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Errors.h"
+#include "core/muString.h"
 #include "core/muVBFunc.h"
 
 using namespace core;

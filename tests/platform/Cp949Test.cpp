@@ -2,6 +2,7 @@
 #include <iconv.h>
 
 #include "platform/Cp949.h"
+#include "platform/TextLiteral.h"
 
 using namespace platform;
 

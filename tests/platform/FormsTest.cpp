@@ -18,6 +18,7 @@
 
 #include "platform/Forms.h"
 #include "platform/TextLiteral.h"
+#include "support/MdiTestFrame.h"
 #include "support/ScriptedSeams.h"
 
 using platform::Form;
@@ -42,19 +43,10 @@ class TestDialog : public Form {
     }
 };
 
-class TestFrame : public Form {
+class TestFrame : public testsupport::MdiTestFrame {
     Q_OBJECT
   public:
-    TestFrame() : Form("TestFrame", Kind::MdiFrame) {
-        auto* lay = new QVBoxLayout(this);
-        area = new QMdiArea(this);
-        lay->addWidget(area);
-        resize(1000, 700);
-    }
-    QMdiArea* area;
-
-  protected:
-    void Form_Load() override { platform::SetMDIFrame(this, area); }
+    TestFrame() : MdiTestFrame("TestFrame") {}
 };
 
 class TestChild : public Form {
@@ -89,10 +81,7 @@ class FormsTest : public ::testing::Test {
             if (auto* d = qobject_cast<TestDialog*>(f)) d->refuse = false;
             if (auto* c = qobject_cast<TestChild*>(f)) c->refuse = false;
         }
-        QList<Form*> all = platform::Forms();
-        std::reverse(all.begin(), all.end());
-        for (Form* f : all) platform::UnloadForm(f);
-        ASSERT_TRUE(platform::Forms().isEmpty());
+        testsupport::UnloadEveryForm();
     }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/Places.h"
 #include "platform/Seams.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextLiteral.h"
 #include "support/ScriptedSeams.h"
 #include "support/TinyDisk.h"
 
