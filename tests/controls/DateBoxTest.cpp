@@ -14,9 +14,12 @@
 #include "controls/HCTerm.h"
 #include "controls/fuCalendar.h"
 #include "platform/Forms.h"
+#include "platform/TextLiteral.h"
 #include "platform/Units.h"
 #include "shell/Controls.h"
 #include "support/ScriptedSeams.h"
+
+using platform::U;
 
 using controls::HCDate;
 using controls::HCMonth;
@@ -78,8 +81,7 @@ TEST(DateBox, AWholeDateShowsAtTheWindowsSizes) {
     // The period box of the reports, with its fixed face.
     QWidget host;
     shell::Controls ui(&host);
-    auto* t = ui.Add<controls::HCTerm>("hmDate", "", {120, 120, 3795, 360},
-                                       {QString::fromUtf8("굴림체"), 12});
+    auto* t = ui.Add<controls::HCTerm>("hmDate", "", {120, 120, 3795, 360}, {U("굴림체"), 12});
     t->setText1(kToday);
     t->setText2(kToday);
     host.show();

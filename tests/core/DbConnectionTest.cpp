@@ -6,6 +6,7 @@
 #include "core/InstallSettings.h"
 #include "core/Session.h"
 #include "core/cuMySQL.h"
+#include "core/muString.h"
 #include "support/DbTestFixture.h"
 
 using namespace core;
@@ -42,8 +43,7 @@ TEST_F(DbConnection, LostConnectionIsReestablishedOnceAndTheStatementRepeated) {
 
     // Queries reconnect the same way; the new connection keeps the database and euckr.
     ASSERT_TRUE(KillFromOutside(*db, DBConn(0)));
-    EXPECT_EQ(GetSQLValue(QString::fromUtf8("SELECT CONCAT(DATABASE(), '똠')")),
-              db->name() + QString::fromUtf8("똠"));
+    EXPECT_EQ(GetSQLValue(U("SELECT CONCAT(DATABASE(), '똠')")), db->name() + U("똠"));
     EXPECT_TRUE(seams.shown.isEmpty());
 }
 
@@ -57,11 +57,11 @@ TEST_F(DbConnection, FailedReconnectShowsTheConnectBoxAndTheStatementFails) {
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.lastMsg().startsWith("Error 2002 ")) << seams.lastMsg().toStdString();
     // A refused TCP connection gets the network hint.
-    EXPECT_TRUE(seams.lastMsg().endsWith(QString::fromUtf8(
-        "데이터베이스 서버에 접속할 수 없습니다.\r\n\r\n인터넷이 연결되어 있는지 확인 해 "
-        "주세요.\r\n\r\n인터넷이 연결되어 있다면 방화벽이나 각종 스파이웨어 차단 프로그램이 "
-        "가동중인지 확인해 주세요.\r\n관련 프로그램이 데이터베이스 접속을 방해하는 경우 일 수도 "
-        "있습니다.")))
+    EXPECT_TRUE(seams.lastMsg().endsWith(
+        U("데이터베이스 서버에 접속할 수 없습니다.\r\n\r\n인터넷이 연결되어 있는지 확인 해 "
+          "주세요.\r\n\r\n인터넷이 연결되어 있다면 방화벽이나 각종 스파이웨어 차단 프로그램이 "
+          "가동중인지 확인해 주세요.\r\n관련 프로그램이 데이터베이스 접속을 방해하는 경우 일 수도 "
+          "있습니다.")))
         << seams.lastMsg().toStdString();
     EXPECT_TRUE(seams.lastMsg().contains("[127.0.0.1:1]"));
     RecordsetPtr rs;
@@ -99,8 +99,7 @@ TEST_F(DbConnection, FailedConnectShowsItsBoxWithTheHints) {
     EXPECT_FALSE(Connect(false));
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.lastMsg().startsWith("Error 2002 "));
-    EXPECT_TRUE(seams.lastMsg().contains(
-        QString::fromUtf8("\r\n\r\n데이터베이스 서버에 접속할 수 없습니다.")));
+    EXPECT_TRUE(seams.lastMsg().contains(U("\r\n\r\n데이터베이스 서버에 접속할 수 없습니다.")));
     EXPECT_EQ(seams.shown[0].style, platform::vbOKOnly);
     EXPECT_EQ(seams.shown[0].title, "Salvenor");
 

@@ -17,6 +17,7 @@
 #include "core/InstallSettings.h"
 #include "core/Session.h"
 #include "core/cuMySQL.h"
+#include "core/muString.h"
 #include "support/DbTestFixture.h"
 #include "support/FaultProxy.h"
 
@@ -25,8 +26,8 @@ using testsupport::FaultProxy;
 
 namespace {
 
-const QString kMaybeApplied = QString::fromUtf8("이미 반영되었을 수도");
-const QString kHint = QString::fromUtf8("인터넷이 연결되어 있는지 확인 해 주세요.");
+const QString kMaybeApplied = U("이미 반영되었을 수도");
+const QString kHint = U("인터넷이 연결되어 있는지 확인 해 주세요.");
 
 // The query helpers connected through a proxy in front of the test server.
 class DbFault : public DbTest {
@@ -158,7 +159,7 @@ TEST_F(DbFault, LostTransactionIsNeverContinuedSilently) {
     proxy->CutAll();
     EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (2)"), -1);
     ASSERT_EQ(seams.shown.size(), 1);
-    EXPECT_TRUE(seams.lastMsg().contains(QString::fromUtf8("취소되었습니다")));
+    EXPECT_TRUE(seams.lastMsg().contains(U("취소되었습니다")));
     EXPECT_NE(GetDBErrNo(), 0);
     EXPECT_EQ(Rows("1"), 0);  // the server rolled the first row back; the second never ran
     // The caller starts again on a new connection.
@@ -221,13 +222,13 @@ TEST_F(DbFault, RefusedConnectionShowsTheHintAndTheAddress) {
     EXPECT_TRUE(msg.startsWith("Error 2002 ")) << msg.toStdString();
     EXPECT_TRUE(msg.contains(QString("[127.0.0.1:%1]").arg(proxy->port()))) << msg.toStdString();
     EXPECT_TRUE(msg.contains(kHint));
-    EXPECT_TRUE(msg.endsWith(QString::fromUtf8("일 수도 있습니다.")));
+    EXPECT_TRUE(msg.endsWith(U("일 수도 있습니다.")));
 
     // The local socket is no network matter: no hint.
     cuMySQL local;
     EXPECT_FALSE(local.real_connect("localhost", "u", "p", "d", 3306, "/nonexistent/s.sock"));
     EXPECT_EQ(local.err_no(), 2002);
-    EXPECT_TRUE(seams.lastMsg().endsWith(QString::fromUtf8("접속할 수 없습니다.")))
+    EXPECT_TRUE(seams.lastMsg().endsWith(U("접속할 수 없습니다.")))
         << seams.lastMsg().toStdString();
 }
 

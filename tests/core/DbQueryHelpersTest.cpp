@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Session.h"
+#include "core/muString.h"
 #include "support/DbTestFixture.h"
 
 using namespace core;
@@ -11,7 +12,7 @@ TEST(SQLEsc, CutsAtNulAndDoublesQuotesAndBackslashes) {
     } cases[] = {
         {"O'Neil", "O''Neil"},         {"C:\\a", "C:\\\\a"},
         {"'\\'", "''\\\\''"},          {QString("ab'c") + QChar(0) + "d'e", "ab''c"},
-        {QString(QChar(0)) + "x", ""}, {QString::fromUtf8("한글"), QString::fromUtf8("한글")},
+        {QString(QChar(0)) + "x", ""}, {U("한글"), U("한글")},
     };
     for (const auto& c : cases) {
         const QString before = c.in;
@@ -23,7 +24,7 @@ TEST(SQLEsc, CutsAtNulAndDoublesQuotesAndBackslashes) {
 using DbHelpers = DbTest;
 
 TEST_F(DbHelpers, EscapedTextsComeBackAsTheyWere) {
-    const QString nasty = QString::fromUtf8("O'Ne\\il '' \\' 한글 --");
+    const QString nasty = U("O'Ne\\il '' \\' 한글 --");
     ASSERT_EQ(
         ExecSQL("INSERT INTO customer (code, compname) VALUES ('000001', '" + SQLEsc(nasty) + "')"),
         1);
@@ -137,8 +138,7 @@ TEST_F(DbHelpers, NextCodeNumbering) {
     seams.AcceptBoxes(1);
     EXPECT_EQ(GetNextCode("local_user", "code", 2), "");
     ASSERT_EQ(seams.shown.size(), 1);
-    EXPECT_EQ(seams.lastMsg(),
-              QString::fromUtf8("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다."));
+    EXPECT_EQ(seams.lastMsg(), U("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다."));
     EXPECT_EQ(seams.shown[0].style, platform::vbInformation);
 
     // A prefix as long as the width comes back unchanged, without a statement.
@@ -155,18 +155,18 @@ TEST_F(DbHelpers, DuplicateCheckAsksWithNoAsDefault) {
     EXPECT_FALSE(ChkDupValue("customer", "compname", "O'Neil", "code <> '000001'", true));
     EXPECT_TRUE(seams.shown.isEmpty());
 
-    const QString label = QString::fromUtf8("상호");
+    const QString label = U("상호");
     seams.AcceptBoxes(1);
     EXPECT_TRUE(ChkDupValue("customer", "compname", "O'Neil", "", true, label));  // default No
     ASSERT_EQ(seams.shown.size(), 1);
-    EXPECT_EQ(seams.shown[0].text, QString::fromUtf8("『O'Neil』는 이미 등록된 상호입니다.\r\n\r\n"
-                                                     "그래도, 등록하시겠습니까?"));
-    EXPECT_EQ(seams.shown[0].title, QString::fromUtf8("동일 상호 발견"));
+    EXPECT_EQ(seams.shown[0].text, U("『O'Neil』는 이미 등록된 상호입니다.\r\n\r\n"
+                                     "그래도, 등록하시겠습니까?"));
+    EXPECT_EQ(seams.shown[0].title, U("동일 상호 발견"));
     EXPECT_EQ(seams.shown[0].style,
               platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2);
     seams.msgAnswers.enqueue(platform::vbYes);
     EXPECT_FALSE(ChkDupValue("customer", "compname", "O'Neil", "", true, label, "(shown)"));
-    EXPECT_TRUE(seams.lastMsg().startsWith(QString::fromUtf8("『(shown)』")));
+    EXPECT_TRUE(seams.lastMsg().startsWith(U("『(shown)』")));
 }
 
 TEST_F(DbHelpers, ConnectionCountOfAUser) {
@@ -181,21 +181,19 @@ TEST_F(DbHelpers, ConnectionCountOfAUser) {
 
 TEST_F(DbHelpers, TextThePageLacksIsNeverSentAsQuestionMarks) {
     ASSERT_EQ(ExecSQL("INSERT INTO customer (code, compname) VALUES ('000001', 'a?b')"), 1);
-    const QString lacking = QString::fromUtf8("가😀나");
+    const QString lacking = U("가😀나");
     seams.AcceptBoxes(3);
     // A write: refused before it is sent, loudly, and nothing is stored.
     EXPECT_EQ(ExecSQL("INSERT INTO customer (code, compname) VALUES ('000002', '" +
                       SQLEsc(lacking) + "')"),
               -1);
     ASSERT_EQ(seams.shown.size(), 1);
-    EXPECT_EQ(seams.shown[0].text,
-              QString::fromUtf8("Error 1366 (Incorrect string value\r\n\r\n[😀](U+1F600)은(는) "
-                                "데이터베이스에 저장할 수 없는 문자(한글 완성형 코드(CP949)에 "
-                                "없는 문자)이므로 이 작업은 실행되지 않았습니다.)"));
+    EXPECT_EQ(seams.shown[0].text, U("Error 1366 (Incorrect string value\r\n\r\n[😀](U+1F600)은(는) "
+                                     "데이터베이스에 저장할 수 없는 문자(한글 완성형 코드(CP949)에 "
+                                     "없는 문자)이므로 이 작업은 실행되지 않았습니다.)"));
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM customer"), "1");
     // A comparison: never taken for the stored "?".
-    EXPECT_THROW(GetSQLValue("SELECT code FROM customer WHERE compname = 'a" +
-                             QString::fromUtf8("𠀀") + "b'"),
+    EXPECT_THROW(GetSQLValue("SELECT code FROM customer WHERE compname = 'a" + U("𠀀") + "b'"),
                  AppError);
     EXPECT_EQ(seams.shown.size(), 2);
     // The library's own escape refuses it too.
@@ -205,11 +203,10 @@ TEST_F(DbHelpers, TextThePageLacksIsNeverSentAsQuestionMarks) {
     for (char32_t c = 0x1F600; c < 0x1F607; ++c) page += QString::fromUcs4(&c, 1);
     seams.AcceptBoxes(1);
     EXPECT_EQ(ExecSQL("UPDATE customer SET compname = '" + SQLEsc(page + page) + "'"), -1);
-    EXPECT_EQ(
-        seams.lastMsg(),
-        QString::fromUtf8("Error 1366 (Incorrect string value\r\n\r\n[😀](U+1F600), "
-                          "[😁](U+1F601), [😂](U+1F602), [😃](U+1F603), [😄](U+1F604) 외 "
-                          "2자는 데이터베이스에 저장할 수 없는 문자(한글 완성형 코드(CP949)에 "
-                          "없는 문자)이므로 이 작업은 실행되지 않았습니다.)"));
+    EXPECT_EQ(seams.lastMsg(),
+              U("Error 1366 (Incorrect string value\r\n\r\n[😀](U+1F600), "
+                "[😁](U+1F601), [😂](U+1F602), [😃](U+1F603), [😄](U+1F604) 외 "
+                "2자는 데이터베이스에 저장할 수 없는 문자(한글 완성형 코드(CP949)에 "
+                "없는 문자)이므로 이 작업은 실행되지 않았습니다.)"));
     EXPECT_EQ(db->Value("SELECT compname FROM customer"), "a?b");
 }

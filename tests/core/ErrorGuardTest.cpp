@@ -6,6 +6,7 @@
 
 #include "core/Errors.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "platform/Forms.h"
 #include "platform/Handlers.h"
 #include "platform/PrinterAccess.h"
@@ -52,7 +53,7 @@ struct GuardTest : ::testing::Test {
     testsupport::ScriptedSeams seams;
     void SetUp() override {
         seams.strict = true;
-        gSession().gAppName = QString::fromUtf8("살베노르");
+        gSession().gAppName = U("살베노르");
     }
 };
 
@@ -86,7 +87,7 @@ TEST_F(GuardTest, BoxTextsNameProcedureAndKind) {
         ASSERT_FALSE(seams.shown.isEmpty());
         EXPECT_EQ(seams.shown.last().text, QString::fromUtf8(c.text));
         EXPECT_EQ(seams.shown.last().style, 0);  // OK only, no icon
-        EXPECT_EQ(seams.shown.last().title, QString::fromUtf8("살베노르"));
+        EXPECT_EQ(seams.shown.last().title, U("살베노르"));
     }
     EXPECT_EQ(seams.shown.size(), 5);
 }
@@ -191,7 +192,7 @@ TEST_F(GuardTest, WhoReportsAFailureAlreadyShown) {
         throw AppError::Shown(1146, "Table 'salvenor.options' doesn't exist");
     };
     const std::function<void()> typeMismatch = [] { throw AppError(13, "Type mismatch"); };
-    const QString failureText = QString::fromUtf8("프로그램 수행도중 오류가 발생했습니다.");
+    const QString failureText = U("프로그램 수행도중 오류가 발생했습니다.");
     struct Case {
         const char* name;
         ErrorSite site;
@@ -212,12 +213,12 @@ TEST_F(GuardTest, WhoReportsAFailureAlreadyShown) {
         {"own text, failed read",
          ErrMsgReport(failureText),
          failedRead,
-         {statementBox, failureText + QString::fromUtf8("\r\n오류번호 : 1146\r\n오류내용 : Table "
-                                                        "'salvenor.options' doesn't exist")}},
+         {statementBox, failureText + U("\r\n오류번호 : 1146\r\n오류내용 : Table "
+                                        "'salvenor.options' doesn't exist")}},
         {"own text, foreign failure",
          ErrMsgReport(failureText),
          [] { throw std::out_of_range("bad index"); },
-         {failureText + QString::fromUtf8("\r\n오류번호 : 5\r\n오류내용 : bad index")}},
+         {failureText + U("\r\n오류번호 : 5\r\n오류내용 : bad index")}},
         {"event top, failed read",
          AtEventTop(InForm("mnuBaseCust_Click", "frmMain")),
          failedRead,

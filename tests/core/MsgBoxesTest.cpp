@@ -7,32 +7,31 @@
 
 #include "core/MsgBoxes.h"
 #include "core/Session.h"
+#include "core/muString.h"
 #include "support/ScriptedSeams.h"
 
 using namespace core;
 
 TEST(MsgBoxes, StylesTitlesAndAnswers) {
     testsupport::ScriptedSeams seams;
-    gSession().gAppName = QString::fromUtf8("살베노르");
+    gSession().gAppName = U("살베노르");
     seams.AcceptBoxes(4);  // Enter on each: the default button
     MyMsg("a");
-    MyWarning("b", QString::fromUtf8("필수입력"));
+    MyWarning("b", U("필수입력"));
     EXPECT_EQ(MyYesNo("c", "", false), 7);  // Enter takes the default: No
     EXPECT_EQ(MyYesNo("d"), 6);
     seams.msgAnswers.enqueue(2);
     EXPECT_EQ(MyYesNoCancel("e"), 2);
     seams.AcceptBoxes(1);
-    MyErrMSG(QString::fromUtf8("프로그램 수행도중 오류가 발생했습니다."), 91,
-             "Object variable not set");
+    MyErrMSG(U("프로그램 수행도중 오류가 발생했습니다."), 91, "Object variable not set");
     ASSERT_EQ(seams.shown.size(), 6);
     const int styles[] = {64, 48, 292, 36, 35, 48};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(seams.shown[i].style, styles[i]) << i;
-    EXPECT_EQ(seams.shown[0].title, QString::fromUtf8("살베노르"));
-    EXPECT_EQ(seams.shown[1].title, QString::fromUtf8("필수입력"));
-    EXPECT_EQ(seams.shown[5].title, QString::fromUtf8("오류"));
-    EXPECT_EQ(seams.shown[5].text,
-              QString::fromUtf8("프로그램 수행도중 오류가 발생했습니다.\r\n오류번호 : 91\r\n"
-                                "오류내용 : Object variable not set"));
+    EXPECT_EQ(seams.shown[0].title, U("살베노르"));
+    EXPECT_EQ(seams.shown[1].title, U("필수입력"));
+    EXPECT_EQ(seams.shown[5].title, U("오류"));
+    EXPECT_EQ(seams.shown[5].text, U("프로그램 수행도중 오류가 발생했습니다.\r\n오류번호 : 91\r\n"
+                                     "오류내용 : Object variable not set"));
 }
 
 TEST(MsgBoxes, FocusReturnsToTheControlThatHadIt) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Recordset.h"
+#include "core/muString.h"
 #include "support/DbTestFixture.h"
 
 using namespace core;
@@ -57,13 +58,13 @@ TEST_F(RecordsetDb, RepeatedColumnNamesTakeTheirTableOrAlias) {
 
 TEST_F(RecordsetDb, ValuesAreTrimmedTextsAndNullIsEmpty) {
     db->Exec(
-        QString::fromUtf8("INSERT INTO customer (code, compname, bigo) VALUES "
-                          "('000001', '  똠방 상회  ', ' x')"));
+        U("INSERT INTO customer (code, compname, bigo) VALUES "
+          "('000001', '  똠방 상회  ', ' x')"));
     RecordsetPtr rs;
     ASSERT_EQ(
         OpenRS(rs, "SELECT NULL AS n, compname, bigo, part, 12.50 AS amt, code FROM customer"), 1);
     EXPECT_EQ(rs->Value("n"), "");
-    EXPECT_EQ(rs->Value("compname"), QString::fromUtf8("똠방 상회"));
+    EXPECT_EQ(rs->Value("compname"), U("똠방 상회"));
     EXPECT_EQ(rs->Value("bigo"), "x");
     EXPECT_EQ(rs->Value("part"), "1");
     EXPECT_EQ(rs->Value("amt"), "12.50");
@@ -189,7 +190,7 @@ TEST_F(RecordsetDb, FilterAndFind) {
 
 TEST_F(RecordsetDb, HangulBeyondCodePage949IsNeverStoredAsQuestionMark) {
     // U+A960 (an old Hangul letter) is not in code page 949; U+B625 (똥) is.
-    const QString text = QString::fromUtf8("가") + QChar(0xA960) + QString::fromUtf8("똥");
+    const QString text = U("가") + QChar(0xA960) + U("똥");
     seams.AcceptBoxes(1);  // the statement is refused before it is sent
     EXPECT_EQ(
         ExecSQL("INSERT INTO customer (code, compname) VALUES ('000001', '" + SQLEsc(text) + "')"),
@@ -197,7 +198,7 @@ TEST_F(RecordsetDb, HangulBeyondCodePage949IsNeverStoredAsQuestionMark) {
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.shown[0].text.contains("U+A960"));
     EXPECT_EQ(GetSQLValue("SELECT COUNT(*) FROM customer"), "0");
-    const QString kept = QString::fromUtf8("가똥");
+    const QString kept = U("가똥");
     ASSERT_EQ(
         ExecSQL("INSERT INTO customer (code, compname) VALUES ('000001', '" + SQLEsc(kept) + "')"),
         1);
@@ -211,13 +212,13 @@ TEST(Recordset, BuiltByHandKeepsCellsCompact) {
     const char raw[] = {'x', '\0', 'y'};
     rs.AppendCell(raw, 3);  // cut at the zero byte
     rs.AppendCell(nullptr, 0);
-    rs.AppendCell(QString::fromUtf8("  한글 "));
+    rs.AppendCell(U("  한글 "));
     rs.AppendCell("z", 1);
     rs.FinishBuild();
     EXPECT_EQ(rs.RecordCount(), 2);
     EXPECT_EQ(rs.Value("a"), "x");
     EXPECT_EQ(rs.Value("b"), "");
-    EXPECT_EQ(rs.Cell(1, 0), QString::fromUtf8("한글"));
+    EXPECT_EQ(rs.Cell(1, 0), U("한글"));
     EXPECT_EQ(rs.TextBytes(), 1u + 4u + 1u);
 }
 

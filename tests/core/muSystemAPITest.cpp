@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "core/muString.h"
 #include "core/muSystemAPI.h"
 #include "platform/InputLanguage.h"
 #include "support/ScriptedSeams.h"
@@ -34,8 +35,7 @@ TEST(muSystemAPI, PopupMenuItems) {
         {{"01a", "X"}, {"1:a"}},
         {{"7"}, {"7:"}},
         {{"ab", "00Close", "1x", "X", "02b", "03c"}, {"0:", "0:Close", "1:", "2:b/grey", "3:c"}},
-        {{QString::fromUtf8("01그리드 【줄높이】변경"), "-"},
-         {QString::fromUtf8("1:그리드 【줄높이】변경"), "-"}},
+        {{U("01그리드 【줄높이】변경"), "-"}, {U("1:그리드 【줄높이】변경"), "-"}},
     };
     for (const Case& c : cases) {
         seams.popups.clear();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Errors.h"
+#include "core/muString.h"
 #include "core/muVBFunc.h"
 
 using namespace core;
@@ -40,10 +41,10 @@ TEST(muVBFunc, PatternsAndNumberDisplay) {
 }
 
 TEST(muVBFunc, WeekdaysAndMonthEnds) {
-    EXPECT_EQ(GetWeekdayName(QDate(2026, 12, 14), false), QString::fromUtf8("월요일"));
-    EXPECT_EQ(GetWeekdayName(QDate(2026, 12, 13), true), QString::fromUtf8("일"));
-    EXPECT_EQ(GetWeekdayName(QDate(2024, 2, 29), true), QString::fromUtf8("목"));
-    EXPECT_EQ(GetWeekdayName(QDate(2026, 12, 19), false), QString::fromUtf8("토요일"));
+    EXPECT_EQ(GetWeekdayName(QDate(2026, 12, 14), false), U("월요일"));
+    EXPECT_EQ(GetWeekdayName(QDate(2026, 12, 13), true), U("일"));
+    EXPECT_EQ(GetWeekdayName(QDate(2024, 2, 29), true), U("목"));
+    EXPECT_EQ(GetWeekdayName(QDate(2026, 12, 19), false), U("토요일"));
     EXPECT_EQ(GetWeekdayName(QDate(), true), "");
 
     struct Case {

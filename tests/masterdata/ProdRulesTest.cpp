@@ -3,7 +3,10 @@
 #include "core/muMySQL_Func.h"
 #include "masterdata/FindSelProd.h"
 #include "masterdata/ProdRules.h"
+#include "platform/TextLiteral.h"
 #include "support/DbTestFixture.h"
+
+using platform::U;
 
 using namespace masterdata;
 
@@ -147,7 +150,7 @@ class ProdDb : public DbTest {
 };
 
 TEST_F(ProdDb, SavedTextsAndNumbersComeBackExactly) {
-    const QString odd = QString::fromUtf8("O'Re\\il%_ly 똠방각하");
+    const QString odd = U("O'Re\\il%_ly 똠방각하");
     ProdFields f = Fields({{pfCode, "A'\\%_1"},
                            {pfBarcodeBx, "8801'\\"},
                            {pfBarcodeEa, "ab_%"},
@@ -171,8 +174,8 @@ TEST_F(ProdDb, SavedTextsAndNumbersComeBackExactly) {
     EXPECT_EQ(rs->Value("barcode_bx1"), "8801'\\");
     EXPECT_EQ(rs->Value("barcode_ea1"), "ab_%");
     EXPECT_EQ(rs->Value("name"), odd);
-    EXPECT_EQ(rs->Value("keyword1"), QString::fromUtf8("키'워드\\"));
-    EXPECT_EQ(rs->Value("bigo"), QString::fromUtf8("memo ' \\ 끝"));
+    EXPECT_EQ(rs->Value("keyword1"), U("키'워드\\"));
+    EXPECT_EQ(rs->Value("bigo"), U("memo ' \\ 끝"));
     EXPECT_EQ(rs->Value("ccode"), "C'\\1");
     EXPECT_EQ(rs->Value("regdate"), "2026-12-14");
     EXPECT_EQ(rs->Value("packqnt"), "1000");
@@ -204,7 +207,7 @@ TEST_F(ProdDb, RenameRewritesOnlyThatProductsSlipLines) {
         EXPECT_EQ(core::ExecSQL(ProdRenameSql(t, "새 이름 'x'", "000001")), 1);
     for (const char* t : {"sale_d", "buy_d"}) {
         EXPECT_EQ(core::GetSQLValue(QString("SELECT pname FROM %1 WHERE pcode = '000001'").arg(t)),
-                  QString::fromUtf8("새 이름 'x'"));
+                  U("새 이름 'x'"));
         EXPECT_EQ(core::GetSQLValue(QString("SELECT pname FROM %1 WHERE pcode = '000002'").arg(t)),
                   "other");
     }
@@ -220,18 +223,15 @@ TEST_F(ProdDb, DeleteIsRefusedWhileASlipLineNamesTheProduct) {
     EXPECT_TRUE(seams.shown.isEmpty());
     seams.AcceptBoxes(3);  // the two refusals and the warning
     EXPECT_FALSE(DelProdRec("000002"));
-    EXPECT_EQ(
-        seams.lastMsg(),
-        QString::fromUtf8("해당 데이터가 「매입전표」에서 사용중이기 때문에 삭제할 수 없습니다."));
+    EXPECT_EQ(seams.lastMsg(),
+              U("해당 데이터가 「매입전표」에서 사용중이기 때문에 삭제할 수 없습니다."));
     EXPECT_FALSE(DelProdRec("000003"));
-    EXPECT_EQ(
-        seams.lastMsg(),
-        QString::fromUtf8("해당 데이터가 「매출전표」에서 사용중이기 때문에 삭제할 수 없습니다."));
+    EXPECT_EQ(seams.lastMsg(),
+              U("해당 데이터가 「매출전표」에서 사용중이기 때문에 삭제할 수 없습니다."));
     EXPECT_FALSE(DelProdRec("000001"));  // gone already
     EXPECT_EQ(seams.lastMsg(),
-              QString::fromUtf8(
-                  "자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 "
-                  "발생했습니다."));
+              U("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 "
+                "발생했습니다."));
     EXPECT_EQ(core::GetRecCount("products"), 2);
 }
 
@@ -246,10 +246,10 @@ TEST_F(ProdDb, AFailedUseCheckIsReportedTwiceAndDeletesNothing) {
     EXPECT_TRUE(seams.shown[0].text.startsWith("Error 1146 ("))
         << seams.shown[0].text.toStdString();
     EXPECT_TRUE(seams.shown[1].text.startsWith(
-        QString::fromUtf8("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 "
-                          "없는 경우가 발생했습니다.\r\n오류번호 : 1146\r\n")))
+        U("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 "
+          "없는 경우가 발생했습니다.\r\n오류번호 : 1146\r\n")))
         << seams.shown[1].text.toStdString();
-    EXPECT_EQ(seams.shown[1].title, QString::fromUtf8("오류"));
+    EXPECT_EQ(seams.shown[1].title, U("오류"));
     EXPECT_EQ(core::GetRecCount("products"), 1);
 }
 
@@ -272,11 +272,10 @@ TEST_F(ProdDb, ListQueriesFilterBySupplierAndHiddenFlag) {
     EXPECT_EQ(codes(ProdPickListSql("", "", "", " LIMIT 0, 1")), "000002");
     EXPECT_EQ(codes(ProdAdminListSql("", true, "", "")), "000002,000001,000003");
     EXPECT_EQ(codes(ProdAdminListSql("S1", false, "p.name = 'b'", "")), "000001");
-    EXPECT_EQ(
-        ProdAdminListSql("000012", false, "p.name LIKE '%국수%'", " LIMIT 0, 100"),
-        QString::fromUtf8("SELECT p.* FROM products AS p WHERE p.hidden = 0 AND ccode = "
-                          "'000012' AND p.name LIKE '%국수%' ORDER BY p.name, p.code LIMIT 0, "
-                          "100"));
+    EXPECT_EQ(ProdAdminListSql("000012", false, "p.name LIKE '%국수%'", " LIMIT 0, 100"),
+              U("SELECT p.* FROM products AS p WHERE p.hidden = 0 AND ccode = "
+                "'000012' AND p.name LIKE '%국수%' ORDER BY p.name, p.code LIMIT 0, "
+                "100"));
 }
 
 TEST_F(ProdDb, LookupTakesOnlyASingleExactBarcodeHit) {

@@ -2,6 +2,7 @@
 #include <iconv.h>
 
 #include "platform/Cp949.h"
+#include "platform/TextLiteral.h"
 
 using namespace platform;
 
@@ -12,10 +13,10 @@ TEST(Cp949, RoundTripAndByteCounts) {
         QString back;  // what comes back from the code page
     } cases[] = {
         {"abc", 3, "abc"},
-        {QString::fromUtf8("가나다"), 6, QString::fromUtf8("가나다")},
-        {QString::fromUtf8("똠방각하"), 8, QString::fromUtf8("똠방각하")},  // extension syllables
-        {QString::fromUtf8("A한1"), 4, QString::fromUtf8("A한1")},
-        {QString::fromUtf8("😀x"), 2, "?x"},  // not in the code page
+        {U("가나다"), 6, U("가나다")},
+        {U("똠방각하"), 8, U("똠방각하")},  // extension syllables
+        {U("A한1"), 4, U("A한1")},
+        {U("😀x"), 2, "?x"},  // not in the code page
         {QString::fromUtf8("\u00e9"), 1, "?"},
         {"", 0, ""},
     };
@@ -28,10 +29,10 @@ TEST(Cp949, RoundTripAndByteCounts) {
 }
 
 TEST(Cp949, BrokenBytesDoNotStopDecoding) {
-    QByteArray bytes = ToCp949(QString::fromUtf8("가"));
+    QByteArray bytes = ToCp949(U("가"));
     bytes.append('\xB0');  // lead byte without trail
     const QString back = FromCp949(bytes);
-    EXPECT_TRUE(back.startsWith(QString::fromUtf8("가")));
+    EXPECT_TRUE(back.startsWith(U("가")));
     EXPECT_EQ(back.size(), 2);
 }
 
@@ -85,7 +86,7 @@ TEST(Cp949, AgreesWithIconvOnEveryCharacter) {
 
 TEST(Cp949, OddInputs) {
     // A character beyond the BMP and a lone surrogate are one "?" each.
-    QString text = QString::fromUtf8("a😀b") + QChar(char16_t(0xD800)) + QStringLiteral("c");
+    QString text = U("a😀b") + QChar(char16_t(0xD800)) + QStringLiteral("c");
     EXPECT_EQ(ToCp949(text), QByteArray("a?b?c"));
     EXPECT_EQ(Cp949Len(text), 5);
     // A lead byte at the end or before a byte that cannot trail is replaced,
@@ -94,7 +95,7 @@ TEST(Cp949, OddInputs) {
         "\xB0\xA1"
         "x\xB0",
         4);
-    EXPECT_EQ(FromCp949(bytes), QString::fromUtf8("가x") + QChar(char16_t(0xFFFD)));
+    EXPECT_EQ(FromCp949(bytes), U("가x") + QChar(char16_t(0xFFFD)));
     EXPECT_EQ(FromCp949(QByteArray("\xB0"
                                    " \x80",
                                    3)),
@@ -116,8 +117,7 @@ TEST(Cp949, DirectUtf8AgreesWithTheQStringPath) {
             if (utf8(in) != FromCp949(in).toStdString()) ++mismatches;
         }
     EXPECT_EQ(mismatches, 0);
-    for (const QByteArray& in :
-         {QByteArray(), QByteArray("plain"), QByteArray::fromHex("b0a178b0"),
-          QByteArray::fromHex("b02080"), ToCp949(QString::fromUtf8("똠방각하 A-1"))})
+    for (const QByteArray& in : {QByteArray(), QByteArray("plain"), QByteArray::fromHex("b0a178b0"),
+                                 QByteArray::fromHex("b02080"), ToCp949(U("똠방각하 A-1"))})
         EXPECT_EQ(utf8(in), FromCp949(in).toStdString()) << in.toHex().constData();
 }

@@ -18,6 +18,7 @@
 
 #include "platform/Forms.h"
 #include "platform/TextLiteral.h"
+#include "support/MdiTestFrame.h"
 #include "support/ScriptedSeams.h"
 
 using platform::Form;
@@ -42,19 +43,10 @@ class TestDialog : public Form {
     }
 };
 
-class TestFrame : public Form {
+class TestFrame : public testsupport::MdiTestFrame {
     Q_OBJECT
   public:
-    TestFrame() : Form("TestFrame", Kind::MdiFrame) {
-        auto* lay = new QVBoxLayout(this);
-        area = new QMdiArea(this);
-        lay->addWidget(area);
-        resize(1000, 700);
-    }
-    QMdiArea* area;
-
-  protected:
-    void Form_Load() override { platform::SetMDIFrame(this, area); }
+    TestFrame() : MdiTestFrame("TestFrame") {}
 };
 
 class TestChild : public Form {
@@ -89,10 +81,7 @@ class FormsTest : public ::testing::Test {
             if (auto* d = qobject_cast<TestDialog*>(f)) d->refuse = false;
             if (auto* c = qobject_cast<TestChild*>(f)) c->refuse = false;
         }
-        QList<Form*> all = platform::Forms();
-        std::reverse(all.begin(), all.end());
-        for (Form* f : all) platform::UnloadForm(f);
-        ASSERT_TRUE(platform::Forms().isEmpty());
+        testsupport::UnloadEveryForm();
     }
 };
 
@@ -283,9 +272,8 @@ TEST_F(FormsTest, KeyPreviewSeesTheKeysOfTheControls) {
         {"Shift+;", Qt::Key_Colon, Qt::ShiftModifier, ":", 186, 1, ':'},
         {"-", Qt::Key_Minus, Qt::NoModifier, "-", 189, 0, '-'},
         {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "\x03", 67, 2, 3},
-        {"Hangul key", Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("가"), 229, 0, ga},
-        {"Hangul commit", Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("가"), 229, 0, ga,
-         true},
+        {"Hangul key", Qt::Key_unknown, Qt::NoModifier, U("가"), 229, 0, ga},
+        {"Hangul commit", Qt::Key_unknown, Qt::NoModifier, U("가"), 229, 0, ga, true},
         {"F2", Qt::Key_F2, Qt::NoModifier, "", 113, 0, 0},
         {"Shift+F12", Qt::Key_F12, Qt::ShiftModifier, "", 123, 1, 0},
         {"Enter", Qt::Key_Return, Qt::NoModifier, "\r", 13, 0, 13},
@@ -324,7 +312,7 @@ TEST_F(FormsTest, KeyHandledOnceWhateverItsHandlerDoes) {
             auto* ok = new QPushButton("OK", this);
             ok->setObjectName("btnOK");
             ok->setGeometry(10, 10, 80, 30);
-            auto* cancel = new QPushButton(QString::fromUtf8("취소(&C)"), this);
+            auto* cancel = new QPushButton(U("취소(&C)"), this);
             cancel->setGeometry(100, 10, 80, 30);
             connect(ok, &QPushButton::clicked, this, [this] { Answer(1); });
             connect(cancel, &QPushButton::clicked, this, [this] { Answer(2); });

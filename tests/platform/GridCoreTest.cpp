@@ -5,9 +5,12 @@
 #include <QSignalSpy>
 #include <functional>
 
+#include "platform/TextLiteral.h"
 #include "platform/Units.h"
 #include "platform/grid/GridView.h"
 #include "platform/grid/fpSpread.h"
+
+using platform::U;
 
 using platform::fpSpread;
 using platform::RGBNum;
@@ -362,17 +365,17 @@ TEST(GridCore, HeaderRowsSpansAndCornerAreAddressable) {
     fpSpread sp;
     sp.SetMaxCols(4);
     sp.SetColHeaderRows(2);
-    sp.SetText(1, 0, QString::fromUtf8("상품명"));
-    sp.SetText(2, -1000, QString::fromUtf8("단가"));
-    sp.SetText(2, -999, QString::fromUtf8("박스"));
-    sp.SetText(3, -999, QString::fromUtf8("낱개"));
+    sp.SetText(1, 0, U("상품명"));
+    sp.SetText(2, -1000, U("단가"));
+    sp.SetText(2, -999, U("박스"));
+    sp.SetText(3, -999, U("낱개"));
     sp.SetText(0, 0, "No");
     sp.AddCellSpan(2, -1000, 2, 1);
     sp.AddCellSpan(1, -1000, 1, 2);
     sp.AddCellSpan(0, -1000, 1, 2);
-    EXPECT_EQ(sp.Text(1, -1000), QString::fromUtf8("상품명"));
-    EXPECT_EQ(sp.Text(2, 0), QString::fromUtf8("단가"));
-    EXPECT_EQ(sp.Text(3, -999), QString::fromUtf8("낱개"));
+    EXPECT_EQ(sp.Text(1, -1000), U("상품명"));
+    EXPECT_EQ(sp.Text(2, 0), U("단가"));
+    EXPECT_EQ(sp.Text(3, -999), U("낱개"));
     EXPECT_EQ(sp.Text(0, -1000), "No");
     EXPECT_EQ(sp.Text(4, 0), "D");  // untouched headers read their automatic letters
     EXPECT_EQ(sp.ColHeaderRows(), 2);

@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/TextLiteral.h"
 #include "platform/Units.h"
 #include "platform/grid/fpSpread.h"
 #include "support/XlsxReader.h"
+
+using platform::U;
 
 using platform::fpSpread;
 using platform::Target;
@@ -24,10 +27,10 @@ TEST(GridExport, AmountsAreNumbersCodesAreTextHiddenColumnsAreLeftOut) {
     sp.SetText(1, 1, "00123");
     sp.SetText(2, 1, "1234567");
     sp.SetText(3, 1, "secret");
-    sp.SetText(4, 1, QString::fromUtf8("바코드 8801234567890"));
+    sp.SetText(4, 1, U("바코드 8801234567890"));
     sp.SetText(1, 2, "8801234567890");
     sp.SetText(2, 2, "-5");
-    sp.SetText(1, 3, QString::fromUtf8("[합 계]"));
+    sp.SetText(1, 3, U("[합 계]"));
     sp.SetFormula(Target::Cell(2, 3), "SUM(R1C2:R2C2)");
     sp.SetFontBold(Target::Row(3), true);
     const QString file = dir.filePath("Exp201120_141705.xlsx");
@@ -46,8 +49,8 @@ TEST(GridExport, AmountsAreNumbersCodesAreTextHiddenColumnsAreLeftOut) {
     EXPECT_EQ(x.value.value("B3"), "1234562");  // the total row's computed value
     EXPECT_TRUE(x.bold.value("B3"));
     EXPECT_FALSE(x.bold.value("B1"));
-    EXPECT_EQ(x.value.value("C1"), QString::fromUtf8("바코드 8801234567890"));  // column 4 became C
-    for (const QString& v : x.value) EXPECT_NE(v, "secret");  // hidden column left out
+    EXPECT_EQ(x.value.value("C1"), U("바코드 8801234567890"));  // column 4 became C
+    for (const QString& v : x.value) EXPECT_NE(v, "secret");    // hidden column left out
     EXPECT_TRUE(x.styles.contains("#,##0;[Red]-#,##0"));
     EXPECT_EQ(x.sheetName, "Sheet1");
     QFile lf(log);

@@ -16,9 +16,12 @@
 #include <QTest>
 #include <memory>
 
+#include "platform/TextLiteral.h"
 #include "platform/Units.h"
 #include "platform/grid/GridView.h"
 #include "platform/grid/fpSpread.h"
+
+using platform::U;
 
 using platform::fpSpread;
 using platform::RGBNum;
@@ -465,12 +468,10 @@ TEST(GridCellText, DrawsThePixelsDrawTextDraws) {
     bold.setPixelSize(16);
     QFont italic = plain;
     italic.setItalic(true);
-    const QString texts[] = {QString::fromUtf8("대한상사 본점"),
-                             "1,234,567",
-                             "Seoul Trading  ",
-                             "  lead",
-                             "tab\there\nnext line",
-                             QString::fromUtf8("아주 긴 이름이 칸을 넘어가는 거래처 주식회사")};
+    const QString texts[] = {
+        U("대한상사 본점"),     "1,234,567",
+        "Seoul Trading  ",      "  lead",
+        "tab\there\nnext line", U("아주 긴 이름이 칸을 넘어가는 거래처 주식회사")};
     const int hs[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
     const int vs[] = {Qt::AlignTop, Qt::AlignBottom, Qt::AlignVCenter};
     // Odd and even cell sizes: centring rounds differently.
@@ -508,9 +509,9 @@ TEST(GridCellText, DrawsThePixelsDrawTextDraws) {
 TEST_F(GridView, KeptCellTextsRedrawTheSamePixels) {
     sp->SetMaxRows(30);
     for (int r = 1; r <= 30; ++r) {
-        sp->SetText(2, r, QString::fromUtf8("거래처 %1").arg(r));
+        sp->SetText(2, r, U("거래처 %1").arg(r));
         sp->SetText(3, r, QString::number(r * 1234.5, 'f', 1));
-        sp->SetText(4, r, QString::fromUtf8(r % 3 ? "같은 값" : "다른 값"));
+        sp->SetText(4, r, r % 3 ? U("같은 값") : U("다른 값"));
     }
     sp->SetTypeHAlign(Target::Col(3), fpSpread::HAlignRight);
     sp->SetBackColor(Target(2, 4), RGBNum(255, 255, 200));
@@ -536,7 +537,7 @@ TEST_F(GridView, KeptCellTextsRedrawTheSamePixels) {
     // A change shows, and changing it back restores every pixel: texts, widths and looks.
     sp->SetText(2, 3, "changed");
     EXPECT_TRUE(changed());
-    sp->SetText(2, 3, QString::fromUtf8("거래처 3"));
+    sp->SetText(2, 3, U("거래처 3"));
     EXPECT_TRUE(same());
     const double w = sp->ColWidth(2);
     sp->SetColWidth(2, w + 5);
@@ -560,9 +561,9 @@ TEST_F(GridView, KeptCellTextsRedrawTheSamePixels) {
     EXPECT_TRUE(changed());
     sp->SetTypeHAlign(Target::Col(3), fpSpread::HAlignRight);
     EXPECT_TRUE(same());
-    sp->SetText(4, 2, QString::fromUtf8("다른 값"));
+    sp->SetText(4, 2, U("다른 값"));
     EXPECT_TRUE(changed());
-    sp->SetText(4, 2, QString::fromUtf8("같은 값"));
+    sp->SetText(4, 2, U("같은 값"));
     EXPECT_TRUE(same());
 }
 
@@ -583,12 +584,12 @@ static int DrawnApart(QImage& canvas, const QImage& shown, const QRect& r,
 TEST_F(GridView, CellsPaintedFromKeptPicturesShowWhatTheCellsDraw) {
     sp->SetMaxRows(30);
     for (int r = 1; r <= 30; ++r) {
-        sp->SetText(2, r, QString::fromUtf8("거래처 %1 본점").arg(r));
+        sp->SetText(2, r, U("거래처 %1 본점").arg(r));
         sp->SetText(3, r, QString::number(r * 98765.25, 'f', 2));
-        sp->SetText(4, r, QString::fromUtf8("가운데 %1").arg(r));
+        sp->SetText(4, r, U("가운데 %1").arg(r));
     }
-    sp->SetText(2, 3, QString::fromUtf8("칸보다 훨씬 긴 이름의 거래처 주식회사 지점"));
-    for (int c = 1; c <= 4; ++c) sp->SetText(c, 0, QString::fromUtf8("항목 %1").arg(c));
+    sp->SetText(2, 3, U("칸보다 훨씬 긴 이름의 거래처 주식회사 지점"));
+    for (int c = 1; c <= 4; ++c) sp->SetText(c, 0, U("항목 %1").arg(c));
     sp->SetTypeHAlign(Target::Col(3), fpSpread::HAlignRight);
     sp->SetTypeHAlign(Target::Col(4), fpSpread::HAlignCenter);
     sp->SetFontBold(Target::Col(3), true);

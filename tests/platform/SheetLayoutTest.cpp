@@ -4,9 +4,12 @@
 #include <QImage>
 #include <QPainter>
 
+#include "platform/TextLiteral.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/print/HeaderCodes.h"
 #include "platform/print/SheetLayout.h"
+
+using platform::U;
 
 using platform::fpSpread;
 using namespace platform::print;
@@ -172,7 +175,7 @@ TEST(SheetLayout, HeaderAndFooterTakeRoomFromTheRows) {
     fpSpread sp;
     Shape(sp, {200, 3});
     const SheetPlan bare = PlanSheet(sp);
-    sp.Print().header = QString::fromUtf8("/fn\"굴림체\"/fz\"16\"/fb1/c제목/n/n/fz\"10\"/l왼쪽/n");
+    sp.Print().header = U("/fn\"굴림체\"/fz\"16\"/fb1/c제목/n/n/fz\"10\"/l왼쪽/n");
     sp.Print().footer = QStringLiteral("/lPage:/p");
     const SheetPlan plan = PlanSheet(sp);
     EXPECT_EQ(plan.header.lines().size(), 3);
@@ -224,18 +227,17 @@ TEST(HeaderCodes, RendersEveryCode) {
 TEST(HeaderCodes, FontsSlotsAndLineHeights) {
     const CodeFont def{QStringLiteral("DejaVu Sans"), 9};
     const QList<CodeLine> lines = ParseHeaderCodes(
-        QString::fromUtf8(
-            "/fn\"굴림체\"/fz\"16\"/fb1/fu0/fs1/fn\"굴림\"/fz\"9\"/fb0/fi1/fu1/fk1/fs5"
-            "/lplain/f1/cbig/f5/rsmall/n/f0/fxkept/f9slot9/n/fbxbold"),
+        U("/fn\"굴림체\"/fz\"16\"/fb1/fu0/fs1/fn\"굴림\"/fz\"9\"/fb0/fi1/fu1/fk1/fs5"
+          "/lplain/f1/cbig/f5/rsmall/n/f0/fxkept/f9slot9/n/fbxbold"),
         def);
     ASSERT_EQ(lines.size(), 3);
     const CodeFont big = lines[0].runs[AlignCenter][0].font;
-    EXPECT_EQ(big.face, QString::fromUtf8("굴림체"));
+    EXPECT_EQ(big.face, U("굴림체"));
     EXPECT_EQ(big.size, 16);
     EXPECT_TRUE(big.bold);
     EXPECT_FALSE(big.italic);
     const CodeFont small = lines[0].runs[AlignRight][0].font;
-    EXPECT_EQ(small.face, QString::fromUtf8("굴림"));
+    EXPECT_EQ(small.face, U("굴림"));
     EXPECT_TRUE(small.italic && small.underline && small.strike && !small.bold);
     // "/f0" and "/fx" change nothing; an unset slot holds the default font.
     EXPECT_EQ(lines[1].runs[AlignLeft][0].font, small);

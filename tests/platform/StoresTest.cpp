@@ -11,6 +11,7 @@
 #include "platform/Places.h"
 #include "platform/Seams.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextLiteral.h"
 #include "support/ScriptedSeams.h"
 #include "support/TinyDisk.h"
 
@@ -33,8 +34,8 @@ QStringList FilesIn(const QString& dir) {
 }  // namespace
 
 TEST(SettingsStore, MissingIsNotEmptyAndValuesSurvive) {
-    const QString app = QString::fromUtf8("Tarvel공통");
-    const QString sec = QString::fromUtf8("메인배경");
+    const QString app = U("Tarvel공통");
+    const QString sec = U("메인배경");
     EXPECT_FALSE(FindSetting(app, sec, "k").has_value());
     EXPECT_EQ(GetSetting(app, sec, "k", "dflt"), "dflt");
     SaveSetting(app, sec, "k", "");
@@ -58,22 +59,21 @@ TEST(IniFile, ProfileStringBehaviour) {
     EXPECT_EQ(ReadIni(f, "S", "k", "  def  "), "def");  // no file: trimmed default
     ASSERT_TRUE(WriteIni(f, "FormPosition", "Left", "120"));
     ASSERT_TRUE(WriteIni(f, "formposition", "TOP", "45"));
-    ASSERT_TRUE(WriteIni(f, QString::fromUtf8("창이름"), "k", QString::fromUtf8("값")));
+    ASSERT_TRUE(WriteIni(f, U("창이름"), "k", U("값")));
     ASSERT_TRUE(WriteIni(f, "FORMPOSITION", "left", "300"));  // rewritten in place
     QFile file(f);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = FromCp949(file.readAll());
-    EXPECT_EQ(text,
-              QString::fromUtf8("[FormPosition]\r\nleft=300\r\nTOP=45\r\n[창이름]\r\nk=값\r\n"));
+    EXPECT_EQ(text, U("[FormPosition]\r\nleft=300\r\nTOP=45\r\n[창이름]\r\nk=값\r\n"));
     EXPECT_EQ(ReadIni(f, "formPOSITION", "Left", ""), "300");
-    EXPECT_EQ(ReadIni(f, QString::fromUtf8("창이름"), "K", ""), QString::fromUtf8("값"));
+    EXPECT_EQ(ReadIni(f, U("창이름"), "K", ""), U("값"));
     ASSERT_TRUE(WriteIni(f, "FormPosition", "Width", "  123456789012  "));
     EXPECT_EQ(ReadIni(f, "FormPosition", "Width", "", 10), "123456789");  // buffer of 10
     ASSERT_TRUE(DeleteIniKey(f, "FormPosition", "TOP"));
     EXPECT_EQ(ReadIni(f, "FormPosition", "Top", "none"), "none");
     ASSERT_TRUE(DeleteIniSection(f, "FormPosition"));
     EXPECT_EQ(ReadIni(f, "FormPosition", "Left", "none"), "none");
-    EXPECT_EQ(ReadIni(f, QString::fromUtf8("창이름"), "k", ""), QString::fromUtf8("값"));
+    EXPECT_EQ(ReadIni(f, U("창이름"), "k", ""), U("값"));
 }
 
 TEST(IniFile, KeepsForeignLinesAndComments) {
@@ -106,7 +106,7 @@ TEST(SettingsStore, FailedWriteIsReportedOnceAndChangesNothing) {
     seams.msgAnswers << vbOK;
     EXPECT_FALSE(SaveSetting(app, "Config", "k", "v"));
     ASSERT_EQ(seams.shown.size(), 1);
-    EXPECT_TRUE(seams.lastMsg().startsWith(QString::fromUtf8("설정을 저장할 수 없습니다.")));
+    EXPECT_TRUE(seams.lastMsg().startsWith(U("설정을 저장할 수 없습니다.")));
     EXPECT_TRUE(seams.lastMsg().contains(path));
     EXPECT_EQ(seams.shown.last().style, vbOKOnly + vbExclamation);
     EXPECT_FALSE(LastSettingsError().isEmpty());
@@ -140,7 +140,7 @@ TEST(SettingsStore, FullDiskKeepsEveryFileAsItWasAndSaysSo) {
     const QString app = "Salvenor";
     const QString path = SettingsFilePath(app);
     const auto Value = [](int i) {
-        return QString::fromUtf8("값 %1: a printer's name, an offset, a remembered login").arg(i);
+        return U("값 %1: a printer's name, an offset, a remembered login").arg(i);
     };
     for (int i = 0; i < 40; ++i)  // a file of about two kilobytes, as a shop's is
         ASSERT_TRUE(
@@ -165,7 +165,7 @@ TEST(SettingsStore, FullDiskKeepsEveryFileAsItWasAndSaysSo) {
         EXPECT_EQ(ReadAll(path), settingsBefore);
     }
     ASSERT_EQ(seams.shown.size(), 1);
-    EXPECT_TRUE(seams.lastMsg().startsWith(QString::fromUtf8("설정을 저장할 수 없습니다.")));
+    EXPECT_TRUE(seams.lastMsg().startsWith(U("설정을 저장할 수 없습니다.")));
     EXPECT_TRUE(seams.lastMsg().contains(path));
     EXPECT_TRUE(seams.lastMsg().contains("No space left on device"))
         << seams.lastMsg().toStdString();
@@ -241,11 +241,10 @@ TEST(SettingsStore, DamagedFilesAreRefusedUnreadAndLeftAlone) {
         EXPECT_FALSE(WriteIni(layout, "Config", "kept", "2"));
         EXPECT_FALSE(DeleteIniKey(layout, "Config", "kept"));
         ASSERT_EQ(seams.shown.size(), 3);
-        const QString read = QString::fromUtf8("설정 파일을 읽을 수 없습니다.");
+        const QString read = U("설정 파일을 읽을 수 없습니다.");
         EXPECT_TRUE(seams.shown[0].text.startsWith(read));
         EXPECT_TRUE(seams.shown[0].text.contains(settings));
-        EXPECT_TRUE(
-            seams.shown[1].text.startsWith(QString::fromUtf8("설정을 저장할 수 없습니다.")));
+        EXPECT_TRUE(seams.shown[1].text.startsWith(U("설정을 저장할 수 없습니다.")));
         EXPECT_TRUE(seams.shown[2].text.startsWith(read));
         EXPECT_TRUE(seams.shown[2].text.contains(layout));
         EXPECT_EQ(stamp(settings), settingsBefore);
@@ -295,7 +294,7 @@ TEST(SettingsStore, AValueItsReaderWouldRefuseIsNotWritten) {
         EXPECT_FALSE(SaveSetting(app, "Config", "long", c.value));
         ASSERT_EQ(seams.shown.size(), 1);
         const QString& text = seams.shown[0].text;
-        EXPECT_TRUE(text.startsWith(QString::fromUtf8("설정을 저장하지 않았습니다.")));
+        EXPECT_TRUE(text.startsWith(U("설정을 저장하지 않았습니다.")));
         EXPECT_TRUE(text.contains(settings));
         EXPECT_TRUE(text.contains(QString::fromUtf8("[Config] long: ") + QString::fromUtf8(c.why)))
             << text.toStdString();
@@ -322,7 +321,7 @@ TEST(SettingsStore, AValueItsReaderWouldRefuseIsNotWritten) {
     seams.AcceptBoxes(1);
     EXPECT_FALSE(SaveSetting(app, "Many", "more", QString(60000, 'b')));
     ASSERT_EQ(seams.shown.size(), 1);
-    EXPECT_TRUE(seams.shown.last().text.contains(QString::fromUtf8("파일이 너무 큽니다")));
+    EXPECT_TRUE(seams.shown.last().text.contains(U("파일이 너무 큽니다")));
     EXPECT_EQ(ReadAll(settings), full);
     EXPECT_EQ(GetSetting(app, "Config", "kept", "default"), "1");
     // Values within the bounds are stored as before.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/TextLiteral.h"
 #include "support/TestDatabase.h"
+
+using platform::U;
 
 using testsupport::TestDatabase;
 
@@ -9,8 +12,7 @@ TEST(TestDatabase, SchemaLoadsAndHangulRoundTrips) {
     TestDatabase db;
     ASSERT_TRUE(db.ok());
     EXPECT_EQ(db.Value("SELECT ver FROM dbversion WHERE dbid='main'"), "1");
-    db.Exec(
-        QString::fromUtf8("INSERT INTO customer (code, compname) VALUES ('000001', '똠방상회')"));
-    EXPECT_EQ(db.Value("SELECT compname FROM customer"), QString::fromUtf8("똠방상회"));
+    db.Exec(U("INSERT INTO customer (code, compname) VALUES ('000001', '똠방상회')"));
+    EXPECT_EQ(db.Value("SELECT compname FROM customer"), U("똠방상회"));
     EXPECT_EQ(db.Value("SELECT LENGTH(compname) FROM customer"), "8");
 }

@@ -5,7 +5,10 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "platform/TextLiteral.h"
 #include "platform/Translations.h"
+
+using platform::U;
 
 TEST(QtTranslations, StandardButtonsSpeakKoreanUnderAnEnglishLocale) {
     const QLocale before;
@@ -13,8 +16,8 @@ TEST(QtTranslations, StandardButtonsSpeakKoreanUnderAnEnglishLocale) {
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
     QTranslator* tr = platform::InstallQtTranslations();
     ASSERT_NE(tr, nullptr);
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("취소"));
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString::fromUtf8("예(&Y)"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), U("취소"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), U("예(&Y)"));
     QCoreApplication::removeTranslator(tr);
     delete tr;
     QLocale::setDefault(before);

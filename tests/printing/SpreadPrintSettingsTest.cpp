@@ -3,21 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "platform/SettingsStore.h"
+#include "platform/TextLiteral.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/print/fpSpreadPreview.h"
 #include "printing/cuFpPreview.h"
 #include "printing/muSpreadPrint.h"
 #include "support/ScriptedSeams.h"
 
+using platform::U;
+
 using platform::fpSpread;
 using namespace printing;
 
 namespace {
 const QString kApp = QStringLiteral("SalvenorTest");
-const QString kFonts = QString::fromUtf8(
-    "/fn\"굴림체\"/fz\"16\"/fb1/fu0/fs1/fn\"굴림체\"/fz\"10\"/fb1/fu0/fs2"
-    "/fn\"굴림체\"/fz\"10\"/fb0/fu0/fs3/fn\"굴림체\"/fz\"10\"/fb1/fu0/fs4"
-    "/fn\"굴림체\"/fz\"9\"/fb0/fu0/fs5");
+const QString kFonts =
+    U("/fn\"굴림체\"/fz\"16\"/fb1/fu0/fs1/fn\"굴림체\"/fz\"10\"/fb1/fu0/fs2"
+      "/fn\"굴림체\"/fz\"10\"/fb0/fu0/fs3/fn\"굴림체\"/fz\"10\"/fb1/fu0/fs4"
+      "/fn\"굴림체\"/fz\"9\"/fb0/fu0/fs5");
 
 struct PrintSettingsTest : ::testing::Test {
     testsupport::ScriptedSeams seams;
@@ -38,9 +41,8 @@ struct PrintSettingsTest : ::testing::Test {
 TEST_F(PrintSettingsTest, FirstPrintUsesTheRequestDefaults) {
     seams.CloseModal("fuSPPrint_Preview");
     CreateFpPreview(kApp);
-    gPrinting().gFpPreview->SpreadPreview(&sp, "FrmA", QString::fromUtf8("거래처 리스트"),
-                                          QString::fromUtf8("(주)살베노르"),
-                                          QString::fromUtf8("( 매출처 )"), 2, 0.5, 0.25, 0.3, 0.75);
+    gPrinting().gFpPreview->SpreadPreview(&sp, "FrmA", U("거래처 리스트"), U("(주)살베노르"),
+                                          U("( 매출처 )"), 2, 0.5, 0.25, 0.3, 0.75);
     const auto& a = sp.Print();
     EXPECT_EQ(gPrinting().gPrintSpread, &sp);
     EXPECT_EQ(gPrinting().gPrintRegKey, "FrmA");
@@ -52,9 +54,9 @@ TEST_F(PrintSettingsTest, FirstPrintUsesTheRequestDefaults) {
     EXPECT_FALSE(a.useDataMax);
     EXPECT_EQ(a.scalingMethod, 0);  // fit to page off while nothing is stored
     EXPECT_EQ(a.rangeType, 0);
-    EXPECT_EQ(a.header, kFonts + QString::fromUtf8("/f1/c거래처 리스트/n/n/f2/l(주)살베노르/f4/c( "
-                                                   "매출처 )/n"));
-    EXPECT_EQ(a.footer, kFonts + QString::fromUtf8("/n/f3/lPage:/p/f5/c출력일:2026.12.14"));
+    EXPECT_EQ(a.header, kFonts + U("/f1/c거래처 리스트/n/n/f2/l(주)살베노르/f4/c( "
+                                   "매출처 )/n"));
+    EXPECT_EQ(a.footer, kFonts + U("/n/f3/lPage:/p/f5/c출력일:2026.12.14"));
     EXPECT_EQ(gPrinting().gPrintFooter, a.footer);
     EXPECT_TRUE(seams.shown.isEmpty());
     // Nothing is written by a request.
@@ -76,7 +78,7 @@ TEST_F(PrintSettingsTest, StoredSettingsWinAndWindowsKeepTheirOwn) {
     Store("CheckBox_7", "1");
     Store("CheckBox_8", "0");
     SpreadPreview(&sp, "FrmA", "T", "L", "C", 1, 0.25, 0.25, 0.5, 0.5, true, 1,
-                  QString::fromUtf8("첫줄\r\n둘째줄\r셋"));
+                  U("첫줄\r\n둘째줄\r셋"));
     const auto& a = sp.Print();
     EXPECT_EQ(std::tuple(a.marginTop, a.marginBottom, a.marginLeft, a.marginRight),
               std::tuple(720, 432, 1440, 0));
@@ -88,8 +90,7 @@ TEST_F(PrintSettingsTest, StoredSettingsWinAndWindowsKeepTheirOwn) {
     // Footer switched off: the grid prints none, the built one is kept for the print dialog.
     EXPECT_EQ(a.footer, "");
     EXPECT_EQ(gPrinting().gPrintFooter,
-              QString::fromUtf8("첫줄/n둘째줄\r셋") + kFonts +
-                  QString::fromUtf8("/n/f3/lPage:/p/f5/c출력일:2026.12.14"));
+              U("첫줄/n둘째줄\r셋") + kFonts + U("/n/f3/lPage:/p/f5/c출력일:2026.12.14"));
 
     // A scaling method of 0 neither reads nor applies the stored fit to page.
     SpreadPreview(&sp, "FrmA", "T", "L", "C", 1, 0.25, 0.25, 0.5, 0.5, false, 0, "");
@@ -109,11 +110,11 @@ TEST_F(PrintSettingsTest, StoredSettingsWinAndWindowsKeepTheirOwn) {
 TEST_F(PrintSettingsTest, MissingAppNameIsReportedAndTheRequestGoesOn) {
     gPrinting().gPrintAppName.clear();
     platform::DeleteSection("_PritSetUp", "FrmA");
-    seams.ExpectBox(QString::fromUtf8("사용 프로그램이 설정되지 않았습니다."));
+    seams.ExpectBox(U("사용 프로그램이 설정되지 않았습니다."));
     seams.CloseModal("fuSPPrint_Preview");
     SpreadPreview(&sp, "FrmA", QStringLiteral("A/cB"), "", "");
     ASSERT_EQ(seams.shown.size(), 1);
-    EXPECT_EQ(seams.shown[0].text, QString::fromUtf8("사용 프로그램이 설정되지 않았습니다."));
+    EXPECT_EQ(seams.shown[0].text, U("사용 프로그램이 설정되지 않았습니다."));
     EXPECT_EQ(seams.shown[0].style, 0);
     EXPECT_EQ(PrintSettingsApp(), "_PritSetUp");
     // A "/" in a title is not escaped.

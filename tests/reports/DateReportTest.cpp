@@ -5,9 +5,12 @@
 
 #include "controls/HCDate.h"
 #include "controls/fuCalendar.h"
+#include "platform/TextLiteral.h"
 #include "printing/cuFpPreview.h"
 #include "printing/muSpreadPrint.h"
 #include "reports/ReportFixture.h"
+
+using platform::U;
 
 using namespace reports;
 
@@ -18,8 +21,8 @@ class FrmRptDayTest : public RptFrame {
     Q_OBJECT
   public:
     explicit FrmRptDayTest(RptFilter filter = RptFilter::Date)
-        : RptFrame({filter == RptFilter::Date ? "FrmRptDayTest" : "FrmRptMonthTest",
-                    QString::fromUtf8("하루 매출"), filter}) {
+        : RptFrame({filter == RptFilter::Date ? "FrmRptDayTest" : "FrmRptMonthTest", U("하루 매출"),
+                    filter}) {
         spList->SetMaxCols(2);
         spList->SetColHidden(0, true);
     }

@@ -1,7 +1,10 @@
 // The ledgers' rows and total rows over the May fixture.
+#include "platform/TextLiteral.h"
 #include "reports/DailyLedgers.h"
 #include "reports/ProductLedgers.h"
 #include "reports/ReportFixture.h"
+
+using platform::U;
 
 using namespace reports;
 
@@ -23,19 +26,19 @@ TEST_F(ReportTest, DailyLedgersRowsAndTotals) {
          "orphan lines, no other customer of the same short name",
          [this] { return Open<FrmRpt_1_1>(); },
          "000001",
-         QString::fromUtf8("행복마트"),
+         U("행복마트"),
          {L({"2024-05-01", "15000", "3000", "12000"}), L({"2024-05-02", "0", "2000", "-2000"}),
           L({"2024-05-03", "0", "0", "0"}), L({"2024-05-31", "10000", "0", "10000"}),
           L({"[합 계]", "25000", "5000", "20000"})}},
         {"a customer code with a quote",
          [this] { return Open<FrmRpt_1_1>(); },
          "A'B01",
-         QString::fromUtf8("에이비상사"),
+         U("에이비상사"),
          {L({"2024-05-15", "4400", "0", "4400"}), L({"[합 계]", "4400", "0", "4400"})}},
         {"supplier: purchase slips only",
          [this] { return Open<FrmRpt_6_1>(); },
          "S00001",
-         QString::fromUtf8("해돋이식품"),
+         U("해돋이식품"),
          {L({"2024-05-01", "20000", "5000", "15000"}), L({"2024-05-20", "3000", "0", "3000"}),
           L({"[합 계]", "23000", "5000", "18000"})}},
         {"every sales customer, hidden ones too; no purchase slip",

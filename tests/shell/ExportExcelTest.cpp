@@ -6,10 +6,13 @@
 #include <QMap>
 
 #include "platform/Places.h"
+#include "platform/TextLiteral.h"
 #include "shell/ExportExcel.h"
 #include "shell/muSpread60.h"
 #include "support/ScriptedSeams.h"
 #include "support/XlsxReader.h"
+
+using platform::U;
 
 using namespace shell;
 using platform::Target;
@@ -62,7 +65,7 @@ TEST(ExportExcel, WorkbookWithHeaderRowsNumbersAndTotal) {
     EXPECT_TRUE(QFileInfo::exists(ExportFolder() + "/Exp261214_103000LOG.TXT"));
     EXPECT_EQ(seams.opened, QStringList{path});
     ASSERT_EQ(seams.shown.size(), 1);
-    EXPECT_TRUE(seams.shown[0].text.startsWith(QString::fromUtf8("엑셀로 자료를 내보내기")));
+    EXPECT_TRUE(seams.shown[0].text.startsWith(U("엑셀로 자료를 내보내기")));
 
     const testsupport::XlsxSheet s = testsupport::ReadXlsx(path);
     EXPECT_EQ(s.sheetName, "Sheet1");
@@ -102,8 +105,7 @@ TEST(ExportExcel, NothingWrittenWithoutDataOrConsent) {
     empty->SetMaxRows(5);  // rows, but none holds data
     seams.AcceptBoxes(1);  // nothing to send
     EXPECT_EQ(ExportToExcelFile(empty), "");
-    EXPECT_EQ(seams.lastMsg(),
-              QString::fromUtf8("엑셀로 보낼 데이터가 없습니다.\r\n자료 검색후 엑셀로 보내세요."));
+    EXPECT_EQ(seams.lastMsg(), U("엑셀로 보낼 데이터가 없습니다.\r\n자료 검색후 엑셀로 보내세요."));
     EXPECT_EQ(seams.shown.last().style, platform::vbInformation);
 
     Report r;
@@ -125,7 +127,7 @@ TEST(ExportExcel, UnwritableFolderReportsFailureAndRestoresTheGrid) {
     seams.AcceptBoxes(1);  // the failure
     EXPECT_EQ(ExportToExcelFile(r.sp, {.noAsk = true}), "");
     ASSERT_EQ(seams.shown.size(), 1);
-    EXPECT_TRUE(seams.lastMsg().startsWith(QString::fromUtf8("엑셀로 내보내기에 실패했습니다.")));
+    EXPECT_TRUE(seams.lastMsg().startsWith(U("엑셀로 내보내기에 실패했습니다.")));
     EXPECT_EQ(seams.shown[0].style, platform::vbExclamation);
     EXPECT_TRUE(seams.opened.isEmpty());
     EXPECT_EQ(r.sp->MaxRows(), 4);

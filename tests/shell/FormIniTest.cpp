@@ -10,9 +10,12 @@
 
 #include "platform/IniFile.h"
 #include "platform/Places.h"
+#include "platform/TextLiteral.h"
 #include "shell/FormIni.h"
 #include "support/ScriptedSeams.h"
 #include "support/TinyDisk.h"
+
+using platform::U;
 
 using namespace shell;
 
@@ -178,7 +181,7 @@ TEST(FormIni, UnwritableFolderWarnsOnceAndWindowGoesOn) {
     SaveFormIni(&w);
     SaveFormIni(&w);
     EXPECT_EQ(seams.shown.size(), 1);
-    EXPECT_TRUE(seams.lastMsg().contains(QString::fromUtf8("저장할 수 없습니다")));
+    EXPECT_TRUE(seams.lastMsg().contains(U("저장할 수 없습니다")));
     EXPECT_TRUE(w.isVisible());
     LoadFormIni(&w);  // nothing to read: no complaint
     EXPECT_EQ(seams.shown.size(), 1);
@@ -206,8 +209,7 @@ TEST(FormIni, FullDiskKeepsTheOldLayoutAndSaysSoOnce) {
     SaveFormIni(&w);
     SaveFormIni(&w);
     ASSERT_EQ(seams.shown.size(), 1);
-    EXPECT_TRUE(
-        seams.lastMsg().startsWith(QString::fromUtf8("화면 배치 파일을 저장할 수 없습니다.")));
+    EXPECT_TRUE(seams.lastMsg().startsWith(U("화면 배치 파일을 저장할 수 없습니다.")));
     EXPECT_TRUE(seams.lastMsg().contains(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);

@@ -9,6 +9,7 @@
 #include "core/Recordset.h"
 #include "core/Session.h"
 #include "platform/IniFile.h"
+#include "platform/TextLiteral.h"
 #include "platform/Units.h"
 #include "platform/grid/GridStore.h"
 #include "shell/FloatMsg.h"
@@ -17,6 +18,8 @@
 #include "shell/muSpread60.h"
 #include "support/DbTestFixture.h"
 #include "support/ScriptedSeams.h"
+
+using platform::U;
 
 using namespace shell;
 using platform::Target;
@@ -122,7 +125,7 @@ TEST(GridHelpers, TotalRowSumsAndRowDeletion) {
     EXPECT_EQ(w.sp->MaxRows(), 10);
     EXPECT_EQ(w.sp->Formula(4, 10), "SUM(R1C4:R9C4)");
     EXPECT_EQ(GetSpreadText(w.sp, 4, 10), "45000");
-    EXPECT_EQ(GetSpreadText(w.sp, 1, 10), QString::fromUtf8("[합 계]"));
+    EXPECT_EQ(GetSpreadText(w.sp, 1, 10), U("[합 계]"));
     EXPECT_EQ(w.sp->BackColor(2, 10), 14741728);
     EXPECT_TRUE(w.sp->Lock(5, 10));
     EXPECT_TRUE(w.sp->FontBold(3, 10));
@@ -145,8 +148,7 @@ TEST(GridHelpers, TotalRowSumsAndRowDeletion) {
     EXPECT_EQ(d.sp->MaxRows(), 4);
     EXPECT_EQ(GetSpreadText(d.sp, 1, 3), "item 4");
     ASSERT_NE(CurrentFloatMsg(), nullptr);
-    EXPECT_EQ(CurrentFloatMsg()->property("text").toString(),
-              QString::fromUtf8("자료를 삭제하였습니다."));
+    EXPECT_EQ(CurrentFloatMsg()->property("text").toString(), U("자료를 삭제하였습니다."));
 }
 
 TEST(GridHelpers, ContextMenuScripts) {
@@ -200,7 +202,7 @@ TEST(GridHelpers, ContextMenuScripts) {
         const QList<platform::PopupItem>& items = seams.popups[0];
         ASSERT_EQ(items.size(), 6);
         EXPECT_EQ(items[0].id, 1);
-        EXPECT_EQ(items[0].text, QString::fromUtf8("그리드 【줄높이】변경"));
+        EXPECT_EQ(items[0].text, U("그리드 【줄높이】변경"));
         EXPECT_TRUE(items[2].separator);
         EXPECT_EQ(items[5].id, 0);
     }
@@ -220,11 +222,10 @@ TEST(GridHelpers, ContextMenuResetDeletesTheLayoutFile) {
     EXPECT_EQ(w.sp->RowHeight(-1), 16);
     ASSERT_EQ(seams.shown.size(), 2);
     EXPECT_EQ(seams.shown[0].style, 36);
-    EXPECT_EQ(
-        seams.shown[0].text,
-        QString::fromUtf8("해당폼의 폼의 위치 및 크기, 그리드의 각 칸의 넓이\r\n\r\n, 줄높이, "
-                          "글자크기등이 모두 초기화 됩니다.\r\n\r\n초기화 하시겠습니까?"));
-    EXPECT_TRUE(seams.shown[1].text.startsWith(QString::fromUtf8("초기화를 완료하였습니다.")));
+    EXPECT_EQ(seams.shown[0].text,
+              U("해당폼의 폼의 위치 및 크기, 그리드의 각 칸의 넓이\r\n\r\n, 줄높이, "
+                "글자크기등이 모두 초기화 됩니다.\r\n\r\n초기화 하시겠습니까?"));
+    EXPECT_TRUE(seams.shown[1].text.startsWith(U("초기화를 완료하였습니다.")));
 }
 
 TEST(GridHelpers, LayoutFileGridSectionsRoundTrip) {
@@ -327,11 +328,11 @@ QStringList Cells(fpSpread* sp) {
 using FillSpreadFromRSTest = DbTest;
 
 TEST_F(FillSpreadFromRSTest, CellsEndAsSetTextLeavesThem) {
-    ASSERT_EQ(core::ExecSQL(QString::fromUtf8(
-                  "INSERT INTO customer (code, compname, compalias, part) VALUES "
-                  "('000001', '대한상사', '대한', 1), ('000002', 'O''Neil \\\\ 똠', '', 2), "
-                  "('000003', '', '77', 0)")),
-              3);
+    ASSERT_EQ(
+        core::ExecSQL(U("INSERT INTO customer (code, compname, compalias, part) VALUES "
+                        "('000001', '대한상사', '대한', 1), ('000002', 'O''Neil \\\\ 똠', '', 2), "
+                        "('000003', '', '77', 0)")),
+        3);
     core::RecordsetPtr rs;
     ASSERT_EQ(core::OpenRS(rs, kFillSql), 3);
 
@@ -360,7 +361,7 @@ TEST_F(FillSpreadFromRSTest, CellsEndAsSetTextLeavesThem) {
     EXPECT_TRUE(bulk.sp->ReDraw());
 
     // Spot checks of what the table compares.
-    EXPECT_EQ(bulk.sp->Text(2, 2), QString::fromUtf8("O'Neil \\ 똠"));
+    EXPECT_EQ(bulk.sp->Text(2, 2), U("O'Neil \\ 똠"));
     EXPECT_EQ(bulk.sp->Value(3, 2), 2);
     EXPECT_EQ(bulk.sp->DisplayText(5, 1), "-1.50");
     EXPECT_EQ(bulk.sp->Value(8, 1), -1234);

@@ -6,9 +6,12 @@
 
 #include "platform/Places.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextLiteral.h"
 #include "platform/Units.h"
 #include "shell/MainBackground.h"
 #include "support/ScriptedSeams.h"
+
+using platform::U;
 
 using namespace shell;
 
@@ -86,8 +89,7 @@ TEST(MainBackground, MenuCommands) {
     EXPECT_EQ(StoredBg(BgKeyColor()), QString::number(platform::RGBNum(10, 20, 30)));
     EXPECT_EQ(QColor(f.at(1, 1)), QColor(10, 20, 30));
     EXPECT_TRUE(seams.shown.isEmpty());
-    EXPECT_EQ(seams.colorTitles,
-              QStringList(2, QString::fromUtf8("배경색상 선택")));  // the dialog shows its title
+    EXPECT_EQ(seams.colorTitles, QStringList(2, U("배경색상 선택")));  // the dialog shows its title
 
     // Remove the logo: an empty path means no logo; asking again does nothing.
     bg.privBG_MenuCmd(4);
@@ -102,7 +104,7 @@ TEST(MainBackground, MenuCommands) {
     bg.privBG_MenuCmd(7);
     EXPECT_EQ(StoredBg(BgKeyColor()), "15856113");
     ASSERT_EQ(seams.shown.size(), 1);
-    EXPECT_TRUE(seams.lastMsg().startsWith(QString::fromUtf8("로고가 타일형으로")));
+    EXPECT_TRUE(seams.lastMsg().startsWith(U("로고가 타일형으로")));
     EXPECT_EQ(seams.shown[0].style, platform::vbInformation);
     bg.privBG_MenuCmd(7);  // already the default
     EXPECT_EQ(seams.shown.size(), 1);

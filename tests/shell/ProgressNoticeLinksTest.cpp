@@ -14,6 +14,7 @@
 #include "core/Session.h"
 #include "platform/Panels.h"
 #include "platform/Places.h"
+#include "platform/TextLiteral.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/ExportExcel.h"
 #include "shell/FloatMsg.h"
@@ -21,6 +22,8 @@
 #include "shell/FrmProgress.h"
 #include "shell/WebLinks.h"
 #include "support/ScriptedSeams.h"
+
+using platform::U;
 
 using namespace shell;
 
@@ -61,11 +64,11 @@ TEST(FrmProgress, RangesAndStepping) {
     };
     for (const Case& c : cases) {
         FrmProgress f;
-        f.SetFormMode(QString::fromUtf8("자료 삭제중..."), c.total);
+        f.SetFormMode(U("자료 삭제중..."), c.total);
         for (int i = 0; i < c.steps; ++i) f.ProgInc();
         EXPECT_EQ(Read(f), c.after) << c.total << " after " << c.steps;
         EXPECT_EQ(f.remainder(), c.remainder) << c.total;
-        EXPECT_EQ(f.windowTitle(), QString::fromUtf8("자료 삭제중..."));
+        EXPECT_EQ(f.windowTitle(), U("자료 삭제중..."));
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.stepBar()->objectName(), "ProgressBar1(0)");
     }
@@ -86,17 +89,17 @@ TEST(FloatMsg, ShownWithoutTakingFocusThenGone) {
     host.show();
     QApplication::setActiveWindow(&host);
     edit->setFocus();
-    FloatMsg(QString::fromUtf8("자료가 저장되었습니다."), 300);
+    FloatMsg(U("자료가 저장되었습니다."), 300);
     QWidget* notice = CurrentFloatMsg();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->objectName(), "FloatMsg");
-    EXPECT_TRUE(notice->property("text").toString().contains(QString::fromUtf8("저장되었습니다")));
+    EXPECT_TRUE(notice->property("text").toString().contains(U("저장되었습니다")));
     EXPECT_EQ(QApplication::focusWidget(), edit);
     // A second notice replaces the first.
-    FloatMsg(QString::fromUtf8("자료를 삭제하였습니다."), 300);
+    FloatMsg(U("자료를 삭제하였습니다."), 300);
     QWidget* second = CurrentFloatMsg();
     ASSERT_NE(second, nullptr);
-    EXPECT_TRUE(second->property("text").toString().contains(QString::fromUtf8("삭제하였습니다")));
+    EXPECT_TRUE(second->property("text").toString().contains(U("삭제하였습니다")));
     auto visible = [] {
         int n = 0;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -116,9 +119,9 @@ TEST(WebLinks, AskThenOpenConfiguredAddress) {
     RunRemoteSupport();
     GoHomePage();
     ASSERT_EQ(seams.shown.size(), 2);
-    EXPECT_EQ(seams.shown[0].text, QString::fromUtf8("원격지원서비스를 실행하시겠습니까?"));
+    EXPECT_EQ(seams.shown[0].text, U("원격지원서비스를 실행하시겠습니까?"));
     EXPECT_EQ(seams.shown[0].style, 36);
-    EXPECT_EQ(seams.shown[1].text, QString::fromUtf8("고객지원센터 홈페이지로 이동하시겠습니까?"));
+    EXPECT_EQ(seams.shown[1].text, U("고객지원센터 홈페이지로 이동하시겠습니까?"));
     EXPECT_EQ(seams.opened, QStringList{kDefaultHomePageUrl});
 
     core::SaveInstallSetting(kRemoteSupportUrlKey, "https://help.example/");
@@ -190,7 +193,7 @@ TEST(FindOpCombo, ItemsSelectionAndModes) {
     EXPECT_EQ(box.currentIndex(), 3);
     const char* modes[] = {"*s*", "s*", "*s", "="};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(FindOpMode(box.itemText(i)), modes[i]);
-    EXPECT_EQ(box.itemText(1), QString::fromUtf8("s* : 검색어로 시작"));
+    EXPECT_EQ(box.itemText(1), U("s* : 검색어로 시작"));
     SetFindOpCombo(&box, 4);
     EXPECT_EQ(box.currentIndex(), -1);
     EXPECT_GE(box.view()->minimumWidth(), 166);

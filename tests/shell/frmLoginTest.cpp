@@ -24,10 +24,13 @@
 #include "platform/Panels.h"
 #include "platform/Seams.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextLiteral.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
 #include "support/DbTestFixture.h"
 #include "support/MainFrameFixture.h"
+
+using platform::U;
 
 using shell::frmLogin;
 
@@ -48,10 +51,10 @@ class LoginTest : public DbTest {
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped()) return;
-        db->Exec(QString::fromUtf8(
-            "INSERT INTO local_user (code, loginid, name, loginpwd, hidden) VALUES "
-            "('00', 'ADMIN', '관리자', '', 0), ('01', 'KIM', '김철수', 'PW1', 0), "
-            "('02', 'HID', '숨김', 'X', 1), ('', 'NOCODE', '코드없음', 'N', 0)"));
+        db->Exec(
+            U("INSERT INTO local_user (code, loginid, name, loginpwd, hidden) VALUES "
+              "('00', 'ADMIN', '관리자', '', 0), ('01', 'KIM', '김철수', 'PW1', 0), "
+              "('02', 'HID', '숨김', 'X', 1), ('', 'NOCODE', '코드없음', 'N', 0)"));
         core::gSession() = core::Session{};
         core::gSession().gAppName = kApp;
         platform::DeleteSection(kApp, "Config");
@@ -111,7 +114,7 @@ TEST_F(LoginTest, ServerChecksIdAndPassword) {
 
 TEST_F(LoginTest, FirstStartOffersAdminWithTheHintAndEnterLogsIn) {
     frmLogin* dlg = frmLogin::Open();
-    EXPECT_EQ(dlg->Caption(), kApp + QString::fromUtf8(" 로그인"));
+    EXPECT_EQ(dlg->Caption(), kApp + U(" 로그인"));
     EXPECT_EQ(Ctl<QComboBox>(dlg, "cmbUser")->currentText(), "ADMIN");
     EXPECT_EQ(Ctl<QLineEdit>(dlg, "txtPass")->text(), frmLogin::PasswordHint());
     EXPECT_EQ(Ctl<QLineEdit>(dlg, "txtPass")->echoMode(), QLineEdit::Normal);
@@ -121,7 +124,7 @@ TEST_F(LoginTest, FirstStartOffersAdminWithTheHintAndEnterLogsIn) {
     EXPECT_FALSE(dlg->IsLoaded());
     EXPECT_EQ(core::gSession().gLoginID, "ADMIN");
     EXPECT_EQ(core::gSession().gUserCode, "00");
-    EXPECT_EQ(core::gSession().gUserName, QString::fromUtf8("관리자"));
+    EXPECT_EQ(core::gSession().gUserName, U("관리자"));
     EXPECT_NE(platform::FindForm("frmMain"), nullptr);
     EXPECT_EQ(Cfg("RecentID"), "ADMIN");
     EXPECT_EQ(shell::RecentIDs(), QStringList{"ADMIN"});
@@ -137,22 +140,21 @@ TEST_F(LoginTest, ThreeFailuresEndTheProgramAndAnEmptyIdDoesNotCount) {
     EXPECT_TRUE(Ctl<QLineEdit>(dlg, "txtPass")->text().isEmpty());
 
     Ctl<QComboBox>(dlg, "cmbUser")->setEditText("  ");
-    seams.ExpectBox(QString::fromUtf8("사용자 ID를 입력하세요."));
+    seams.ExpectBox(U("사용자 ID를 입력하세요."));
     Ctl<QPushButton>(dlg, "btnLogin")->click();
     ASSERT_EQ(seams.shown.size(), 1);
-    EXPECT_EQ(seams.lastMsg(), QString::fromUtf8("사용자 ID를 입력하세요."));
+    EXPECT_EQ(seams.lastMsg(), U("사용자 ID를 입력하세요."));
     EXPECT_EQ(dlg->FailedAttempts(), 0);
 
-    const QString mismatch = QString::fromUtf8(
-        "유저명과 암호가 일치하지 않습니다.\r\n\r\n존재하지 않는 유저명이거나,\r\n"
-        "암호가 잘못 입력되었습니다.\r\n\r\n※최초 접속인 경우, 암호란을 비우고 엔터키를 치세요.");
+    const QString mismatch =
+        U("유저명과 암호가 일치하지 않습니다.\r\n\r\n존재하지 않는 유저명이거나,\r\n"
+          "암호가 잘못 입력되었습니다.\r\n\r\n※최초 접속인 경우, 암호란을 비우고 엔터키를 치세요.");
     const char* ids[] = {"KIM", "ADMIN", "KIM"};
     for (int i = 0; i < 3; ++i) {
         Ctl<QComboBox>(dlg, "cmbUser")->setEditText(ids[i]);
         Ctl<QLineEdit>(dlg, "txtPass")->setText("WRONG");
-        seams.ExpectBox(
-            i < 2 ? mismatch
-                  : QString::fromUtf8("암호입력 제한 횟수를 초과하여, 프로그램이 종료됩니다."));
+        seams.ExpectBox(i < 2 ? mismatch
+                              : U("암호입력 제한 횟수를 초과하여, 프로그램이 종료됩니다."));
         Enter(dlg);
         if (i < 2) {
             EXPECT_EQ(seams.lastMsg(), mismatch);
@@ -161,8 +163,7 @@ TEST_F(LoginTest, ThreeFailuresEndTheProgramAndAnEmptyIdDoesNotCount) {
             EXPECT_TRUE(dlg->IsLoaded());
         }
     }
-    EXPECT_EQ(seams.lastMsg(),
-              QString::fromUtf8("암호입력 제한 횟수를 초과하여, 프로그램이 종료됩니다."));
+    EXPECT_EQ(seams.lastMsg(), U("암호입력 제한 횟수를 초과하여, 프로그램이 종료됩니다."));
     EXPECT_FALSE(dlg->IsLoaded());
     EXPECT_EQ(platform::FindForm("frmMain"), nullptr);
     QCoreApplication::processEvents();
@@ -175,7 +176,7 @@ TEST_F(LoginTest, EscAsksBeforeEnding) {
     frmLogin* dlg = frmLogin::Open();
     seams.msgAnswers << platform::vbNo << platform::vbYes;
     QTest::keyClick(Ctl<QComboBox>(dlg, "cmbUser"), Qt::Key_Escape);
-    EXPECT_EQ(seams.lastMsg(), QString::fromUtf8("프로그램을 종료하시겠습니까?"));
+    EXPECT_EQ(seams.lastMsg(), U("프로그램을 종료하시겠습니까?"));
     EXPECT_EQ(seams.shown.last().style, 4 + 32);
     EXPECT_TRUE(dlg->IsLoaded());
     QTest::keyClick(Ctl<QLineEdit>(dlg, "txtPass"), Qt::Key_Escape);
@@ -218,7 +219,7 @@ TEST_F(LoginTest, RememberedPasswordIsSealedAndFilledIn) {
     ASSERT_TRUE(dlg->LoginResult());
 
     // The next start fills the remembered password in.
-    seams.ExpectBox(QString::fromUtf8("프로그램을 종료하시겠습니까?"), platform::vbYes);
+    seams.ExpectBox(U("프로그램을 종료하시겠습니까?"), platform::vbYes);
     platform::UnloadForm(platform::FindForm("frmMain"));
     frmLogin* again = frmLogin::Open();
     EXPECT_TRUE(Ctl<QCheckBox>(again, "chkSavePwd")->isChecked());
@@ -257,7 +258,7 @@ TEST_F(LoginTest, PasswordThatCannotBeRememberedIsToldOnce) {
     seams.msgAnswers.enqueue(platform::vbOK);
     Ctl<QCheckBox>(dlg, "chkSavePwd")->click();
     ASSERT_EQ(seams.shown.size(), 1);
-    EXPECT_TRUE(seams.lastMsg().contains(QString::fromUtf8("암호를 기억할 수 없습니다.")));
+    EXPECT_TRUE(seams.lastMsg().contains(U("암호를 기억할 수 없습니다.")));
     EXPECT_EQ(Cfg("passwd"), "");  // nothing that would not open again
     Ctl<QCheckBox>(dlg, "chkSavePwd")->click();
     Ctl<QCheckBox>(dlg, "chkSavePwd")->click();

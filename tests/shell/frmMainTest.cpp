@@ -21,12 +21,15 @@
 #include "core/modMain.h"
 #include "platform/Forms.h"
 #include "platform/Panels.h"
+#include "platform/TextLiteral.h"
 #include "shell/WebLinks.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmMain.h"
 #include "shell/muFormCtrl.h"
 #include "support/MainFrameFixture.h"
 #include "support/ScriptedSeams.h"
+
+using platform::U;
 
 using platform::Form;
 using shell::frmMain;
@@ -175,7 +178,7 @@ TEST_F(MainTest, MenuTreeAndToolbarAsDrawn) {
 
     QStringList tools;
     for (QAction* a : main->Toolbar1->actions()) tools << (a->isSeparator() ? "|" : a->text());
-    EXPECT_EQ(tools.join(" "), QString::fromUtf8("거래처 품목등록 | 매출전표 매입전표 | 종료"));
+    EXPECT_EQ(tools.join(" "), U("거래처 품목등록 | 매출전표 매입전표 | 종료"));
 }
 
 TEST_F(MainTest, EntriesOfMissingWindowsAreDisabled) {
@@ -195,8 +198,7 @@ TEST_F(MainTest, CaptionStatusBarAndSitePanel) {
     TearDown();
     core::gDisplay().gOfficeName = "A&B";
     main = frmMain::Open();
-    EXPECT_EQ(main->Caption(), "Salvenor Ver." + core::AppVersion() +
-                                   QString::fromUtf8("           홈페이지 - ") +
+    EXPECT_EQ(main->Caption(), "Salvenor Ver." + core::AppVersion() + U("           홈페이지 - ") +
                                    shell::HomePageURL());
     EXPECT_EQ(main->WindowState(), platform::vbMaximized);
     EXPECT_EQ(main->statusPanel[0]->text(), "2026-12-14");
@@ -225,7 +227,7 @@ TEST_F(MainTest, ToolbarAndStatusPanelsShowTheirWholeText) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     main = frmMain::Open();
     QLocale::setDefault(before);
-    EXPECT_EQ(main->statusPanel[1]->text(), QString::fromUtf8("월"));
+    EXPECT_EQ(main->statusPanel[1]->text(), U("월"));
     // The toolbar is as tall as its buttons want, the designed 555 twips at least.
     EXPECT_GE(main->Toolbar1->height(), 37);
     for (const char* key : {"거래처", "품목등록", "매출전표", "매입전표", "종료"}) {
@@ -249,10 +251,10 @@ TEST_F(MainTest, WeekdayTurnsOverWithTheDateAtMidnight) {
     TearDown();
     seams.clock = QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59));  // a Monday
     main = frmMain::Open();
-    EXPECT_EQ(main->statusPanel[1]->text(), QString::fromUtf8("월"));
+    EXPECT_EQ(main->statusPanel[1]->text(), U("월"));
     seams.clock = QDateTime(QDate(2026, 12, 15), QTime(0, 0, 1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->statusPanel[0]->text() == "2026-12-15"; }));
-    EXPECT_EQ(main->statusPanel[1]->text(), QString::fromUtf8("화"));
+    EXPECT_EQ(main->statusPanel[1]->text(), U("화"));
 }
 
 TEST_F(MainTest, SitePanelSitsRightOfTheToolbarAtMostFourThousandWide) {
@@ -292,14 +294,14 @@ TEST_F(MainTest, ChoosingAWindowTwiceGivesOneInstanceBroughtBack) {
     EXPECT_EQ(main->mdiArea->subWindowList().size(), 2);
 
     // The window menu lists the open child windows.
-    cust->SetCaption(QString::fromUtf8("거래처 관리"));
+    cust->SetCaption(U("거래처 관리"));
     QMenu* wm = M("mnu_window")->menu();
     emit wm->aboutToShow();
     QStringList listed;
     for (QAction* a : wm->actions())
         if (a->objectName().startsWith("mnu_windowList")) listed << a->text();
     EXPECT_EQ(listed.size(), 2);
-    EXPECT_TRUE(listed.contains(QString::fromUtf8("&1 거래처 관리")));
+    EXPECT_TRUE(listed.contains(U("&1 거래처 관리")));
 }
 
 // A site dialog that fails with `failure` when it is told its mode.
@@ -376,10 +378,10 @@ TEST_F(MainTest, CalculatorFromThePathOrTheWarning) {
     const QByteArray oldPath = qgetenv("PATH");
     QTemporaryDir dir;
     qputenv("PATH", dir.path().toUtf8());
-    seams.ExpectBox(QString::fromUtf8("계산기 파일을 찾을 수 없습니다."));
+    seams.ExpectBox(U("계산기 파일을 찾을 수 없습니다."));
     M("mnuTool_Calc")->trigger();
     ASSERT_EQ(seams.shown.size(), 1);
-    EXPECT_EQ(seams.shown[0].text, QString::fromUtf8("계산기 파일을 찾을 수 없습니다."));
+    EXPECT_EQ(seams.shown[0].text, U("계산기 파일을 찾을 수 없습니다."));
     EXPECT_EQ(seams.shown[0].style, 48);
     EXPECT_TRUE(seams.started.isEmpty());
 
@@ -413,8 +415,8 @@ TEST_F(MainTest, ExitQuestionAndShutDown) {
     seams.msgAnswers.enqueue(platform::vbNo);
     main->ToolButton("종료")->trigger();
     ASSERT_EQ(seams.shown.size(), 1);
-    EXPECT_EQ(seams.shown[0].text, QString::fromUtf8("프로그램을 종료하시겠습니까?"));
-    EXPECT_EQ(seams.shown[0].title, QString::fromUtf8("프로그램 종료"));
+    EXPECT_EQ(seams.shown[0].text, U("프로그램을 종료하시겠습니까?"));
+    EXPECT_EQ(seams.shown[0].title, U("프로그램 종료"));
     EXPECT_EQ(seams.shown[0].style, 4 + 32);
     EXPECT_TRUE(main->IsLoaded());
 

@@ -14,25 +14,17 @@
 #include "platform/Forms.h"
 #include "platform/Units.h"
 #include "shell/muFormCtrl.h"
+#include "support/MdiTestFrame.h"
 #include "support/ScriptedSeams.h"
 
 using platform::Form;
 
 namespace {
 
-class HelperFrame : public Form {
+class HelperFrame : public testsupport::MdiTestFrame {
     Q_OBJECT
   public:
-    HelperFrame() : Form("frmMain", Kind::MdiFrame) {
-        auto* lay = new QVBoxLayout(this);
-        area = new QMdiArea(this);
-        lay->addWidget(area);
-        resize(1000, 700);
-    }
-    QMdiArea* area;
-
-  protected:
-    void Form_Load() override { platform::SetMDIFrame(this, area); }
+    HelperFrame() : MdiTestFrame("frmMain") {}
 };
 
 class HelperChild : public Form {
@@ -61,10 +53,7 @@ class FormCtrlTest : public ::testing::Test {
   protected:
     void TearDown() override {
         if (auto* d = platform::Loaded<HelperDialog>()) d->refuse = false;
-        QList<Form*> all = platform::Forms();
-        std::reverse(all.begin(), all.end());
-        for (Form* f : all) platform::UnloadForm(f);
-        ASSERT_TRUE(platform::Forms().isEmpty());
+        testsupport::UnloadEveryForm();
     }
     testsupport::ScriptedSeams seams;
 };

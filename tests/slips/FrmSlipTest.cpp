@@ -41,28 +41,20 @@ const char* kBoxCode = "8800000000017";    // 새우깡 box
 const char* kPieceCode = "8800000000024";  // 새우깡 piece
 const char* kRamenBox = "8800000000055";   // 라면 box
 
-class SlipWindow : public testsupport::MainFrameTest {
+class SlipWindow : public testsupport::DbMainFrameTest {
   protected:
     void SetUp() override {
-        REQUIRE_TEST_DB();
-        db = std::make_unique<testsupport::TestDatabase>();
-        ASSERT_TRUE(db->ok());
-        qputenv("MYSQL_TCP_PORT", QByteArray::number(db->server().port));
-        const auto& s = db->server();
-        ASSERT_TRUE(core::DBInit(s.host, s.user, s.password, db->name()));
-        slips::RegisterWindows();  // before the main frame enables its menus
-        MainFrameTest::SetUp();
-        if (HasFatalFailure()) return;
+        DbMainFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         core::gSession().gUserCode = "07";
         SeedMasters(*db);
         lookups = std::make_unique<ScriptedProdLookup>();
     }
     void TearDown() override {
-        if (!db) return;
-        MainFrameTest::TearDown();
+        DbMainFrameTest::TearDown();
         lookups.reset();
-        core::DBClose();
     }
+    void RegisterWindows() override { slips::RegisterWindows(); }
 
     FrmSlip_sale* Open(int busimode) {
         main->Menu(busimode == 1 ? "mnuSlip(10)" : "mnuSlip(20)")->trigger();
@@ -95,7 +87,6 @@ class SlipWindow : public testsupport::MainFrameTest {
     }
     QString Cell(FrmSlip_sale* w, int c, int r) { return shell::GetSpreadText(w->spList, c, r); }
 
-    std::unique_ptr<testsupport::TestDatabase> db;
     std::unique_ptr<ScriptedProdLookup> lookups;
 };
 

@@ -77,18 +77,11 @@ QString TextAt(const QList<PdfWord>& words, double x, double y, int align = 0) {
     return "<nothing>";
 }
 
-class StatementPrint : public testsupport::MainFrameTest {
+class StatementPrint : public testsupport::DbMainFrameTest {
   protected:
     void SetUp() override {
-        REQUIRE_TEST_DB();
-        db = std::make_unique<testsupport::TestDatabase>();
-        ASSERT_TRUE(db->ok());
-        qputenv("MYSQL_TCP_PORT", QByteArray::number(db->server().port));
-        const auto& s = db->server();
-        ASSERT_TRUE(core::DBInit(s.host, s.user, s.password, db->name()));
-        slips::RegisterWindows();
-        MainFrameTest::SetUp();
-        if (HasFatalFailure()) return;
+        DbMainFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         core::gSession().gAppName = kApp;
         core::gSession().gUserCode = "07";
         platform::DeleteSection(kApp, "Config");
@@ -101,11 +94,10 @@ class StatementPrint : public testsupport::MainFrameTest {
         lookups = std::make_unique<ScriptedProdLookup>();
     }
     void TearDown() override {
-        if (!db) return;
-        MainFrameTest::TearDown();
+        DbMainFrameTest::TearDown();
         lookups.reset();
-        core::DBClose();
     }
+    void RegisterWindows() override { slips::RegisterWindows(); }
 
     void Offsets(double top, double left) {
         platform::SaveSetting(kApp, "Config", U("거래명세표_Margin_T"), QString::number(top));
@@ -171,7 +163,6 @@ class StatementPrint : public testsupport::MainFrameTest {
         return jobs.size() == before + 1 ? jobs.last() : QString();
     }
 
-    std::unique_ptr<testsupport::TestDatabase> db;
     std::unique_ptr<ScriptedProdLookup> lookups;
 };
 

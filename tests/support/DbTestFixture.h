@@ -11,21 +11,38 @@
 #include "support/ScriptedSeams.h"
 #include "support/TestDatabase.h"
 
+namespace testsupport {
+
+// A fresh test database, the client library pointed at its server. Call from a
+// SetUp after REQUIRE_TEST_DB(); a failure is fatal to the test.
+inline void OpenTestDatabase(std::unique_ptr<TestDatabase>& db) {
+    db = std::make_unique<TestDatabase>();
+    ASSERT_TRUE(db->ok());
+    // The helpers connect on "port 3306", which the client library's own variable moves.
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(db->server().port));
+}
+
+// Connects the query helpers (slot 0) to the database.
+inline bool ConnectToTestDatabase(const TestDatabase& db, bool log = false,
+                                  const QString& host2 = QString()) {
+    const DbServer& s = db.server();
+    return core::DBInit(s.host, s.user, s.password, db.name(), host2, log);
+}
+
+}  // namespace testsupport
+
 class DbTest : public ::testing::Test {
   protected:
     void SetUp() override {
         REQUIRE_TEST_DB();
-        db = std::make_unique<testsupport::TestDatabase>();
-        ASSERT_TRUE(db->ok());
-        // The helpers connect on "port 3306", which the client library's own variable moves.
-        qputenv("MYSQL_TCP_PORT", QByteArray::number(db->server().port));
+        testsupport::OpenTestDatabase(db);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(Connect(bSQLLog));
     }
     void TearDown() override { core::DBClose(); }
 
     bool Connect(bool log, const QString& host2 = QString()) {
-        const auto& s = db->server();
-        return core::DBInit(s.host, s.user, s.password, db->name(), host2, log);
+        return testsupport::ConnectToTestDatabase(*db, log, host2);
     }
 
     bool bSQLLog = false;

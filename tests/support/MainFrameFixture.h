@@ -18,6 +18,7 @@
 #include "shell/RegisterWindows.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmMain.h"
+#include "support/DbTestFixture.h"
 #include "support/HookOverride.h"
 #include "support/ScriptedSeams.h"
 #include "support/TestDatabase.h"
@@ -101,12 +102,9 @@ class DbMainFrameTest : public MainFrameTest {
   protected:
     void SetUp() override {
         REQUIRE_TEST_DB();
-        db = std::make_unique<TestDatabase>();
-        ASSERT_TRUE(db->ok());
-        // The helpers connect on "port 3306", which the client library's own variable moves.
-        qputenv("MYSQL_TCP_PORT", QByteArray::number(db->server().port));
-        const DbServer& s = db->server();
-        ASSERT_TRUE(core::DBInit(s.host, s.user, s.password, db->name()));
+        OpenTestDatabase(db);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(ConnectToTestDatabase(*db));
         RegisterWindows();
         MainFrameTest::SetUp();
     }
