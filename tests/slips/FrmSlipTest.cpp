@@ -690,13 +690,7 @@ TEST_F(SlipWindowShared, ALineChangedElsewhereStopsTheSaveAndTheSlipIsShownAsSto
 
 TEST_F(SlipWindow, BoxesHoldWhatTheirColumnsHold) {
     auto length = [&](const char* table, const QString& column) {
-        return db
-            ->Value(
-                "SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE "
-                "TABLE_SCHEMA = '" +
-                db->name() + "' AND TABLE_NAME = '" + table + "' AND COLUMN_NAME = '" + column +
-                "'")
-            .toInt();
+        return db->ColumnChars(table, column);
     };
     for (int kind : {1, 0}) {
         SCOPED_TRACE(kind);

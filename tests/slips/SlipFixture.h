@@ -151,15 +151,8 @@ class SlipDbTest : public DbTest {
         store->bSlipChanged = true;
     }
 
-    // The length of a text column of the test database, as the server reports it.
     int ColumnChars(const QString& table, const QString& column) const {
-        return db
-            ->Value(
-                "SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE "
-                "TABLE_SCHEMA = '" +
-                db->name() + "' AND TABLE_NAME = '" + table + "' AND COLUMN_NAME = '" + column +
-                "'")
-            .toInt();
+        return db->ColumnChars(table, column);
     }
 
     QStringList Writes() const {

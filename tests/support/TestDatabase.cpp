@@ -108,4 +108,12 @@ QString TestDatabase::Value(const QString& sql) {
     return rows.isEmpty() || rows[0].isEmpty() ? QString() : rows[0][0];
 }
 
+int TestDatabase::ColumnChars(const QString& table, const QString& column) {
+    return Value(
+               "SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE "
+               "TABLE_SCHEMA = '" +
+               name_ + "' AND TABLE_NAME = '" + table + "' AND COLUMN_NAME = '" + column + "'")
+        .toInt();
+}
+
 }  // namespace testsupport

@@ -36,6 +36,8 @@ class TestDatabase {
     QList<QStringList> Rows(const QString& sql);
     // First column of the first row, or "" when there is none.
     QString Value(const QString& sql);
+    // The length of a text column, as the server reports it (characters).
+    int ColumnChars(const QString& table, const QString& column);
     // Loads a file of statements (UTF-8 source text).
     void LoadFile(const QString& path);
     // The admin connection (euckr) for tests that need raw calls.
