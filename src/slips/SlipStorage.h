@@ -43,6 +43,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <functional>
 #include <utility>
 
@@ -132,7 +133,8 @@ class SlipStorage {
     void Clear();
 
   private:
-    using LineStates = QList<LineValues>;
+    // Nearly always one state: kept inline, no allocation per loaded line.
+    using LineStates = QVarLengthArray<LineValues, 1>;
 
     int Exec(const QString& sql, bool bSilentUniq = false);
     int Open(core::RecordsetPtr& rs, const QString& sql);
