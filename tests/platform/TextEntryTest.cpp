@@ -227,13 +227,19 @@ TEST_F(TextEntry, EventBoxRefusesBeforeAnyHandlerSeesIt) {
     EXPECT_FALSE(seen.contains('?'));
 }
 
-TEST_F(TextEntry, GridCellEditorRefusesWhatThePageLacksEveryWayIn) {
-    auto* sp = new fpSpread(&host);
+// A small shown grid whose cells are always in edit, as the slip grids are.
+static fpSpread* EntryGrid(QWidget* host) {
+    auto* sp = new fpSpread(host);
     sp->setGeometry(0, 40, 480, 250);
     sp->SetMaxCols(2);
     sp->SetMaxRows(3);
     sp->SetEditModePermanent(true);
     sp->show();
+    return sp;
+}
+
+TEST_F(TextEntry, GridCellEditorRefusesWhatThePageLacksEveryWayIn) {
+    fpSpread* sp = EntryGrid(&host);
     QList<int> keys;
     QObject::connect(sp, &fpSpread::KeyPress, [&keys](int& k) { keys << k; });
     RunTable(
@@ -261,12 +267,7 @@ TEST_F(TextEntry, GridCellEditorRefusesWhatThePageLacksEveryWayIn) {
 // The refusal box, the desktop's own, takes the focus for its time: the cell's edit goes
 // on under it, holding what was typed, until the user ends it.
 TEST_F(TextEntry, GridCellEditGoesOnThroughTheRefusalBox) {
-    auto* sp = new fpSpread(&host);
-    sp->setGeometry(0, 40, 480, 250);
-    sp->SetMaxCols(2);
-    sp->SetMaxRows(3);
-    sp->SetEditModePermanent(true);
-    sp->show();
+    fpSpread* sp = EntryGrid(&host);
     int ended = 0;
     QObject::connect(sp, &fpSpread::EditMode, [&ended](int, int, int mode, bool) {
         if (mode == 0) ++ended;
