@@ -209,6 +209,9 @@ bool cuMySQL::real_connect(const QString& host, const QString& user, const QStri
     mysql_options(mysql_, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
     mysql_options(mysql_, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
     mysql_options(mysql_, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
+    // Read with the timeouts, once per connection: a write must not read the
+    // settings file each time it asks whether to ping first.
+    pingAfterIdleMs_ = 1000LL * DBPingAfterIdle();
     // Every connection, a reconnect too, runs in strict mode, whatever the server's
     // own mode: a text too long for its column or a value the column cannot hold is
     // refused with an error, never stored cut or changed with only a warning. The
@@ -398,28 +401,27 @@ void cuMySQL::ping() {
 // only when the loss was found before the statement was sent: the connection was
 // already known lost, its socket showed that the server had closed it, or a ping
 // failed, which a write sends first when the connection was unused for
-// DBPingAfterIdle seconds (install.ini; default 5). So an idle timeout, a server
-// restart or a kill between statements still recover silently. A statement that
-// was sent and whose reply was lost is never repeated: the error box says that it
-// may have been applied, ExecSQL and OpenRS return -1, GetDBErrNo() gives the
-// client library's number (2013 or 2006), and the next statement connects anew;
-// the caller decides whether to check and try again. A connection lost while a
-// transaction was open on it is never replaced silently, not even for a read: the
-// server has rolled the transaction back, so the statement fails the same way. A
-// call reconnects at most once.
+// DBPingAfterIdle seconds (install.ini, read at connect; default 5). So an idle
+// timeout, a server restart or a kill between statements still recover silently.
+// A statement that was sent and whose reply was lost is never repeated: the error
+// box says that it may have been applied, ExecSQL and OpenRS return -1,
+// GetDBErrNo() gives the client library's number (2013 or 2006), and the next
+// statement connects anew; the caller decides whether to check and try again. A
+// connection lost while a transaction was open on it is never replaced silently,
+// not even for a read: the server has rolled the transaction back, so the
+// statement fails the same way. A call reconnects at most once.
 bool cuMySQL::IsReadStatement(const QString& sql) {
-    const QString t = sql.toUpper();
     qsizetype i = 0;
     // Blanks, comments and opening parentheses before the first word.
-    while (i < t.size()) {
-        if (t[i].isSpace() || t[i] == u'(') {
+    while (i < sql.size()) {
+        if (sql[i].isSpace() || sql[i] == u'(') {
             ++i;
-        } else if (t.mid(i, 2) == "/*") {
-            const qsizetype e = t.indexOf("*/", i + 2);
+        } else if (QStringView(sql).mid(i, 2) == u"/*") {
+            const qsizetype e = sql.indexOf("*/", i + 2);
             if (e < 0) return false;
             i = e + 2;
-        } else if (t.mid(i, 2) == "--" || t[i] == u'#') {
-            const qsizetype e = t.indexOf(u'\n', i);
+        } else if (QStringView(sql).mid(i, 2) == u"--" || sql[i] == u'#') {
+            const qsizetype e = sql.indexOf(u'\n', i);
             if (e < 0) return false;
             i = e + 1;
         } else {
@@ -427,14 +429,18 @@ bool cuMySQL::IsReadStatement(const QString& sql) {
         }
     }
     qsizetype e = i;
-    while (e < t.size() && IsWordChar(t[e])) ++e;
-    const QString first = t.mid(i, e - i);
-    if (first == "SHOW" || first == "DESCRIBE" || first == "DESC" || first == "EXPLAIN")
-        return true;
-    if (first != "SELECT") return false;
+    while (e < sql.size() && IsWordChar(sql[e])) ++e;
+    const QStringView first = QStringView(sql).mid(i, e - i);
+    const auto is = [&first](const char16_t* word) {
+        return first.compare(QStringView(word), Qt::CaseInsensitive) == 0;
+    };
+    if (is(u"SHOW") || is(u"DESCRIBE") || is(u"DESC") || is(u"EXPLAIN")) return true;
+    if (!is(u"SELECT")) return false;
+    // Only a SELECT is read whole: every write is known by its first word.
+    const QString upper = sql.toUpper();
     for (const char* w :
          {"INTO", "UPDATE", "LOCK", "GET_LOCK", "RELEASE_LOCK", "NEXTVAL", "SETVAL", "NEXT"})
-        if (HasWord(t, QString::fromLatin1(w))) return false;
+        if (HasWord(upper, QString::fromLatin1(w))) return false;
     return true;
 }
 
@@ -465,7 +471,7 @@ bool cuMySQL::ServerClosed() const {
 bool cuMySQL::LostBeforeSend(bool isWrite) {
     if (lost_) return true;
     if (mysql_get_socket(mysql_) < 0) return true;
-    bool check = isWrite && idle_.isValid() && idle_.elapsed() >= 1000LL * DBPingAfterIdle();
+    bool check = isWrite && idle_.isValid() && idle_.elapsed() >= pingAfterIdleMs_;
     if (ServerClosed()) check = true;
     if (!check) return false;
     if (mysql_ping(mysql_) == 0) {

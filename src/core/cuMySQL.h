@@ -163,11 +163,12 @@ class cuMySQL {
     int lastErrNo_ = 0;
     QString lastErrDesc_;
     // What the lost-connection rule knows of the current connection.
-    bool lost_ = false;          // lost and not yet connected anew
-    QElapsedTimer idle_;         // since the last exchange with the server
-    unsigned long connId_ = 0;   // the server's id of it
-    QString localAddr_;          // our end as the server lists it ("ip:port"), TCP only
-    long long serverStart_ = 0;  // the server's start time, noted for socket connections
+    bool lost_ = false;              // lost and not yet connected anew
+    QElapsedTimer idle_;             // since the last exchange with the server
+    long long pingAfterIdleMs_ = 0;  // a write after this much idle time pings first
+    unsigned long connId_ = 0;       // the server's id of it
+    QString localAddr_;              // our end as the server lists it ("ip:port"), TCP only
+    long long serverStart_ = 0;      // the server's start time, noted for socket connections
 };
 
 // Copies a client library result into a new Recordset (column naming, NULL as "",

@@ -133,7 +133,10 @@ TEST_F(DbFault, ConnectionLostBetweenStatementsRecoversSilently) {
 TEST_F(DbFault, WriteAfterIdleChecksTheConnectionFirst) {
     // A link that dropped the connection without telling us (a router's idle
     // timeout): the socket looks fine until something is sent.
+    // Read with the timeouts when the connection is made.
     SaveInstallSetting(install::kDBPingAfterIdle, "1");
+    DBClose();
+    ASSERT_TRUE(Connect(false));
     ASSERT_EQ(proxy->Sever(), 1);
     EXPECT_EQ(GetSQLValue("SELECT COUNT(*) FROM f"), "0");  // reads just ask again
     QThread::msleep(1100);
@@ -145,6 +148,8 @@ TEST_F(DbFault, WriteAfterIdleChecksTheConnectionFirst) {
     // Within the idle time nothing is checked: a write sent into the dead link is
     // reported, never repeated.
     SaveInstallSetting(install::kDBPingAfterIdle, "60");
+    DBClose();
+    ASSERT_TRUE(Connect(false));
     ExpectBoxes(1);
     ASSERT_EQ(proxy->Sever(), 1);
     EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (2)"), -1);
