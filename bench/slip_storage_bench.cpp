@@ -5,7 +5,8 @@
 // Each round times the program's call (until the event loop is idle), then the
 // same statements, as the call sent them, on a bare client-library connection
 // from the same state of the database. The client's own work is the first
-// minus the second. Prints the medians.
+// minus the second; beside it the same difference in the main thread's processor
+// time, which the server's own pace does not touch. Prints the medians.
 //
 // Server address: bench::ServerAddress (run through bench/run_slip_storage_bench.sh,
 // which can also run the build of an earlier commit against the same server).
@@ -16,6 +17,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -30,12 +32,29 @@ namespace {
 const int kLines = 200;
 const int kRounds = 31;
 
+// The main thread's processor time in ms: the program and the client library run
+// there; waiting for the server does not count.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Wall and processor time of one part of a round, in ms.
+struct Stopwatch {
+    QElapsedTimer wall;
+    double cpu0 = CpuMs();
+    Stopwatch() { wall.start(); }
+    double Wall() const { return wall.nsecsElapsed() / 1e6; }
+    double Cpu() const { return CpuMs() - cpu0; }
+};
+
 QString Code(int i) { return QString("P%1").arg(i, 5, 10, QChar('0')); }
 
-// Sends the statements as they are, every result read whole; the time in ms.
-double SendBare(MYSQL* c, const QStringList& statements) {
-    QElapsedTimer t;
-    t.start();
+// Sends the statements as they are, every result read whole; the time in ms,
+// the processor time into *cpu.
+double SendBare(MYSQL* c, const QStringList& statements, double* cpu) {
+    const Stopwatch t;
     for (const QString& sql : statements) {
         const QByteArray b = platform::ToCp949(sql);
         if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)
@@ -46,7 +65,8 @@ double SendBare(MYSQL* c, const QStringList& statements) {
             mysql_free_result(res);
         }
     }
-    return t.nsecsElapsed() / 1e6;
+    *cpu = t.Cpu();
+    return t.Wall();
 }
 
 double Median(std::vector<double> v) {
@@ -55,12 +75,21 @@ double Median(std::vector<double> v) {
 }
 
 struct Measured {
-    std::vector<double> program, bare;
+    std::vector<double> program, bare, cpuOwn;
+    void Program(const Stopwatch& t) {
+        program.push_back(t.Wall());
+        cpuOwn.push_back(t.Cpu());
+    }
+    void Bare(MYSQL* c, const QStringList& sent) {
+        double cpu = 0;
+        bare.push_back(SendBare(c, sent, &cpu));
+        cpuOwn.back() -= cpu;
+    }
     void Print(const char* what) const {
         std::vector<double> own;
         for (size_t i = 0; i < program.size(); ++i) own.push_back(program[i] - bare[i]);
-        std::printf("%-28s program %7.2f ms   bare %7.2f ms   own %6.2f ms\n", what,
-                    Median(program), Median(bare), Median(own));
+        std::printf("%-28s program %7.2f ms   bare %7.2f ms   own %6.2f ms   cpu own %6.2f ms\n",
+                    what, Median(program), Median(bare), Median(own), Median(cpuOwn));
     }
 };
 
@@ -144,13 +173,12 @@ int main(int argc, char** argv) {
         {
             slips::SlipStorage s(&grid, slips::busiSales);
             sent.clear();
-            QElapsedTimer t;
-            t.start();
+            const Stopwatch t;
             load(s);
             bench::Settle();
-            loads.program.push_back(t.nsecsElapsed() / 1e6);
+            loads.Program(t);
             if (grid.MaxRows() != kLines + 2) bench::Die(nullptr, "load lost lines");
-            loads.bare.push_back(SendBare(c, sent));
+            loads.Bare(c, sent);
         }
         // save: every line but the last gets another quantity
         {
@@ -162,15 +190,14 @@ int main(int argc, char** argv) {
             }
             s.bSlipChanged = true;
             sent.clear();
-            QElapsedTimer t;
-            t.start();
+            const Stopwatch t;
             if (!s.SaveData(true)) bench::Die(nullptr, "save failed");
             bench::Settle();
-            saves.program.push_back(t.nsecsElapsed() / 1e6);
+            saves.Program(t);
             if (bench::First(c, "SELECT COUNT(*) FROM sale_d WHERE qnt_ea = 1") != "1")
                 bench::Die(nullptr, "save left lines unchanged");
             restoreLines();
-            saves.bare.push_back(SendBare(c, sent));
+            saves.Bare(c, sent);
             restoreLines();
         }
         // delete: every line but the last is removed
@@ -179,15 +206,14 @@ int main(int argc, char** argv) {
             load(s);
             for (int i = 0; i < kLines; ++i) s.RemoveLine(1);
             sent.clear();
-            QElapsedTimer t;
-            t.start();
+            const Stopwatch t;
             if (!s.SaveData(true)) bench::Die(nullptr, "delete failed");
             bench::Settle();
-            deletes.program.push_back(t.nsecsElapsed() / 1e6);
+            deletes.Program(t);
             if (bench::First(c, "SELECT COUNT(*) FROM sale_d") != "1")
                 bench::Die(nullptr, "delete left lines");
             restoreLines();
-            deletes.bare.push_back(SendBare(c, sent));
+            deletes.Bare(c, sent);
             restoreLines();
         }
     }

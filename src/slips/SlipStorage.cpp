@@ -11,6 +11,7 @@
 #include "core/muMySQL_Func.h"
 #include "core/muString.h"
 #include "platform/Cp949.h"
+#include "platform/PlainDecimal.h"
 #include "platform/TextEntry.h"
 #include "shell/muSpread60.h"
 #include "slips/SlipLines.h"
@@ -679,26 +680,31 @@ void SlipStorage::LoadLines() {
     if (lines > 0) {
         grid_->SetMaxRows(lines);
         known_.reserve(lines);
-        int row = 1;
-        for (; !rs->Eof(); rs->MoveNext(), ++row) {
+        for (int r = 0; r < rs->TotalRows(); ++r) {
+            const int row = r + 1;
             LineValues v;
             for (int i = 0; i < kTextCount; ++i) {
-                const QString read = rs->Value(1 + i);
+                const QString read = rs->Cell(r, 1 + i);
                 grid_->SetText(kTexts[i].col, row, read);
-                const QString hex = rs->Value(kFirstHex + i);
-                v.*kTexts[i].value =
-                    hex.isEmpty() ? read : platform::FromCp949(QByteArray::fromHex(hex.toLatin1()));
+                const std::string_view hex = rs->CellView(r, kFirstHex + i);
+                v.*kTexts[i].value = hex.empty()
+                                         ? read
+                                         : platform::FromCp949(QByteArray::fromHex(
+                                               QByteArray::fromRawData(hex.data(), hex.size())));
             }
             for (int i = 0; i < kNumbersCompared; ++i) {
-                const QString text = rs->Value(kFirstNumber + i);
-                v.*kNumbers[i].value = text.toDouble();
+                const int field = kFirstNumber + i;
+                double& number = v.*kNumbers[i].value;
+                // Nearly always the server's plain decimal, read in place.
+                if (!platform::ParsePlainDecimal(rs->CellView(r, field), number))
+                    number = rs->Cell(r, field).toDouble();
                 // The total is the grid's formula; quantities of 0 stay empty.
                 const int col = kNumbers[i].col;
                 if (col == colTotal) continue;
-                if ((col != colQntBx && col != colQntEa) || v.*kNumbers[i].value != 0)
-                    grid_->SetText(col, row, text);
+                if ((col != colQntBx && col != colQntEa) || number != 0)
+                    grid_->SetText(col, row, rs->Cell(r, field));
             }
-            const QString idx2 = rs->Value(0);
+            const QString idx2 = rs->Cell(r, 0);
             grid_->SetText(colIdx2, row, idx2);
             known_.insert(static_cast<long>(idx2.toLongLong()), {v});
         }
