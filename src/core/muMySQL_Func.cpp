@@ -420,16 +420,38 @@ bool ExistsNumValue(const QString& table, const QString& field, int num, const Q
     return GetRecCount(table, field + "=" + QString::number(num) + WherePart(" AND ", where)) != 0;
 }
 
+// One pass over the text: nearly every text has nothing to escape and is taken
+// as it is, and a statement builds many of them.
 QString SQLEsc(const QString& text) {
-    QString s = text;
-    const qsizetype nul = s.indexOf(QChar(0));
-    if (nul >= 0) s.truncate(nul);
-    s.replace("'", "''");
-    s.replace("\\", "\\\\");
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && p[i] != u'\'' && p[i] != u'\\' && !p[i].isNull()) ++i;
+    if (i == n) return text;
+    QString s;
+    s.reserve(n + 8);
+    s.append(p, i);
+    // A NUL ends the text, as it would end it for the server.
+    for (; i < n && !p[i].isNull(); ++i) {
+        if (p[i] == u'\'')
+            s += QLatin1String("''");
+        else if (p[i] == u'\\')
+            s += QLatin1String("\\\\");
+        else
+            s += p[i];
+    }
     return s;
 }
 
-QString SQLQuote(const QString& text) { return u'\'' + SQLEsc(text) + u'\''; }
+QString SQLQuote(const QString& text) {
+    const QString escaped = SQLEsc(text);
+    QString q;
+    q.reserve(escaped.size() + 2);
+    q += u'\'';
+    q += escaped;
+    q += u'\'';
+    return q;
+}
 
 int GetInsertID() { return Slot(0).insert_id(); }
 // The last statement's own failure when it failed: one refused before it was sent

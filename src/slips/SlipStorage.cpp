@@ -1,6 +1,7 @@
 #include "slips/SlipStorage.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 
 #include "core/Errors.h"
@@ -54,6 +55,17 @@ QString ExactNumber(double v) {
     const QString sql = core::SqlNumber(v);
     if (sql.size() <= kShortDecimal && sql.toDouble() == v) return sql;
     return QString::number(v, 'e', QLocale::FloatingPointShortest);
+}
+
+// ExactNumber appended to a statement; a whole number without a string of its own.
+void AppendExactNumber(QString& sql, double v) {
+    if (!PlainWhole(v)) {
+        sql += ExactNumber(v);
+        return;
+    }
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<qint64>(v)).ptr;
+    sql += QLatin1String(digits, static_cast<qsizetype>(end - digits));
 }
 
 // The columns of a line row after idx1 and idx2, each once: the texts, then
@@ -396,26 +408,39 @@ LineValues SlipStorage::RowValues(int row, double margin) const {
 }
 
 QString SlipStorage::LineInsertSql(const LineValues& v, long idx2) const {
-    QString names = "idx1, idx2", values = IntText(idx_) + ", " + IntText(idx2);
+    QString names = QStringLiteral("idx1, idx2"), values = IntText(idx_) + ", " + IntText(idx2);
     for (const TextField& f : kTexts) {
-        names += QLatin1String(", ") + f.name;
-        values += ", " + core::SQLQuote(v.*f.value);
+        names += QLatin1String(", ");
+        names += QLatin1String(f.name);
+        values += QLatin1String(", ");
+        values += core::SQLQuote(v.*f.value);
     }
     for (int i = 0; i < NumberCount(IsSales()); ++i) {
-        names += QLatin1String(", ") + kNumbers[i].name;
-        values += ", " + ExactNumber(v.*kNumbers[i].value);
+        names += QLatin1String(", ");
+        names += QLatin1String(kNumbers[i].name);
+        values += QLatin1String(", ");
+        AppendExactNumber(values, v.*kNumbers[i].value);
     }
     return "INSERT INTO " + tableD_ + " (" + names + ") VALUES (" + values + ")";
 }
 
 // `was`, when not empty, is what the stored row must still hold.
 QString SlipStorage::LineUpdateSql(const LineValues& v, long idx2, const LineStates& was) const {
-    QStringList set;
-    for (const TextField& f : kTexts)
-        set << QLatin1String(f.name) + " = " + core::SQLQuote(v.*f.value);
-    for (int i = 0; i < NumberCount(IsSales()); ++i)
-        set << QLatin1String(kNumbers[i].name) + " = " + ExactNumber(v.*kNumbers[i].value);
-    QString sql = "UPDATE " + tableD_ + " SET " + set.join(", ") + LineWhere(idx2);
+    QString sql = "UPDATE " + tableD_ + " SET ";
+    sql.reserve(512);
+    for (const TextField& f : kTexts) {
+        if (&f != kTexts) sql += QLatin1String(", ");
+        sql += QLatin1String(f.name);
+        sql += QLatin1String(" = ");
+        sql += core::SQLQuote(v.*f.value);
+    }
+    for (int i = 0; i < NumberCount(IsSales()); ++i) {
+        sql += QLatin1String(", ");
+        sql += QLatin1String(kNumbers[i].name);
+        sql += QLatin1String(" = ");
+        AppendExactNumber(sql, v.*kNumbers[i].value);
+    }
+    sql += LineWhere(idx2);
     if (const QString cond = Holds(was); !cond.isEmpty()) sql += " AND " + cond;
     return sql;
 }
@@ -429,21 +454,31 @@ QString SlipStorage::LineWhere(long idx2) const {
 // and trailing spaces), numbers as the doubles they are.
 QString SlipStorage::Holds(const LineStates& states) const {
     if (states.isEmpty()) return QString();
+    // Built by appending: every line a save changes or removes has one.
     QString any;
     any.reserve(256 * states.size());
+    const bool several = states.size() > 1;
+    if (several) any += u'(';
     for (const LineValues& v : states) {
-        any += any.isEmpty() ? QLatin1String("(") : QLatin1String(" OR (");
+        if (&v != states.cbegin()) any += QLatin1String(" OR ");
+        any += u'(';
         for (const TextField& f : kTexts) {
             if (&f != kTexts) any += QLatin1String(" AND ");
-            any += QLatin1String("BINARY ") + QLatin1String(f.name) + QLatin1String(" = BINARY ") +
-                   core::SQLQuote(v.*f.value);
+            any += QLatin1String("BINARY ");
+            any += QLatin1String(f.name);
+            any += QLatin1String(" = BINARY ");
+            any += core::SQLQuote(v.*f.value);
         }
-        for (int i = 0; i < kNumbersCompared; ++i)
-            any += QLatin1String(" AND ") + QLatin1String(kNumbers[i].name) + QLatin1String(" = ") +
-                   ExactNumber(v.*kNumbers[i].value);
+        for (int i = 0; i < kNumbersCompared; ++i) {
+            any += QLatin1String(" AND ");
+            any += QLatin1String(kNumbers[i].name);
+            any += QLatin1String(" = ");
+            AppendExactNumber(any, v.*kNumbers[i].value);
+        }
         any += u')';
     }
-    return states.size() == 1 ? any : "(" + any + ")";
+    if (several) any += u')';
+    return any;
 }
 
 // Inserts a new line under idx2, or under the next free number when another
