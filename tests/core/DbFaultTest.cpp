@@ -69,8 +69,8 @@ bool Alive(testsupport::TestDatabase& db, unsigned long id) {
 TEST(DbRule, ReadsAreToldFromWrites) {
     for (const char* read :
          {"SELECT 1", "  select code FROM customer", "(SELECT 1) UNION (SELECT 2)",
-          "/* c */ SELECT 1", "SHOW TABLES", "DESC customer", "SELECT lock_flag FROM t",
-          "SELECT MAX(code) FROM customer"})
+          "/* c */ SELECT 1", "SHOW TABLES", "show tables", "Desc customer",
+          "SELECT lock_flag FROM t", "SELECT MAX(code) FROM customer"})
         EXPECT_TRUE(cuMySQL::IsReadStatement(QString::fromLatin1(read))) << read;
     for (const char* write :
          {"INSERT INTO t VALUES (1)", "UPDATE c SET n=n+1", "DELETE FROM t", "REPLACE t SET a=1",
