@@ -45,27 +45,24 @@ bool PlainWhole(double v) { return std::fabs(v) < kPlainWhole && v == std::trunc
 // The number a statement stores for v: its SQL form, read back.
 double AsWritten(double v) { return PlainWhole(v) ? v : core::SqlNumber(v).toDouble(); }
 
-// A number as a literal that the server reads as the very same double: the SQL
-// form when that is exact and short (every value this window writes is, but a
-// decimal of hundreds of digits is no literal the server reads exactly), else
-// the shortest exponent form, which the server reads as a double.
-QString ExactNumber(double v) {
-    if (PlainWhole(v)) return QString::number(static_cast<qint64>(v));
-    constexpr int kShortDecimal = 20;
-    const QString sql = core::SqlNumber(v);
-    if (sql.size() <= kShortDecimal && sql.toDouble() == v) return sql;
-    return QString::number(v, 'e', QLocale::FloatingPointShortest);
-}
-
-// ExactNumber appended to a statement; a whole number without a string of its own.
+// Appends a number as a literal that the server reads as the very same double: a
+// whole number's digits, else the SQL form when that is exact and short (every
+// value this window writes is, but a decimal of hundreds of digits is no literal
+// the server reads exactly), else the shortest exponent form, which the server
+// reads as a double. Appended, as statements carry many of them.
 void AppendExactNumber(QString& sql, double v) {
-    if (!PlainWhole(v)) {
-        sql += ExactNumber(v);
+    if (PlainWhole(v)) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<qint64>(v)).ptr;
+        sql += QLatin1String(digits, static_cast<qsizetype>(end - digits));
         return;
     }
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<qint64>(v)).ptr;
-    sql += QLatin1String(digits, static_cast<qsizetype>(end - digits));
+    constexpr int kShortDecimal = 20;
+    const QString decimal = core::SqlNumber(v);
+    if (decimal.size() <= kShortDecimal && decimal.toDouble() == v)
+        sql += decimal;
+    else
+        sql += QString::number(v, 'e', QLocale::FloatingPointShortest);
 }
 
 // The columns of a line row after idx1 and idx2, each once: the texts, then
