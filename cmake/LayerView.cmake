@@ -1,15 +1,19 @@
-# A layer view: a folder of real directories holding one symbolic link per file
-# of the layers a library may see (its own and the ones below it), laid out as
-# under src/. A library compiles its sources through its view and has only the
-# view as include root, so an include of a higher or a sibling layer names no
-# file, and neither does a relative one: the compiler looks up "../slips/X.h"
-# next to the including file, which is in the view, and ".." stays in the view.
+# A layer view: a library's include root, a folder holding one symbolic link
+# per layer the library may see (its own and the ones below it), each named as
+# the layer and pointing at its folder under src/ (core -> src/core). An include
+# "core/X.h" is found through it; an include of a higher or a sibling layer
+# names no file, because the view has no link of that name. A header added to a
+# layer is seen at once: nothing is made per file.
 #
-# Kept in step with src/ at every configuration (the build configures again
-# when a file is added or removed): missing links are made, links of files that
-# are gone or no longer visible are removed, the rest is left alone, so a
-# configuration rebuilds nothing. Changing a file needs nothing: the links
-# point at it.
+# The library's sources are compiled where they are, under src/, so only the
+# includes go through the view. A relative or an absolute include does: the
+# compiler looks up "../slips/X.h" next to the including file, which is under
+# src/, and finds it. scripts/check-layers.sh names those.
+#
+# Made at every configuration: links of layers no longer seen, links pointing
+# elsewhere (the tree moved) and anything else in the folder (a view of an older
+# build laid out file by file) are removed; only the links are removed, never
+# what they point at.
 #
 # In a CMake file:   include(cmake/LayerView.cmake)
 #                    salvenor_layer_view(<view folder> <src folder> <layer>...)
@@ -18,40 +22,34 @@
 cmake_minimum_required(VERSION 3.25)
 
 function(salvenor_layer_view view src)
-  set(wanted "")
-  foreach(layer IN LISTS ARGN)
+  set(layers ${ARGN})
+  foreach(layer IN LISTS layers)
     if(NOT IS_DIRECTORY ${src}/${layer})
       message(FATAL_ERROR "layer view: no folder ${src}/${layer}")
     endif()
-    # In a build, a new or removed file configures the build again.
-    if(CMAKE_SCRIPT_MODE_FILE)
-      set(again "")
-    else()
-      set(again CONFIGURE_DEPENDS)
-    endif()
-    file(GLOB_RECURSE files ${again} LIST_DIRECTORIES false RELATIVE ${src} ${src}/${layer}/*)
-    list(APPEND wanted ${files})
   endforeach()
 
-  if(IS_DIRECTORY ${view})
-    file(GLOB_RECURSE present LIST_DIRECTORIES false RELATIVE ${view} ${view}/*)
-    foreach(f IN LISTS present)
-      if(NOT f IN_LIST wanted OR NOT IS_SYMLINK ${view}/${f})
-        file(REMOVE ${view}/${f})
+  if(IS_DIRECTORY ${view} AND NOT IS_SYMLINK ${view})
+    file(GLOB present LIST_DIRECTORIES true RELATIVE ${view} ${view}/*)
+    foreach(entry IN LISTS present)
+      set(path ${view}/${entry})
+      if(IS_SYMLINK ${path})
+        file(READ_SYMLINK ${path} target)
+        if(NOT entry IN_LIST layers OR NOT target STREQUAL ${src}/${entry})
+          file(REMOVE ${path})
+        endif()
+      else()
+        # A folder of per-file links: the links go, the files stay.
+        file(REMOVE_RECURSE ${path})
       endif()
     endforeach()
+  else()
+    file(REMOVE ${view})
   endif()
-  foreach(f IN LISTS wanted)
-    if(IS_SYMLINK ${view}/${f})
-      file(READ_SYMLINK ${view}/${f} target)
-      if(NOT target STREQUAL ${src}/${f})  # the tree moved
-        file(REMOVE ${view}/${f})
-      endif()
-    endif()
-    if(NOT IS_SYMLINK ${view}/${f})
-      get_filename_component(dir ${view}/${f} DIRECTORY)
-      file(MAKE_DIRECTORY ${dir})
-      file(CREATE_LINK ${src}/${f} ${view}/${f} SYMBOLIC)
+  file(MAKE_DIRECTORY ${view})
+  foreach(layer IN LISTS layers)
+    if(NOT IS_SYMLINK ${view}/${layer})
+      file(CREATE_LINK ${src}/${layer} ${view}/${layer} SYMBOLIC)
     endif()
   endforeach()
 endfunction()

@@ -5,12 +5,14 @@
 # A file sees its own folder and the folders before it; masterdata, slips and
 # reports stand side by side and never include each other. tests/ and bench/
 # may include anything. An include names its file from src/ ("layer/file"),
-# never by a path relative to the including file ("../slips/x.h"). Inside
-# platform, the grid's printing (platform/print) depends on the grid
-# (platform/grid), never the other way.
-# The compiler refuses the same includes (each library sees only its layer view,
-# cmake/LayerView.cmake); this check names them all at once, with the rule,
-# without a build, and keeps the rule inside platform, one library.
+# never by a path relative to the including file ("../slips/x.h") nor by an
+# absolute one. Inside platform, the grid's printing (platform/print) depends
+# on the grid (platform/grid), never the other way.
+# The compiler refuses an upward or sideways "layer/file" include too (a
+# library's include root holds only the layers it sees, cmake/LayerView.cmake),
+# but it finds a relative or an absolute one, and it cannot keep the rule
+# inside platform, one library: only this check refuses those. It names every
+# fault at once, with the rule, without a build.
 # The gate runs this (ctest label "script").
 #   check-layers.sh [ROOT]   (default: the tree this script is in)
 set -euo pipefail
@@ -43,6 +45,10 @@ while IFS=: read -r file line target; do
   layer=${file#src/}
   layer=${layer%%/*}
   own=${RANK[$layer]:-}
+  if [[ "$target" == /* ]]; then
+    faults+=("$file:$line: includes $target: an absolute path; name the file from src/ (layer/file)")
+    continue
+  fi
   if [[ "$target" =~ (^|/)\.\.?(/|$) ]]; then
     faults+=("$file:$line: includes $target: name the file from src/ (layer/file), not relative to $file")
     continue
@@ -52,6 +58,7 @@ while IFS=: read -r file line target; do
     continue
   fi
   seen=${target%%/*}
+  [ -n "$seen" ] || continue
   rank=${RANK[$seen]:-}
   [ -n "$own" ] && [ -n "$rank" ] && [ "$seen" != "$layer" ] || continue
   if [ "$rank" -gt "$own" ]; then

@@ -2,9 +2,9 @@
 # Runs scripts/check-format.sh and scripts/check-layers.sh on a small tree of
 # their own (a git repository in a temporary folder) with one fault planted per
 # case, and checks that each check fails on its fault, names it, and passes on
-# the clean tree. The layer faults are also compiled as the build compiles
-# them, through the library's layer view (cmake/LayerView.cmake): the compiler
-# must refuse them too.
+# the clean tree. The upward and sideways includes are also compiled as the
+# build compiles them, with the library's layer view (cmake/LayerView.cmake) as
+# include root: the compiler must refuse them too.
 #   GateChecksTest.sh [path/to/scripts]
 set -uo pipefail
 SCRIPTS=${1:-$(cd "$(dirname "$0")/../.." && pwd)/scripts}
@@ -49,39 +49,44 @@ check() {
 
 fresh() { T=$WORK/$1; make_tree "$T"; }
 
-# compiles NAME WANT_RC FOLDER FILE SEES...: makes the layer view of FOLDER
-# (seeing the folders SEES) in the tree's build folder as the build does, and
-# compiles src/FOLDER/FILE through it with the project's compiler; the exit
-# status must be WANT_RC (0 compiles, 1 refused).
-compiles() {
-  local name=$1 want_rc=$2 folder=$3 file=$4
-  shift 4
-  local view=$T/build/layers/$folder layers out rc
-  layers=$(IFS=';' && echo "$*;$folder")
-  if ! out=$(cmake -DVIEW="$view" -DSRC="$T/src" -DLAYERS="$layers" \
-    -P "$REPO/cmake/LayerView.cmake" 2>&1); then
-    echo "FAIL $name: the layer view was not made"
+# view FOLDER SEES...: makes the layer view of FOLDER (seeing the folders SEES)
+# in the tree's build folder, as a configuration of the build does.
+view() {
+  local folder=$1 out
+  shift
+  if ! out=$(cmake -DVIEW="$T/build/layers/$folder" -DSRC="$T/src" \
+    -DLAYERS="$(IFS=';' && echo "$*;$folder")" -P "$REPO/cmake/LayerView.cmake" 2>&1); then
+    echo "FAIL the layer view of $folder was not made"
     sed 's/^/  | /' <<<"$out"
     failures=$((failures + 1))
-    return
+    return 1
   fi
-  out=$(cd "$view" && ${CXX:-c++} -std=c++20 -fsyntax-only -I "$view" "$view/$folder/$file" 2>&1)
+}
+
+# compiles NAME WANT_RC FOLDER FILE [WANT_TEXT...]: compiles src/FOLDER/FILE
+# as the build does, where it is, with the view of FOLDER as the only include
+# root; the exit status must be WANT_RC (0 compiles, 1 refused) and the
+# compiler's output must hold every WANT_TEXT.
+compiles() {
+  local name=$1 want_rc=$2 folder=$3 file=$4 out rc ok=1
+  shift 4
+  mkdir -p "$T/build"
+  out=$(cd "$T/build" && ${CXX:-c++} -std=c++20 -fsyntax-only -I "$T/build/layers/$folder" \
+    "$T/src/$folder/$file" 2>&1)
   rc=$?
   [ "$rc" -eq 0 ] || rc=1
-  if [ "$rc" -eq "$want_rc" ]; then
-    echo "ok   $name"
-  else
-    echo "FAIL $name: compiler exit $rc, expected $want_rc"
-    sed 's/^/  | /' <<<"$out"
-    failures=$((failures + 1))
-  fi
+  if [ "$rc" -ne "$want_rc" ]; then echo "FAIL $name: compiler exit $rc, expected $want_rc"; ok=0; fi
+  for want in "$@"; do
+    if [[ "$out" != *"$want"* ]]; then echo "FAIL $name: compiler output lacks \"$want\""; ok=0; fi
+  done
+  if [ $ok = 1 ]; then echo "ok   $name"; else failures=$((failures + 1)); sed 's/^/  | /' <<<"$out"; fi
 }
 
 fresh clean
 check format-clean check-format.sh 0 "6 files match"
 check layers-clean check-layers.sh 0 "5 files keep the layering"
-compiles compile-clean-core 0 core Rule.cpp platform
-compiles compile-clean-reports 0 reports Report.cpp platform core
+view core platform && compiles compile-clean-core 0 core Rule.cpp
+view reports platform core && compiles compile-clean-reports 0 reports Report.cpp
 
 # A new file nobody added to git yet is checked; an ignored one is not ours.
 fresh untracked
@@ -94,7 +99,8 @@ fresh badkey
 printf 'NoSuchStyleKey: true\n' >>"$T/.clang-format"
 check format-bad-style-key check-format.sh 1 "cannot use .clang-format" "unknown key 'NoSuchStyleKey'"
 
-# Upward and sideways includes, each named with its file, line and rule.
+# Upward and sideways includes, each named with its file, line and rule; the
+# compiler refuses them too, naming the file under src/.
 fresh upward
 printf '#include "slips/Slip.h"\n' >>"$T/src/core/Rule.h"
 printf '#include "reports/Report.h"\n' >>"$T/src/slips/Slip.cpp"
@@ -103,21 +109,53 @@ check layers-upward-and-sideways check-layers.sh 1 \
   "src/slips/Slip.cpp:4: includes reports/Report.h: slips and reports never include each other"
 printf '#pragma once\nint Report();\n' >"$T/src/reports/Report.h"
 printf '#pragma once\nint Slip();\n' >"$T/src/slips/Slip.h"
-compiles compile-upward 1 core Rule.cpp platform
-compiles compile-sideways 1 slips Slip.cpp platform core
+view core platform && compiles compile-upward 1 core Rule.cpp "src/core/Rule.cpp:1" "slips/Slip.h"
+view slips platform core && compiles compile-sideways 1 slips Slip.cpp "src/slips/Slip.cpp:4:"
 
-# A relative include that leaves its layer's folder: named by the check, and
-# ".." from a file of the view stays in the view, where the file is not.
+# Relative and absolute includes: the compiler finds them (the including file
+# is under src/), so the check alone stands against them, however deep.
 fresh relative
 printf '#pragma once\nint Slip();\n' >"$T/src/slips/Slip.h"
-compiles compile-relative-before 0 reports Report.cpp platform core
-printf '#include "../slips/Slip.h"\n' >>"$T/src/reports/Report.cpp"
-check layers-relative check-layers.sh 1 \
-  "src/reports/Report.cpp:4: includes ../slips/Slip.h: name the file from src/"
-compiles compile-relative 1 reports Report.cpp platform core
-# The same include seen from a file the view did not hold before: a file added later.
-printf '#include "../slips/Slip.h"\n' >"$T/src/reports/Later.cpp"
-compiles compile-relative-new-file 1 reports Later.cpp platform core
+printf '#include "../slips/Slip.h"\n#include "../../src/slips/Slip.h"\n#include "%s/src/slips/Slip.h"\n' \
+  "$T" >>"$T/src/reports/Report.cpp"
+check layers-relative-and-absolute check-layers.sh 1 "3 include(s) break the layering" \
+  "src/reports/Report.cpp:4: includes ../slips/Slip.h: name the file from src/" \
+  "src/reports/Report.cpp:5: includes ../../src/slips/Slip.h: name the file from src/" \
+  "src/reports/Report.cpp:6: includes $T/src/slips/Slip.h: an absolute path"
+
+# A header added after the view was made is seen through it at once, and a
+# sideways include from a file added later is still refused.
+fresh added
+printf '#pragma once\nint Slip();\n' >"$T/src/slips/Slip.h"
+view reports platform core
+printf '#pragma once\nint Later();\n' >"$T/src/core/Later.h"
+printf '#include "core/Later.h"\n\nint L() { return Later(); }\n' >"$T/src/reports/Later.cpp"
+compiles compile-header-added-later 0 reports Later.cpp
+printf '#include "slips/Slip.h"\n' >"$T/src/reports/Sideways.cpp"
+compiles compile-sideways-file-added-later 1 reports Sideways.cpp "src/reports/Sideways.cpp:1:"
+
+# A build folder made before holds views laid out file by file (an older
+# build), a link of a layer the library no longer sees and one into a tree
+# that moved: the view made over it drops those links, not the files they
+# point at, and hides nothing.
+fresh stale
+printf '#pragma once\nint Slip();\n' >"$T/src/slips/Slip.h"
+old=$T/build/layers/reports
+mkdir -p "$old/core" "$old/reports/deeper"
+ln -s "$T/src/core/Rule.h" "$old/core/Rule.h"
+ln -s "$T/src/reports/Report.cpp" "$old/reports/deeper/Report.cpp"
+ln -s "$T/src/slips" "$old/slips"
+ln -s "$WORK/moved/src/platform" "$old/platform"
+view reports platform core
+lost=$(cd "$T/src" && for f in core/Rule.h slips/Slip.h reports/Report.cpp; do [ -f "$f" ] || echo "$f"; done)
+if [ -z "$lost" ]; then echo "ok   stale-view-keeps-sources"; else
+  echo "FAIL stale-view-keeps-sources: lost $lost"; failures=$((failures + 1)); fi
+printf '#pragma once\nint Later();\n' >"$T/src/core/Later.h"
+printf '#include "core/Later.h"\n#include "core/Rule.h"\n#include "platform/Base.h"\n' \
+  >"$T/src/reports/Later.cpp"
+compiles compile-over-stale-view 0 reports Later.cpp
+printf '#include "slips/Slip.h"\n' >>"$T/src/reports/Report.cpp"
+compiles compile-sideways-over-stale-view 1 reports Report.cpp "src/reports/Report.cpp:4:"
 
 # Inside platform, the grid's printing depends on the grid, not the other way.
 fresh gridprint
