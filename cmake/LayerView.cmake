@@ -6,9 +6,10 @@
 # layer is seen at once: nothing is made per file.
 #
 # The library's sources are compiled where they are, under src/, so only the
-# includes go through the view. A relative or an absolute include does: the
-# compiler looks up "../slips/X.h" next to the including file, which is under
-# src/, and finds it. scripts/check-layers.sh names those.
+# "layer/file" includes go through the view. A relative or an absolute include
+# does not need it: the compiler looks up "../slips/X.h" next to the including
+# file, which is under src/, and finds it. scripts/check-layers.sh refuses
+# those.
 #
 # Made at every configuration: links of layers no longer seen, links pointing
 # elsewhere (the tree moved) and anything else in the folder (a view of an older
