@@ -30,6 +30,16 @@
 using namespace masterdata;
 using mdtest::U;
 
+// Opens a record dialog in edit mode: SetFormMode(rmEdit, args...).
+template <class Dlg, class... Args>
+std::function<RecordDialog*()> EditOf(Args... args) {
+    return [=] {
+        auto* d = platform::Load<Dlg>();
+        d->SetFormMode(rmEdit, args...);
+        return d;
+    };
+}
+
 class TextRule : public mdtest::MasterTest {
   protected:
     void AddProd(const QString& code, const QString& name) {
@@ -98,42 +108,30 @@ TEST_F(TextRule, ACharacterTheColumnsLackIsNamedByItsFieldInOneBox) {
         int box;
         const char* name;
     };
+    // The company block's boxes that both its dialogs name alike.
+    const std::vector<Field> company = {
+        {cfTelNo1, "전화번호1"}, {cfTelNo2, "전화번호2"}, {cfFax, "팩스번호"},
+        {cfStatus, "업태"},      {cfItem, "종목"},        {cfZipcode, "우편번호"},
+        {cfAddr1, "주소"},       {cfAddr2, "주소"},       {cfBigo, "메모"}};
+    const auto with = [](std::vector<Field> own, const std::vector<Field>& more) {
+        own.insert(own.end(), more.begin(), more.end());
+        return own;
+    };
     struct Dialog {
         const char* table;
         std::function<RecordDialog*()> open;
-        std::function<controls::HCText*(RecordDialog*, int)> box;
         std::vector<Field> fields;
     };
-    const auto fieldsOf = [](auto* d, int i) { return d->htField[i]; };
     const Dialog dialogs[] = {
-        {"customer",
-         [] {
-             auto* d = platform::Load<FrmCust_save>();
-             d->SetFormMode(rmEdit, 1, nullptr, "000001");
-             return d;
-         },
-         [&](RecordDialog* d, int i) { return fieldsOf(static_cast<FrmCust_save*>(d), i); },
-         {{cfCompName, "상호명"},
-          {cfCompAlias, "약칭"},
-          {cfCeoName, "성명"},
-          {cfCompSn, "사업자번호"},
-          {cfTelNo1, "전화번호1"},
-          {cfTelNo2, "전화번호2"},
-          {cfFax, "팩스번호"},
-          {cfHpNo, "휴대폰"},
-          {cfStatus, "업태"},
-          {cfItem, "종목"},
-          {cfZipcode, "우편번호"},
-          {cfAddr1, "주소"},
-          {cfAddr2, "주소"},
-          {cfBigo, "메모"}}},
+        {"customer", EditOf<FrmCust_save>(1, nullptr, "000001"),
+         with({{cfCompName, "상호명"},
+               {cfCompAlias, "약칭"},
+               {cfCeoName, "성명"},
+               {cfCompSn, "사업자번호"},
+               {cfHpNo, "휴대폰"}},
+              company)},
         {"products",
-         [] {
-             auto* d = platform::Load<FrmProd_save>();
-             d->SetFormMode(rmEdit, QString(), nullptr, "000001");
-             return d;
-         },
-         [&](RecordDialog* d, int i) { return fieldsOf(static_cast<FrmProd_save*>(d), i); },
+         EditOf<FrmProd_save>(QString(), nullptr, "000001"),
          {{pfBarcodeBx, "박스 바코드"},
           {pfBarcodeEa, "낱개 바코드"},
           {pfName, "상품명"},
@@ -141,38 +139,19 @@ TEST_F(TextRule, ACharacterTheColumnsLackIsNamedByItsFieldInOneBox) {
           {pfKeyword2, "검색2"},
           {pfBigo, "비고"}}},
         {"local_user",
-         [] {
-             auto* d = platform::Load<frmLUser_save>();
-             d->SetFormMode(rmEdit, nullptr, "01");
-             return d;
-         },
-         [&](RecordDialog* d, int i) { return fieldsOf(static_cast<frmLUser_save*>(d), i); },
+         EditOf<frmLUser_save>(nullptr, "01"),
          {{ufLoginId, "아이디"},
           {ufLoginPwd, "암호"},
           {ufName, "성명"},
           {ufTelNo, "전화번호"},
           {ufHpNo, "휴대폰No"},
           {ufBigo, "메모"}}},
-        {"office",
-         [] {
-             auto* d = platform::Load<FrmOffice_save>();
-             d->SetFormMode(rmEdit, nullptr, "1");
-             return d;
-         },
-         [&](RecordDialog* d, int i) { return fieldsOf(static_cast<FrmOffice_save*>(d), i); },
-         {{cfCompName, "상호"},
-          {cfCeoName, "대표자명"},
-          {cfCompSn, "사업자No"},
-          {cfTelNo1, "전화번호1"},
-          {cfTelNo2, "전화번호2"},
-          {cfFax, "팩스번호"},
-          {cfHpNo, "휴대폰No"},
-          {cfStatus, "업태"},
-          {cfItem, "종목"},
-          {cfZipcode, "우편번호"},
-          {cfAddr1, "주소"},
-          {cfAddr2, "주소"},
-          {cfBigo, "메모"}}},
+        {"office", EditOf<FrmOffice_save>(nullptr, "1"),
+         with({{cfCompName, "상호"},
+               {cfCeoName, "대표자명"},
+               {cfCompSn, "사업자No"},
+               {cfHpNo, "휴대폰No"}},
+              company)},
     };
     const QString lacking = U("가") + QChar(0x1E30);
     for (const Dialog& d : dialogs) {
@@ -185,7 +164,8 @@ TEST_F(TextRule, ACharacterTheColumnsLackIsNamedByItsFieldInOneBox) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
         for (const Field& f : d.fields) {
             SCOPED_TRACE(f.name);
-            controls::HCText* box = d.box(dlg, f.box);
+            auto* box = dlg->findChild<controls::HCText*>(QString("htField(%1)").arg(f.box));
+            ASSERT_NE(box, nullptr);
             const QString was = box->Text();
             box->setText(lacking);
             seams.shown.clear();
