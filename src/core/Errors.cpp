@@ -23,7 +23,7 @@ void ShowErrorBox(int number, const QString& description, const ErrorSite& site)
 
 void ReportFailure(const std::exception& e, const ErrorSite& site) {
     const auto* app = dynamic_cast<const AppError*>(&e);
-    if (app && app->AlreadyShown() && site.eventTop) return;
+    if (app && app->AlreadyShown() && site.quietWhenShown) return;
     const int number = app ? app->number() : errInvalidCall;
     const QString description = app ? app->description() : QString::fromUtf8(e.what());
     if (!site.errMsgDetail.isEmpty())

@@ -7,7 +7,9 @@
 // - a procedure with a report of its own runs under `Guarded` (report and
 //   leave) or `GuardStep` (report and go on) and reports every failure that
 //   reaches it, an already shown one too: a failed read inside it shows the
-//   statement's box, then the procedure's;
+//   statement's box, then the procedure's; one whose report is made with
+//   `ErrMsgReportUnlessShown` (the options) reports only a failure not yet
+//   shown;
 // - whatever no such procedure catches reaches the top of its event handler
 //   (`GuardedApplication`, the top of a signal's handler connected with
 //   `platform::Connect`, or a guard made with `AtEventTop`), which shows the
@@ -54,9 +56,10 @@ struct ErrorSite {
     // Not empty: the procedure reports in the "오류" box of MyErrMSG with this
     // text and the failure's number and description, not in the common box.
     QString errMsgDetail;
-    // The guard stands for the top of an event handler, not for a procedure
-    // with a report of its own: a failure already shown gets no box there.
-    bool eventTop = false;
+    // A failure already shown gets no box here: the guard stands for the top
+    // of an event handler, or the procedure reports only what the user has
+    // not been told yet.
+    bool quietWhenShown = false;
 };
 inline ErrorSite InModule(const QString& procedure, const QString& module) {
     ErrorSite site;
@@ -82,8 +85,13 @@ inline ErrorSite ErrMsgReport(const QString& detail) {
     return site;
 }
 inline ErrorSite AtEventTop(ErrorSite site) {
-    site.eventTop = true;
+    site.quietWhenShown = true;
     return site;
+}
+// ErrMsgReport for a procedure whose box follows no other: a failed statement
+// has told the user in its own box, which is then the one report.
+inline ErrorSite ErrMsgReportUnlessShown(const QString& detail) {
+    return AtEventTop(ErrMsgReport(detail));
 }
 
 // The common error box (OK, application title):

@@ -3,16 +3,22 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <optional>
+
+#include "core/Errors.h"
 
 namespace core {
 
 namespace {
 
-// "table.column" -> length, from every CREATE TABLE of the schema.
-QHash<QString, int> ReadLengths() {
+const QString kSchema = QStringLiteral(":/salvenor/schema.sql");
+
+// "table.column" -> length, from every CREATE TABLE of the schema; nothing
+// when the schema cannot be read or holds no text column.
+std::optional<QHash<QString, int>> ReadLengths() {
     QHash<QString, int> lengths;
-    QFile f(QStringLiteral(":/salvenor/schema.sql"));
-    if (!f.open(QIODevice::ReadOnly)) return lengths;
+    QFile f(kSchema);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
     const QString schema = QString::fromUtf8(f.readAll());
     static const QRegularExpression table(QStringLiteral(R"(CREATE\s+TABLE\s+(\w+)\s*\()"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -31,14 +37,21 @@ QHash<QString, int> ReadLengths() {
             lengths.insert(name + '.' + col.captured(1).toLower(), col.captured(2).toInt());
         }
     }
+    if (lengths.isEmpty()) return std::nullopt;
     return lengths;
 }
 
 }  // namespace
 
 int ColumnLength(const QString& table, const QString& column) {
-    static const QHash<QString, int> lengths = ReadLengths();
-    return lengths.value(table.toLower() + '.' + column.toLower());
+    static const std::optional<QHash<QString, int>> lengths = ReadLengths();
+    if (!lengths) throw AppError(errFileAccess, "Path/File access error: " + kSchema);
+    const QString name = table.toLower() + '.' + column.toLower();
+    const auto found = lengths->constFind(name);
+    if (found == lengths->cend())
+        throw AppError(errInvalidCall, "Invalid procedure call or argument: no text column " +
+                                           name + " in " + kSchema);
+    return found.value();
 }
 
 }  // namespace core

@@ -7,8 +7,10 @@
 namespace core {
 
 // The length of a CHAR(n) or VARCHAR(n) column: n characters of code page 949
-// (a Hangul syllable is one character to the server); 0 when the schema has no
-// such column.
+// (a Hangul syllable is one character to the server). A check that asks has
+// nothing to check against when the schema cannot be read or names no such
+// column: that fails with an AppError (errFileAccess, errInvalidCall), never
+// answers a length that would let the check pass.
 int ColumnLength(const QString& table, const QString& column);
 
 }  // namespace core

@@ -41,7 +41,7 @@ QString LikeLiteral(const QString& value) {
 }  // namespace
 
 QString GetOption(const QString& optname, const QString& defValue) {
-    return GuardedOr(ErrMsgReport(FailureText()), defValue, [&] {
+    return GuardedOr(ErrMsgReportUnlessShown(FailureText()), defValue, [&] {
         // Released before the report when a step fails.
         RecordsetPtr rs;
         const int n =
@@ -61,7 +61,7 @@ QString GetOption(const QString& optname, const QString& defValue) {
 }
 
 bool SetOption(const QString& optname, const QString& value) {
-    return Guarded(ErrMsgReport(FailureText()), [&] {
+    return Guarded(ErrMsgReportUnlessShown(FailureText()), [&] {
         const QString where = "optname = " + SQLQuote(optname);
         const QString sql =
             GetRecCount("options", where) != 0

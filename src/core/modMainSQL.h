@@ -15,10 +15,11 @@ class QComboBox;
 namespace core {
 
 // The stored value of optname; a missing name is stored with defValue, which is
-// returned. Any failure shows the error box and returns defValue.
+// returned. Any failure is told once and gives defValue: a failed statement in
+// its own box, any other failure in the "오류" box of the options.
 QString GetOption(const QString& optname, const QString& defValue);
-// Stores value under optname (update or insert); false after a failure (the
-// failure has been shown).
+// Stores value under optname (update or insert); false after a failure, told
+// once as for GetOption.
 bool SetOption(const QString& optname, const QString& value);
 
 // The name of a code, "" when there is none. GetName_Cust reads the short name

@@ -87,6 +87,11 @@ FrmOffice_save::FrmOffice_save()
                     htField[cfAddr2], htField[cfBigo], btnSave, btnClose});
     // No call-back: the site dialog's only opener passes no window to update.
 
+    // The save's refusals name a box by the caption it stands under here.
+    NameFields({{cfCompName, "상호"},
+                {cfCeoName, "대표자명"},
+                {cfCompSn, "사업자No"},
+                {cfHpNo, "휴대폰No"}});
     SetupAutoCode(chkAutoCode, htField[cfCode], kAutoCodeKey);
     SetupCodeCheck({.table = "office"});  // a number
     connect(htField[cfCompSn], &controls::HCText::LostFocus, this,

@@ -14,9 +14,11 @@
 #include "core/muMySQL_Func.h"
 #include "core/muString.h"
 #include "masterdata/frmFindFldList.h"
+#include "platform/Cp949.h"
 #include "platform/Panels.h"
 #include "platform/Seams.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextEntry.h"
 #include "platform/VbControl.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/Controls.h"
@@ -106,16 +108,33 @@ void RecordDialog::SetMaxLength(int index, long maxLength) {
 bool RecordDialog::FitsColumn(int index, int chars, const char* label) {
     controls::HCText* box = fields_[index];
     if (!box || chars <= 0) return true;
-    const qsizetype n = box->Text().toUcs4().size();
-    if (n <= chars) return true;
-    core::MyWarning("[" + U(label) + "]" +
-                        U("은(는) %1자까지 저장할 수 있습니다. (입력된 길이: %2자)\r\n\r\n"
-                          "줄여서 다시 저장하세요.")
-                            .arg(chars)
-                            .arg(n),
-                    U("입력길이 초과"));
+    const QString text = box->Text();
+    const QString field = "[" + names_.value(index, U(label)) + "]";
+    // Text the program put in rather than the user typed has not passed the
+    // box's own rule; the statement would be refused naming the character
+    // only, and the save would then add that nothing was stored.
+    if (const QStringList lacked = platform::Cp949Lacks(text); !lacked.isEmpty()) {
+        core::MyWarning(
+            field + U("은(는) 한글 완성형 코드(CP949)에 있는 문자만 저장할 수 있습니다. "
+                      "(저장할 수 없는 문자: %1)\r\n\r\n"
+                      "그 문자를 지우고 다시 저장하세요.")
+                        .arg(platform::NamedChars(lacked)),
+            platform::RefusedCharsTitle());
+    } else if (const qsizetype n = text.toUcs4().size(); n > chars) {
+        core::MyWarning(field + U("은(는) %1자까지 저장할 수 있습니다. (입력된 길이: %2자)\r\n\r\n"
+                                  "줄여서 다시 저장하세요.")
+                                    .arg(chars)
+                                    .arg(n),
+                        U("입력길이 초과"));
+    } else {
+        return true;
+    }
     if (box->isEnabled() && box->isVisible()) box->setFocus(Qt::OtherFocusReason);
     return false;
+}
+
+void RecordDialog::NameFields(std::initializer_list<std::pair<int, const char*>> names) {
+    for (const auto& [index, name] : names) names_.insert(index, U(name));
 }
 
 void RecordDialog::ShowColumn(const core::Recordset& rs, int index, const char* column) {

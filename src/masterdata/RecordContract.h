@@ -24,6 +24,7 @@
 //   hit may set Result() at once; choosing a row sets Result() and closes the
 //   list. Result() stays readable after the list has closed, until it is unloaded.
 // A pick record (Result, AddedRec) is split with SplitCodeName (modMain_sel.h).
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -259,15 +260,21 @@ class RecordDialog : public shell::BusinessForm {
     void ShowColumns(const core::Recordset& rs, const Table& table) {
         for (const auto& f : table) ShowColumn(rs, f.index, f.column.name);
     }
-    // Save step before any statement: every box of the table holds no more
-    // than its column does. The first that holds more is named in a box and
-    // gets the focus, and the answer is false: nothing is stored cut.
+    // Save step before any statement: every box of the table holds only
+    // characters its column can store (code page 949) and no more of them than
+    // the column does. The first box that does not is named in one box and gets
+    // the focus, and the answer is false: no statement is sent, so nothing is
+    // stored cut or as "?", and no failed statement adds a box of its own.
     template <class Table>
     bool FitColumns(const Table& table) {
         for (const auto& f : table)
             if (!FitsColumn(f.index, f.column.chars, f.label)) return false;
         return true;
     }
+    // The dialog's own captions where they differ from the field names of its
+    // tables (the business site shows the customer's company block under
+    // captions of its own): box index -> the name its messages use.
+    void NameFields(std::initializer_list<std::pair<int, const char*>> names);
     // The boxes' texts into the members of `row` the table names.
     template <class Table, class Row>
     void ReadFields(const Table& table, Row& row) const {
@@ -359,6 +366,7 @@ class RecordDialog : public shell::BusinessForm {
     std::function<void(platform::Form*, int&)> callBack_;
     bool hideWhileVisible_;
     std::span<controls::HCText*> fields_;
+    QHash<int, QString> names_;
     QCheckBox* autoCode_ = nullptr;
     controls::HCText* codeBox_ = nullptr;
     QString autoCodeKey_;

@@ -57,6 +57,19 @@ QString KeyOf(const QString& line) {
     return k;
 }
 
+// Whether the reader finds `key` of `section` holding `value` as they are
+// written: a line break would start lines of its own (a "[B]" in a value a
+// section), and a name the reader takes apart ("]" in a section, "=" in a key,
+// a key read as a comment or a section header, blanks it trims, no key at all)
+// would never be found, so every write would add another.
+bool ReadsBack(const QString& section, const QString& key, const QString& value) {
+    for (const QString* t : {&section, &key, &value})
+        if (t->contains('\r') || t->contains('\n')) return false;
+    const QString line = key + "=" + value;
+    return SectionName("[" + section + "]") == section && !IsSectionLine(line) && !key.isEmpty() &&
+           KeyOf(line) == key;
+}
+
 // Index range [begin, end) of the lines of a section (excluding its header); begin = -1 when
 // missing.
 void FindSection(const QStringList& lines, const QString& section, qsizetype* header,
@@ -129,6 +142,7 @@ QString ReadIni(const QString& file, const QString& section, const QString& key,
 
 bool WriteIni(const QString& file, const QString& section, const QString& key,
               const QString& value) {
+    if (!ReadsBack(section, key, value)) return false;
     bool exists = false;
     const std::optional<QStringList> read = ReadLines(file, &exists);
     if (!read) return false;

@@ -208,30 +208,36 @@ bool SlipStorage::SaveData(bool bSilent) {
         if (!bSilent) core::MyMsg(U("입력된 상품이 없기 때문에 저장 할 수 없습니다."), U("저장"));
         return true;
     }
-    if (!TextsFit()) return false;
     // The warnings after a failed statement (its own box came first) name the
     // step the save stopped at, so that the user knows what was stored.
-    if (!sDeletedIdx2.isEmpty()) {
-        if (rows <= 1) {
-            // Every line was removed: the slip goes as a whole.
-            if (idx_ != 0 && DeleteSlipMaster() < 0) {
-                core::MyWarning(U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"), "");
-                return false;
-            }
-            bSlipChanged = false;
-            sDeletedIdx2.clear();
-            return true;
+    if (rows <= 1) {
+        // Every line was removed: the slip goes as a whole, and none of its
+        // texts is written, so none is checked.
+        if (idx_ != 0 && DeleteSlipMaster() < 0) {
+            core::MyWarning(U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"), "");
+            return false;
         }
-        for (const QString& part : sDeletedIdx2.split(';', Qt::SkipEmptyParts)) {
-            bool ok = false;
-            const long idx2 = part.toLong(&ok);
-            if (!ok) continue;
-            const LineWrite r = DeleteLine(idx2);
-            if (r == LineWrite::ChangedElsewhere) return StopChangedElsewhere();
-            if (r == LineWrite::Failed) {
-                core::MyWarning(U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:2)"), "");
-                return false;
-            }
+        bSlipChanged = false;
+        sDeletedIdx2.clear();
+        return true;
+    }
+    bool fits = false;
+    try {
+        fits = TextsFit();
+    } catch (const core::AppError& e) {
+        // No column length to check against: refused before anything is written.
+        core::ReportUnlessShown(e, core::InForm(QStringLiteral("SaveData"), kModule));
+    }
+    if (!fits) return false;
+    for (const QString& part : sDeletedIdx2.split(';', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const long idx2 = part.toLong(&ok);
+        if (!ok) continue;
+        const LineWrite r = DeleteLine(idx2);
+        if (r == LineWrite::ChangedElsewhere) return StopChangedElsewhere();
+        if (r == LineWrite::Failed) {
+            core::MyWarning(U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:2)"), "");
+            return false;
         }
     }
     if (!SaveDataSub_M()) return false;

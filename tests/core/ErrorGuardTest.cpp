@@ -183,7 +183,8 @@ TEST_F(GuardTest, EscapedFailureIsShownAndTheProgramGoesOn) {
 }
 
 // Which boxes a failure gives: a procedure with a report of its own reports a failed
-// read after the statement's box; the top of an event handler adds nothing to it.
+// read after the statement's box, unless its report is only for what is not yet
+// shown; the top of an event handler adds nothing to it.
 TEST_F(GuardTest, WhoReportsAFailureAlreadyShown) {
     const QString statementBox = "Error 1146 (Table 'salvenor.options' doesn't exist)";
     // What the database layer does for a failed read: its box, then AppError::Shown.
@@ -219,6 +220,14 @@ TEST_F(GuardTest, WhoReportsAFailureAlreadyShown) {
          ErrMsgReport(failureText),
          [] { throw std::out_of_range("bad index"); },
          {failureText + U("\r\n오류번호 : 5\r\n오류내용 : bad index")}},
+        {"own text unless shown, failed read",
+         ErrMsgReportUnlessShown(failureText),
+         failedRead,
+         {statementBox}},
+        {"own text unless shown, other failure",
+         ErrMsgReportUnlessShown(failureText),
+         typeMismatch,
+         {failureText + U("\r\n오류번호 : 13\r\n오류내용 : Type mismatch")}},
         {"event top, failed read",
          AtEventTop(InForm("mnuBaseCust_Click", "frmMain")),
          failedRead,

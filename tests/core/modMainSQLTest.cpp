@@ -77,24 +77,48 @@ TEST_F(modMainSQLDb, OptionsAreStoredAndRead) {
     EXPECT_TRUE(seams.shown.isEmpty());
 }
 
-TEST_F(modMainSQLDb, OptionFailuresAreShownAndReported) {
-    db->Exec("DROP TABLE options");
-    seams.AcceptBoxes(2);  // the query box, then ours
-    EXPECT_EQ(GetOption("a", "def"), "def");
-    ASSERT_EQ(seams.shown.size(), 2);  // the query box, then ours
-    EXPECT_TRUE(seams.shown[0].text.startsWith("Error 1146 ("));
-    EXPECT_TRUE(seams.shown[1].text.startsWith(
-        U("프로그램 수행도중 오류가 발생했습니다.\r\n오류번호 : 1146")))
-        << seams.shown[1].text.toStdString();
-    seams.shown.clear();
-    seams.AcceptBoxes(2);
-    EXPECT_FALSE(SetOption("a", "b"));
-    EXPECT_EQ(seams.shown.size(), 2);
+// One failure, one box: a failed statement is told by its own box, which the options
+// do not repeat; a failure nothing has shown yet gets their "오류" box.
+TEST_F(modMainSQLDb, OptionFailuresAreToldInOneBox) {
+    const QString lacking = U("옵션😀");
+    const QString ours = U("프로그램 수행도중 오류가 발생했습니다.\r\n오류번호 : ");
+    struct Case {
+        const char* what;
+        std::function<void()> arrange, undo;
+        QString name;
+        QString box;  // the start of the one box
+    } cases[] = {
+        {"the table is missing", [&] { db->Exec("RENAME TABLE options TO options_gone"); },
+         [&] { db->Exec("RENAME TABLE options_gone TO options"); }, "a", "Error 1146 ("},
+        {"a character the database lacks (refused before it is sent)", [] {}, [] {}, lacking,
+         "Error 1366 ("},
+        {"no connection", [] { DBClose(); }, [&] { ASSERT_TRUE(Connect(false)); }, "a",
+         ours + U("91\r\n오류내용 : Object variable or With block variable not set")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        const std::function<void()> calls[] = {
+            [&] { EXPECT_EQ(GetOption(c.name, "def"), "def"); },
+            [&] { EXPECT_FALSE(SetOption(c.name, "v")); },
+        };
+        for (const auto& call : calls) {
+            seams.shown.clear();
+            seams.AcceptBoxes(1);
+            call();
+            ASSERT_EQ(seams.shown.size(), 1) << qPrintable(seams.lastMsg());
+            EXPECT_TRUE(seams.shown[0].text.startsWith(c.box)) << qPrintable(seams.lastMsg());
+        }
+        c.undo();
+    }
+    EXPECT_TRUE(SetOption("a", "v"));  // the table is back as it was
+    // The error number that the callers' retries read names the refusal.
+    seams.AcceptBoxes(1);
+    EXPECT_EQ(ExecSQL("INSERT INTO options (optname) VALUES (" + SQLQuote(lacking) + ")"), -1);
+    EXPECT_EQ(GetDBErrNo(), 1366);
 
     // A statement that fails after the count is not reported as stored.
-    db->Exec(
-        "CREATE TABLE options (optname VARCHAR(50) NOT NULL PRIMARY KEY, optvalue "
-        "VARCHAR(255) NOT NULL DEFAULT '') DEFAULT CHARSET=euckr");
+    db->Exec("DELETE FROM options");
     db->Exec(
         "CREATE TRIGGER options_refuse BEFORE INSERT ON options FOR EACH ROW "
         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'");
@@ -103,34 +127,6 @@ TEST_F(modMainSQLDb, OptionFailuresAreShownAndReported) {
     EXPECT_FALSE(SetOption("a", "b"));
     ASSERT_EQ(seams.shown.size(), 1);
     EXPECT_TRUE(seams.lastMsg().contains("refused"));
-}
-
-// A statement refused before it was sent (a character the database lacks): the
-// procedure's box names that refusal, not the client library's untouched counter.
-TEST_F(modMainSQLDb, RefusedStatementIsNamedInTheProcedureBox) {
-    const QString lacking = U("옵션😀");
-    const QString ours =
-        U("프로그램 수행도중 오류가 발생했습니다.\r\n오류번호 : 1366\r\n"
-          "오류내용 : ");
-    const std::function<void()> calls[] = {
-        [&] { EXPECT_EQ(GetOption(lacking, "def"), "def"); },
-        [&] { EXPECT_FALSE(SetOption(lacking, "v")); },
-    };
-    for (const auto& call : calls) {
-        seams.shown.clear();
-        seams.AcceptBoxes(2);  // the refusal, then ours
-        call();
-        ASSERT_EQ(seams.shown.size(), 2);
-        EXPECT_TRUE(seams.shown[0].text.startsWith("Error 1366 ("))
-            << seams.shown[0].text.toStdString();
-        const QString refusal = DBConn(0)->LastErrDescription();
-        EXPECT_FALSE(refusal.isEmpty());
-        EXPECT_EQ(seams.shown[1].text, ours + refusal);
-    }
-    // The error number that the callers' retries read names it too.
-    seams.AcceptBoxes(1);
-    EXPECT_EQ(ExecSQL("INSERT INTO options (optname) VALUES (" + SQLQuote(lacking) + ")"), -1);
-    EXPECT_EQ(GetDBErrNo(), 1366);
 }
 
 TEST_F(modMainSQLDb, NameLookups) {

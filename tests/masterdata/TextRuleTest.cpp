@@ -1,5 +1,6 @@
 // Text the database cannot hold never gets in unsaid: characters code page 949 lacks are
-// refused at the box and by the database layer, the product list's row count reaches the
+// refused at the box, by a record dialog's save naming the field, and by the database
+// layer, the product list's row count reaches the
 // statement only as a whole number, and the byte caps of the product dialog bound what
 // the user adds without ever cutting a stored text.
 #include <gtest/gtest.h>
@@ -15,15 +16,29 @@
 #include "controls/HCText.h"
 #include "core/muString.h"
 #include "masterdata/FindSelProd.h"
+#include "masterdata/FrmCust_save.h"
+#include "masterdata/FrmOffice_save.h"
 #include "masterdata/FrmProd_admin.h"
 #include "masterdata/FrmProd_save.h"
 #include "masterdata/RecordContract.h"
+#include "masterdata/frmLUser_save.h"
 #include "platform/Seams.h"
+#include "platform/TextEntry.h"
 #include "platform/grid/fpSpread.h"
 #include "support/TypeText.h"
 
 using namespace masterdata;
 using mdtest::U;
+
+// Opens a record dialog in edit mode: SetFormMode(rmEdit, args...).
+template <class Dlg, class... Args>
+std::function<RecordDialog*()> EditOf(Args... args) {
+    return [=] {
+        auto* d = platform::Load<Dlg>();
+        d->SetFormMode(rmEdit, args...);
+        return d;
+    };
+}
 
 class TextRule : public mdtest::MasterTest {
   protected:
@@ -62,19 +77,112 @@ TEST_F(TextRule, ANameThePageLacksNeverGetsInAsQuestionMarks) {
     EXPECT_EQ(Count(U("name = '가나'")), 1);
     EXPECT_EQ(Count("name LIKE '%?%'"), 1);  // only the old row; no duplicate question came
 
-    // Put in by code, past every box: the database layer refuses the statements loudly and
-    // nothing is written; the stored "가?나" is never taken for it.
+    // Put in by code, past every box: the save names the field and nothing is written; the
+    // stored "가?나" is never taken for it (no duplicate question).
     dlg = OpenProd(rmNew, QString());
     dlg->htField[pfName]->setText(U("가𠀀나"));
     seams.shown.clear();
-    seams.AcceptBoxes(3);
+    seams.AcceptBoxes(1);
     EXPECT_FALSE(dlg->SaveCurrent());
-    ASSERT_FALSE(seams.shown.isEmpty());
-    EXPECT_TRUE(seams.shown.first().text.startsWith("Error 1366")) << qPrintable(seams.lastMsg());
+    ASSERT_EQ(seams.shown.size(), 1) << qPrintable(seams.lastMsg());
+    EXPECT_TRUE(seams.shown.first().text.startsWith(U("[상품명]")));
     EXPECT_TRUE(seams.shown.first().text.contains("U+20000"));
-    for (const auto& m : seams.shown) EXPECT_FALSE(m.text.contains(U("이미 등록된")));
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM products"), "2");
     EXPECT_EQ(Count("name LIKE '%?%'"), 1);
+}
+
+// A character the columns lack, put into a box past its own rule, is named at the save by
+// the field it stands in, in one box, as a text too long for its column is: the caret goes
+// to that box, no statement is sent, so neither the statement's refusal nor "nothing was
+// stored" follows, and the record stays as it was. Every text box of every record dialog.
+TEST_F(TextRule, ACharacterTheColumnsLackIsNamedByItsFieldInOneBox) {
+    core::gSession().gUserCode = "00";  // the administrator edits any staff user
+    db->Exec(
+        U("INSERT INTO customer (code, compname, compalias, ceoname) VALUES "
+          "('000001', '한빛상사', '한빛', '김한빛');"
+          "INSERT INTO products (code, name) VALUES ('000001', '새우깡');"
+          "INSERT INTO local_user (code, loginid, name, loginpwd) VALUES "
+          "('01', 'KIM', '김철수', 'K1');"
+          "INSERT INTO office (code, compname) VALUES (1, '본점')"));
+    struct Field {
+        int box;
+        const char* name;
+    };
+    // The company block's boxes that both its dialogs name alike.
+    const std::vector<Field> company = {
+        {cfTelNo1, "전화번호1"}, {cfTelNo2, "전화번호2"}, {cfFax, "팩스번호"},
+        {cfStatus, "업태"},      {cfItem, "종목"},        {cfZipcode, "우편번호"},
+        {cfAddr1, "주소"},       {cfAddr2, "주소"},       {cfBigo, "메모"}};
+    const auto with = [](std::vector<Field> own, const std::vector<Field>& more) {
+        own.insert(own.end(), more.begin(), more.end());
+        return own;
+    };
+    struct Dialog {
+        const char* table;
+        std::function<RecordDialog*()> open;
+        std::vector<Field> fields;
+    };
+    const Dialog dialogs[] = {
+        {"customer", EditOf<FrmCust_save>(1, nullptr, "000001"),
+         with({{cfCompName, "상호명"},
+               {cfCompAlias, "약칭"},
+               {cfCeoName, "성명"},
+               {cfCompSn, "사업자번호"},
+               {cfHpNo, "휴대폰"}},
+              company)},
+        {"products",
+         EditOf<FrmProd_save>(QString(), nullptr, "000001"),
+         {{pfBarcodeBx, "박스 바코드"},
+          {pfBarcodeEa, "낱개 바코드"},
+          {pfName, "상품명"},
+          {pfKeyword1, "검색1"},
+          {pfKeyword2, "검색2"},
+          {pfBigo, "비고"}}},
+        {"local_user",
+         EditOf<frmLUser_save>(nullptr, "01"),
+         {{ufLoginId, "아이디"},
+          {ufLoginPwd, "암호"},
+          {ufName, "성명"},
+          {ufTelNo, "전화번호"},
+          {ufHpNo, "휴대폰No"},
+          {ufBigo, "메모"}}},
+        {"office", EditOf<FrmOffice_save>(nullptr, "1"),
+         with({{cfCompName, "상호"},
+               {cfCeoName, "대표자명"},
+               {cfCompSn, "사업자No"},
+               {cfHpNo, "휴대폰No"}},
+              company)},
+    };
+    const QString lacking = U("가") + QChar(0x1E30);
+    for (const Dialog& d : dialogs) {
+        SCOPED_TRACE(d.table);
+        const QString all = QStringLiteral("SELECT * FROM ") + d.table;
+        const auto stored = db->Rows(all);
+        RecordDialog* dlg = d.open();
+        dlg->Show();
+        dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+        for (const Field& f : d.fields) {
+            SCOPED_TRACE(f.name);
+            auto* box = dlg->findChild<controls::HCText*>(QString("htField(%1)").arg(f.box));
+            ASSERT_NE(box, nullptr);
+            const QString was = box->Text();
+            box->setText(lacking);
+            seams.shown.clear();
+            seams.ExpectBox(U("[%1]은(는) 한글 완성형 코드(CP949)에 있는 문자만 저장할 수 "
+                              "있습니다. (저장할 수 없는 문자: [Ḱ](U+1E30))\r\n\r\n"
+                              "그 문자를 지우고 다시 저장하세요.")
+                                .arg(U(f.name)));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+            EXPECT_EQ(seams.shown.size(), 1) << qPrintable(Shown().join(" | "));
+            EXPECT_EQ(seams.shown.value(0).title, platform::RefusedCharsTitle());
+            EXPECT_TRUE(box->txtBox()->hasFocus());
+            EXPECT_EQ(db->Rows(all), stored);
+            box->setText(was);
+        }
+        dlg->Hide();  // else the customer and product dialogs only hide
+        platform::UnloadForm(dlg);
+    }
 }
 
 TEST_F(TextRule, ANulTypedIsDroppedNotEndingTheName) {

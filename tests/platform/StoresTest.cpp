@@ -76,6 +76,44 @@ TEST(IniFile, ProfileStringBehaviour) {
     EXPECT_EQ(ReadIni(f, U("창이름"), "k", ""), U("값"));
 }
 
+// A write the reader would not read back as the same key and value is refused: a line
+// break would start lines of its own (a section, a key), a name the reader takes apart
+// would never be found again. The file stays as it was.
+TEST(IniFile, AKeyOrValueItsReaderWouldNotReadBackIsNotWritten) {
+    QTemporaryDir dir;
+    const QString f = dir.path() + "/Form.ini";
+    ASSERT_TRUE(WriteIni(f, "A", "kept", "1"));
+    const QByteArray before = ReadAll(f);
+    struct Case {
+        const char *what, *section, *key, *value;
+    } cases[] = {
+        {"LF in a value", "A", "k", "a\n[B]\nz=1"},
+        {"CR LF in a value", "A", "k", "a\r\n[B]\r\nz=1"},
+        {"CR in a value", "A", "k", "a\r[B]"},
+        {"a line break in a key", "A", "k\n[B]\nz", "1"},
+        {"a line break in a section", "A]\r\n[B", "z", "1"},
+        {"] in a section", "B]x", "z", "1"},
+        {"blanks around a section", " B ", "z", "1"},
+        {"= in a key", "B", "z=1", "2"},
+        {"a key read as a comment", "B", ";z", "1"},
+        {"a key read as a section", "B", "[z", "1"},
+        {"blanks around a key", "B", " z", "1"},
+        {"no key", "B", "", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString section = QString::fromLatin1(c.section), key = QString::fromLatin1(c.key);
+        EXPECT_FALSE(WriteIni(f, section, key, QString::fromLatin1(c.value)));
+        EXPECT_EQ(ReadAll(f), before);
+        EXPECT_EQ(ReadIni(f, section, key, "none"), "none");
+        EXPECT_EQ(ReadIni(f, "B", "z", "none"), "none");
+        EXPECT_EQ(ReadIni(f, "A", "kept", "none"), "1");
+    }
+    // What reads back stays writable: blanks and quotes inside a value, "=" and "]" in it.
+    ASSERT_TRUE(WriteIni(f, "A", "k", "a = [B] ; \"q\""));
+    EXPECT_EQ(ReadIni(f, "A", "k"), "a = [B] ; \"q\"");
+}
+
 TEST(IniFile, KeepsForeignLinesAndComments) {
     QTemporaryDir dir;
     const QString f = dir.path() + "/x.ini";

@@ -332,6 +332,30 @@ TEST_F(LoadedSlip, RemovingEveryLineDeletesTheMasterRowOnly) {
     EXPECT_FALSE(store->bSlipChanged);
 }
 
+// Only what a save writes is checked: removing every line deletes the slip and
+// writes none of its texts, so a remark too long for its column stops only a
+// save that writes it.
+TEST_F(LoadedSlip, ARemarkTooLongStopsOnlyASaveThatWritesIt) {
+    const int length = ColumnChars("sale_m", "prnbigo2");
+    store->bigo[1] = QString(length + 1, 'R');
+    store->RemoveLine(1);
+    seams.ExpectBox(
+        U("비고 2번째 줄이 너무 깁니다. (%1자, 최대 %2자)\r\n전표는 저장되지 않았습니다.")
+            .arg(length + 1)
+            .arg(length));
+    EXPECT_FALSE(store->SaveData(false));
+    EXPECT_TRUE(Writes().isEmpty()) << Writes().join('\n').toStdString();
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "3");
+
+    store->RemoveLine(1);
+    store->RemoveLine(1);
+    ASSERT_TRUE(store->SaveData(false));
+    EXPECT_EQ(Writes(),
+              QStringList({"DELETE FROM sale_m WHERE idx = " + QString::number(store->SlipId())}));
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
+    EXPECT_EQ(seams.shown.size(), 1);
+}
+
 TEST_F(LoadedSlip, FailedDeletionsStopTheSaveWithTheirPoint) {
     db->Exec("CREATE TRIGGER nodel BEFORE DELETE ON sale_d FOR EACH ROW SIGNAL SQLSTATE '45000'");
     store->RemoveLine(2);
