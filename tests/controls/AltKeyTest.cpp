@@ -68,11 +68,10 @@ class AltKeysWindow : public platform::Form {
     void Form_KeyPress(int& keyAscii) override { presses << keyAscii; }
 };
 
+// Gives w the focus; the widget that holds it then (w or its focus proxy), or nullptr.
 QWidget* Focus(QWidget* w) {
     w->setFocus();
-    return QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; })
-               ? QApplication::focusWidget()
-               : nullptr;
+    return QTest::qWaitFor([w] { return w->hasFocus(); }) ? QApplication::focusWidget() : nullptr;
 }
 
 }  // namespace
