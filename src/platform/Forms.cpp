@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -117,6 +119,10 @@ class FormKeyFilter : public QObject {
   protected:
     bool eventFilter(QObject* obj, QEvent* e) override {
         if (!obj->isWidgetType()) return false;
+        // An open menu, and the menu bar, pick their entries by Alt with a letter.
+        if (e->type() == QEvent::KeyPress && !qobject_cast<QMenu*>(obj) &&
+            !qobject_cast<QMenuBar*>(obj))
+            DropAltCharacter(static_cast<QKeyEvent*>(e));
         if (e->type() == QEvent::ShortcutOverride)
             return TakeCaptionKey(static_cast<QWidget*>(obj), static_cast<QKeyEvent*>(e));
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::InputMethod) return false;

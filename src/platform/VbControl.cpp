@@ -229,12 +229,32 @@ int VbKeyAscii(const QKeyEvent* e) {
         if (key >= Qt::Key_A && key <= Qt::Key_Z) return 1 + (key - Qt::Key_A);
         return 0;
     }
-    if (m & Qt::AltModifier) return 0;
+    if (AltCommand(m)) return 0;
     const QString t = e->text();
     if (t.isEmpty()) return 0;
     const QChar c = t.at(0);
     if (c.unicode() < 32 || c.unicode() == 127) return 0;
     return VbCharCode(c);
+}
+
+bool AltCommand(Qt::KeyboardModifiers m) {
+    return (m & Qt::AltModifier) && !(m & (Qt::ControlModifier | Qt::GroupSwitchModifier));
+}
+
+namespace {
+// A key event keeps its text for subclasses only. It is changed in place, so
+// that its delivery (its kind, its propagation to the parents) stays Qt's own.
+struct KeyEventText : QKeyEvent {
+    static QString& Of(QKeyEvent* e) { return e->*(&KeyEventText::m_text); }
+};
+}  // namespace
+
+void DropAltCharacter(QKeyEvent* e) {
+    if (!AltCommand(e->modifiers())) return;
+    const QString& t = e->text();
+    // Control characters (Alt+Backspace, Alt+Enter) are keys, not text.
+    if (t.isEmpty() || t.at(0).unicode() < 32 || t.at(0).unicode() == 127) return;
+    KeyEventText::Of(e).clear();
 }
 
 QString CommitThroughKeyPress(const QString& commit, const std::function<void(int&)>& keyPress,

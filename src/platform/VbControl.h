@@ -81,6 +81,16 @@ int VbShiftState(Qt::KeyboardModifiers m);
 // characters (non-ASCII as their code page 949 double-byte number, negative
 // like the classic 16-bit one), 8 Backspace, 13 Enter, 27 Esc, 1-26 Ctrl+letter.
 int VbKeyAscii(const QKeyEvent* e);
+// Whether a key held with these modifiers is a command, not a character: Alt
+// without Ctrl. On the desktop the users come from, Alt with a letter never
+// types. AltGr arrives there as Ctrl+Alt (on X11 without Alt, or as the group
+// switch): what it types is a character like any other.
+bool AltCommand(Qt::KeyboardModifiers m);
+// Takes the character out of an Alt command's key event, so that no box types
+// it and no list picks an entry by it; the key itself stays (KeyDown sees
+// Alt+Q). The windows' key filter does it to every key before any control
+// sees it: captions and the menu bar have had their turn by then.
+void DropAltCharacter(QKeyEvent* e);
 // Character code <-> text, so a handler may replace the typed character.
 int VbCharCode(QChar ch);
 QString VbCharText(int keyAscii);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -11,6 +12,7 @@
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
 #include "masterdata/FrmCust_admin.h"
+#include "masterdata/FrmCust_save.h"
 #include "masterdata/FrmProd_admin.h"
 #include "masterdata/FrmProd_save.h"
 #include "masterdata/RecordContract.h"
@@ -246,6 +248,38 @@ TEST_F(ListKeys, F5ShowsTheRowThatEnterOpensSelected) {
         EXPECT_EQ(opened, shell::GetSpreadText(grid, 1, c.row));
         seams.modalHandlers.clear();
     }
+}
+
+// Alt+E (the list's "수정 &E") opens the record dialog with the focus in the name; an
+// Alt+letter that no caption of the dialog takes types nothing there, Alt+C closes it.
+TEST_F(ListKeys, AltLettersNobodyTakesTypeNothingInTheRecordDialog) {
+    auto* cust = platform::Load<FrmCust_admin>();
+    shell::FormFocus(cust);
+    cust->spList->setFocus();
+    ASSERT_EQ(cust->spList->MaxRows(), 1);
+    const QString code = shell::GetSpreadText(cust->spList, 1, 1);
+    const QString stored = db->Value("SELECT compname FROM customer WHERE code = '" + code + "'");
+    QString shown, typed;
+    seams.modalHandlers.enqueue([&](QWidget* w) {
+        auto* dlg = qobject_cast<masterdata::FrmCust_save*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->activateWindow();
+        QApplication::setActiveWindow(dlg);
+        QLineEdit* name = dlg->htField[cfCompName]->txtBox();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }));
+        shown = name->text();
+        QTest::keyClick(name, Qt::Key_End);
+        for (Qt::Key k : {Qt::Key_Q, Qt::Key_X, Qt::Key_2})
+            QTest::keyClick(name, k, Qt::AltModifier);
+        typed = name->text();
+        EXPECT_TRUE(testsupport::PressIn(dlg, Qt::Key_C, Qt::AltModifier));
+    });
+    QTest::keyClick(cust->spList->view(), Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seams.modalShown.isEmpty(); }));
+    EXPECT_EQ(seams.modalShown, QStringList({"FrmCust_save"}));
+    EXPECT_EQ(shown, stored);
+    EXPECT_EQ(typed, stored);
+    EXPECT_EQ(db->Value("SELECT compname FROM customer WHERE code = '" + code + "'"), stored);
 }
 
 }  // namespace

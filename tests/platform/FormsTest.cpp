@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -487,6 +488,7 @@ TEST_F(FormsTest, AltLetterOfAChildsCaptionBeatsTheMenuBar) {
         {"and then the next", Qt::Key_D, d1, {}, d2, {}},
         {"and round again", Qt::Key_D, d2, {}, d1, {}},
         {"a letter the child does not name", Qt::Key_W, home, {}, home, {"&W"}},
+        {"a letter nobody names", Qt::Key_Q, home, {}, home, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -500,7 +502,20 @@ TEST_F(FormsTest, AltLetterOfAChildsCaptionBeatsTheMenuBar) {
         EXPECT_EQ(clicked, c.clicked);
         EXPECT_EQ(menu, c.menu);
         EXPECT_EQ(QApplication::focusWidget(), c.focus);
+        EXPECT_EQ(home->text() + nameBox->text(), "");  // no letter typed
     }
+
+    // An open menu takes Alt with its entries' letters, Alt still held.
+    QMenu* sub = bar->addMenu("&M");
+    QObject::connect(sub->addAction("&1"), &QAction::triggered, [&menu] { menu << "&M &1"; });
+    menu.clear();
+    home->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home->hasFocus(); }));
+    QTest::keyClick(home, Qt::Key_M, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == sub; }));
+    QTest::keyClick(sub, Qt::Key_1, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu.isEmpty(); }));
+    EXPECT_EQ(menu, QStringList({"&M &1"}));
 }
 
 }  // namespace

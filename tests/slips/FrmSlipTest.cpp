@@ -211,6 +211,24 @@ TEST_F(SlipWindow, AWholeSlipByKeyboardAndScanner) {
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "3");
 }
 
+// In the remark, an Alt+letter that no caption and no menu takes types nothing, the
+// input method's syllables do; the slip stores what the box shows.
+TEST_F(SlipWindow, AltLettersNobodyTakesTypeNothingInTheRemark) {
+    FrmSlip_sale* w = Open(1);
+    ASSERT_TRUE(w);
+    ChooseCustomer(w, U("도매"));
+    Scan(kBoxCode);
+    Press(Focus(), Qt::Key_F6);
+    ASSERT_EQ(Focus(), w->txtBigo[0]);
+    testsupport::ImeCommit(w->txtBigo[0], U("비고"));
+    Press(Focus(), Qt::Key_Q, Qt::AltModifier);
+    Press(Focus(), Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EQ(w->txtBigo[0]->text(), U("비고"));
+    EXPECT_EQ(Focus(), w->txtBigo[0]);
+    Press(Focus(), Qt::Key_F1);
+    EXPECT_EQ(db->Rows("SELECT prnbigo1 FROM sale_m"), QList<QStringList>({{U("비고")}}));
+}
+
 TEST_F(SlipWindow, PricesAndCaptionFollowThePriceType) {
     const struct {
         const char* cust;
