@@ -515,6 +515,61 @@ TEST_F(SlipFaultTest, ALoadedLineIsComparedExactlyAsItIsStored) {
     }
 }
 
+// A database made by another tool may hold NULL in a line's text and number
+// columns; the line reads as "" and 0. Changed or removed, it is matched as it
+// was loaded, NULL included; another workstation's change of a NULL, even to
+// the "" or 0 it was shown as, still stops the save.
+TEST_F(SlipFaultTest, ALineHoldingNullIsChangedAndRemovedAsLoaded) {
+    db->Exec("ALTER TABLE sale_d MODIFY pname VARCHAR(100) NULL, MODIFY price_ea DOUBLE NULL");
+    const struct {
+        const char* other;  // what the other workstation does, "" nothing
+        bool remove, stops;
+    } cases[] = {{"", false, false},
+                 {"", true, false},
+                 {"pname = ''", false, true},
+                 {"price_ea = 0", true, true},
+                 {"pname = 'x'", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.other << " remove " << c.remove);
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+        db->Exec(
+            "INSERT INTO sale_m (idx, dealdate, ccode, seq) VALUES (40, '2026-12-14', 'C00001', "
+            "1)");
+        db->Exec(
+            "INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_ea, qnt_ea) VALUES "
+            "(40, 1, 'P00001', NULL, 20, NULL, 3), (40, 2, 'P00002', 'b', 12, 2200, 1)");
+        SlipStorage& s = Store(slips::busiSales, "C00001");
+        s.saleNo = "1";
+        ASSERT_TRUE(s.LoadSlip());
+        slips::AddRow(grid.get());
+        EXPECT_EQ(Cell(slips::colPName, 1), "");
+        EXPECT_EQ(Cell(slips::colPriceEa, 1), "");
+        if (*c.other) db->Exec(QString("UPDATE sale_d SET ") + c.other + " WHERE idx2 = 1");
+        if (c.remove)
+            s.RemoveLine(1);
+        else
+            ChangeCell(slips::colQntEa, 1, 4);
+        seams.shown.clear();
+        if (c.stops) seams.ExpectBox(changedElsewhere_);
+        EXPECT_EQ(s.SaveData(false), !c.stops) << seams.lastMsg().toStdString();
+        if (!c.stops) {
+            EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        }
+        const QString left = db->Value("SELECT COUNT(*) FROM sale_d WHERE idx2 = 1");
+        const QString qnt = db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 1");
+        if (c.stops) {
+            EXPECT_EQ(left, "1");
+            EXPECT_EQ(qnt, "3");
+        } else if (c.remove) {
+            EXPECT_EQ(left, "0");
+        } else {
+            EXPECT_EQ(db->Rows("SELECT pname, price_ea, qnt_ea FROM sale_d WHERE idx2 = 1"),
+                      QList<QStringList>({{"", "0", "4"}}));
+        }
+        EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d WHERE idx2 = 2"), "1");
+    }
+}
+
 // A line whose insert lost its reply is stored all the same; removed by the
 // user, the next save deletes it, by its number and what that insert wrote, so
 // that another workstation's line under the same number stays.
