@@ -104,6 +104,21 @@ class SlipFaultTest : public SlipDbTest {
         statements.clear();
         return s;
     }
+    // A sales slip (idx 40, number 1 of C00001) whose lines `insertLines` stores
+    // as another tool or workstation wrote them, loaded as a user has it on
+    // screen (its id is 0 when the load failed).
+    SlipStorage& LoadedAsStored(const QString& insertLines) {
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+        db->Exec(
+            "INSERT INTO sale_m (idx, dealdate, ccode, seq) VALUES (40, '2026-12-14', 'C00001', "
+            "1)");
+        db->Exec(insertLines);
+        SlipStorage& s = Store(slips::busiSales, "C00001");
+        s.saleNo = "1";
+        EXPECT_TRUE(s.LoadSlip());
+        slips::AddRow(grid.get());
+        return s;
+    }
     void ChangeCell(int col, int row, double value) {
         grid->SetValue(col, row, value);
         grid->SetText(slips::colDirty, row, "1");
@@ -492,17 +507,10 @@ TEST_F(SlipFaultTest, ALoadedLineIsComparedExactlyAsItIsStored) {
                  {"packqnt = 1e300", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.other);
-        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
-        db->Exec(
-            "INSERT INTO sale_m (idx, dealdate, ccode, seq) VALUES (40, '2026-12-14', 'C00001', "
-            "1)");
-        db->Exec(
+        SlipStorage& s = LoadedAsStored(
             "INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_ea, qnt_ea, total) "
             "VALUES (40, 1, 'P00001', 'Ab  ', 1e-300, 1/3e0, 0.1e0 + 0.2e0, 12345678.901234567)");
-        SlipStorage& s = Store(slips::busiSales, "C00001");
-        s.saleNo = "1";
-        ASSERT_TRUE(s.LoadSlip());
-        slips::AddRow(grid.get());
+        ASSERT_EQ(s.SlipId(), 40);  // loaded
         if (*c.other) db->Exec(QString("UPDATE sale_d SET ") + c.other);
         ChangeCell(slips::colQntBx, 1, 4);
         seams.shown.clear();
@@ -531,17 +539,10 @@ TEST_F(SlipFaultTest, ALineHoldingNullIsChangedAndRemovedAsLoaded) {
                  {"pname = 'x'", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.other << " remove " << c.remove);
-        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
-        db->Exec(
-            "INSERT INTO sale_m (idx, dealdate, ccode, seq) VALUES (40, '2026-12-14', 'C00001', "
-            "1)");
-        db->Exec(
+        SlipStorage& s = LoadedAsStored(
             "INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_ea, qnt_ea) VALUES "
             "(40, 1, 'P00001', NULL, 20, NULL, 3), (40, 2, 'P00002', 'b', 12, 2200, 1)");
-        SlipStorage& s = Store(slips::busiSales, "C00001");
-        s.saleNo = "1";
-        ASSERT_TRUE(s.LoadSlip());
-        slips::AddRow(grid.get());
+        ASSERT_EQ(s.SlipId(), 40);  // loaded
         EXPECT_EQ(Cell(slips::colPName, 1), "");
         EXPECT_EQ(Cell(slips::colPriceEa, 1), "");
         if (*c.other) db->Exec(QString("UPDATE sale_d SET ") + c.other + " WHERE idx2 = 1");
