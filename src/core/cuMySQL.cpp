@@ -59,6 +59,47 @@ void SysBox(const QString& text) {
     platform::SysMsgBox(text, platform::vbOKOnly, gSession().gAppName);
 }
 
+// Flags of a server's SQL mode under which the program's statements would be read
+// otherwise than they are written, or would store or load other values. Every
+// session drops them from the server's mode; whatever else that mode holds stays
+// (strictness, date checks, GROUP BY and table-definition rules only refuse a
+// statement or touch statements the program never sends).
+const char* const kForeignModes[] = {
+    // How the text of a statement reads: SQLEsc doubles backslashes and the search
+    // patterns escape % and _ with one; texts are quoted with ', never "; || is OR;
+    // a function name followed by a space stays a name; NOT binds as usual; an
+    // UPDATE's SET reads the values assigned before it; a column's name means the
+    // column, not an alias of the select list; REAL is DOUBLE.
+    "NO_BACKSLASH_ESCAPES", "ANSI_QUOTES", "PIPES_AS_CONCAT", "IGNORE_SPACE", "HIGH_NOT_PRECEDENCE",
+    "SIMULTANEOUS_ASSIGNMENT", "EXTENDED_ALIASES", "REAL_AS_FLOAT",
+    // What is stored and loaded: '' stays a text, a CHAR value comes back without
+    // the blanks that fill its column.
+    "EMPTY_STRING_IS_NULL", "PAD_CHAR_TO_FULL_LENGTH",
+    // The modes named after other database systems, which the server expands into
+    // flags above and keeps as flags of their own: on MariaDB, ORACLE and MSSQL
+    // switch the grammar itself and MAXDB reads TIMESTAMP as DATETIME.
+    "ANSI", "DB2", "MAXDB", "MSSQL", "ORACLE", "POSTGRESQL", "MYSQL323", "MYSQL40"};
+
+// The statement every connection runs first: the session's mode becomes the
+// server's without the flags above, with strict mode added. A text too long for
+// its column or a value the column cannot hold is then refused with an error,
+// never stored cut or changed with only a warning; STRICT_ALL_TABLES holds it for
+// a table of any engine (the schema's are InnoDB, where STRICT_TRANS_TABLES alone
+// would do). One statement, read under the server's own mode: single quotes,
+// no backslash, no || and no empty text in it. The mode as the server lists it
+// (a name such as ANSI expanded into its flags, and kept) is cut flag by flag
+// between commas.
+const QByteArray& SessionModeStatement() {
+    static const QByteArray sql = [] {
+        QByteArray list = "CONCAT(',', @@SESSION.sql_mode, ',')";
+        for (const char* flag : kForeignModes)
+            list = "REPLACE(" + list + ", '," + flag + ",', ',')";
+        return "SET SESSION sql_mode = TRIM(LEADING ',' FROM CONCAT(" + list +
+               ", 'STRICT_TRANS_TABLES,STRICT_ALL_TABLES'))";
+    }();
+    return sql;
+}
+
 // A host that the client library reaches over TCP rather than the local socket.
 bool IsTcpHost(const QString& host, const QString& socket) {
     return !host.isEmpty() && host.compare("localhost", Qt::CaseInsensitive) != 0 &&
@@ -212,14 +253,9 @@ bool cuMySQL::real_connect(const QString& host, const QString& user, const QStri
     // Read with the timeouts, once per connection: a write must not read the
     // settings file each time it asks whether to ping first.
     pingAfterIdleMs_ = 1000LL * DBPingAfterIdle();
-    // Every connection, a reconnect too, runs in strict mode, whatever the server's
-    // own mode: a text too long for its column or a value the column cannot hold is
-    // refused with an error, never stored cut or changed with only a warning. The
-    // rest of the server's mode stays. STRICT_ALL_TABLES holds it for a table of any
-    // engine (the schema's are InnoDB, where STRICT_TRANS_TABLES alone would do).
-    mysql_options(mysql_, MYSQL_INIT_COMMAND,
-                  "SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''),"
-                  " 'STRICT_TRANS_TABLES', 'STRICT_ALL_TABLES')");
+    // Every connection, a reconnect too, reads the statements as they are written
+    // and runs in strict mode, whatever the server's own mode.
+    mysql_options(mysql_, MYSQL_INIT_COMMAND, SessionModeStatement().constData());
 
     const unsigned tcpPort = EffectivePort(port);
     const Bytes h(host_), u(user_), p(password_), d(db_), s(unixSocket_);

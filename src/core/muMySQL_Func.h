@@ -52,7 +52,8 @@ bool ExistsNumValue(const QString& table, const QString& field, int num,
                     const QString& where = QString());
 
 // The text made fit to stand between single quotes: cut at the first U+0000, quotes and
-// backslashes doubled.
+// backslashes doubled (every session reads backslash escapes, whatever the server's SQL
+// mode: see cuMySQL.cpp).
 QString SQLEsc(const QString& text);
 // The text as a quoted value of a statement: "'" + SQLEsc(text) + "'".
 QString SQLQuote(const QString& text);

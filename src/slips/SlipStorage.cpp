@@ -87,6 +87,7 @@ const NumberField kNumbers[] = {{"packqnt", &LineValues::packqnt, colPackQnt},
                                 {"total", &LineValues::total, colTotal},
                                 {"magin", &LineValues::magin, 0}};
 constexpr int kNumbersCompared = 6;  // the margin is written, never compared
+static_assert(std::size(kTexts) + kNumbersCompared <= 32, "a NULL bit for each compared value");
 
 int NumberCount(bool sales) { return sales ? kNumbersCompared + 1 : kNumbersCompared; }
 
@@ -454,7 +455,8 @@ QString SlipStorage::LineWhere(long idx2) const {
 
 // The condition a stored row meets while it holds one of `states`; empty for
 // none. Texts are compared byte for byte (the column's collation ignores case
-// and trailing spaces), numbers as the doubles they are.
+// and trailing spaces), numbers as the doubles they are, and a value loaded as
+// NULL as NULL (which no comparison with "=" meets).
 QString SlipStorage::Holds(const LineStates& states) const {
     if (states.isEmpty()) return QString();
     // Built by appending: every line a save changes or removes has one.
@@ -465,18 +467,30 @@ QString SlipStorage::Holds(const LineStates& states) const {
     for (const LineValues& v : states) {
         if (&v != states.cbegin()) any += QLatin1String(" OR ");
         any += u'(';
+        unsigned bit = 1;
         for (const TextField& f : kTexts) {
             if (&f != kTexts) any += QLatin1String(" AND ");
-            any += QLatin1String("BINARY ");
-            any += QLatin1String(f.name);
-            any += QLatin1String(" = BINARY ");
-            any += core::SQLQuote(v.*f.value);
+            if (v.nulls & bit) {
+                any += QLatin1String(f.name);
+                any += QLatin1String(" IS NULL");
+            } else {
+                any += QLatin1String("BINARY ");
+                any += QLatin1String(f.name);
+                any += QLatin1String(" = BINARY ");
+                any += core::SQLQuote(v.*f.value);
+            }
+            bit <<= 1;
         }
         for (int i = 0; i < kNumbersCompared; ++i) {
             any += QLatin1String(" AND ");
             any += QLatin1String(kNumbers[i].name);
-            any += QLatin1String(" = ");
-            AppendExactNumber(any, v.*kNumbers[i].value);
+            if (v.nulls & bit) {
+                any += QLatin1String(" IS NULL");
+            } else {
+                any += QLatin1String(" = ");
+                AppendExactNumber(any, v.*kNumbers[i].value);
+            }
+            bit <<= 1;
         }
         any += u')';
     }
@@ -698,20 +712,35 @@ bool SlipStorage::LoadSlip() {
 
 // The stored lines of the slip into the grid's first rows (no entry row); what
 // each holds is remembered for the next change or removal of it: its texts as
-// stored, its numbers as the server's exact text of them. The recordset trims
-// blanks, so a text with a blank at either end also comes as its bytes; the
-// others (nearly all) are taken as read.
+// stored, its numbers as the server's exact text of them, and which of them are
+// NULL. The recordset trims blanks and reads NULL as "", so a text with a blank
+// at either end also comes as its bytes, and one more field tells the NULLs
+// apart; the others (nearly all) are taken as read.
 void SlipStorage::LoadLines() {
     ForgetLines();
-    // idx2, the texts, the compared numbers, the bytes of the texts a blank ends.
+    // idx2, the texts, the compared numbers, the bytes of the texts a blank ends,
+    // then the NULL bits of the compared values (LineValues::nulls).
     QString fields = QStringLiteral("idx2");
     for (const TextField& f : kTexts) fields += QLatin1String(", ") + f.name;
     for (int i = 0; i < kNumbersCompared; ++i) fields += QLatin1String(", ") + kNumbers[i].name;
     for (const TextField& f : kTexts)
         fields += QString(", IF(CHAR_LENGTH(%1) = CHAR_LENGTH(TRIM(%1)), '', HEX(%1))")
                       .arg(QLatin1String(f.name));
+    {
+        unsigned bit = 1;
+        QString nullBits;
+        const auto add = [&](const char* name) {
+            if (!nullBits.isEmpty()) nullBits += QLatin1String(" + ");
+            nullBits += QString("%1 * (%2 IS NULL)").arg(bit).arg(QLatin1String(name));
+            bit <<= 1;
+        };
+        for (const TextField& f : kTexts) add(f.name);
+        for (int i = 0; i < kNumbersCompared; ++i) add(kNumbers[i].name);
+        fields += QLatin1String(", ") + nullBits;
+    }
     constexpr int kTextCount = static_cast<int>(std::size(kTexts));
     constexpr int kFirstNumber = 1 + kTextCount, kFirstHex = kFirstNumber + kNumbersCompared;
+    constexpr int kNullBits = kFirstHex + kTextCount;
     core::RecordsetPtr rs;
     const int lines = Open(rs, "SELECT " + fields + " FROM " + tableD_ +
                                    " WHERE idx1 = " + IntText(idx_) + " ORDER BY idx2");
@@ -742,6 +771,8 @@ void SlipStorage::LoadLines() {
                 if ((col != colQntBx && col != colQntEa) || number != 0)
                     grid_->SetText(col, row, rs->Cell(r, field));
             }
+            const std::string_view nulls = rs->CellView(r, kNullBits);
+            std::from_chars(nulls.data(), nulls.data() + nulls.size(), v.nulls);
             const QString idx2 = rs->Cell(r, 0);
             grid_->SetText(colIdx2, row, idx2);
             known_.insert(static_cast<long>(idx2.toLongLong()), {v});

@@ -80,6 +80,10 @@ struct LineValues {
     QString pcode, pname;
     double packqnt = 0, price_bx = 0, price_ea = 0, qnt_bx = 0, qnt_ea = 0, total = 0;
     double magin = 0;
+    // The compared values a loaded row held as NULL (a database made by another
+    // tool may hold them; they read as "" and 0), a bit each in the order of the
+    // line's columns, texts first. What the window writes is never NULL.
+    unsigned nulls = 0;
     bool operator==(const LineValues&) const = default;
 };
 

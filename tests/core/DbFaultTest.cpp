@@ -5,9 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <atomic>
@@ -20,6 +18,7 @@
 #include "core/muString.h"
 #include "support/DbTestFixture.h"
 #include "support/FaultProxy.h"
+#include "support/OwnDbServer.h"
 
 using namespace core;
 using testsupport::FaultProxy;
@@ -304,52 +303,6 @@ TEST_F(DbFault, OwnLostConnectionIsEnded) {
 
 namespace {
 
-// A database server of the test's own, which it may stop and start again.
-class OwnServer {
-  public:
-    OwnServer() : dir_("/tmp/svrst-XXXXXX") { port = FreePort(); }
-    ~OwnServer() { Run("stop"); }
-    // The first start takes another free port when a program elsewhere on the
-    // machine took this one between the look-up and the start; a restart keeps
-    // its port (the program under test reconnects to it).
-    bool Start() {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (Run("start")) return true;
-            QFile log(dir_.path() + "/error.log");
-            const bool taken =
-                log.open(QIODevice::ReadOnly) && log.readAll().contains("already in use");
-            if (!taken || started_) break;
-            QFile::remove(dir_.path() + "/error.log");
-            port = FreePort();
-        }
-        return false;
-    }
-    bool Stop() { return Run("stop"); }
-    unsigned port = 0;
-    QString lastError;
-
-  private:
-    static unsigned FreePort() {
-        QProcess p;
-        p.start("bash", {SALVENOR_SOURCE_DIR "/scripts/dbserver.sh", "freeport"});
-        p.waitForFinished();
-        return p.readAllStandardOutput().trimmed().toUInt();
-    }
-    bool Run(const char* what) {
-        QProcess p;
-        QStringList args{SALVENOR_SOURCE_DIR "/scripts/dbserver.sh", what, dir_.path()};
-        const bool start = QString(what) == "start";
-        if (start) args << QString::number(port);
-        p.start("bash", args);
-        const bool ok = p.waitForFinished(120000) && p.exitCode() == 0;
-        if (!ok) lastError = QString::fromLocal8Bit(p.readAllStandardError());
-        if (ok && start) started_ = true;
-        return ok;
-    }
-    QTemporaryDir dir_;
-    bool started_ = false;
-};
-
 MYSQL* RawConnect(unsigned port) {
     MYSQL* m = mysql_init(nullptr);
     if (!mysql_real_connect(m, "127.0.0.1", "root", "", nullptr, port, nullptr, 0)) {
@@ -366,7 +319,7 @@ MYSQL* RawConnect(unsigned port) {
 TEST(DbRestart, RestartNeverKillsAForeignConnection) {
     REQUIRE_TEST_DB();
     testsupport::ScriptedSeams seams;
-    OwnServer server;
+    testsupport::OwnDbServer server;
     ASSERT_TRUE(server.Start()) << server.lastError.toStdString();
     MYSQL* admin = RawConnect(server.port);
     ASSERT_NE(admin, nullptr);

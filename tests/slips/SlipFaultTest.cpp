@@ -104,6 +104,21 @@ class SlipFaultTest : public SlipDbTest {
         statements.clear();
         return s;
     }
+    // A sales slip (idx 40, number 1 of C00001) whose lines `insertLines` stores
+    // as another tool or workstation wrote them, loaded as a user has it on
+    // screen (its id is 0 when the load failed).
+    SlipStorage& LoadedAsStored(const QString& insertLines) {
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+        db->Exec(
+            "INSERT INTO sale_m (idx, dealdate, ccode, seq) VALUES (40, '2026-12-14', 'C00001', "
+            "1)");
+        db->Exec(insertLines);
+        SlipStorage& s = Store(slips::busiSales, "C00001");
+        s.saleNo = "1";
+        EXPECT_TRUE(s.LoadSlip());
+        slips::AddRow(grid.get());
+        return s;
+    }
     void ChangeCell(int col, int row, double value) {
         grid->SetValue(col, row, value);
         grid->SetText(slips::colDirty, row, "1");
@@ -492,17 +507,10 @@ TEST_F(SlipFaultTest, ALoadedLineIsComparedExactlyAsItIsStored) {
                  {"packqnt = 1e300", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.other);
-        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
-        db->Exec(
-            "INSERT INTO sale_m (idx, dealdate, ccode, seq) VALUES (40, '2026-12-14', 'C00001', "
-            "1)");
-        db->Exec(
+        SlipStorage& s = LoadedAsStored(
             "INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_ea, qnt_ea, total) "
             "VALUES (40, 1, 'P00001', 'Ab  ', 1e-300, 1/3e0, 0.1e0 + 0.2e0, 12345678.901234567)");
-        SlipStorage& s = Store(slips::busiSales, "C00001");
-        s.saleNo = "1";
-        ASSERT_TRUE(s.LoadSlip());
-        slips::AddRow(grid.get());
+        ASSERT_EQ(s.SlipId(), 40);  // loaded
         if (*c.other) db->Exec(QString("UPDATE sale_d SET ") + c.other);
         ChangeCell(slips::colQntBx, 1, 4);
         seams.shown.clear();
@@ -512,6 +520,54 @@ TEST_F(SlipFaultTest, ALoadedLineIsComparedExactlyAsItIsStored) {
         if (!c.stops) {
             EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
         }
+    }
+}
+
+// A database made by another tool may hold NULL in a line's text and number
+// columns; the line reads as "" and 0. Changed or removed, it is matched as it
+// was loaded, NULL included; another workstation's change of a NULL, even to
+// the "" or 0 it was shown as, still stops the save.
+TEST_F(SlipFaultTest, ALineHoldingNullIsChangedAndRemovedAsLoaded) {
+    db->Exec("ALTER TABLE sale_d MODIFY pname VARCHAR(100) NULL, MODIFY price_ea DOUBLE NULL");
+    const struct {
+        const char* other;  // what the other workstation does, "" nothing
+        bool remove, stops;
+    } cases[] = {{"", false, false},
+                 {"", true, false},
+                 {"pname = ''", false, true},
+                 {"price_ea = 0", true, true},
+                 {"pname = 'x'", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.other << " remove " << c.remove);
+        SlipStorage& s = LoadedAsStored(
+            "INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_ea, qnt_ea) VALUES "
+            "(40, 1, 'P00001', NULL, 20, NULL, 3), (40, 2, 'P00002', 'b', 12, 2200, 1)");
+        ASSERT_EQ(s.SlipId(), 40);  // loaded
+        EXPECT_EQ(Cell(slips::colPName, 1), "");
+        EXPECT_EQ(Cell(slips::colPriceEa, 1), "");
+        if (*c.other) db->Exec(QString("UPDATE sale_d SET ") + c.other + " WHERE idx2 = 1");
+        if (c.remove)
+            s.RemoveLine(1);
+        else
+            ChangeCell(slips::colQntEa, 1, 4);
+        seams.shown.clear();
+        if (c.stops) seams.ExpectBox(changedElsewhere_);
+        EXPECT_EQ(s.SaveData(false), !c.stops) << seams.lastMsg().toStdString();
+        if (!c.stops) {
+            EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        }
+        const QString left = db->Value("SELECT COUNT(*) FROM sale_d WHERE idx2 = 1");
+        const QString qnt = db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 1");
+        if (c.stops) {
+            EXPECT_EQ(left, "1");
+            EXPECT_EQ(qnt, "3");
+        } else if (c.remove) {
+            EXPECT_EQ(left, "0");
+        } else {
+            EXPECT_EQ(db->Rows("SELECT pname, price_ea, qnt_ea FROM sale_d WHERE idx2 = 1"),
+                      QList<QStringList>({{"", "0", "4"}}));
+        }
+        EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d WHERE idx2 = 2"), "1");
     }
 }
 

@@ -45,7 +45,14 @@ void MultiExec(MYSQL* c, const QString& sql) {
 }  // namespace
 
 TestDatabase::TestDatabase(bool withSchema) {
-    if (!TestServerAvailable(&server_)) return;
+    if (TestServerAvailable(&server_)) Create(withSchema);
+}
+
+TestDatabase::TestDatabase(const DbServer& server, bool withSchema) : server_(server) {
+    Create(withSchema);
+}
+
+void TestDatabase::Create(bool withSchema) {
     static std::atomic<int> counter{0};
     name_ = QString("t%1_%2").arg(getpid()).arg(++counter);
     conn_ = mysql_init(nullptr);

@@ -1,7 +1,8 @@
 #pragma once
 // A fresh database with the schema on the private test server, dropped again
-// when the object goes. The server is the one ./test.sh starts; its address
-// comes from SALVENOR_TEST_DB_* variables. Without them the test is skipped.
+// when the object goes. The server is the one ./test.sh starts (its address
+// comes from SALVENOR_TEST_DB_* variables; without them the test is skipped),
+// or one a test started itself.
 #include <mysql.h>
 
 #include <QList>
@@ -22,6 +23,8 @@ class TestDatabase {
   public:
     // Creates database "t<pid>_<n>", loads db/schema.sql unless withSchema is false.
     explicit TestDatabase(bool withSchema = true);
+    // The same on another server (a test's own).
+    explicit TestDatabase(const DbServer& server, bool withSchema = true);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
@@ -44,6 +47,7 @@ class TestDatabase {
     MYSQL* raw() { return conn_; }
 
   private:
+    void Create(bool withSchema);
     MYSQL* conn_ = nullptr;
     QString name_;
     DbServer server_;
