@@ -127,10 +127,14 @@ HCText::HCText(QWidget* parent) : QWidget(parent) {
     box_->focus.validates = [this](QWidget*) {
         return isSignalConnected(QMetaMethod::fromSignal(&HCText::Validate));
     };
+    // A host's check that failed (reported at its top) refuses the move: it
+    // never passed the value. Nothing of this closure is read after the emit,
+    // as the host may delete the box there.
     box_->focus.validate = [this](QWidget*) {
         bool cancel = false;
+        const platform::HandlerFailureWatch failure(this);
         emit Validate(cancel);
-        return !cancel;
+        return !cancel && !failure.Failed();
     };
     platform::Connect(box_, &QLineEdit::textChanged, this, &HCText::OnChange);
     resize(sizeHint());

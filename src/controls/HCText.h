@@ -118,6 +118,8 @@ class HCText : public QWidget {
     void DblClick();
     void GotFocus();
     void LostFocus();
+    // The leave check (platform::VbFocus): Cancel refuses the move, and so
+    // does a handler that fails (reported at its top).
     void Validate(bool& Cancel);
 
   protected:

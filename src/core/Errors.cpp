@@ -1,5 +1,6 @@
 #include "core/Errors.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include "core/MsgBoxes.h"
@@ -67,10 +68,13 @@ GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(ar
 GuardedApplication::~GuardedApplication() { platform::SetHandlerFailureReport(nullptr); }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    // A handler may delete the object that got the event (a box deleted in its
+    // own leave check): the report names it only while it is there.
+    const QPointer<QObject> alive(receiver);
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        ReportAtEventTop(receiver);
+        ReportAtEventTop(alive.data());
     }
     return true;
 }

@@ -26,7 +26,30 @@ void PlainReport(QObject*) {
 
 HandlerFailureReport gReport = &PlainReport;
 
+thread_local int tDepth = 0;
+thread_local HandlerFailureWatch* tWatches = nullptr;  // the innermost first
+
 }  // namespace
+
+namespace detail {
+
+HandlerDepth::HandlerDepth() { ++tDepth; }
+HandlerDepth::~HandlerDepth() { --tDepth; }
+int HandlerDepth::Current() { return tDepth; }
+
+}  // namespace detail
+
+HandlerFailureWatch::HandlerFailureWatch(const QObject* sender)
+    : sender_(sender), depth_(tDepth), outer_(tWatches) {
+    tWatches = this;
+}
+
+HandlerFailureWatch::~HandlerFailureWatch() { tWatches = outer_; }
+
+void NoteHandlerFailure(const QObject* sender, int depth) {
+    for (HandlerFailureWatch* w = tWatches; w; w = w->outer_)
+        if (w->sender_ == sender && w->depth_ + 1 == depth) w->failed_ = true;
+}
 
 void SetHandlerFailureReport(HandlerFailureReport report) {
     gReport = report ? report : &PlainReport;

@@ -7,7 +7,9 @@
 // application object installs the report, core::GuardedApplication: the common
 // box naming the object whose signal it was and its window; nothing more for a
 // failure already shown). The emission then goes on as if the handler had
-// returned. Inside a window `connect` is this one (platform::Form::connect).
+// returned; an emitter that asks its handlers for an answer (a leave check)
+// learns of the failure through a HandlerFailureWatch. Inside a window
+// `connect` is this one (platform::Form::connect).
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -25,7 +27,43 @@ void SetHandlerFailureReport(HandlerFailureReport report);
 // (without one, in a plain message box).
 void ReportHandlerFailure(QObject* sender);
 
+// Tells the watches of `sender` that one of its handlers, at `depth`, failed.
+void NoteHandlerFailure(const QObject* sender, int depth);
+
+// Whether a handler of a signal of `sender` failed (and was reported) while
+// this watch stood: an emitter whose handlers answer it, such as a leave check
+// with its cancel flag, takes a failed handler for a "no", since the answer
+// was never finished. Only the handlers the emission itself reaches count,
+// not those of signals they emit in turn.
+class HandlerFailureWatch {
+  public:
+    explicit HandlerFailureWatch(const QObject* sender);
+    ~HandlerFailureWatch();
+    HandlerFailureWatch(const HandlerFailureWatch&) = delete;
+    HandlerFailureWatch& operator=(const HandlerFailureWatch&) = delete;
+    bool Failed() const { return failed_; }
+
+  private:
+    friend void NoteHandlerFailure(const QObject* sender, int depth);
+    const QObject* sender_;
+    int depth_;  // the handler depth the watched emission runs at
+    bool failed_ = false;
+    HandlerFailureWatch* outer_;
+};
+
 namespace detail {
+
+// How many guarded handlers are running, one inside another: a handler's
+// depth tells a failure of the watched emission from one of a signal its
+// handler emitted.
+class HandlerDepth {
+  public:
+    HandlerDepth();
+    ~HandlerDepth();
+    HandlerDepth(const HandlerDepth&) = delete;
+    HandlerDepth& operator=(const HandlerDepth&) = delete;
+    static int Current();
+};
 
 // Takes as many of the signal's arguments as the handler does (Qt asks the
 // call for each count, most first), and catches at the handler's top.
@@ -36,9 +74,11 @@ class GuardedHandler {
     template <class... A>
     auto operator()(A&&... a)
         -> decltype(std::invoke(std::declval<Fn&>(), std::forward<A>(a)...), void()) {
+        const HandlerDepth depth;
         try {
             std::invoke(fn_, std::forward<A>(a)...);
         } catch (...) {
+            NoteHandlerFailure(sender_, HandlerDepth::Current());
             ReportHandlerFailure(sender_);
         }
     }

@@ -351,16 +351,18 @@ QHash<const QWidget*, VbFocus*>& Holders() {
     return holders;
 }
 
-// The box whose refusal is putting the focus back; null when none is.
-VbFocus* g_restoring = nullptr;
+// The box whose refusal is putting the focus back; null when none is, or when
+// that box was deleted meanwhile.
+QPointer<QWidget> g_restoring;
 
 // A value set for the time of a scope and put back however the scope ends, a
-// leave check that throws included; nothing is put back into a rule whose box
-// went meanwhile.
+// leave check that throws included. `keeper` is the box the value lives in, or
+// null for a value that outlives every box: a box deleted meanwhile (inside its
+// own check or lost focus) gets nothing put back.
 template <class T>
 class ScopedValue {
   public:
-    ScopedValue(T& var, T value, const QObject* keeper = nullptr)
+    ScopedValue(const QObject* keeper, T& var, T value)
         : var_(var), old_(std::exchange(var, value)), keeper_(keeper), kept_(keeper) {}
     ~ScopedValue() {
         if (!kept_ || keeper_) var_ = old_;
@@ -395,7 +397,7 @@ VbFocus::VbFocus(QWidget* owner) : owner_(owner) {}
 
 VbFocus::~VbFocus() {
     if (HasFocus()) Holders().remove(form_);
-    if (g_restoring == this) g_restoring = nullptr;
+    if (g_restoring == owner_) g_restoring = nullptr;
 }
 
 bool VbFocus::HasFocus() const { return form_ && Holders().value(form_) == this; }
@@ -447,7 +449,7 @@ void VbFocus::FocusOut(QFocusEvent* e) {
         return;
     }
     // Another box's refusal is putting the focus back where it was.
-    if (g_restoring && g_restoring != this) return;
+    if (g_restoring && g_restoring != owner_) return;
     QWidget* target = QApplication::focusWidget();
     if (target == owner_) return;
     if (passing_ || checking_ || !validate || !CausesValidation(target) ||
@@ -463,7 +465,7 @@ void VbFocus::FocusOut(QFocusEvent* e) {
     RestoreFocus();
     bool pass = false;
     {
-        const ScopedValue<bool> checking(checking_, true, owner_);
+        const ScopedValue<bool> checking(owner_, checking_, true);
         try {
             pass = validate(t);
         } catch (...) {
@@ -487,10 +489,10 @@ void VbFocus::FocusOut(QFocusEvent* e) {
         return;
     }
     if (t && t->isVisible() && t->isEnabled()) {
-        const ScopedValue<bool> passing(passing_, true, owner_);
+        const ScopedValue<bool> passing(owner_, passing_, true);
         t->setFocus(reason);  // the move goes on; its focus-out runs lostFocus
     } else if (!t) {
-        const ScopedValue<bool> passing(passing_, true, owner_);
+        const ScopedValue<bool> passing(owner_, passing_, true);
         owner_->clearFocus();
     }
     if (!self) return;
@@ -500,8 +502,9 @@ void VbFocus::FocusOut(QFocusEvent* e) {
 }
 
 void VbFocus::RestoreFocus() {
-    const ScopedValue<VbFocus*> restoring(g_restoring, g_restoring ? g_restoring : this);
-    const ScopedValue<bool> own(restoring_, true, owner_);
+    const ScopedValue<QPointer<QWidget>> restoring(nullptr, g_restoring,
+                                                   g_restoring ? g_restoring.data() : owner_);
+    const ScopedValue<bool> own(owner_, restoring_, true);
     owner_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -132,7 +132,8 @@ void SetCausesValidation(QWidget* w, bool on);
 // in other boxes that are no moves of theirs and run nothing; a move the
 // check itself makes stands, without a second check.
 // A check that throws refuses the move, and its failure goes on to the top of
-// the focus event (reported there); the next move is checked again.
+// the focus event (reported there); the next move is checked again. A box may
+// be deleted inside its own check or lost focus: nothing here touches it after.
 class VbFocus {
   public:
     explicit VbFocus(QWidget* owner);

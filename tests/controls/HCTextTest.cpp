@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include "ControlTestUtil.h"
@@ -296,35 +297,97 @@ TEST(HCText, ValidateRefusesTheMove) {
     EXPECT_EQ(lost, 1);
 }
 
-// A host's leave check that fails is reported once, at its own top, naming the box
-// and its window; the failure never unwinds through the box's focus handling, so the
-// move goes on and the next leave check runs as before.
-TEST(HCText, FailingLeaveCheckIsReportedOnceAndTheBoxGoesOn) {
-    testsupport::ScriptedSeams seams;
-    seams.strict = true;
-    TwoBoxes w;
-    w.window.setObjectName("frmHost");
-    w.a->setObjectName("htName");
-    bool fail = true;
-    platform::Connect(w.a, &HCText::Validate, &w.window, [&](bool& cancel) {
-        if (fail) throw core::AppError(13, "Type mismatch");
-        cancel = true;
-    });
-    w.a->txtBox()->setFocus();
-    seams.AcceptBoxes(1);
-    QTest::keyClick(w.a->txtBox(), Qt::Key_Tab);
-    Settle();
-    ASSERT_EQ(seams.shown.size(), 1);
-    EXPECT_EQ(seams.shown[0].text,
-              QString("Error 13 (Type mismatch) in procedure htName of Form frmHost"));
-    EXPECT_EQ(ctltest::Focused(), w.b->txtBox());
+// A host's leave check that fails has not passed the value: the move is
+// refused as by Cancel, by Tab or by a click (which then does nothing), and
+// the failure is reported once, at the handler's top, naming the box and its
+// window; the next move is checked again. A failure in a handler of a signal
+// the check itself sets off is that handler's own: the check still answers.
+TEST(HCText, FailingLeaveCheckIsReportedOnceAndRefusesTheMove) {
+    struct Case {
+        const char* name;
+        bool byClick;
+        bool failsInside;  // the failure is in a handler of the Change the check causes
+    } cases[] = {
+        {"Tab", false, false},
+        {"click", true, false},
+        {"a signal the check sets off", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScriptedSeams seams;
+        seams.strict = true;
+        TwoBoxes w;
+        w.window.setObjectName("frmHost");
+        w.a->setObjectName("htName");
+        bool fail = true;
+        int lost = 0;
+        platform::Connect(w.a, &HCText::Change, &w.window, [&] {
+            if (c.failsInside && fail) throw core::AppError(13, "Type mismatch");
+        });
+        platform::Connect(w.a, &HCText::Validate, &w.window, [&](bool&) {
+            if (c.failsInside)
+                w.a->setText("changed");
+            else if (fail)
+                throw core::AppError(13, "Type mismatch");
+        });
+        platform::Connect(w.a, &HCText::LostFocus, &w.window, [&] { ++lost; });
+        const auto move = [&] {
+            if (c.byClick)
+                QTest::mouseClick(w.b->txtBox(), Qt::LeftButton);
+            else
+                QTest::keyClick(w.a->txtBox(), Qt::Key_Tab);
+            Settle();
+        };
+        w.a->txtBox()->setFocus();
+        seams.AcceptBoxes(1);
+        move();
+        ASSERT_EQ(seams.shown.size(), 1);
+        EXPECT_EQ(seams.shown[0].text,
+                  QString("Error 13 (Type mismatch) in procedure htName of Form frmHost"));
+        EXPECT_EQ(ctltest::Focused(), c.failsInside ? w.b->txtBox() : w.a->txtBox());
+        EXPECT_EQ(lost, c.failsInside ? 1 : 0);
+        if (c.failsInside) continue;
 
-    fail = false;  // now it refuses: the check still runs
-    w.a->txtBox()->setFocus();
-    QTest::keyClick(w.a->txtBox(), Qt::Key_Tab);
-    Settle();
-    EXPECT_EQ(ctltest::Focused(), w.a->txtBox());
-    EXPECT_EQ(seams.shown.size(), 1);
+        fail = false;  // now it passes: the check still runs
+        move();
+        EXPECT_EQ(ctltest::Focused(), w.b->txtBox());
+        EXPECT_EQ(lost, 1);
+        EXPECT_EQ(seams.shown.size(), 1);
+    }
+}
+
+// A host that deletes the box inside its own leave check (a plain delete),
+// then passes, refuses or fails: nothing touches the deleted box (under
+// AddressSanitizer a write into it fails the test), a failure is reported
+// once, and the other box takes the focus and runs its own check.
+TEST(HCText, AHostDeletingTheBoxInsideItsCheckIsSafe) {
+    enum class Answer { Pass, Refuse, Throw };
+    for (Answer answer : {Answer::Pass, Answer::Refuse, Answer::Throw}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        testsupport::ScriptedSeams seams;
+        TwoBoxes w;
+        QPointer<HCText> a = w.a;
+        platform::Connect(w.a, &HCText::Validate, &w.window, [a, answer](bool& cancel) {
+            delete a.data();
+            if (answer == Answer::Throw) throw core::AppError(13, "Type mismatch");
+            cancel = answer == Answer::Refuse;
+        });
+        w.a->txtBox()->setFocus();
+        if (answer == Answer::Throw) seams.AcceptBoxes(1);
+        QTest::keyClick(w.a->txtBox(), Qt::Key_Tab);
+        Settle();
+        EXPECT_TRUE(a.isNull());
+        EXPECT_EQ(seams.shown.size(), answer == Answer::Throw ? 1 : 0);
+        int checked = 0;
+        platform::Connect(w.b, &HCText::Validate, &w.window, [&](bool& cancel) {
+            ++checked;
+            cancel = true;
+        });
+        w.b->txtBox()->setFocus();
+        QTest::keyClick(w.b->txtBox(), Qt::Key_Tab);
+        EXPECT_EQ(checked, 1);
+        EXPECT_EQ(ctltest::Focused(), w.b->txtBox());
+    }
 }
 
 TEST(HCText, FocusEntryStateAndColours) {

@@ -16,10 +16,13 @@
 #include <QTest>
 #include <memory>
 
+#include "platform/AppError.h"
+#include "platform/Handlers.h"
 #include "platform/TextLiteral.h"
 #include "platform/Units.h"
 #include "platform/grid/GridView.h"
 #include "platform/grid/fpSpread.h"
+#include "support/ScriptedSeams.h"
 
 using platform::U;
 
@@ -143,6 +146,31 @@ TEST_F(GridView, LeaveCellReportsTheMoveAndCanRefuseIt) {
     QTest::mouseClick(vp(), Qt::LeftButton, {}, at(2, 6));
     EXPECT_EQ(sp->ActiveRow(), 6);
     EXPECT_EQ(moves.back(), (std::array<int, 4>{1, 4, 2, 6}));
+}
+
+// A leave check that fails has not passed the cell: the move is refused, by
+// key or mouse, as by cancel, and the failure is reported once at the
+// handler's top; the next move is checked again.
+TEST_F(GridView, AFailingLeaveCellRefusesTheMoveAndIsReportedOnce) {
+    testsupport::ScriptedSeams seams;
+    bool fail = true;
+    platform::Connect(sp, &fpSpread::LeaveCell, sp, [&](int, int, int, int, bool&) {
+        if (fail) throw platform::AppError(13, "Type mismatch");
+    });
+    sp->SetActiveCell(1, 3);
+    sp->setFocus();
+    seams.AcceptBoxes(2);
+    QTest::keyClick(sp->view(), Qt::Key_Down);
+    EXPECT_EQ(sp->ActiveRow(), 3);
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, at(2, 5));
+    EXPECT_EQ(sp->ActiveRow(), 3);
+    ASSERT_EQ(seams.shown.size(), 2);
+    EXPECT_TRUE(seams.shown[1].text.contains("Error 13 (Type mismatch)"))
+        << seams.shown[1].text.toStdString();
+    fail = false;
+    QTest::keyClick(sp->view(), Qt::Key_Down);
+    EXPECT_EQ(sp->ActiveRow(), 4);
+    EXPECT_EQ(seams.shown.size(), 2);
 }
 
 // In replace mode a cell entered by the mouse shows its value selected, so

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "platform/Fonts.h"
+#include "platform/Handlers.h"
 #include "platform/PrintText.h"
 #include "platform/Units.h"
 #include "platform/VbControl.h"
@@ -782,8 +783,10 @@ bool GridView::leaveCellAllowed(const QModelIndex& to) {
     const QModelIndex cur = currentIndex();
     if (!cur.isValid() || !to.isValid() || cur == to) return true;
     bool cancel = false;
+    // A host's check that failed (reported at its top) refuses the move.
+    const HandlerFailureWatch failure(g_);
     emit g_->LeaveCell(cur.column() + 1, cur.row() + 1, to.column() + 1, to.row() + 1, cancel);
-    return !cancel;
+    return !cancel && !failure.Failed();
 }
 
 QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers mods) {

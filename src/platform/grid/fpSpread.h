@@ -368,6 +368,8 @@ class fpSpread : public QWidget {
     void MouseDown(int button, int shift, int x, int y);
     void MouseUp(int button, int shift, int x, int y);
     void ColWidthChange(int col1, int col2);
+    // The cell's leave check: cancel refuses the move, and so does a handler
+    // that fails (reported at its top).
     void LeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
     void EditMode(int col, int row, int mode, bool changeMade);
     void KeyDown(int& keyCode, int shift);
