@@ -9,7 +9,8 @@
 // failure already shown). The emission then goes on as if the handler had
 // returned; an emitter that asks its handlers for an answer (a leave check)
 // learns of the failure through a HandlerFailureWatch. Inside a window
-// `connect` is this one (platform::Form::connect).
+// `connect` is this one (platform::Form::connect); scripts/check-connects.sh
+// names a connect that bypasses it.
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>

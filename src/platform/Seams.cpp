@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "platform/Handlers.h"
 #include "platform/PrinterAccess.h"
 #include "platform/TextLiteral.h"
 
@@ -113,7 +114,7 @@ void RealRunModal(QWidget* w) {
     } filter;
     filter.loop = &loop;
     w->installEventFilter(&filter);
-    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    Connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
     // A close that the window refuses leaves it open: keep waiting.
     while (guard && guard->isVisible()) loop.exec(QEventLoop::DialogExec);
     if (guard) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs scripts/check-format.sh and scripts/check-layers.sh on a small tree of
+# Runs scripts/check-format.sh, check-layers.sh and check-connects.sh on a small tree of
 # their own (a git repository in a temporary folder) with one fault planted per
 # case, and checks that each check fails on its fault, names it, and passes on
 # the clean tree. The upward and sideways includes are also compiled as the
@@ -98,6 +98,58 @@ check format-untracked check-format.sh 1 "1 file(s) do not match" "src/core/New.
 fresh badkey
 printf 'NoSuchStyleKey: true\n' >>"$T/.clang-format"
 check format-bad-style-key check-format.sh 1 "cannot use .clang-format" "unknown key 'NoSuchStyleKey'"
+
+# A handler connected past the guard at its top, each named with its file,
+# line and rule. What the rule allows passes: a window's own connect (in a
+# class derived from Form through another), Form::connect, platform::Connect,
+# QObject::connect where Connect is made, the socket's ::connect, and
+# "connect(" in a comment or a text.
+fresh connects
+cp "$SCRIPTS/check-connects.sh" "$T/scripts/"
+cat >"$T/src/platform/Forms.h" <<'EOF'
+#pragma once
+class Form : public QWidget {
+  public:
+    template <class... A>
+    static auto connect(A&&... a) { return Connect(a...); }
+};
+EOF
+cat >"$T/src/platform/Handlers.h" <<'EOF'
+#pragma once
+template <class S, class G, class R, class H>
+auto Connect(S s, G g, R r, H h) { return QObject::connect(s, g, r, Guarded(h)); }
+EOF
+printf 'int Open(int fd) { return ::connect(fd, nullptr, 0); }\n' >"$T/src/platform/Net.cpp"
+printf 'class BusinessForm : public platform::Form {};\n' >"$T/src/core/BusinessForm.h"
+cat >"$T/src/slips/Slip.cpp" <<'EOF'
+class SlipWindow final : public core::BusinessForm {
+    void Hook() { connect(a, &A::b, this, [] {}); }
+};
+
+void SlipWindow::Load() {
+    connect(btn, &QPushButton::clicked, this, [this] { Save("connect(", '"'); });
+    platform::Form::connect(a, &A::b, this, [] {});
+    platform::Connect(a, &A::b, this, [] {});  // never QObject::connect(a, b)
+}
+EOF
+check connects-clean check-connects.sh 0 "files checked, every handler is connected through the guard"
+cat >>"$T/src/slips/Slip.cpp" <<'EOF'
+
+void SlipWindow::Watch() {
+    struct Filter : QObject {
+        void Hook() { connect(a, &A::b, this, [] {}); }
+    };
+    timer->connect(timer, &QTimer::timeout, this, [] {});
+}
+EOF
+printf 'void Tick() {\n    QObject::connect(t, &QTimer::timeout, [] {});\n}\n' >"$T/src/core/Tick.cpp"
+printf 'class Probe : public QObject {};\n\nvoid Probe::Start() { connect(a, &A::b, this, [] {}); }\n' \
+  >"$T/src/reports/Report.cpp"
+check connects-planted check-connects.sh 1 "4 connect(s) bypass the guard" \
+  "src/core/Tick.cpp:2: QObject::connect bypasses the guard" \
+  "src/reports/Report.cpp:3: connect( in Probe, which is no window" \
+  "src/slips/Slip.cpp:13: connect( in Filter, which is no window" \
+  "src/slips/Slip.cpp:15: timer->connect is QObject::connect"
 
 # Upward and sideways includes, each named with its file, line and rule; the
 # compiler refuses them too, naming the file under src/.
