@@ -208,7 +208,8 @@ void FrmCust_admin::QueryList() {
 void FrmCust_admin::DispRecordCount() {
     QTabBar* bar = TabStrip1->tabBar();
     auto tag = [bar](int i) { return bar->tabData(i).toString(); };
-    core::GuardStep(core::InForm(QStringLiteral("DispRecordCount"), kForm), [&] {
+    const core::ErrorSite site = core::InForm(QStringLiteral("DispRecordCount"), kForm);
+    core::GuardStep(site, [&] {
         for (int i = 0; i < bar->count(); ++i) bar->setTabText(i, tag(i) + U(" :  총 0 건"));
     });
     core::RecordsetPtr rs;
@@ -218,13 +219,15 @@ void FrmCust_admin::DispRecordCount() {
         for (; !rs->Eof(); rs->MoveNext()) {
             const long long count = static_cast<long long>(core::Val(rs->Value(1)));
             total += count;
-            const int part = static_cast<int>(core::Val(rs->Value(0)));
-            if (part < 0 || part >= bar->count()) {
-                core::ShowErrorBox(core::errIndexOutOfBounds, QStringLiteral("Index out of bounds"),
-                                   core::InForm(QStringLiteral("DispRecordCount"), kForm));
-                continue;
-            }
-            bar->setTabText(part, tag(part) + U(" :  총 ") + QString::number(count) + U(" 건"));
+            // A kind of customer no tab shows (a row another tool stored) is
+            // reported; it still counts in the total, and the next kind goes on.
+            core::GuardStep(site, [&] {
+                const int part = static_cast<int>(core::Val(rs->Value(0)));
+                if (part < 0 || part >= bar->count())
+                    throw core::AppError(core::errIndexOutOfBounds,
+                                         QStringLiteral("Index out of bounds"));
+                bar->setTabText(part, tag(part) + U(" :  총 ") + QString::number(count) + U(" 건"));
+            });
         }
     }
     lblRecCount->setText(QString::number(total));

@@ -71,9 +71,11 @@ struct TextField {
     const char* name;
     QString LineValues::*value;
     int col;
+    const char* caption;  // how a refusal names the field: "<caption>에 …"
+    const char* subject;  // the caption with its subject particle: "<subject> 너무 깁니다"
 };
-const TextField kTexts[] = {{"pcode", &LineValues::pcode, colPCode},
-                            {"pname", &LineValues::pname, colPName}};
+const TextField kTexts[] = {{"pcode", &LineValues::pcode, colPCode, "상품코드", "상품코드가"},
+                            {"pname", &LineValues::pname, colPName, "상품명", "상품명이"}};
 struct NumberField {
     const char* name;
     double LineValues::*value;
@@ -91,11 +93,16 @@ static_assert(std::size(kTexts) + kNumbersCompared <= 32, "a NULL bit for each c
 
 int NumberCount(bool sales) { return sales ? kNumbersCompared + 1 : kNumbersCompared; }
 
-// A text column of the line grid as the user knows it, with its subject particle.
-QString FieldCaption(int col) { return col == colPName ? U("상품명") : U("상품코드"); }
-QString FieldSubject(int col) { return FieldCaption(col) + (col == colPName ? U("이") : U("가")); }
-
 }  // namespace
+
+bool LineValues::operator==(const LineValues& other) const {
+    if (nulls != other.nulls) return false;
+    for (const TextField& f : kTexts)
+        if (this->*f.value != other.*f.value) return false;
+    for (int i = 0; i < kNumbersCompared; ++i)
+        if (this->*kNumbers[i].value != other.*kNumbers[i].value) return false;
+    return true;
+}
 
 double CellNum(platform::fpSpread* grid, int col, int row) {
     return core::Val(shell::GetSpreadText(grid, col, row));
@@ -187,9 +194,8 @@ bool SlipStorage::TextsFit() {
         if (shell::GetSpreadText(grid_, colDirty, row) != QLatin1String("1")) continue;
         const QString line = U("%1번째 품목의 ").arg(row);
         for (size_t i = 0; i < std::size(kTexts); ++i) {
-            const int col = kTexts[i].col;
-            if (!fits(shell::GetSpreadText(grid_, col, row), line + FieldCaption(col),
-                      line + FieldSubject(col), lengths[i]))
+            if (!fits(shell::GetSpreadText(grid_, kTexts[i].col, row), line + U(kTexts[i].caption),
+                      line + U(kTexts[i].subject), lengths[i]))
                 return false;
         }
     }

@@ -84,7 +84,9 @@ struct LineValues {
     // tool may hold them; they read as "" and 0), a bit each in the order of the
     // line's columns, texts first. What the window writes is never NULL.
     unsigned nulls = 0;
-    bool operator==(const LineValues&) const = default;
+    // Whether the stored row's match condition takes the two for one: every
+    // value but the margin, NULLs included.
+    bool operator==(const LineValues& other) const;
 };
 
 class SlipStorage {

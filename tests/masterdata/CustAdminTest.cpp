@@ -89,6 +89,26 @@ TEST_F(CustAdmin, OpensOnSalesCustomersWithCounts) {
     EXPECT_EQ(Captions(f)[1], U("【 매출처 】 :  총 4 건"));
 }
 
+// Customers of a kind no tab shows (stored by another tool): each such kind is
+// reported once in the common box, the tabs still get their counts, and the
+// total counts every customer.
+TEST_F(CustAdmin, AKindWithNoTabIsReportedAndTheOtherCountsStand) {
+    Seed();
+    AddCust("000006", U("제삼상사"), U("제삼"), 2);
+    AddCust("000007", U("제삼물산"), U("물산"), 2);
+    AddCust("000008", U("음수상사"), U("음수"), -1);
+    seams.AcceptBoxes(2);
+    FrmCust_admin* f = Open();
+    const QString box =
+        "Error 35600 (Index out of bounds) in procedure DispRecordCount of Form FrmCust_admin";
+    ASSERT_EQ(seams.shown.size(), 2);
+    EXPECT_EQ(seams.shown[0].text, box);
+    EXPECT_EQ(seams.shown[1].text, box);
+    EXPECT_EQ(Captions(f),
+              QStringList({U("【 매입처 】 :  총 1 건"), U("【 매출처 】 :  총 3 건")}));
+    EXPECT_EQ(f->lblRecCount->text(), "7");
+}
+
 TEST_F(CustAdmin, SearchBarKeysModesAndTheActiveRow) {
     Seed();
     auto* f = Open();

@@ -641,6 +641,40 @@ TEST_F(SlipFaultTest, ALineWhoseInsertAndTakeoverBothLostTheirRepliesIsNeitherDo
     core::DBClose();
 }
 
+// Two inserts of one line lose their replies, the product's purchase price
+// changed between them: the line is the same (only its margin differs), so the
+// re-save that takes it over asks for it once, and stores it once with the
+// margin of now.
+TEST_F(SlipFaultTest, ALineTriedTwiceWithAnotherMarginIsOneLineToTakeOver) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    core::DBClose();
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
+    ASSERT_TRUE(Connect(false));
+    SlipStorage& s = Store(slips::busiSales, "C00001");
+    FillThreeLines();
+    const int dropped = proxy.droppedReplies();
+    for (const char* buyPrice : {"24000", "25000"}) {
+        db->Exec(
+            QString("UPDATE products SET buyprice_bx1 = %1 WHERE code = 'P00002'").arg(buyPrice));
+        proxy.DropReplyTo(", 2, 'P00002'");
+        seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), then the step's
+        ASSERT_FALSE(s.SaveData(false));
+    }
+    ASSERT_EQ(proxy.droppedReplies(), dropped + 2);
+    statements.clear();
+    seams.shown.clear();
+    ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    const QStringList takeOver = statements.filter("SELECT idx2 FROM sale_d WHERE idx1");
+    ASSERT_EQ(takeOver.size(), 1) << statements.join("\n").toStdString();
+    EXPECT_FALSE(takeOver[0].contains(" OR ")) << takeOver[0].toStdString();
+    EXPECT_EQ(db->Rows("SELECT idx2, pcode, total, magin FROM sale_d ORDER BY idx2"),
+              QList<QStringList>({{"1", "P00001", "25000", "3500"},
+                                  {"2", "P00002", "26000", "1000"},
+                                  {"3", "P00003", "3200", "200"}}));
+    core::DBClose();
+}
+
 // A change whose reply was lost may or may not be stored; changed once more
 // and saved, the line is still this window's own, not one changed elsewhere.
 TEST_F(SlipFaultTest, AChangeWhoseReplyWasLostIsChangedAgainWithoutAFalseAlarm) {
