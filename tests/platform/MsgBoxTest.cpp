@@ -59,6 +59,7 @@ TEST(SystemPrinterDialog, OffersThePrinterAndNothingItWouldThrowAway) {
     platform::ResetSeams();
     QStringList offered, shown, afterKeys, tabStops, expected;
     QString title;
+    bool fileBox = true;
     QTimer::singleShot(0, [&] {
         auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
@@ -74,6 +75,8 @@ TEST(SystemPrinterDialog, OffersThePrinterAndNothingItWouldThrowAway) {
                                box->button(QDialogButtonBox::Cancel)->text().remove('&')};
         expected.sort();
         shown = ReachableControls(dlg);
+        auto* file = dlg->findChild<QLineEdit*>("filename");
+        fileBox = file && file->isVisibleTo(dlg);
         // The keys that opened the job settings and walked into them: the
         // letters of the options button and of the file box, Tab round the
         // dialog, arrows.
@@ -97,6 +100,7 @@ TEST(SystemPrinterDialog, OffersThePrinterAndNothingItWouldThrowAway) {
     platform::ShowPrinterDialog();
     EXPECT_EQ(offered, QPrinterInfo::availablePrinterNames());
     EXPECT_EQ(title.toStdString(), "프린터 설정");
+    EXPECT_FALSE(fileBox);
     auto text = [](const QStringList& names) { return names.join(", ").toStdString(); };
     EXPECT_EQ(text(shown), text(expected));
     EXPECT_EQ(text(afterKeys), text(expected));
