@@ -1,10 +1,12 @@
 #include "platform/Seams.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -123,6 +125,40 @@ void RealRunModal(QWidget* w) {
     }
 }
 
+// The desktop's printer dialog, kept to what the program takes from it: the
+// printer. Qt's dialog also sets up a job of its own (range, copies, order,
+// colour, both sides, a file to print into, the printer's paper and job
+// properties), which the grid's printing never reads: it prints its own range
+// on its own paper. Those parts go into a hidden, disabled holder, so that no
+// key, mnemonic or later update of the dialog brings them back.
+void DesktopPrinterDialog() {
+    QPrinter printer;
+    const QString name = HasPrinters() ? CurrentPrinterName() : QString();
+    if (!name.isEmpty() && !UsingTestPrinters()) printer.setPrinterName(name);
+    QPrintDialog dlg(&printer, QApplication::activeWindow());
+    dlg.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    dlg.setWindowTitle(U("프린터 설정"));
+    auto* unused = new QWidget(&dlg);
+    unused->hide();
+    unused->setEnabled(false);
+    for (const char* part :
+         {"QPrintSettingsOutput", "properties", "preview", "lOutput", "filename", "fileBrowser"})
+        if (auto* w = dlg.findChild<QWidget*>(QLatin1String(part))) w->setParent(unused);
+    if (auto* box = dlg.findChild<QDialogButtonBox*>()) {
+        for (QAbstractButton* b : box->buttons()) {
+            const QDialogButtonBox::ButtonRole role = box->buttonRole(b);
+            if (role == QDialogButtonBox::AcceptRole) {
+                b->setText(U("확인"));  // it chooses the printer; it prints nothing
+            } else if (role != QDialogButtonBox::RejectRole) {
+                box->removeButton(b);  // "Options >>", which shows the job's settings
+                b->setParent(unused);
+            }
+        }
+    }
+    if (dlg.exec() == QDialog::Accepted && !printer.printerName().isEmpty())
+        SetPrinterByName(printer.printerName());
+}
+
 Seams Defaults() {
     Seams s;
     s.msgBox = DesktopMsgBox;
@@ -175,16 +211,7 @@ Seams Defaults() {
         if (!ok) return std::nullopt;
         return FontChoice{f, preset.color};
     };
-    s.printerDialog = [] {
-        QPrinter printer;
-        const QString name = HasPrinters() ? CurrentPrinterName() : QString();
-        if (!name.isEmpty() && !UsingTestPrinters()) printer.setPrinterName(name);
-        QPrintDialog dlg(&printer, QApplication::activeWindow());
-        // Nothing is read back from the dialog: it offers no file to print
-        // into, nor a range or collation that would go nowhere.
-        dlg.setOptions(QAbstractPrintDialog::PrintDialogOptions());
-        dlg.exec();
-    };
+    s.printerDialog = DesktopPrinterDialog;
     return s;
 }
 

@@ -87,7 +87,8 @@ struct Seams {
     // Font dialog with effects (underline, strikeout, colour): preset -> the choice, or
     // nothing on Cancel.
     std::function<std::optional<FontChoice>(const FontChoice& preset)> chooseFont;
-    // The system's printer dialog; nothing is read back from it.
+    // The system's printer dialog. It offers the installed printers only; the one
+    // chosen with OK becomes the current printer (the program reads nothing back).
     std::function<void()> printerDialog;
 };
 

@@ -1,7 +1,9 @@
 #include "printing/fuSPPrint_Preview.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTableView>
@@ -152,6 +154,16 @@ fuSPPrint_Preview::fuSPPrint_Preview()
     });
     connect(fpSpreadPreview1, &platform::fpSpreadPreview::PageChange, this,
             [this](int) { UpdatePageCount(); });
+    // The focus is always on a button that can be pressed, where it shows: the mouse or a key
+    // never makes a spacer, the page label or a greyed button the toolbar's cell, and the
+    // pages never take the focus from the toolbar (the toolbar hands them the keys that move
+    // them).
+    connect(fpSpread1, &fpSpread::LeaveCell, this,
+            [this](int, int, int newCol, int newRow, bool& cancel) {
+                if (newRow != 1 || !ButtonEnabled(newCol)) cancel = true;
+            });
+    fpSpreadPreview1->setFocusPolicy(Qt::NoFocus);
+    fpSpread1->view()->installEventFilter(this);
     fpSpread1->view()->viewport()->installEventFilter(this);
 }
 
@@ -168,6 +180,7 @@ void fuSPPrint_Preview::Window_Load() {
     SetPreviewZoom(gPrinting().gPrintZoomType);
     if (gPrinting().gPrintSpread && gPrinting().gPrintSpread->PrintPageCount() == 1)
         DisableButton(colNext, 8);
+    FocusButton(NextButton(0, 1));
     SetWindowState(platform::vbMaximized);
     Activate();
 }
@@ -235,6 +248,24 @@ void fuSPPrint_Preview::EnableButton(int col, int picture) {
     fpSpread1->SetLock(cell, false);
 }
 
+bool fuSPPrint_Preview::ButtonEnabled(int col) const {
+    return col >= 1 && col <= fpSpread1->MaxCols() &&
+           fpSpread1->CellType(col, 1) == fpSpread::CellTypeButton && !fpSpread1->Lock(col, 1);
+}
+
+int fuSPPrint_Preview::NextButton(int col, int step) const {
+    const int cols = fpSpread1->MaxCols();
+    for (int i = 1; i <= cols; ++i) {
+        const int c = ((col - 1 + i * step) % cols + cols) % cols + 1;
+        if (ButtonEnabled(c)) return c;
+    }
+    return 0;
+}
+
+void fuSPPrint_Preview::FocusButton(int col) {
+    if (col != 0) fpSpread1->SetActiveCell(col, 1);
+}
+
 void fuSPPrint_Preview::UpdatePageCount() {
     const int count = gPrinting().gPrintSpread ? gPrinting().gPrintSpread->PrintPageCount() : 0;
     fpSpread1->SetText(
@@ -281,7 +312,6 @@ void fuSPPrint_Preview::Activate() {
 void fuSPPrint_Preview::ToolbarClick(int col, int row) {
     if (row != 1 || fpSpread1->CellType(col, 1) != fpSpread::CellTypeButton) return;
     if (fpSpread1->Lock(col, 1)) return;  // a disabled button
-    fpSpreadPreview1->setFocus();
     platform::fpSpreadPreview* pv = fpSpreadPreview1;
     const int count = gPrinting().gPrintSpread ? gPrinting().gPrintSpread->PrintPageCount() : 1;
     switch (col) {
@@ -318,6 +348,9 @@ void fuSPPrint_Preview::ToolbarClick(int col, int row) {
         default:
             break;
     }
+    // A button greyed by its own press hands the focus on, as a disabled control does.
+    if (IsLoaded() && fpSpread1->ActiveRow() == 1 && !ButtonEnabled(fpSpread1->ActiveCol()))
+        FocusButton(NextButton(fpSpread1->ActiveCol(), 1));
 }
 
 QString fuSPPrint_Preview::ToolTipFor(int col) const {
@@ -330,6 +363,31 @@ QString fuSPPrint_Preview::ToolTipFor(int col) const {
 }
 
 bool fuSPPrint_Preview::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && watched == fpSpread1->view()) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
+        if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            switch (ke->key()) {
+                case Qt::Key_Tab:
+                case Qt::Key_Backtab: {
+                    const bool back = ke->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
+                    FocusButton(NextButton(fpSpread1->ActiveCol(), back ? -1 : 1));
+                    return true;
+                }
+                case Qt::Key_Left:
+                case Qt::Key_Right:
+                case Qt::Key_Up:
+                case Qt::Key_Down:
+                case Qt::Key_PageUp:
+                case Qt::Key_PageDown:
+                    if (mods != Qt::NoModifier) break;
+                    QApplication::sendEvent(fpSpreadPreview1, e);
+                    return true;
+                default:
+                    break;
+            }
+        }
+    }
     if (e->type() == QEvent::ToolTip && watched == fpSpread1->view()->viewport()) {
         auto* he = static_cast<QHelpEvent*>(e);
         const int col = fpSpread1->view()->columnAt(he->pos().x()) + 1;

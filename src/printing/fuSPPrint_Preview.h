@@ -72,6 +72,12 @@ class fuSPPrint_Preview : public shell::BusinessForm {
     void EnableButton(int col, int picture);
     void UpdatePageCount();
     void NumberPages();
+    // The toolbar's keyboard: the focus stays on an enabled button.
+    bool ButtonEnabled(int col) const;
+    // The enabled button after (step 1) or before (step -1) column col, round the toolbar;
+    // 0 when there is none.
+    int NextButton(int col, int step) const;
+    void FocusButton(int col);
 
     short savedMerge_ = 0;
 };

@@ -5,10 +5,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <algorithm>
 
 #include "core/muString.h"
 #include "platform/MaskedEdit.h"
@@ -71,7 +75,159 @@ struct PrintWindows : ::testing::Test {
     }
 };
 
+// Records the focus frames the style is asked to draw.
+class FocusFrames : public QProxyStyle {
+  public:
+    FocusFrames() : QProxyStyle(QApplication::style()->name()) {}
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                       const QWidget* w) const override {
+        if (pe == PE_FrameFocusRect && (opt->state & State_KeyboardFocusChange))
+            frames << opt->rect;
+        QProxyStyle::drawPrimitive(pe, opt, p, w);
+    }
+    mutable QList<QRect> frames;
+};
+
+// The toolbar as the keyboard finds it: the caption of the button that has the focus, "" when
+// the focus is elsewhere or on a cell that is no enabled button, and whether that button, and
+// nothing else, is painted with a focus frame.
+struct Toolbar {
+    fuSPPrint_Preview* pv;
+    QString Focused() const {
+        QTableView* v = pv->fpSpread1->view();
+        const int col = pv->fpSpread1->ActiveCol();
+        if (QApplication::focusWidget() != v || pv->fpSpread1->Lock(col, 1)) return QString();
+        return pv->fpSpread1->TypeButtonText(col, 1);
+    }
+    bool FrameShown() const {
+        QTableView* v = pv->fpSpread1->view();
+        QStyle* own = v->style();
+        FocusFrames recorder;
+        v->setStyle(&recorder);
+        (void)v->viewport()->grab();
+        v->setStyle(own);
+        const QRect cell = v->visualRect(v->model()->index(0, pv->fpSpread1->ActiveCol() - 1));
+        return recorder.frames.size() == 1 && cell.contains(recorder.frames.first());
+    }
+    void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) const {
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+    }
+    // The focused captions from here, key after key, until the focus comes round again.
+    QStringList Round(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) const {
+        QStringList seen{Focused()};
+        for (int i = 0; i < 20; ++i) {
+            Press(key, mods);
+            if (!FrameShown()) seen << QStringLiteral("(no frame)");
+            seen << Focused();
+            if (seen.last() == seen.first()) break;
+        }
+        return seen;
+    }
+};
+
 }  // namespace
+
+TEST_F(PrintWindows, ToolbarTabStepsThroughTheEnabledButtonsOnly) {
+    const QStringList all{"Next", "Previous", "Zoom", "Print", "Setup", "Close"};
+    auto from = [&](const char* first) {
+        QStringList round = all.mid(all.indexOf(first));
+        return round << all.mid(0, all.indexOf(first)) << QString::fromLatin1(first);
+    };
+    auto without = [](QStringList round, const char* greyed) {
+        round.removeAll(QString::fromLatin1(greyed));
+        return round;
+    };
+    struct Case {
+        const char* what;
+        int rows;
+        int nextPresses;  // Enter on "Next" before the walk
+        QStringList tab;  // the focus at opening (or after the presses), then after each Tab
+    };
+    const Case cases[] = {
+        {"one page", 5, 0, without(without(from("Zoom"), "Next"), "Previous")},
+        {"page 1 of 3", 100, 0, without(from("Next"), "Previous")},
+        {"page 2 of 3", 100, 1, from("Next")},
+        {"page 3 of 3: Next greys and hands the focus on", 100, 2,
+         without(from("Previous"), "Next")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fpSpread grid;
+        Fill(grid, c.rows, false);
+        seams.modalHandlers.enqueue([&](QWidget* w) {
+            auto* pv = qobject_cast<fuSPPrint_Preview*>(w);
+            ASSERT_TRUE(testsupport::ActivateWindow(pv));
+            const Toolbar bar{pv};
+            for (int i = 0; i < c.nextPresses; ++i) bar.Press(Qt::Key_Return);
+            EXPECT_TRUE(bar.FrameShown());
+            EXPECT_EQ(bar.Round(Qt::Key_Tab).join(" > ").toStdString(),
+                      c.tab.join(" > ").toStdString());
+            QStringList back = c.tab;
+            std::reverse(back.begin(), back.end());
+            EXPECT_EQ(bar.Round(Qt::Key_Tab, Qt::ShiftModifier).join(" > ").toStdString(),
+                      back.join(" > ").toStdString());
+            EXPECT_EQ(bar.Round(Qt::Key_Backtab).join(" > ").toStdString(),
+                      back.join(" > ").toStdString());
+            pv->Unload();
+        });
+        SpreadPreview(&grid, "FrmA", "T", "", "");
+    }
+}
+
+TEST_F(PrintWindows, ToolbarFocusStaysOnAButtonAndComesBackAfterItsDialog) {
+    Fill(sp, 100, false);
+    Preview([&](fuSPPrint_Preview* pv) {
+        ASSERT_TRUE(testsupport::ActivateWindow(pv));
+        const Toolbar bar{pv};
+        QTableView* v = pv->fpSpread1->view();
+        auto click = [&](int col) {
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                              v->visualRect(v->model()->index(0, col - 1)).center());
+        };
+        // The mouse on a spacer, the page label, the greyed "Previous" or the pages leaves the
+        // focus on "Next"; on "Zoom" it presses it and the focus goes with it.
+        for (int col : {1, 3, 4, 12, 14}) click(col);
+        QTest::mouseClick(pv->fpSpreadPreview1->viewport(), Qt::LeftButton);
+        EXPECT_EQ(bar.Focused(), "Next");
+        click(fuSPPrint_Preview::colZoom);
+        EXPECT_EQ(bar.Focused(), "Zoom");
+        EXPECT_EQ(pv->fpSpreadPreview1->ZoomState(), platform::fpSpreadPreview::ZoomMagnified);
+        // The magnified page moves by the keys that move pages; the focus stays on "Zoom".
+        QScrollBar* down = pv->fpSpreadPreview1->verticalScrollBar();
+        ASSERT_GT(down->maximum(), 0);
+        for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_Down}) {
+            const int was = down->value();
+            bar.Press(key);
+            EXPECT_GT(down->value(), was);
+        }
+        EXPECT_EQ(bar.Focused(), "Zoom");
+        EXPECT_TRUE(bar.FrameShown());
+
+        // After the dialog a button opened, the focus is back on that button, where Enter
+        // opens it again.
+        const struct {
+            const char* button;
+            const char* dialog;
+        } dialogs[] = {{"Print", "fuSPPrint_PrintDlg"}, {"Setup", "fuSPPrint_PageSetup"}};
+        for (const auto& d : dialogs) {
+            SCOPED_TRACE(d.button);
+            for (int i = 0; i < 10 && bar.Focused() != d.button; ++i) bar.Press(Qt::Key_Tab);
+            ASSERT_EQ(bar.Focused(), d.button);
+            const int shown = seams.modalShown.size();
+            bool closed = false;
+            seams.modalHandlers.enqueue(
+                [&](QWidget* w) { closed = testsupport::PressIn(w, Qt::Key_Escape); });
+            bar.Press(Qt::Key_Return);
+            ASSERT_TRUE(closed);
+            ASSERT_TRUE(testsupport::ActivateWindow(pv));
+            EXPECT_EQ(bar.Focused(), d.button);
+            EXPECT_TRUE(bar.FrameShown());
+            seams.CloseModals(1);
+            bar.Press(Qt::Key_Return);
+            EXPECT_EQ(seams.modalShown.mid(shown), (QStringList{d.dialog, d.dialog}));
+        }
+    });
+}
 
 TEST_F(PrintWindows, PreviewStepsThroughPagesAndKeepsButtonStates) {
     Fill(sp, 100, false);

@@ -67,13 +67,6 @@ TEST_F(ReportTest, KeysThatAskActOnceHoweverAnswered) {
     }
 }
 
-// The preview's window made the active one, as the desktop gives a new window the keyboard.
-void Activate(QWidget* w) {
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
-}
-
 // Tab, as a user does, until the toolbar's cell of `col` has the focus.
 bool TabToToolbarButton(printing::fuSPPrint_Preview* pv, int col) {
     for (int i = 0; i < 40; ++i) {
@@ -104,7 +97,7 @@ TEST_F(ReportTest, PreviewPrintsAndClosesByKeysAlone) {
         seams.modalHandlers.enqueue([&](QWidget* w) {
             auto* pv = qobject_cast<fuSPPrint_Preview*>(w);
             ASSERT_NE(pv, nullptr);
-            ASSERT_NO_FATAL_FAILURE(Activate(pv));
+            ASSERT_TRUE(testsupport::ActivateWindow(pv));
             ASSERT_TRUE(TabToToolbarButton(pv, fuSPPrint_Preview::colPrint));
             seams.modalHandlers.enqueue([&](QWidget* pd) {
                 EXPECT_EQ(pd->objectName(), "fuSPPrint_PrintDlg");
@@ -123,7 +116,7 @@ TEST_F(ReportTest, PreviewPrintsAndClosesByKeysAlone) {
         seams.modalHandlers.enqueue([&](QWidget* w) {
             auto* pv = qobject_cast<fuSPPrint_Preview*>(w);
             ASSERT_NE(pv, nullptr);
-            ASSERT_NO_FATAL_FAILURE(Activate(pv));
+            ASSERT_TRUE(testsupport::ActivateWindow(pv));
             ASSERT_TRUE(TabToToolbarButton(pv, fuSPPrint_Preview::colClose));
             QTest::keyClick(QApplication::focusWidget(), press);
             closedByClose = !pv->IsLoaded();

@@ -148,14 +148,18 @@ void ScriptedSeams::AnswerOpenBox(const BoxInput& in) {
     if (box && box->isVisible()) box->reject();
 }
 
+bool ActivateWindow(QWidget* window) {
+    QPointer<QWidget> w(window);
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitFor([&] { return !w || QApplication::activeWindow() == w; });
+}
+
 bool PressIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods) {
     QPointer<QWidget> w(window);
     // The window shown comes to the front with the keyboard, as on the desktop;
     // a button's letter is looked for in the active window only.
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w || QApplication::activeWindow() == w; }))
-        << qPrintable(w->objectName());
+    EXPECT_TRUE(ActivateWindow(w)) << qPrintable(w->objectName());
     if (!w) return true;
     QWidget* target = w->focusWidget() ? w->focusWidget() : w.data();
     QTest::keyClick(target, key, mods);

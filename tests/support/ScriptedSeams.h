@@ -120,6 +120,10 @@ class ScriptedSeams {
     QHash<QString, Standing> standingModals_;  // window name
 };
 
+// Makes `window` the active window, as the desktop does for a window that comes
+// to the front; true once it is.
+bool ActivateWindow(QWidget* window);
+
 // Presses a key in a window shown modally (on its focused control, the
 // modifier keys first), as a user at the keyboard would, after making it the
 // active window; true once the window has closed (a button's letter clicks it

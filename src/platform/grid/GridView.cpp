@@ -10,6 +10,7 @@
 #include <QProxyStyle>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionSlider>
 #include <QToolTip>
 #include <cmath>
@@ -515,6 +516,16 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt,
         } else {
             PaintCellContent(*p, QRectF(r), l, kPxPerPt, shapedText(col, row, l));
         }
+    }
+    if ((opt.state & QStyle::State_HasFocus) && l.type == fpSpread::CellTypeButton) {
+        // A button cell with the focus shows it inside its face, as a push button does, and
+        // whether the mouse or a key put it there (a style may otherwise leave it out).
+        QStyleOptionFocusRect face;
+        face.initFrom(view);
+        face.state |= QStyle::State_KeyboardFocusChange;
+        face.rect = r.adjusted(3, 3, -4, -4);
+        face.backgroundColor = l.buttonColor;
+        view->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &face, p, view);
     }
     const bool focusFrame = (opt.state & QStyle::State_HasFocus) &&
                             view->selectionBehavior() == QAbstractItemView::SelectItems;
