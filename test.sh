@@ -3,7 +3,9 @@
 # port, runs the test gate and stops the server again.
 #   ./test.sh                 the gate: every test program once whole, in
 #                             shuffled order (seed printed), plus the scripts'
-#                             tests; a skipped test fails (scripts/run-gate.sh)
+#                             tests and the few tests run again under
+#                             AddressSanitizer (build-asan/); a skipped test
+#                             fails (scripts/run-gate.sh)
 #   ./test.sh -R Pattern      ctest instead, each matching test in its own
 #                             process (any ctest options, e.g. -R '^DbFault\.')
 #   ./test.sh --ctest         every test under ctest, one process per test
@@ -16,6 +18,10 @@ BUILD_DIR=${SALVENOR_BUILD_DIR:-build}
 
 export QT_QPA_PLATFORM=offscreen
 if [ $# -eq 0 ]; then
+  # The gate also runs the tests that only an AddressSanitizer build can judge
+  # (scripts/run-gate.sh lists them): two programs, in a folder of their own.
+  SALVENOR_ASAN=1 SALVENOR_BUILD_DIR="${SALVENOR_ASAN_BUILD_DIR:-$BUILD_DIR-asan}" \
+    bash scripts/build.sh test_platform test_controls
   exec bash scripts/with-testdb.sh bash scripts/run-gate.sh
 fi
 [ "$1" = --ctest ] && shift

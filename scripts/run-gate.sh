@@ -5,7 +5,8 @@
 #    replays the same order;
 #  - a skipped test fails its program (the test database is there);
 #  - the tests that are not test programs (the set-up scripts' tests) run
-#    through ctest.
+#    through ctest;
+#  - the few tests that need AddressSanitizer run again in its build.
 # Exit 0 only when all of it passed.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -79,6 +80,41 @@ for p in "${programs[@]}"; do
     [ "$rc" = 124 ] && echo "         (stopped after ${SALVENOR_TEST_TIMEOUT:-1800}s)"
     echo "         full output: $LOGS/$p.log"
     echo "         replay: bash scripts/with-testdb.sh $BUILD_DIR/tests/$p --gtest_shuffle --gtest_random_seed=$SEED"
+  fi
+done
+
+# A box deleted inside its own leave check: a write into its freed memory goes
+# unseen in the ordinary build, so these tests run again in the AddressSanitizer
+# build (test.sh makes it). Each must report exactly one test passed, so a
+# renamed test cannot leave its filter matching nothing.
+ASAN_DIR=${SALVENOR_ASAN_BUILD_DIR:-$BUILD_DIR-asan}
+case $ASAN_DIR in /*) ;; *) ASAN_DIR=$ROOT/$ASAN_DIR ;; esac
+ASAN_TESTS=("test_platform VbFocus.ABoxDeletedInsideItsOwnCheckIsLeftAlone"
+            "test_controls HCText.AHostDeletingTheBoxInsideItsCheckIsSafe")
+echo "test gate: under AddressSanitizer ($ASAN_DIR)"
+for entry in "${ASAN_TESTS[@]}"; do
+  read -r p t <<<"$entry"
+  log=$LOGS/asan-$p-$t.log
+  if [ ! -x "$ASAN_DIR/tests/$p" ]; then
+    failed+=("asan $t")
+    echo "  FAILED $t: no $ASAN_DIR/tests/$p (./test.sh builds it:" \
+         "SALVENOR_ASAN=1 SALVENOR_BUILD_DIR=$ASAN_DIR bash scripts/build.sh $p)"
+    continue
+  fi
+  set +e
+  # Leaks are not what these tests look for, and the test windows of a whole
+  # program outlive it on purpose.
+  ASAN_OPTIONS=detect_leaks=0 timeout --kill-after=30 300 \
+    "$ASAN_DIR/tests/$p" --gtest_filter="$t" >"$log" 2>&1
+  rc=$?
+  set -e
+  if [ "$rc" = 0 ] && grep -qx '\[  PASSED  \] 1 test\.' "$log"; then
+    echo "  ok     $p $t"
+  else
+    failed+=("asan $t")
+    echo "  FAILED $p $t (exit $rc)"
+    { grep -E -A12 '^==[0-9]+==ERROR' "$log" || tail -8 "$log"; } | head -30 | sed 's/^/         /' || true
+    echo "         full output: $log"
   fi
 done
 

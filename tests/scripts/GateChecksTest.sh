@@ -225,9 +225,30 @@ cp "$SCRIPTS/run-gate.sh" "$T/scripts/"
 printf '#!/usr/bin/env bash\necho "[ RUN      ] Dies.Here"\nkill -SEGV $$\n' >"$T/build/tests/test_a"
 printf '#!/usr/bin/env bash\necho "[  PASSED  ] 1 test."\n' >"$T/build/tests/test_b"
 chmod +x "$T/build/tests/test_a" "$T/build/tests/test_b"
+mkdir -p "$T/build-asan/tests"
+for p in test_platform test_controls; do
+  printf '#!/usr/bin/env bash\necho "[  PASSED  ] 1 test."\n' >"$T/build-asan/tests/$p"
+  chmod +x "$T/build-asan/tests/$p"
+done
 SALVENOR_TEST_DB_HOST=127.0.0.1 SALVENOR_TEST_DB_PORT=1 SALVENOR_TEST_DB_USER=u \
   check gate-crashed-program run-gate.sh 1 "FAILED test_a (exit 139" "Dies.Here" \
   "ok     test_b" "test gate FAILED: test_a"
+
+# The tests run again under AddressSanitizer: one whose filter matches nothing
+# (renamed) and one that the sanitizer stops are named as failed.
+fresh asan
+mkdir -p "$T/build/tests" "$T/build-asan/tests"
+cp "$SCRIPTS/run-gate.sh" "$T/scripts/"
+printf '#!/usr/bin/env bash\necho "[  PASSED  ] 1 test."\n' >"$T/build/tests/test_b"
+printf '#!/usr/bin/env bash\necho "[  PASSED  ] 0 tests."\n' >"$T/build-asan/tests/test_platform"
+printf '#!/usr/bin/env bash\necho "==7==ERROR: AddressSanitizer: heap-use-after-free"\nexit 1\n' \
+  >"$T/build-asan/tests/test_controls"
+chmod +x "$T/build/tests/test_b" "$T/build-asan/tests/"*
+SALVENOR_TEST_DB_HOST=127.0.0.1 SALVENOR_TEST_DB_PORT=1 SALVENOR_TEST_DB_USER=u \
+  check gate-asan run-gate.sh 1 "ok     test_b" \
+  "FAILED test_platform VbFocus.ABoxDeletedInsideItsOwnCheckIsLeftAlone (exit 0)" \
+  "FAILED test_controls HCText.AHostDeletingTheBoxInsideItsCheckIsSafe (exit 1)" \
+  "heap-use-after-free" "test gate FAILED: asan"
 
 if [ $failures -gt 0 ]; then echo "$failures case(s) failed"; exit 1; fi
 echo "all cases passed"
