@@ -310,8 +310,7 @@ void fuSPPrint_Preview::Activate() {
 }
 
 void fuSPPrint_Preview::ToolbarClick(int col, int row) {
-    if (row != 1 || fpSpread1->CellType(col, 1) != fpSpread::CellTypeButton) return;
-    if (fpSpread1->Lock(col, 1)) return;  // a disabled button
+    if (row != 1 || !ButtonEnabled(col)) return;  // a spacer, the label, a disabled button
     platform::fpSpreadPreview* pv = fpSpreadPreview1;
     const int count = gPrinting().gPrintSpread ? gPrinting().gPrintSpread->PrintPageCount() : 1;
     switch (col) {
