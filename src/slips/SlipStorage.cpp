@@ -170,7 +170,7 @@ bool SlipStorage::TextsFit() {
                             "");
             return false;
         }
-        if (length > 0 && text.size() > length) {
+        if (text.size() > length) {
             core::MyWarning(subject + U(" 너무 깁니다. (%1자, 최대 %2자)\r\n전표는 저장되지 "
                                         "않았습니다.")
                                           .arg(text.size())
@@ -329,8 +329,10 @@ QString SlipStorage::MasterInsertSql(long seq) const {
 // After a master insert whose reply was lost, the row may exist: it is ours when
 // it has that number, our user and no line yet (another client's slip of the
 // same number would be found only in the instant between its two inserts).
+// False while that cannot be told: a new header now could leave ours behind as
+// an empty slip.
 bool SlipStorage::AdoptLostMasterInsert() {
-    if (lostSeq_ == 0 || lostDate_ != dealdate || lostCode_ != ccode) return false;
+    if (lostSeq_ == 0 || lostDate_ != dealdate || lostCode_ != ccode) return true;
     core::RecordsetPtr rs;
     const int n = Open(
         rs, "SELECT m.idx FROM " + tableM_ +
@@ -343,7 +345,7 @@ bool SlipStorage::AdoptLostMasterInsert() {
     lostSeq_ = 0;
     if (n == 0) {
         core::CloseRS(rs);
-        return false;
+        return true;
     }
     idx_ = rs->Value("idx").toLongLong();
     saleNo = IntText(seq);
@@ -357,7 +359,10 @@ bool SlipStorage::SaveDataSub_M() {
     return core::Guarded(core::InForm("SaveDataSub_M", kModule), [&]() -> bool {
         // A row left by a lost attempt is taken over and updated like a saved one
         // (the remarks may have changed since).
-        if (idx_ == 0) AdoptLostMasterInsert();
+        if (idx_ == 0 && !AdoptLostMasterInsert()) {
+            core::MyWarning(U("자료 저장중 Master에서 오류가 발생했습니다."), "");
+            return false;
+        }
         if (idx_ != 0) {
             const QString sql =
                 "UPDATE " + tableM_ + " SET" + " prnbigo1 = " + core::SQLQuote(bigo[0]) +
@@ -506,9 +511,12 @@ QString SlipStorage::Holds(const LineStates& states) const {
 
 // Inserts a new line under idx2, or under the next free number when another
 // workstation stored a line under idx2 since this slip was loaded. A duplicate
-// is this save's own row only when an earlier insert of this number lost its
-// reply and the stored row holds what that insert wrote; it is then updated to
-// the line's values of now.
+// is this save's own row when an earlier insert of this number lost its reply
+// and the stored row holds what that insert wrote; it is then updated to the
+// line's values of now. When it holds something else, it may still be that
+// row, changed since by another workstation that loaded it: inserting the line
+// again under another number would store it twice, so the save stops there as
+// for a stale edit, and the other workstation's change stays.
 bool SlipStorage::InsertLine(int row, long& idx2, const LineValues& v) {
     for (int renumbered = 0;; ++renumbered) {
         const auto key = std::make_pair(idx_, idx2);
@@ -546,7 +554,8 @@ bool SlipStorage::InsertLine(int row, long& idx2, const LineValues& v) {
                 removed_.remove(idx2);
                 return true;
             }
-            lostLines_.remove(key);
+            changedElsewhere_ = true;
+            return false;
         }
         if (renumbered >= kLineRenumberings) return false;
         core::RecordsetPtr rs;
@@ -635,7 +644,7 @@ bool SlipStorage::SaveDataSub_D(int row) {
             renumbered_ = true;
         }
         if (!InsertLine(row, idx2, now)) {
-            core::MyWarning(detailFailed, "");
+            if (!changedElsewhere_) core::MyWarning(detailFailed, "");
             return false;
         }
         grid_->SetText(colIdx2, row, IntText(idx2));

@@ -9,7 +9,10 @@
 // detail tables, so a line is never stored twice. A failed save leaves the slip
 // in a state from which the next save finishes it: the master row's idx is kept
 // once it exists, each line written keeps its idx2, and a line insert that meets
-// its own earlier copy (a reply lost on the way back) updates it instead.
+// its own earlier copy (a reply lost on the way back) updates it instead. When
+// the row under that number holds something else by then, another workstation
+// may have loaded and changed the earlier copy: the save stops there as for a
+// stale edit (below) rather than store the line a second time.
 //
 // Other workstations may change the same slip between loading and saving. A
 // new line whose number another workstation took meanwhile goes under the next

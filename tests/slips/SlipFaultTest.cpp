@@ -696,6 +696,150 @@ TEST_F(SlipFaultTest, AChangeWhoseReplyWasLostIsChangedAgainWithoutAFalseAlarm) 
     core::DBClose();
 }
 
+// A new slip's first line is stored but its reply is lost; before the re-save
+// another workstation loads the slip and changes that line. The re-save must
+// not take the changed row for another workstation's new line and store its
+// own a second time under the next number: it stops, says so, and shows the
+// slip as stored, with the other workstation's change. Untouched, the line is
+// taken over and the slip finished.
+TEST_F(SlipFaultTest, ARetriedLineInsertWhoseRowWasChangedElsewhereStopsInsteadOfStoringItTwice) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    core::DBClose();
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
+    ASSERT_TRUE(Connect(false));
+    for (bool changedThere : {false, true}) {
+        SCOPED_TRACE(changedThere);
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+        SlipStorage& s = Store(slips::busiSales, "C00001");
+        FillThreeLines();
+        proxy.DropReplyTo(", 1, 'P00001'");
+        const int dropped = proxy.droppedReplies();
+        seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), then the step's
+        ASSERT_FALSE(s.SaveData(false));
+        ASSERT_EQ(proxy.droppedReplies(), dropped + 1);
+        ASSERT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM sale_d"),
+                  QList<QStringList>({{"1", "P00001", "3"}}));
+        if (changedThere) {
+            ASSERT_EQ(RunWorkstations({"qty:1:7,save"}), QList<QList<QByteArray>>({{"saved"}}));
+        }
+        seams.shown.clear();
+        statements.clear();
+        if (!changedThere) {
+            ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+            EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+            ExpectOneCompleteSlip();
+            continue;
+        }
+        seams.ExpectBox(changedElsewhere_);
+        EXPECT_FALSE(s.SaveData(false));
+        ASSERT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+        EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM sale_d"),
+                  QList<QStringList>({{"1", "P00001", "7"}}));
+        EXPECT_EQ(Writes().filter("INSERT INTO sale_d").size(), 1)
+            << Writes().join("\n").toStdString();
+        EXPECT_TRUE(s.LinesReloaded());
+        ASSERT_EQ(grid->MaxRows(), 2);
+        EXPECT_EQ(Cell(slips::colQntEa, 1), "7");
+        EXPECT_EQ(Cell(slips::colIdx2, 1), "1");
+        // The lines never written are entered again and saved behind it.
+        AddLine("P00002", U("초코파이"), 12, 26000, 2200, 1, 0);
+        seams.shown.clear();
+        ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM sale_d ORDER BY idx2"),
+                  QList<QStringList>({{"1", "P00001", "7"}, {"2", "P00002", "0"}}));
+    }
+    core::DBClose();
+}
+
+// The header of a new slip is stored but its reply is lost. The re-save takes
+// it over while it has no line; once another workstation has put a line into
+// it, the slip is that workstation's too, and this one is saved under the next
+// number; deleted there, it is saved anew. Whichever: every line once, and the
+// other workstation's line stays. A re-save that cannot look for the header
+// (that reply lost too) stops rather than leave it behind as an empty slip.
+TEST_F(SlipFaultTest, ARetriedHeaderInsertStoresEveryLineOnceWhateverAnotherWorkstationDid) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    core::DBClose();
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
+    ASSERT_TRUE(Connect(false));
+    const QList<QStringList> asTyped = {
+        {"1", "P00001", "3"}, {"1", "P00002", "0"}, {"1", "P00003", "4"}};
+    const struct {
+        const char* elsewhere;     // what the other workstation does meanwhile, "" nothing
+        bool lookLost;             // the reply to the re-save's look for the header is lost
+        const char* seq;           // the number this slip is saved under
+        QList<QStringList> slips;  // seq, pcode, qnt_ea of every line stored
+    } cases[] = {
+        {"", false, "1", asTyped},
+        {"", true, "1", asTyped},
+        {"new:7001,save",
+         false,
+         "2",
+         {{"1", "P00001", "7001"},
+          {"2", "P00001", "3"},
+          {"2", "P00002", "0"},
+          {"2", "P00003", "4"}}},
+        {"delete", false, "1", asTyped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.elsewhere << " look lost " << c.lookLost);
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+        SlipStorage& s = Store(slips::busiSales, "C00001");
+        FillThreeLines();
+        proxy.DropReplyTo("INSERT INTO sale_m");
+        seams.AcceptBoxes(2);  // the lost reply, then the save's
+        ASSERT_FALSE(s.SaveData(false));
+        ASSERT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "1");
+        if (*c.elsewhere) {
+            const QByteArray done = QByteArray(c.elsewhere) == "delete" ? "deleted" : "saved";
+            ASSERT_EQ(RunWorkstations({c.elsewhere}), QList<QList<QByteArray>>({{done}}));
+        }
+        if (c.lookLost) {
+            proxy.DropReplyTo("AS m WHERE m.dealdate");
+            seams.AcceptBoxes(2);
+            ASSERT_FALSE(s.SaveData(false));
+            EXPECT_EQ(seams.lastMsg(), U("자료 저장중 Master에서 오류가 발생했습니다."));
+            EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "1");
+            EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "0");
+        }
+        seams.shown.clear();
+        ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        EXPECT_EQ(s.saleNo, c.seq);
+        EXPECT_EQ(db->Rows("SELECT m.seq, d.pcode, d.qnt_ea FROM sale_m m JOIN sale_d d ON "
+                           "d.idx1 = m.idx ORDER BY m.seq, d.idx2"),
+                  c.slips);
+        EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), QString::number(c.slips.size()));
+    }
+    core::DBClose();
+}
+
+// A change whose reply was lost, then the line changed by another workstation
+// before the re-save: the re-save stops and keeps that change, though the
+// row may hold what this window wrote.
+TEST_F(SlipFaultTest, ARetriedChangeKeepsTheChangeAnotherWorkstationMadeMeanwhile) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    core::DBClose();
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
+    ASSERT_TRUE(Connect(false));
+    SlipStorage& s = LoadedThreeLines(slips::busiSales);
+    ChangeCell(slips::colQntEa, 2, 5);
+    proxy.DropReplyTo("UPDATE sale_d");
+    seams.AcceptBoxes(2);
+    ASSERT_FALSE(s.SaveData(false));
+    ASSERT_EQ(db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 2"), "5");
+    ASSERT_EQ(RunWorkstations({"qty:2:7,save"}), QList<QList<QByteArray>>({{"saved"}}));
+    seams.shown.clear();
+    seams.ExpectBox(changedElsewhere_);
+    EXPECT_FALSE(s.SaveData(false));
+    ASSERT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+    EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM sale_d ORDER BY idx2"),
+              QList<QStringList>({{"1", "3"}, {"2", "7"}, {"3", "4"}}));
+    EXPECT_EQ(Cell(slips::colQntEa, 2), "7");
+    core::DBClose();
+}
+
 // One of the programs of the concurrency test: saves 50 slips of one date and
 // customer and prints "ok <idx>" for each save that reported success, "failed"
 // for one that failed and said so, "failed silently" for one that did not.

@@ -1,8 +1,10 @@
 // Several workstation programs working on one slip at once for a few hundred
 // rounds each, through the fault proxy that loses replies, while their
-// connections are killed now and then. Every line carries who made it in its
-// name and a token, new with every write, in its pieces; at the end every
-// write a program was told was saved is checked against the database.
+// connections are killed now and then and the slip is deleted now and then
+// (its lines stay under the deleted header, where no window shows them) and
+// started anew. Every line carries who made it in its name and a token, new
+// with every write, in its pieces; at the end every write a program was told
+// was saved is checked against the database.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -41,16 +43,20 @@ bool Lost(const QString& text) {
 
 }  // namespace
 
-// One workstation: each round loads slip 1, adds a line, changes a line's
-// pieces or removes a line (once in a while two of these), and saves. After a
-// save that lost its connection it saves again, or first removes the line it
-// was adding, as a user told "may have been applied" would. It prints one line
-// per action: "<A|E|R> <saved|maybe> <line> <old token|-> <new token|->", and
-// "S" for a failed save that showed nothing.
+// One workstation: each round loads the first slip of the day, adds a line,
+// changes a line's pieces or removes a line (once in a while two of these), and
+// saves; or, now and then (SALVENOR_STRESS_SLIP_DELETES in a hundred rounds),
+// deletes the slip as a whole. With no slip of the day left it starts a new one
+// with one line. After a save that lost its connection it saves again, or first
+// removes the line it was adding, as a user told "may have been applied" would.
+// It prints one line per action: "<A|E|R> <saved|maybe> <line> <old token|-> <new
+// token|->", "D <deleted|maybe|gone> <slip id> - -" for a slip deletion, and "S"
+// for a failed save that showed nothing.
 SALVENOR_TEST_HELPER(SlipStressWorker) {
     const QString dbName = qEnvironmentVariable("SALVENOR_STRESS_DB");
     const int worker = EnvInt("SALVENOR_STRESS_WORKER", 1);
     const int rounds = EnvInt("SALVENOR_STRESS_ROUNDS", 300);
+    const int slipDeletes = qEnvironmentVariableIntValue("SALVENOR_STRESS_SLIP_DELETES");
     testsupport::DbServer srv;
     if (dbName.isEmpty() || !testsupport::TestServerAvailable(&srv)) {
         fprintf(stderr, "SlipStressWorker: no database given\n");
@@ -85,9 +91,29 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
         s.Clear();
         s.dealdate = "2026-12-14";
         s.ccode = "C00001";
-        s.saleNo = "1";
         if (trace) printf("# round %d\n", round);
-        if (!s.LoadSlip()) continue;
+        // The slip the workstations share is the first of the day; none left
+        // (deleted), a new one is started.
+        core::RecordsetPtr first;
+        if (core::OpenRS(first,
+                         "SELECT MIN(seq) FROM sale_m WHERE dealdate = '2026-12-14' AND "
+                         "ccode = 'C00001'") < 1)
+            continue;
+        s.saleNo = first->Value(0);
+        core::CloseRS(first);
+        if (s.saleNo.isEmpty()) {
+            s.saleNo = "0";
+            grid.SetMaxRows(0);
+        } else if (!s.LoadSlip()) {
+            continue;  // deleted since
+        }
+        if (s.SlipId() != 0 && slipDeletes > 0 && static_cast<int>(rng() % 100) < slipDeletes) {
+            const long long id = s.SlipId();
+            const int n = s.DeleteSlipMaster();
+            printf("D %s %lld - -\n", n > 0 ? "deleted" : n == 0 ? "gone" : "maybe", id);
+            fflush(stdout);
+            continue;
+        }
         slips::AddRow(&grid);
         struct Act {
             char kind;
@@ -181,6 +207,10 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
     const int procs = EnvInt("SALVENOR_STRESS_PROCS", 6);
     const int rounds = EnvInt("SALVENOR_STRESS_ROUNDS", 300);
     const int seed = EnvInt("SALVENOR_STRESS_SEED", QRandomGenerator::global()->bounded(1, 99999));
+    // Slip deletions in a hundred rounds; 0 leaves the slip alone.
+    const int slipDeletes = qEnvironmentVariableIsSet("SALVENOR_STRESS_SLIP_DELETES")
+                                ? qEnvironmentVariableIntValue("SALVENOR_STRESS_SLIP_DELETES")
+                                : 4;
     RecordProperty("seed", seed);
     std::cout << "stress seed " << seed << " (SALVENOR_STRESS_SEED replays it)\n";
 
@@ -202,6 +232,7 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
         env.insert("SALVENOR_STRESS_ROUNDS", QString::number(rounds));
         env.insert("SALVENOR_STRESS_SEED", QString::number(seed));
         env.insert("SALVENOR_STRESS_PORT", QString::number(proxy.port()));
+        env.insert("SALVENOR_STRESS_SLIP_DELETES", QString::number(slipDeletes));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         auto& p = workers.emplace_back(std::make_unique<QProcess>());
         p->setProcessEnvironment(env);
@@ -210,10 +241,10 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
     }
 
     // While they work: one reply lost at a time, in turn after a line's insert,
-    // update or delete and the header's update, and a connection killed after
-    // every 25 actions reported.
-    const QByteArray markers[] = {"INSERT INTO sale_d", "UPDATE sale_d", "DELETE FROM sale_d",
-                                  "UPDATE sale_m"};
+    // update or delete and the header's update, insert and delete, and a
+    // connection killed after every 25 actions reported.
+    const QByteArray markers[] = {"INSERT INTO sale_d", "UPDATE sale_d",      "DELETE FROM sale_d",
+                                  "UPDATE sale_m",      "INSERT INTO sale_m", "DELETE FROM sale_m"};
     int armed = 0, dropsSeen = -1, kills = 0, sinceKill = 0;
     std::mt19937 rng(static_cast<unsigned>(seed));
     QList<QByteArray> out(procs);
@@ -234,7 +265,7 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
             }
             if (proxy.droppedReplies() != dropsSeen) {
                 dropsSeen = proxy.droppedReplies();
-                proxy.DropReplyTo(markers[armed++ % 4]);
+                proxy.DropReplyTo(markers[armed++ % std::size(markers)]);
             }
             if (sinceKill >= 25) {
                 sinceKill = 0;
@@ -273,6 +304,7 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
     QSet<QString> removedSaved;
     for (int k = 1; k <= 4; ++k) writes.insert(k, {QString("seed-%1").arg(k), 0, true});
     int silent = 0, actions = 0, savedAdds = 0, savedEdits = 0, savedRemoves = 0, maybe = 0;
+    int slipsDeleted = 0;
     for (const QByteArray& o : out) {
         for (const QByteArray& l : o.split('\n')) {
             if (l.isEmpty()) continue;
@@ -283,6 +315,10 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
             }
             const QList<QByteArray> f = l.split(' ');
             ASSERT_EQ(f.size(), 5) << l.toStdString();
+            if (f[0] == "D") {
+                if (f[1] == "deleted") ++slipsDeleted;
+                continue;
+            }
             ++actions;
             const bool saved = f[1] == "saved";
             if (!saved) ++maybe;
@@ -318,17 +354,31 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
         return chain;
     };
 
-    // The slip as stored: each line at most once, holding a write meant for it,
-    // and every saved write of a line either its present state or one that a
-    // later write or a removal of that same line built on.
-    QHash<QString, qint64> stored;
-    int doubled = 0, overwritten = 0, deletedWrongly = 0, removedButThere = 0;
-    for (const QStringList& r : db->Rows("SELECT pname, qnt_ea FROM sale_d WHERE idx1 = 40")) {
-        if (stored.contains(r[0])) {
+    // The slips as stored: each line at most once among the slips of the day
+    // (and once under a deleted header), holding a write meant for it, and every
+    // saved write of a line either a state it is stored in or one that a later
+    // write or a removal of that same line built on. A line left under a deleted
+    // header was removed with its slip.
+    QHash<QString, QList<qint64>> stored;  // every row of a line, live or left behind
+    QSet<QString> live;
+    QSet<QPair<QString, QString>> inSlip;  // (header id, line)
+    int doubled = 0, overwritten = 0, deletedWrongly = 0, removedButThere = 0, liveLines = 0;
+    for (const QStringList& r :
+         db->Rows("SELECT d.pname, d.qnt_ea, d.idx1, m.idx IS NOT NULL FROM sale_d AS d "
+                  "LEFT JOIN sale_m AS m ON m.idx = d.idx1")) {
+        const bool inLiveSlip = r[3] == "1";
+        const bool twiceInOneSlip = inSlip.contains({r[2], r[0]});
+        inSlip.insert({r[2], r[0]});
+        if (twiceInOneSlip || (inLiveSlip && live.contains(r[0]))) {
             ++doubled;
-            ADD_FAILURE() << r[0].toStdString() << " is stored twice" << history(r[0]);
+            ADD_FAILURE() << r[0].toStdString() << " is stored twice (slip " << r[2].toStdString()
+                          << ")" << history(r[0]);
         }
-        stored.insert(r[0], r[1].toLongLong());
+        if (inLiveSlip) {
+            live.insert(r[0]);
+            ++liveLines;
+        }
+        stored[r[0]] << r[1].toLongLong();
         if (writes.value(r[1].toLongLong()).line != r[0]) {
             ++overwritten;
             ADD_FAILURE() << r[0].toStdString() << " holds " << r[1].toStdString()
@@ -341,21 +391,20 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
     for (auto it = savedOf.cbegin(); it != savedOf.cend(); ++it) {
         const QString& line = it.key();
         QSet<qint64> reached;
-        if (stored.contains(line)) {
-            reached = ancestors(stored.value(line));
+        for (qint64 t : stored.value(line)) reached |= ancestors(t);
+        if (live.contains(line)) {
             if (removedSaved.contains(line)) {
                 ++removedButThere;
                 ADD_FAILURE() << line.toStdString() << " was removed and saved, but is there"
                               << history(line);
             }
-        } else if (!removedAt.contains(line)) {
+        } else if (!removedAt.contains(line) && !stored.contains(line)) {
             ++deletedWrongly;
             ADD_FAILURE() << line.toStdString() << " is gone, and nobody removed it"
                           << history(line);
             continue;
-        } else {
-            for (qint64 t : removedAt.value(line)) reached |= ancestors(t);
         }
+        for (qint64 t : removedAt.value(line)) reached |= ancestors(t);
         for (qint64 t : it.value()) {
             if (!reached.contains(t)) {
                 ++overwritten;
@@ -373,9 +422,9 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
     const QString figures =
         QString(
             "%1 processes x %2 rounds, %3 s: %4 actions (%5 adds, %6 changes, %7 removals "
-            "told saved; %8 not saved), %9 replies lost, %10 connections killed; "
-            "%11 lines stored; overwritten %12, deleted wrongly %13, removed but there %14, "
-            "doubled %15, silent failures %16")
+            "told saved; %8 not saved), %17 slips deleted, %9 replies lost, %10 connections "
+            "killed; %11 lines stored in the slips of the day; overwritten %12, deleted "
+            "wrongly %13, removed but there %14, doubled %15, silent failures %16")
             .arg(procs)
             .arg(rounds)
             .arg(clock.elapsed() / 1000)
@@ -386,12 +435,13 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
             .arg(maybe)
             .arg(proxy.droppedReplies())
             .arg(kills)
-            .arg(stored.size())
+            .arg(liveLines)
             .arg(overwritten)
             .arg(deletedWrongly)
             .arg(removedButThere)
             .arg(doubled)
-            .arg(silent);
+            .arg(silent)
+            .arg(slipsDeleted);
     RecordProperty("figures", figures.toStdString());
     std::cout << figures.toStdString() << "\n";
 }
