@@ -224,6 +224,12 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
     core::DBClose();  // the kills below pick among the workers' connections only
 
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    // While they work: the reply to a write of a line or the header lost now and
+    // then (SALVENOR_STRESS_DROPS in a thousand), and a connection killed after
+    // every 25 actions reported.
+    proxy.DropRepliesAtRandom({"INSERT INTO sale_d", "UPDATE sale_d", "DELETE FROM sale_d",
+                               "INSERT INTO sale_m", "UPDATE sale_m", "DELETE FROM sale_m"},
+                              EnvInt("SALVENOR_STRESS_DROPS", 80), static_cast<unsigned>(seed));
     std::vector<std::unique_ptr<QProcess>> workers;
     for (int w = 1; w <= procs; ++w) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -240,12 +246,7 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
                  testsupport::HelperArgs("SlipStressWorker"));
     }
 
-    // While they work: one reply lost at a time, in turn after a line's insert,
-    // update or delete and the header's update, insert and delete, and a
-    // connection killed after every 25 actions reported.
-    const QByteArray markers[] = {"INSERT INTO sale_d", "UPDATE sale_d",      "DELETE FROM sale_d",
-                                  "UPDATE sale_m",      "INSERT INTO sale_m", "DELETE FROM sale_m"};
-    int armed = 0, dropsSeen = -1, kills = 0, sinceKill = 0;
+    int kills = 0, sinceKill = 0;
     std::mt19937 rng(static_cast<unsigned>(seed));
     QList<QByteArray> out(procs);
     QElapsedTimer clock;
@@ -262,10 +263,6 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
                 const QByteArray got = p.readAllStandardOutput();
                 sinceKill += static_cast<int>(got.count('\n'));
                 out[i] += got;
-            }
-            if (proxy.droppedReplies() != dropsSeen) {
-                dropsSeen = proxy.droppedReplies();
-                proxy.DropReplyTo(markers[armed++ % std::size(markers)]);
             }
             if (sinceKill >= 25) {
                 sinceKill = 0;

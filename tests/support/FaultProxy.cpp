@@ -103,6 +103,14 @@ void FaultProxy::DropNextReply() {
 void FaultProxy::DropReplyTo(const QByteArray& marker) {
     Apply([this, marker] { dropMarker_ = marker; });
 }
+void FaultProxy::DropRepliesAtRandom(const QList<QByteArray>& markers, int perThousand,
+                                     unsigned seed) {
+    Apply([this, markers, perThousand, seed] {
+        randomMarkers_ = markers;
+        randomPerThousand_ = perThousand;
+        random_.seed(seed);
+    });
+}
 void FaultProxy::Freeze() {
     Apply([this] { mode_ = Mode::Freeze; });
 }
@@ -220,6 +228,13 @@ void FaultProxy::Run() {
                            QByteArray::fromRawData(buf, n).contains(dropMarker_)) {
                     dropMarker_.clear();
                     p.dropReply = true;
+                } else if (!randomMarkers_.isEmpty()) {
+                    const QByteArray request = QByteArray::fromRawData(buf, n);
+                    for (const QByteArray& m : randomMarkers_) {
+                        if (!request.contains(m)) continue;
+                        p.dropReply = static_cast<int>(random_() % 1000) < randomPerThousand_;
+                        break;
+                    }
                 }
             }
             if (fds[i + 1].revents) {  // from the server

@@ -5,10 +5,12 @@
 // connections, or cut every open connection. It runs on a thread of its own,
 // so a test can block in a client call while the proxy misbehaves.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -33,6 +35,11 @@ class FaultProxy {
     // "INSERT INTO sale_m"): exactly that statement's answer is lost, whatever
     // the client sends before it (a ping, other statements).
     void DropReplyTo(const QByteArray& marker);
+    // From now on every request whose bytes contain one of `markers` loses its
+    // answer with the chance perThousand / 1000 (a link that loses replies now
+    // and then, under a load of many clients), drawn from `seed`. An empty
+    // list ends it.
+    void DropRepliesAtRandom(const QList<QByteArray>& markers, int perThousand, unsigned seed);
     // Nothing passes in either direction; new connections are accepted and hear
     // nothing (a frozen server, a black-holed link, a peer that never greets).
     void Freeze();
@@ -77,6 +84,9 @@ class FaultProxy {
     Mode mode_ = Mode::Forward;
     bool dropArmed_ = false;
     QByteArray dropMarker_;
+    QList<QByteArray> randomMarkers_;
+    int randomPerThousand_ = 0;
+    std::mt19937 random_;
     bool stop_ = false;
     bool cutPending_ = false;
     bool severPending_ = false;
