@@ -1,6 +1,5 @@
 #include "platform/Seams.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
@@ -15,12 +14,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTreeWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "platform/Handlers.h"
 #include "platform/PrinterAccess.h"
@@ -125,38 +125,45 @@ void RealRunModal(QWidget* w) {
     }
 }
 
-// The desktop's printer dialog, kept to what the program takes from it: the
-// printer. Qt's dialog also sets up a job of its own (range, copies, order,
-// colour, both sides, a file to print into, the printer's paper and job
-// properties), which the grid's printing never reads: it prints its own range
-// on its own paper. Those parts go into a hidden, disabled holder, so that no
-// key, mnemonic or later update of the dialog brings them back.
+// The printer dialog: the printers the platform lists (the test printers
+// too), the current one chosen, and 확인 and 취소. Qt's print dialog cannot be
+// kept to the printer through its public interface: with every option cleared
+// it still offers "Options >>" (range, copies, page set, order) and the
+// printer's properties, which sets up a job of its own that the grid's
+// printing never reads (it prints its own range on its own paper); and it
+// knows nothing of the test printers. The columns are the ones that dialog
+// shows of a printer: its name, location and type.
 void DesktopPrinterDialog() {
-    QPrinter printer;
-    const QString name = HasPrinters() ? CurrentPrinterName() : QString();
-    if (!name.isEmpty() && !UsingTestPrinters()) printer.setPrinterName(name);
-    QPrintDialog dlg(&printer, QApplication::activeWindow());
-    dlg.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    QDialog dlg(QApplication::activeWindow());
     dlg.setWindowTitle(U("프린터 설정"));
-    auto* unused = new QWidget(&dlg);
-    unused->hide();
-    unused->setEnabled(false);
-    for (const char* part :
-         {"QPrintSettingsOutput", "properties", "preview", "lOutput", "filename", "fileBrowser"})
-        if (auto* w = dlg.findChild<QWidget*>(QLatin1String(part))) w->setParent(unused);
-    if (auto* box = dlg.findChild<QDialogButtonBox*>()) {
-        for (QAbstractButton* b : box->buttons()) {
-            const QDialogButtonBox::ButtonRole role = box->buttonRole(b);
-            if (role == QDialogButtonBox::AcceptRole) {
-                b->setText(U("확인"));  // it chooses the printer; it prints nothing
-            } else if (role != QDialogButtonBox::RejectRole) {
-                box->removeButton(b);  // "Options >>", which shows the job's settings
-                b->setParent(unused);
-            }
-        }
+    auto* list = new QTreeWidget(&dlg);
+    list->setObjectName(QStringLiteral("lstPrinters"));
+    list->setHeaderLabels({U("이름"), U("위치"), U("종류")});
+    list->setRootIsDecorated(false);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    const QString current = CurrentPrinterName();
+    for (const QString& name : InstalledPrinters()) {
+        const QPrinterInfo info =
+            UsingTestPrinters() ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
+        auto* item = new QTreeWidgetItem(list, {name, info.location(), info.makeAndModel()});
+        if (name == current) list->setCurrentItem(item);
     }
-    if (dlg.exec() == QDialog::Accepted && !printer.printerName().isEmpty())
-        SetPrinterByName(printer.printerName());
+    for (int c = 0; c < list->columnCount(); ++c) list->resizeColumnToContents(c);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    buttons->button(QDialogButtonBox::Ok)->setText(U("확인"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(U("취소"));
+    Connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    Connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dlg);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    list->setFocus();
+    if (dlg.exec() != QDialog::Accepted) return;
+    // What is highlighted is what the user chose; a list with nothing
+    // highlighted (no printer at all) changes nothing.
+    const QList<QTreeWidgetItem*> chosen = list->selectedItems();
+    if (!chosen.isEmpty()) SetPrinterByName(chosen.first()->text(0));
 }
 
 Seams Defaults() {

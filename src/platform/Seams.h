@@ -87,8 +87,10 @@ struct Seams {
     // Font dialog with effects (underline, strikeout, colour): preset -> the choice, or
     // nothing on Cancel.
     std::function<std::optional<FontChoice>(const FontChoice& preset)> chooseFont;
-    // The system's printer dialog. It offers the installed printers only; the one
-    // chosen with OK becomes the current printer (the program reads nothing back).
+    // The printer dialog: the installed printers (InstalledPrinters), the current one
+    // chosen, and 확인 and 취소. 확인 (Enter) makes the chosen printer the current
+    // printer (SetPrinterByName); 취소 (Esc) changes nothing. The program reads
+    // nothing else back: a print takes its own range and paper.
     std::function<void()> printerDialog;
 };
 

@@ -1,20 +1,25 @@
-// The real message box and printer dialog of the system (not the scripted
-// ones of the other tests).
+// The real message box and printer dialog, the seams' defaults (not the
+// scripted ones of the other tests).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QLineEdit>
+#include <QDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinterInfo>
-#include <QPushButton>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
+#include "platform/PrinterAccess.h"
 #include "platform/Seams.h"
+#include "platform/TextLiteral.h"
+#include "support/TestPrinters.h"
+
+using platform::U;
 
 TEST(SystemMessageBox, AnEmptyTitleStaysBlankAndAGivenOneIsShown) {
     platform::ResetSeams();
@@ -37,72 +42,191 @@ TEST(SystemMessageBox, AnEmptyTitleStaysBlankAndAGivenOneIsShown) {
     }
 }
 
-// What the printer dialog offers, every control a user can reach in it: the
-// printer list and its two buttons, never the job settings of Qt's dialog (range,
-// copies, order, file, properties), which nothing reads.
-QString ControlName(const QWidget* w) {
-    if (auto* b = qobject_cast<const QAbstractButton*>(w); b && w->objectName().isEmpty())
-        return b->text().remove('&');
-    return w->objectName();
+// The printer dialog is judged by what a user meets in it, never by the names
+// of its parts: each control shown that can take the focus, as the user knows
+// it (a button by its caption, a list by its rows, a choice box by its
+// entries); anything else by its kind and name, so that an unexpected part
+// stands out in the comparison.
+QString Offer(const QWidget* w) {
+    if (!w) return QStringLiteral("(no focus)");
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text().remove('&');
+    if (auto* v = qobject_cast<const QAbstractItemView*>(w)) {
+        QStringList rows;
+        for (int r = 0; r < v->model()->rowCount(); ++r)
+            rows << v->model()->index(r, 0).data().toString();
+        return "list: " + rows.join(", ");
+    }
+    if (auto* c = qobject_cast<const QComboBox*>(w)) {
+        QStringList entries;
+        for (int i = 0; i < c->count(); ++i) entries << c->itemText(i);
+        return "choice: " + entries.join(", ");
+    }
+    return QString("%1 %2").arg(w->metaObject()->className(), w->objectName());
 }
 
-QStringList ReachableControls(QWidget* dlg) {
-    QStringList names;
-    for (QWidget* w : dlg->findChildren<QWidget*>())
-        if (w->isVisibleTo(dlg) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
-            names << ControlName(w);
-    names.sort();
-    return names;
+// Shown: visible, enabled or greyed out. Reachable: visible, enabled and on the
+// Tab chain.
+QString Controls(QWidget* dlg, bool reachableOnly) {
+    QStringList offers;
+    for (QWidget* w : dlg->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(dlg) || w->focusPolicy() == Qt::NoFocus) continue;
+        if (reachableOnly && !(w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))) continue;
+        offers << Offer(w);
+    }
+    offers.sort();
+    return offers.join(" | ");
 }
 
-TEST(SystemPrinterDialog, OffersThePrinterAndNothingItWouldThrowAway) {
-    platform::ResetSeams();
-    QStringList offered, shown, afterKeys, tabStops, expected;
-    QString title;
-    bool fileBox = true;
+// The list the user moves in (a list's header is an item view too, but takes
+// no focus).
+QAbstractItemView* ListIn(QWidget* dlg) {
+    for (auto* v : dlg->findChildren<QAbstractItemView*>())
+        if (v->isVisibleTo(dlg) && v->focusPolicy() != Qt::NoFocus) return v;
+    return nullptr;
+}
+
+// The printers the list highlights.
+QString Highlighted(QWidget* dlg) {
+    QStringList rows;
+    if (QAbstractItemView* v = ListIn(dlg))
+        for (const QModelIndex& i : v->selectionModel()->selectedRows())
+            rows << i.data().toString();
+    return rows.join(", ");
+}
+
+QAbstractButton* ButtonCaptioned(QWidget* dlg, const QString& caption) {
+    for (auto* b : dlg->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(dlg) && b->text().remove('&') == caption) return b;
+    return nullptr;
+}
+
+bool Activate(QWidget* dlg) {
+    dlg->activateWindow();
+    QApplication::setActiveWindow(dlg);
+    return QTest::qWaitFor([&] { return QApplication::activeWindow() == dlg; });
+}
+
+void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_NE(f, nullptr);
+    QTest::keyClick(f, static_cast<Qt::Key>(key), mods);
+}
+
+// Opens the printer dialog and runs `steps` on it once it is shown. A dialog
+// the steps leave open is cancelled, so that a failed step ends the test
+// instead of leaving it waiting; the answer says whether the steps closed it.
+bool WithPrinterDialog(const std::function<void(QDialog*)>& steps) {
+    bool closedBySteps = false;
     QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        title = dlg->windowTitle();
-        auto* printers = dlg->findChild<QComboBox*>("printers");
-        ASSERT_NE(printers, nullptr);
-        for (int i = 0; i < printers->count(); ++i)
-            if (!printers->itemText(i).isEmpty()) offered << printers->itemText(i);
-        auto* box = dlg->findChild<QDialogButtonBox*>();
-        ASSERT_NE(box, nullptr);
-        ASSERT_NE(box->button(QDialogButtonBox::Cancel), nullptr);
-        expected = QStringList{"printers", QString::fromUtf8("확인"),
-                               box->button(QDialogButtonBox::Cancel)->text().remove('&')};
-        expected.sort();
-        shown = ReachableControls(dlg);
-        auto* file = dlg->findChild<QLineEdit*>("filename");
-        fileBox = file && file->isVisibleTo(dlg);
-        // The keys that opened the job settings and walked into them: the
-        // letters of the options button and of the file box, Tab round the
-        // dialog, arrows.
-        dlg->activateWindow();
-        QApplication::setActiveWindow(dlg);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dlg; }));
-        for (const char letter : {'O', 'F'})
-            QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
-        for (int i = 0; i < 12; ++i) {
-            QWidget* f = QApplication::focusWidget();
-            ASSERT_NE(f, nullptr);
-            QTest::keyClick(f, i % 3 == 2 ? Qt::Key_Down : Qt::Key_Tab);
-            f = QApplication::focusWidget();
-            ASSERT_NE(f, nullptr);
-            if (!tabStops.contains(ControlName(f))) tabStops << ControlName(f);
+        QPointer<QDialog> dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            ADD_FAILURE() << "no dialog is shown";
+            return;
         }
-        tabStops.sort();
-        afterKeys = ReachableControls(dlg);
-        dlg->reject();
+        steps(dlg);
+        closedBySteps = !dlg || !dlg->isVisible();
+        if (!closedBySteps) dlg->reject();
     });
     platform::ShowPrinterDialog();
-    EXPECT_EQ(offered, QPrinterInfo::availablePrinterNames());
-    EXPECT_EQ(title.toStdString(), "프린터 설정");
-    EXPECT_FALSE(fileBox);
-    auto text = [](const QStringList& names) { return names.join(", ").toStdString(); };
-    EXPECT_EQ(text(shown), text(expected));
-    EXPECT_EQ(text(afterKeys), text(expected));
-    EXPECT_EQ(text(tabStops), text(expected));
+    return closedBySteps;
+}
+
+const QStringList kPrinters{"PDF-A", "PDF-B", "PDF-C"};
+
+TEST(SystemPrinterDialog, OffersThePrintersAndItsTwoButtonsOnly) {
+    platform::ResetSeams();
+    testsupport::TestPrinters printers(kPrinters);
+    ASSERT_TRUE(platform::SetPrinterByName("PDF-B"));
+    QString title, shown, reachable, firstFocus, highlighted, afterKeys;
+    QStringList tabStops;
+    WithPrinterDialog([&](QDialog* dlg) {
+        title = dlg->windowTitle();
+        shown = Controls(dlg, false);
+        reachable = Controls(dlg, true);
+        highlighted = Highlighted(dlg);
+        ASSERT_TRUE(Activate(dlg));
+        firstFocus = Offer(QApplication::focusWidget());
+        // Keys that would open a part held back or walk into it: the letters
+        // of an options, print or file part, Tab round the dialog, arrows.
+        for (const char letter : {'O', 'P', 'F'}) Key(letter, Qt::AltModifier);
+        for (int i = 0; i < 12; ++i) {
+            Key(i % 3 == 2 ? Qt::Key_Down : Qt::Key_Tab);
+            if (!tabStops.contains(Offer(QApplication::focusWidget())))
+                tabStops << Offer(QApplication::focusWidget());
+        }
+        afterKeys = Controls(dlg, false);
+    });
+    const QString list = "list: PDF-A, PDF-B, PDF-C";
+    QStringList offers{U("확인"), U("취소"), list};
+    offers.sort();
+    const QString expected = offers.join(" | ");
+    EXPECT_EQ(title.toStdString(), U("프린터 설정").toStdString());
+    EXPECT_EQ(shown.toStdString(), expected.toStdString());
+    EXPECT_EQ(reachable.toStdString(), expected.toStdString());
+    EXPECT_EQ(afterKeys.toStdString(), expected.toStdString());
+    tabStops.sort();
+    EXPECT_EQ(tabStops.join(" | ").toStdString(), expected.toStdString());
+    EXPECT_EQ(firstFocus.toStdString(), list.toStdString());
+    EXPECT_EQ(highlighted.toStdString(), "PDF-B");
+    EXPECT_EQ(platform::CurrentPrinterName().toStdString(), "PDF-B");  // cancelled
+}
+
+TEST(SystemPrinterDialog, OKMakesTheChosenPrinterCurrentAndCancelChangesNothing) {
+    platform::ResetSeams();
+    auto click = [](const char* caption) {
+        return [caption](QDialog* dlg) {
+            QAbstractButton* b = ButtonCaptioned(dlg, U(caption));
+            ASSERT_NE(b, nullptr) << caption;
+            QTest::mouseClick(b, Qt::LeftButton);
+        };
+    };
+    auto keys = [](std::vector<int> list) {
+        return [list](QDialog*) {
+            for (int k : list) Key(k);
+        };
+    };
+    struct Case {
+        const char* what;
+        QStringList printers;
+        std::function<void(QDialog*)> steps;
+        QString current;  // after the dialog, from "PDF-B"
+    } cases[] = {
+        {"Down, Enter", kPrinters, keys({Qt::Key_Down, Qt::Key_Return}), "PDF-C"},
+        {"Up, keypad Enter", kPrinters, keys({Qt::Key_Up, Qt::Key_Enter}), "PDF-A"},
+        {"Home, Tab to OK, Space", kPrinters, keys({Qt::Key_Home, Qt::Key_Tab, Qt::Key_Space}),
+         "PDF-A"},
+        {"Down, Esc", kPrinters, keys({Qt::Key_Down, Qt::Key_Escape}), "PDF-B"},
+        {"Down, Tab twice to Cancel, Enter", kPrinters,
+         keys({Qt::Key_Down, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}), "PDF-B"},
+        {"click PDF-C, click OK", kPrinters,
+         [&](QDialog* dlg) {
+             QAbstractItemView* view = ListIn(dlg);
+             ASSERT_NE(view, nullptr);
+             const QModelIndex last = view->model()->index(2, 0);
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                               view->visualRect(last).center());
+             click("확인")(dlg);
+         },
+         "PDF-C"},
+        {"Down, click Cancel", kPrinters,
+         [&](QDialog* dlg) {
+             keys({Qt::Key_Down})(dlg);
+             click("취소")(dlg);
+         },
+         "PDF-B"},
+        {"no printer, Enter", {}, keys({Qt::Key_Return}), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TestPrinters printers(c.printers);
+        if (!c.printers.isEmpty()) {
+            ASSERT_TRUE(platform::SetPrinterByName("PDF-B"));
+        }
+        const bool closed = WithPrinterDialog([&](QDialog* dlg) {
+            ASSERT_TRUE(Activate(dlg));
+            c.steps(dlg);
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(platform::CurrentPrinterName().toStdString(), c.current.toStdString());
+    }
 }
