@@ -13,6 +13,12 @@ WORK=$(mktemp -d /tmp/salvenor-gatechecks.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 failures=0
 
+# The scripts under test take their folders, database and settings from
+# SALVENOR_*. Whatever the caller set, the gate this runs inside included,
+# would point them away from the planted tree: each case runs with only what
+# it sets itself.
+for v in $(compgen -v SALVENOR_); do unset "$v"; done
+
 # A clean tree: the project's style file, one file per layer kind, includes
 # that go downwards only, everything formatted and added to git.
 make_tree() {
