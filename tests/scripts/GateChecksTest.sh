@@ -5,7 +5,7 @@
 # the clean tree. The upward and sideways includes are also compiled as the
 # build compiles them, with the library's layer view (cmake/LayerView.cmake) as
 # include root: the compiler must refuse them too. The gate's own script
-# (run-gate.sh) is run on trees with stand-in test programs planted.
+# (run-gate.sh) and scripts/build.sh are run on trees with stand-ins planted.
 #   GateChecksTest.sh [path/to/scripts]
 set -uo pipefail
 SCRIPTS=${1:-$(cd "$(dirname "$0")/../.." && pwd)/scripts}
@@ -15,10 +15,10 @@ trap 'rm -rf "$WORK"' EXIT
 failures=0
 
 # The scripts under test take their folders, database and settings from
-# SALVENOR_*. Whatever the caller set, the gate this runs inside included,
-# would point them away from the planted tree: each case runs with only what
-# it sets itself.
-for v in $(compgen -v SALVENOR_); do unset "$v"; done
+# SALVENOR_* (and build.sh its build type from CMAKE_BUILD_TYPE). Whatever the
+# caller set, the gate this runs inside included, would point them away from
+# the planted tree: each case runs with only what it sets itself.
+for v in $(compgen -v SALVENOR_) CMAKE_BUILD_TYPE; do unset "$v"; done
 
 # A clean tree: the project's style file, one file per layer kind, includes
 # that go downwards only, everything formatted and added to git.
@@ -294,6 +294,47 @@ for kind in plain linked; do
     "ok     test_controls HCText.AHostDeletingTheBoxInsideItsCheckIsSafe" \
     "test gate FAILED: asan VbFocus.ABoxDeletedInsideItsOwnCheckIsLeftAlone (seed"
 done
+
+# build.sh configures a build folder again when its cache has the other
+# sanitizer setting than the one asked for, naming the one asked for (the
+# cache would keep an ON otherwise); a folder that agrees is only built. A
+# stand-in cmake on PATH notes its calls.
+fresh build
+cp "$SCRIPTS/build.sh" "$T/scripts/"
+mkdir -p "$T/bin" "$T/build"
+printf '#!/usr/bin/env bash\necho "$*" >>"%s/cmake.log"\n' "$T" >"$T/bin/cmake"
+chmod +x "$T/bin/cmake"
+# configures NAME CACHED ASKED WANT: build/ was configured with SALVENOR_ASAN
+# CACHED (ON or OFF) and is built with SALVENOR_ASAN=ASKED (empty: not set);
+# WANT is the -DSALVENOR_ASAN=... its configuration must pass, or none.
+configures() {
+  local name=$1 cached=$2 asked=$3 want=$4 out rc configure ok=1 asan=(-u SALVENOR_ASAN)
+  [ -n "$asked" ] && asan=(SALVENOR_ASAN="$asked")
+  printf 'CMAKE_BUILD_TYPE:STRING=RelWithDebInfo\nSALVENOR_BENCH:BOOL=OFF\nSALVENOR_ASAN:BOOL=%s\n' \
+    "$cached" >"$T/build/CMakeCache.txt"
+  : >"$T/build/Makefile"
+  : >"$T/cmake.log"
+  out=$(cd "$T" && env "${asan[@]}" PATH="$T/bin:$PATH" bash scripts/build.sh 2>&1)
+  rc=$?
+  configure=$(grep -v '^--build ' "$T/cmake.log")
+  if [ "$rc" -ne 0 ]; then echo "FAIL $name: exit $rc"; ok=0; fi
+  if [ "$want" = none ] && [ -n "$configure" ]; then
+    echo "FAIL $name: configured again"; ok=0
+  elif [ "$want" != none ] && [[ " $configure " != *" -B build "*" $want "* ]]; then
+    echo "FAIL $name: build/ not configured with $want"; ok=0
+  fi
+  if ! grep -q '^--build build ' "$T/cmake.log"; then echo "FAIL $name: build/ not built"; ok=0; fi
+  if [ $ok = 1 ]; then echo "ok   $name"; else
+    failures=$((failures + 1))
+    sed 's/^/  | /' <<<"$out"
+    sed 's/^/  | cmake /' "$T/cmake.log"
+  fi
+}
+#          case                                 cache asked wanted
+configures build-plain-folder-asked-for-asan    OFF   1     -DSALVENOR_ASAN=ON
+configures build-asan-folder-asked-for-plain    ON    ""    -DSALVENOR_ASAN=OFF
+configures build-asan-folder-asked-for-asan     ON    1     none
+configures build-plain-folder-asked-for-plain   OFF   ""    none
 
 if [ $failures -gt 0 ]; then echo "$failures case(s) failed"; exit 1; fi
 echo "all cases passed"
