@@ -91,6 +91,19 @@ ASAN_DIR=${SALVENOR_ASAN_BUILD_DIR:-$BUILD_DIR-asan}
 case $ASAN_DIR in /*) ;; *) ASAN_DIR=$ROOT/$ASAN_DIR ;; esac
 ASAN_TESTS=("test_platform VbFocus.ABoxDeletedInsideItsOwnCheckIsLeftAlone"
             "test_controls HCText.AHostDeletingTheBoxInsideItsCheckIsSafe")
+# A program built without the sanitizer passes these tests too and proves
+# nothing, so each must carry its checks. GCC 12 links its run time
+# (libasan.so.8) as a shared library, so every check compiled into the code
+# calls an __asan_report_load*/store* function that the loader resolves: the
+# name stands in the dynamic symbol table, which stripping keeps. The run
+# time alone (a libasan dependency, or __asan_init, which the link adds even
+# when nothing was compiled with the sanitizer) does not show the checks.
+# readelf comes with the linker (binutils) that made the program.
+has_asan_checks() {
+  local syms
+  syms=$(readelf --dyn-syms -W "$1" 2>&1) || return 1
+  grep -qE ' __asan_report_(load|store)' <<<"$syms"
+}
 echo "test gate: under AddressSanitizer ($ASAN_DIR)"
 for entry in "${ASAN_TESTS[@]}"; do
   read -r p t <<<"$entry"
@@ -98,6 +111,13 @@ for entry in "${ASAN_TESTS[@]}"; do
   if [ ! -x "$ASAN_DIR/tests/$p" ]; then
     failed+=("asan $t")
     echo "  FAILED $t: no $ASAN_DIR/tests/$p (./test.sh builds it:" \
+         "SALVENOR_ASAN=1 SALVENOR_BUILD_DIR=$ASAN_DIR bash scripts/build.sh $p)"
+    continue
+  fi
+  if ! has_asan_checks "$ASAN_DIR/tests/$p"; then
+    failed+=("asan $t")
+    echo "  FAILED $p $t: $ASAN_DIR/tests/$p was built without AddressSanitizer" \
+         "(no __asan_report_ check in it; ./test.sh builds it again with it:" \
          "SALVENOR_ASAN=1 SALVENOR_BUILD_DIR=$ASAN_DIR bash scripts/build.sh $p)"
     continue
   fi

@@ -4,7 +4,8 @@
 # case, and checks that each check fails on its fault, names it, and passes on
 # the clean tree. The upward and sideways includes are also compiled as the
 # build compiles them, with the library's layer view (cmake/LayerView.cmake) as
-# include root: the compiler must refuse them too.
+# include root: the compiler must refuse them too. The gate's own script
+# (run-gate.sh) and scripts/build.sh are run on trees with stand-ins planted.
 #   GateChecksTest.sh [path/to/scripts]
 set -uo pipefail
 SCRIPTS=${1:-$(cd "$(dirname "$0")/../.." && pwd)/scripts}
@@ -12,6 +13,12 @@ REPO=$(cd "$SCRIPTS/.." && pwd)
 WORK=$(mktemp -d /tmp/salvenor-gatechecks.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 failures=0
+
+# The scripts under test take their folders, database and settings from
+# SALVENOR_* (and build.sh its build type from CMAKE_BUILD_TYPE). Whatever the
+# caller set, the gate this runs inside included, would point them away from
+# the planted tree: each case runs with only what it sets itself.
+for v in $(compgen -v SALVENOR_) CMAKE_BUILD_TYPE; do unset "$v"; done
 
 # A clean tree: the project's style file, one file per layer kind, includes
 # that go downwards only, everything formatted and added to git.
@@ -217,6 +224,29 @@ printf '#include "platform/print/Sheet.h"\n' >"$T/src/platform/grid/Grid.cpp"
 check layers-grid-print check-layers.sh 1 \
   "src/platform/grid/Grid.cpp:1: includes platform/print/Sheet.h: platform/grid may not include platform/print"
 
+# The gate reads the programs of its AddressSanitizer run for the sanitizer's
+# checks, so their stand-ins are compiled programs: with the sanitizer (asan),
+# without it (plain), or linked with its run time only (linked). Each runs the
+# shell lines in the file beside it (PROGRAM.sh) for what it prints and how it
+# ends.
+printf '%s\n' '#include <string>' '#include <unistd.h>' 'int main(int, char** argv) {' \
+  '    std::string lines = std::string(argv[0]) + ".sh";' \
+  '    execl("/bin/bash", "bash", lines.c_str(), nullptr);' '    return 127;' '}' >"$WORK/standin.cpp"
+if ! { ${CXX:-c++} -fsanitize=address -o "$WORK/standin-asan" "$WORK/standin.cpp" &&
+  ${CXX:-c++} -c -o "$WORK/standin.o" "$WORK/standin.cpp" &&
+  ${CXX:-c++} -o "$WORK/standin-plain" "$WORK/standin.o" &&
+  ${CXX:-c++} -fsanitize=address -o "$WORK/standin-linked" "$WORK/standin.o"; }; then
+  echo "FAIL the stand-in test programs were not compiled"
+  failures=$((failures + 1))
+fi
+# program PATH KIND LINES: a stand-in of KIND at PATH that runs the shell LINES.
+program() {
+  mkdir -p "$(dirname "$1")"
+  cp "$WORK/standin-$2" "$1"
+  printf '%s\n' "$3" >"$1.sh"
+}
+PASSES='echo "[  PASSED  ] 1 test."'
+
 # A test program that crashes, leaving no failure lines behind, is named as
 # failed with the last lines it wrote; the programs after it are still reported.
 fresh crash
@@ -225,14 +255,11 @@ cp "$SCRIPTS/run-gate.sh" "$T/scripts/"
 printf '#!/usr/bin/env bash\necho "[ RUN      ] Dies.Here"\nkill -SEGV $$\n' >"$T/build/tests/test_a"
 printf '#!/usr/bin/env bash\necho "[  PASSED  ] 1 test."\n' >"$T/build/tests/test_b"
 chmod +x "$T/build/tests/test_a" "$T/build/tests/test_b"
-mkdir -p "$T/build-asan/tests"
-for p in test_platform test_controls; do
-  printf '#!/usr/bin/env bash\necho "[  PASSED  ] 1 test."\n' >"$T/build-asan/tests/$p"
-  chmod +x "$T/build-asan/tests/$p"
-done
+program "$T/build-asan/tests/test_platform" asan "$PASSES"
+program "$T/build-asan/tests/test_controls" asan "$PASSES"
 SALVENOR_TEST_DB_HOST=127.0.0.1 SALVENOR_TEST_DB_PORT=1 SALVENOR_TEST_DB_USER=u \
   check gate-crashed-program run-gate.sh 1 "FAILED test_a (exit 139" "Dies.Here" \
-  "ok     test_b" "test gate FAILED: test_a"
+  "ok     test_b" "test gate FAILED: test_a (seed"
 
 # The tests run again under AddressSanitizer: one whose filter matches nothing
 # (renamed) and one that the sanitizer stops are named as failed.
@@ -240,15 +267,74 @@ fresh asan
 mkdir -p "$T/build/tests" "$T/build-asan/tests"
 cp "$SCRIPTS/run-gate.sh" "$T/scripts/"
 printf '#!/usr/bin/env bash\necho "[  PASSED  ] 1 test."\n' >"$T/build/tests/test_b"
-printf '#!/usr/bin/env bash\necho "[  PASSED  ] 0 tests."\n' >"$T/build-asan/tests/test_platform"
-printf '#!/usr/bin/env bash\necho "==7==ERROR: AddressSanitizer: heap-use-after-free"\nexit 1\n' \
-  >"$T/build-asan/tests/test_controls"
-chmod +x "$T/build/tests/test_b" "$T/build-asan/tests/"*
+chmod +x "$T/build/tests/test_b"
+program "$T/build-asan/tests/test_platform" asan 'echo "[  PASSED  ] 0 tests."'
+program "$T/build-asan/tests/test_controls" asan \
+  'echo "==7==ERROR: AddressSanitizer: heap-use-after-free"; exit 1'
 SALVENOR_TEST_DB_HOST=127.0.0.1 SALVENOR_TEST_DB_PORT=1 SALVENOR_TEST_DB_USER=u \
   check gate-asan run-gate.sh 1 "ok     test_b" \
   "FAILED test_platform VbFocus.ABoxDeletedInsideItsOwnCheckIsLeftAlone (exit 0)" \
   "FAILED test_controls HCText.AHostDeletingTheBoxInsideItsCheckIsSafe (exit 1)" \
   "heap-use-after-free" "test gate FAILED: asan"
+
+# A program of that run built without the sanitizer's checks passes its test
+# and proves nothing: it is named as failed, whether it has none of the
+# sanitizer or only its run time; the program beside it that has them passes.
+for kind in plain linked; do
+  fresh "asan-$kind"
+  mkdir -p "$T/build/tests"
+  cp "$SCRIPTS/run-gate.sh" "$T/scripts/"
+  printf '#!/usr/bin/env bash\necho "[  PASSED  ] 1 test."\n' >"$T/build/tests/test_b"
+  chmod +x "$T/build/tests/test_b"
+  program "$T/build-asan/tests/test_platform" "$kind" "$PASSES"
+  program "$T/build-asan/tests/test_controls" asan "$PASSES"
+  SALVENOR_TEST_DB_HOST=127.0.0.1 SALVENOR_TEST_DB_PORT=1 SALVENOR_TEST_DB_USER=u \
+    check "gate-asan-program-$kind" run-gate.sh 1 \
+    "FAILED test_platform VbFocus.ABoxDeletedInsideItsOwnCheckIsLeftAlone: $T/build-asan/tests/test_platform was built without AddressSanitizer" \
+    "ok     test_controls HCText.AHostDeletingTheBoxInsideItsCheckIsSafe" \
+    "test gate FAILED: asan VbFocus.ABoxDeletedInsideItsOwnCheckIsLeftAlone (seed"
+done
+
+# build.sh configures a build folder again when its cache has the other
+# sanitizer setting than the one asked for, naming the one asked for (the
+# cache would keep an ON otherwise); a folder that agrees is only built. A
+# stand-in cmake on PATH notes its calls.
+fresh build
+cp "$SCRIPTS/build.sh" "$T/scripts/"
+mkdir -p "$T/bin" "$T/build"
+printf '#!/usr/bin/env bash\necho "$*" >>"%s/cmake.log"\n' "$T" >"$T/bin/cmake"
+chmod +x "$T/bin/cmake"
+# configures NAME CACHED ASKED WANT: build/ was configured with SALVENOR_ASAN
+# CACHED (ON or OFF) and is built with SALVENOR_ASAN=ASKED (empty: not set);
+# WANT is the -DSALVENOR_ASAN=... its configuration must pass, or none.
+configures() {
+  local name=$1 cached=$2 asked=$3 want=$4 out rc configure ok=1 asan=(-u SALVENOR_ASAN)
+  [ -n "$asked" ] && asan=(SALVENOR_ASAN="$asked")
+  printf 'CMAKE_BUILD_TYPE:STRING=RelWithDebInfo\nSALVENOR_BENCH:BOOL=OFF\nSALVENOR_ASAN:BOOL=%s\n' \
+    "$cached" >"$T/build/CMakeCache.txt"
+  : >"$T/build/Makefile"
+  : >"$T/cmake.log"
+  out=$(cd "$T" && env "${asan[@]}" PATH="$T/bin:$PATH" bash scripts/build.sh 2>&1)
+  rc=$?
+  configure=$(grep -v '^--build ' "$T/cmake.log")
+  if [ "$rc" -ne 0 ]; then echo "FAIL $name: exit $rc"; ok=0; fi
+  if [ "$want" = none ] && [ -n "$configure" ]; then
+    echo "FAIL $name: configured again"; ok=0
+  elif [ "$want" != none ] && [[ " $configure " != *" -B build "*" $want "* ]]; then
+    echo "FAIL $name: build/ not configured with $want"; ok=0
+  fi
+  if ! grep -q '^--build build ' "$T/cmake.log"; then echo "FAIL $name: build/ not built"; ok=0; fi
+  if [ $ok = 1 ]; then echo "ok   $name"; else
+    failures=$((failures + 1))
+    sed 's/^/  | /' <<<"$out"
+    sed 's/^/  | cmake /' "$T/cmake.log"
+  fi
+}
+#          case                                 cache asked wanted
+configures build-plain-folder-asked-for-asan    OFF   1     -DSALVENOR_ASAN=ON
+configures build-asan-folder-asked-for-plain    ON    ""    -DSALVENOR_ASAN=OFF
+configures build-asan-folder-asked-for-asan     ON    1     none
+configures build-plain-folder-asked-for-plain   OFF   ""    none
 
 if [ $failures -gt 0 ]; then echo "$failures case(s) failed"; exit 1; fi
 echo "all cases passed"
