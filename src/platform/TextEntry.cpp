@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include "platform/Cp949.h"
@@ -149,9 +150,25 @@ void EntryLineEdit::dropEvent(QDropEvent* e) {
     insert(admitted);
 }
 
-void EntryLineEdit::Paste() {
+void EntryLineEdit::mouseReleaseEvent(QMouseEvent* e) {
+    // The middle click's paste of the desktop's selection, left to Qt, would take the text
+    // as it comes. It goes in where the press put the caret, as Qt puts it.
+    if (e->button() == Qt::MiddleButton && !isReadOnly()) {
+        if (const std::optional<QString> selection = DesktopSelection()) {
+            e->accept();
+            deselect();
+            PasteFirstLine(*selection);
+            return;
+        }
+    }
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+void EntryLineEdit::Paste() { PasteFirstLine(QApplication::clipboard()->text()); }
+
+void EntryLineEdit::PasteFirstLine(const QString& text) {
     QPointer<EntryLineEdit> self(this);
-    const QString admitted = AdmitEntry(FirstLine(QApplication::clipboard()->text()));
+    const QString admitted = AdmitEntry(FirstLine(text));
     if (self) PasteText(admitted);
 }
 

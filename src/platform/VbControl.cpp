@@ -664,7 +664,7 @@ void VbLineEdit::mouseReleaseEvent(QMouseEvent* e) {
         e->accept();
         return;
     }
-    QLineEdit::mouseReleaseEvent(e);
+    EntryLineEdit::mouseReleaseEvent(e);
 }
 
 void VbLineEdit::TypeText(const QString& text) {
