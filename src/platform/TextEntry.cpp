@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <utility>
 
 #include "platform/Cp949.h"
 #include "platform/Handlers.h"
@@ -150,12 +151,21 @@ void EntryLineEdit::dropEvent(QDropEvent* e) {
     insert(admitted);
 }
 
+void EntryLineEdit::mousePressEvent(QMouseEvent* e) {
+    middlePressed_ = e->button() == Qt::MiddleButton;
+    QLineEdit::mousePressEvent(e);
+}
+
 void EntryLineEdit::mouseReleaseEvent(QMouseEvent* e) {
     // The middle click's paste of the desktop's selection, left to Qt, would take the text
     // as it comes. It goes in where the press put the caret, as Qt puts it.
+    const bool pressedHere = std::exchange(middlePressed_, false);
     if (e->button() == Qt::MiddleButton && !isReadOnly()) {
         if (const std::optional<QString> selection = DesktopSelection()) {
             e->accept();
+            // A click whose press never came here (a leave check refused its focus move,
+            // and the press was swallowed) does nothing.
+            if (!pressedHere) return;
             deselect();
             PasteFirstLine(*selection);
             return;

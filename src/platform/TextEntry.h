@@ -47,6 +47,7 @@ class EntryLineEdit : public QLineEdit {
     void inputMethodEvent(QInputMethodEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
     // Pastes the clipboard's first line, what the rule admits of it, through PasteText.
@@ -56,6 +57,8 @@ class EntryLineEdit : public QLineEdit {
 
   private:
     void PasteFirstLine(const QString& text);
+
+    bool middlePressed_ = false;  // the press of a middle click came to this box
 };
 
 }  // namespace platform

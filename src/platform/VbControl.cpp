@@ -648,7 +648,7 @@ void VbLineEdit::mousePressEvent(QMouseEvent* e) {
         e->accept();
         return;
     }
-    QLineEdit::mousePressEvent(e);
+    EntryLineEdit::mousePressEvent(e);
 }
 
 void VbLineEdit::mouseMoveEvent(QMouseEvent* e) {
