@@ -6,9 +6,11 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "platform/Cp949.h"
 #include "platform/SafeFile.h"
+#include "platform/TextLiteral.h"
 
 namespace platform {
 namespace {
@@ -57,19 +59,6 @@ QString KeyOf(const QString& line) {
     return k;
 }
 
-// Whether the reader finds `key` of `section` holding `value` as they are
-// written: a line break would start lines of its own (a "[B]" in a value a
-// section), and a name the reader takes apart ("]" in a section, "=" in a key,
-// a key read as a comment or a section header, blanks it trims, no key at all)
-// would never be found, so every write would add another.
-bool ReadsBack(const QString& section, const QString& key, const QString& value) {
-    for (const QString* t : {&section, &key, &value})
-        if (t->contains('\r') || t->contains('\n')) return false;
-    const QString line = key + "=" + value;
-    return SectionName("[" + section + "]") == section && !IsSectionLine(line) && !key.isEmpty() &&
-           KeyOf(line) == key;
-}
-
 // Index range [begin, end) of the lines of a section (excluding its header); begin = -1 when
 // missing.
 void FindSection(const QStringList& lines, const QString& section, qsizetype* header,
@@ -116,6 +105,25 @@ bool DeleteInSection(
 
 }  // namespace
 
+QString IniRefusal(const QString& section, const QString& key, const QString& value) {
+    // A line break would start lines of its own (a "[B]" in a value a section).
+    const std::pair<const QString*, const char*> parts[] = {
+        {&section, "섹션 이름"}, {&key, "키 이름"}, {&value, "값"}};
+    for (const auto& [text, name] : parts)
+        if (text->contains('\r') || text->contains('\n'))
+            return U("%1에 줄바꿈 문자가 있습니다.").arg(U(name));
+    // A name the reader takes apart would never be found, so every write would add another.
+    if (section.contains(']')) return U("섹션 이름에 \"]\" 문자가 있습니다.");
+    if (section != section.trimmed()) return U("섹션 이름의 앞이나 뒤에 공백이 있습니다.");
+    if (key.isEmpty()) return U("키 이름이 비어 있습니다.");
+    if (key.contains('=')) return U("키 이름에 \"=\" 문자가 있습니다.");
+    if (key.startsWith(';') || key.startsWith('['))  // read as a comment, or a section
+        return U("키 이름이 \"%1\" 문자로 시작합니다.").arg(key.at(0));
+    if (key != key.trimmed()) return U("키 이름의 앞이나 뒤에 공백이 있습니다.");
+    // A line the reader refuses would leave the whole file unread.
+    return SmallFileRefusal(ToCp949(key + "=" + value) + "\r\n");
+}
+
 QString ReadIni(const QString& file, const QString& section, const QString& key, const QString& def,
                 int bufferSize) {
     bool exists = false;
@@ -142,7 +150,7 @@ QString ReadIni(const QString& file, const QString& section, const QString& key,
 
 bool WriteIni(const QString& file, const QString& section, const QString& key,
               const QString& value) {
-    if (!ReadsBack(section, key, value)) return false;
+    if (!IniRefusal(section, key, value).isEmpty()) return false;
     bool exists = false;
     const std::optional<QStringList> read = ReadLines(file, &exists);
     if (!read) return false;

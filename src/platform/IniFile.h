@@ -14,7 +14,7 @@
 // the same key and value: a line break (CR or LF) in the section, the key or
 // the value, "]" in a section name, "=" in a key, a key that reads as a
 // comment (";") or a section ("["), blanks at either end of a name, an empty
-// key. The caller tells the user.
+// key. IniRefusal says which; the caller tells the user.
 #include <QString>
 
 namespace platform {
@@ -24,9 +24,14 @@ namespace platform {
 // matching quotes loses them.
 QString ReadIni(const QString& file, const QString& section, const QString& key,
                 const QString& def = QString(), int bufferSize = 256);
-// Writes one key; returns false when the file cannot be written.
+// Writes one key; returns false when the file cannot be written, or when IniRefusal
+// refuses the key or the value.
 bool WriteIni(const QString& file, const QString& section, const QString& key,
               const QString& value);
+// Why WriteIni refuses to write `value` under `key` of `section`, whatever the file
+// holds ("섹션 이름에 \"]\" 문자가 있습니다."); "" when it takes them. A refusal is no
+// fault of the disk: the caller that tells the user tells them apart by this.
+QString IniRefusal(const QString& section, const QString& key, const QString& value);
 // Removes one key, or a whole section.
 bool DeleteIniKey(const QString& file, const QString& section, const QString& key);
 bool DeleteIniSection(const QString& file, const QString& section);

@@ -1,6 +1,7 @@
 #include "platform/Seams.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QCursor>
 #include <QDesktopServices>
@@ -219,6 +220,11 @@ Seams Defaults() {
         return FontChoice{f, preset.color};
     };
     s.printerDialog = DesktopPrinterDialog;
+    s.selection = []() -> std::optional<QString> {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard->supportsSelection()) return std::nullopt;
+        return clipboard->text(QClipboard::Selection);
+    };
     return s;
 }
 
@@ -242,6 +248,8 @@ std::optional<FontChoice> ChooseFont(const FontChoice& preset) {
 }
 
 void ShowPrinterDialog() { CurrentSeams().printerDialog(); }
+
+std::optional<QString> DesktopSelection() { return CurrentSeams().selection(); }
 
 bool OpenDocument(const QString& pathOrUrl, const QString& title) {
     const auto& open = CurrentSeams().openDocument;

@@ -92,6 +92,10 @@ struct Seams {
     // printer (SetPrinterByName); 취소 (Esc) changes nothing. The program reads
     // nothing else back: a print takes its own range and paper.
     std::function<void()> printerDialog;
+    // The desktop's selection, which a middle click pastes (X11: the text last selected
+    // in any program, read from the program holding it); nothing where the desktop
+    // keeps none.
+    std::function<std::optional<QString>()> selection;
 };
 
 // The seams in force. Replace members to script them; ResetSeams() restores the defaults.
@@ -107,6 +111,7 @@ int SysMsgBox(const QString& text, int style, const QString& title);
 QDateTime Now();
 std::optional<FontChoice> ChooseFont(const FontChoice& preset);
 void ShowPrinterDialog();
+std::optional<QString> DesktopSelection();
 // Opens a file or web address ("…://…") with the desktop's program for it. When
 // the desktop cannot, a box titled `title` says so and names the file's path or
 // the address, so the user can open it by hand; false then.

@@ -9,7 +9,9 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
+#include <utility>
 
 #include "platform/Cp949.h"
 #include "platform/Handlers.h"
@@ -149,9 +151,34 @@ void EntryLineEdit::dropEvent(QDropEvent* e) {
     insert(admitted);
 }
 
-void EntryLineEdit::Paste() {
+void EntryLineEdit::mousePressEvent(QMouseEvent* e) {
+    middlePressed_ = e->button() == Qt::MiddleButton;
+    QLineEdit::mousePressEvent(e);
+}
+
+void EntryLineEdit::mouseReleaseEvent(QMouseEvent* e) {
+    // The middle click's paste of the desktop's selection, left to Qt, would take the text
+    // as it comes. It goes in where the press put the caret, as Qt puts it.
+    const bool pressedHere = std::exchange(middlePressed_, false);
+    if (e->button() == Qt::MiddleButton && !isReadOnly()) {
+        if (const std::optional<QString> selection = DesktopSelection()) {
+            e->accept();
+            // A click whose press never came here (a leave check refused its focus move,
+            // and the press was swallowed) does nothing.
+            if (!pressedHere) return;
+            deselect();
+            PasteFirstLine(*selection);
+            return;
+        }
+    }
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+void EntryLineEdit::Paste() { PasteFirstLine(QApplication::clipboard()->text()); }
+
+void EntryLineEdit::PasteFirstLine(const QString& text) {
     QPointer<EntryLineEdit> self(this);
-    const QString admitted = AdmitEntry(FirstLine(QApplication::clipboard()->text()));
+    const QString admitted = AdmitEntry(FirstLine(text));
     if (self) PasteText(admitted);
 }
 

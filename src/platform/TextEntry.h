@@ -5,8 +5,9 @@
 // of what was typed or pasted is taken. A NUL character would end the text
 // there when it is read back, so it is dropped without a word.
 //
-// Every way in passes the same rule: keys, input-method commits, paste (keys
-// and context menu) and drops. Text set by code is not touched here.
+// Every way in passes the same rule: keys, input-method commits, paste (keys,
+// context menu and the middle click that pastes the desktop's selection) and
+// drops. Text set by code is not touched here.
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
@@ -46,11 +47,18 @@ class EntryLineEdit : public QLineEdit {
     void inputMethodEvent(QInputMethodEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
     // Pastes the clipboard's first line, what the rule admits of it, through PasteText.
     void Paste();
-    // Puts admitted pasted text in (context menu, Ctrl+V, Shift+Insert).
+    // Puts admitted pasted text in (context menu, Ctrl+V, Shift+Insert, middle click).
     virtual void PasteText(const QString& text);
+
+  private:
+    void PasteFirstLine(const QString& text);
+
+    bool middlePressed_ = false;  // the press of a middle click came to this box
 };
 
 }  // namespace platform

@@ -648,7 +648,7 @@ void VbLineEdit::mousePressEvent(QMouseEvent* e) {
         e->accept();
         return;
     }
-    QLineEdit::mousePressEvent(e);
+    EntryLineEdit::mousePressEvent(e);
 }
 
 void VbLineEdit::mouseMoveEvent(QMouseEvent* e) {
@@ -664,7 +664,7 @@ void VbLineEdit::mouseReleaseEvent(QMouseEvent* e) {
         e->accept();
         return;
     }
-    QLineEdit::mouseReleaseEvent(e);
+    EntryLineEdit::mouseReleaseEvent(e);
 }
 
 void VbLineEdit::TypeText(const QString& text) {

@@ -69,7 +69,21 @@ void ReportUnwritable(const QString& path) {
                       "확인하세요."));
 }
 
+// A key or value the file cannot take is no fault of the disk or the folder: it is
+// named, with why, each time it comes, and leaves the once-per-file warning alone.
+bool Refused(const QString& path, const QString& section, const QString& key,
+             const QString& value) {
+    const QString why = platform::IniRefusal(section, key, value);
+    if (why.isEmpty()) return false;
+    core::MyWarning(U("화면 배치를 저장하지 않았습니다.\r\n") + path + "\r\n[" + section + "] " +
+                    key + ": " + why +
+                    U("\r\n\r\n이 항목은 화면 배치 파일에 쓸 수 없어 파일은 그대로 "
+                      "두었습니다."));
+    return true;
+}
+
 bool Write(const QString& path, const QString& section, const QString& key, const QString& value) {
+    if (Refused(path, section, key, value)) return false;
     if (!EnsureFolder() || !platform::WriteIni(path, section, key, value)) {
         ReportUnwritable(path);
         return false;
@@ -241,10 +255,10 @@ void SaveSpreadColWidth(QWidget* frm, platform::fpSpread* spread, int col, const
 void SaveSpreadIni_Gn(QWidget* frm, platform::fpSpread* spread, const QString& keyName,
                       const QString& value, const QString& suffix) {
     const QString path = FormIniPath(frm->objectName() + suffix);
-    if (!EnsureFolder() ||
-        !platform::WriteIni(
-            path, SpreadIniPrefix(spread, platform::CtrlIndex(spread).value_or(-1)) + "_General",
-            keyName, value))
+    const QString section =
+        SpreadIniPrefix(spread, platform::CtrlIndex(spread).value_or(-1)) + "_General";
+    if (Refused(path, section, keyName, value)) return;
+    if (!EnsureFolder() || !platform::WriteIni(path, section, keyName, value))
         core::ShowErrorBox(core::errFileAccess, "Path/File access error: " + path,
                            core::InModule("SaveSpreadIni_Gn", "modFormIni"));
 }

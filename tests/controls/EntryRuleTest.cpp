@@ -5,14 +5,19 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QTest>
 #include <functional>
 
 #include "ControlTestUtil.h"
+#include "controls/DateEdit.h"
 #include "controls/HCLimit.h"
 #include "controls/HCText.h"
 #include "controls/ucFindBox.h"
+#include "platform/TextEntry.h"
 #include "platform/TextLiteral.h"
+#include "platform/grid/fpSpread.h"
+#include "support/GridInput.h"
 #include "support/ScriptedSeams.h"
 #include "support/TypeText.h"
 
@@ -39,7 +44,115 @@ void RefusesEveryWay(const std::function<QLineEdit*(T*)>& inner) {
     }
 }
 
+// Each kind of box the windows put text in, made empty in `window` and shown; the box
+// that takes the text.
+struct BoxKind {
+    const char* name;
+    std::function<QLineEdit*(QWidget* window)> make;
+};
+
+template <class T>
+T* Placed(T* w) {
+    w->setGeometry(10, 10, 300, 24);
+    w->show();
+    return w;
+}
+
+const BoxKind kBoxKinds[] = {
+    {"plain box (slip memo, password)",
+     [](QWidget* window) -> QLineEdit* { return Placed(new platform::EntryLineEdit(window)); }},
+    {"combo box's editor (login id)",
+     [](QWidget* window) -> QLineEdit* {
+         auto* combo = Placed(new QComboBox(window));
+         combo->setEditable(true);
+         combo->setLineEdit(new platform::EntryLineEdit(combo));
+         return combo->lineEdit();
+     }},
+    {"box with key events (pick list search)",
+     [](QWidget* window) -> QLineEdit* { return Placed(new platform::VbLineEdit(window)); }},
+    {"date box", [](QWidget* window) -> QLineEdit* { return Placed(new DateEdit(false, window)); }},
+    {"input control (record field, list search)",
+     [](QWidget* window) -> QLineEdit* { return Placed(new HCText(window))->txtBox(); }},
+    {"find box",
+     [](QWidget* window) -> QLineEdit* { return Placed(new ucFindBox(window))->txtName; }},
+    {"grid cell",
+     [](QWidget* window) -> QLineEdit* {
+         auto* sp = new platform::fpSpread(window);
+         sp->setGeometry(0, 40, 480, 250);
+         sp->SetMaxCols(2);
+         sp->SetMaxRows(3);
+         sp->SetEditModePermanent(true);
+         sp->show();
+         return testsupport::ClickIntoCell(sp, 2, 1);
+     }},
+};
+
+// What a box of the kind held before and after `put`, and the boxes shown.
+struct Outcome {
+    QString before, after;
+    QStringList said;  // title and text of each box
+};
+
+// `boxes`: how many boxes the test expects (one more fails it).
+Outcome PutInFreshBox(const BoxKind& kind, int boxes,
+                      const std::function<void(testsupport::ScriptedSeams&, QLineEdit*)>& put) {
+    testsupport::ScriptedSeams seams;
+    QWidget window;
+    window.setObjectName("frmHost");
+    window.resize(480, 300);
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "the window never became active";
+    QLineEdit* box = kind.make(&window);
+    if (!box) {
+        ADD_FAILURE() << "no box";
+        return {};
+    }
+    box->setFocus();
+    ctltest::Settle();
+    // Both ways start where the middle click's press puts the caret.
+    box->deselect();
+    box->setCursorPosition(0);
+    Outcome out{box->text(), QString(), {}};
+    seams.AcceptBoxes(boxes);
+    put(seams, box);
+    out.after = box->text();
+    for (const testsupport::ShownMsg& m : seams.shown) out.said << m.title + ": " + m.text;
+    return out;
+}
+
 }  // namespace
+
+// A middle click pastes the desktop's selection: pasted text, which every kind of box
+// takes as it takes the clipboard's by Ctrl+V, refusing with the same box.
+TEST(EntryRule, AMiddleClickPastesTheSelectionAsCtrlVPastesTheClipboard) {
+    const QString refusal = U("입력할 수 없는 문자: ") + platform::RefusedCharsText({U("Ḱ")});
+    const struct {
+        QString text;
+        bool refused;
+    } cases[] = {{U("Ḱ"), true}, {U("가Ḱ12"), true}, {U("가나12"), false}};
+    for (const BoxKind& kind : kBoxKinds) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(kind.name) + " " + c.text.toStdString());
+            const Outcome byCtrlV =
+                PutInFreshBox(kind, c.refused, [&](testsupport::ScriptedSeams&, QLineEdit* box) {
+                    testsupport::PasteWithCtrlV(box, c.text);
+                });
+            const Outcome byMiddle = PutInFreshBox(
+                kind, c.refused, [&](testsupport::ScriptedSeams& seams, QLineEdit* box) {
+                    testsupport::PasteWithMiddleClick(seams, box, c.text);
+                });
+            EXPECT_EQ(byMiddle.after, byCtrlV.after);
+            EXPECT_EQ(byMiddle.said, byCtrlV.said);
+            if (c.refused) {
+                EXPECT_EQ(byMiddle.said, QStringList{refusal});
+            } else {
+                EXPECT_TRUE(byMiddle.said.isEmpty());
+                EXPECT_NE(byMiddle.after, byMiddle.before) << "nothing was pasted";
+            }
+        }
+    }
+}
 
 TEST(EntryRule, EveryInputControlRefusesWhatThePageLacks) {
     {

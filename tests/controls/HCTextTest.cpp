@@ -9,11 +9,14 @@
 #include "core/Errors.h"
 #include "platform/Handlers.h"
 #include "platform/InputLanguage.h"
+#include "platform/TextLiteral.h"
 #include "support/ScriptedSeams.h"
+#include "support/TypeText.h"
 
 using controls::HCText;
 using ctltest::Host;
 using ctltest::Settle;
+using platform::U;
 
 namespace {
 
@@ -295,6 +298,24 @@ TEST(HCText, ValidateRefusesTheMove) {
     QTest::keyClick(w.a->txtBox(), Qt::Key_Tab);
     EXPECT_EQ(ctltest::Focused(), w.b->txtBox());
     EXPECT_EQ(lost, 1);
+}
+
+// A middle click whose focus move the leave check refused does nothing, as any click
+// then: the box the focus could not reach takes no paste of the selection.
+TEST(HCText, AMiddleClickTheLeaveCheckRefusedPastesNothing) {
+    testsupport::ScriptedSeams seams;
+    TwoBoxes w;
+    bool refuse = true;
+    QObject::connect(w.a, &HCText::Validate, [&](bool& cancel) { cancel = refuse; });
+    w.a->txtBox()->setFocus();
+    testsupport::PasteWithMiddleClick(seams, w.b->txtBox(), U("가나"));
+    EXPECT_EQ(ctltest::Focused(), w.a->txtBox());
+    EXPECT_EQ(w.b->Text(), "");
+    EXPECT_EQ(w.a->Text(), "");
+    refuse = false;
+    testsupport::PasteWithMiddleClick(seams, w.b->txtBox(), U("가나"));
+    EXPECT_EQ(ctltest::Focused(), w.b->txtBox());
+    EXPECT_EQ(w.b->Text(), U("가나"));
 }
 
 // A host's leave check that fails has not passed the value: the move is

@@ -78,38 +78,45 @@ TEST(IniFile, ProfileStringBehaviour) {
 
 // A write the reader would not read back as the same key and value is refused: a line
 // break would start lines of its own (a section, a key), a name the reader takes apart
-// would never be found again. The file stays as it was.
+// would never be found again, a line too long would leave the file unread. The file
+// stays as it was, and the refusal says why.
 TEST(IniFile, AKeyOrValueItsReaderWouldNotReadBackIsNotWritten) {
     QTemporaryDir dir;
     const QString f = dir.path() + "/Form.ini";
     ASSERT_TRUE(WriteIni(f, "A", "kept", "1"));
     const QByteArray before = ReadAll(f);
     struct Case {
-        const char *what, *section, *key, *value;
+        const char *what, *section, *key;
+        QString value;
+        const char* why;
     } cases[] = {
-        {"LF in a value", "A", "k", "a\n[B]\nz=1"},
-        {"CR LF in a value", "A", "k", "a\r\n[B]\r\nz=1"},
-        {"CR in a value", "A", "k", "a\r[B]"},
-        {"a line break in a key", "A", "k\n[B]\nz", "1"},
-        {"a line break in a section", "A]\r\n[B", "z", "1"},
-        {"] in a section", "B]x", "z", "1"},
-        {"blanks around a section", " B ", "z", "1"},
-        {"= in a key", "B", "z=1", "2"},
-        {"a key read as a comment", "B", ";z", "1"},
-        {"a key read as a section", "B", "[z", "1"},
-        {"blanks around a key", "B", " z", "1"},
-        {"no key", "B", "", "1"},
+        {"LF in a value", "A", "k", "a\n[B]\nz=1", "값에 줄바꿈 문자가 있습니다."},
+        {"CR LF in a value", "A", "k", "a\r\n[B]\r\nz=1", "값에 줄바꿈 문자가 있습니다."},
+        {"CR in a value", "A", "k", "a\r[B]", "값에 줄바꿈 문자가 있습니다."},
+        {"a line break in a key", "A", "k\n[B]\nz", "1", "키 이름에 줄바꿈 문자가 있습니다."},
+        {"a line break in a section", "A]\r\n[B", "z", "1", "섹션 이름에 줄바꿈 문자가 있습니다."},
+        {"] in a section", "B]x", "z", "1", "섹션 이름에 \"]\" 문자가 있습니다."},
+        {"blanks around a section", " B ", "z", "1", "섹션 이름의 앞이나 뒤에 공백이 있습니다."},
+        {"= in a key", "B", "z=1", "2", "키 이름에 \"=\" 문자가 있습니다."},
+        {"a key read as a comment", "B", ";z", "1", "키 이름이 \";\" 문자로 시작합니다."},
+        {"a key read as a section", "B", "[z", "1", "키 이름이 \"[\" 문자로 시작합니다."},
+        {"blanks around a key", "B", " z", "1", "키 이름의 앞이나 뒤에 공백이 있습니다."},
+        {"no key", "B", "", "1", "키 이름이 비어 있습니다."},
+        {"a line over 64 KiB", "B", "z", QString(70000, 'a'),
+         "한 줄이 너무 깁니다: 70003바이트 (최대 65536바이트)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString section = QString::fromLatin1(c.section), key = QString::fromLatin1(c.key);
-        EXPECT_FALSE(WriteIni(f, section, key, QString::fromLatin1(c.value)));
+        EXPECT_EQ(IniRefusal(section, key, c.value), U(c.why));
+        EXPECT_FALSE(WriteIni(f, section, key, c.value));
         EXPECT_EQ(ReadAll(f), before);
         EXPECT_EQ(ReadIni(f, section, key, "none"), "none");
         EXPECT_EQ(ReadIni(f, "B", "z", "none"), "none");
         EXPECT_EQ(ReadIni(f, "A", "kept", "none"), "1");
     }
     // What reads back stays writable: blanks and quotes inside a value, "=" and "]" in it.
+    EXPECT_EQ(IniRefusal("A", "k", "a = [B] ; \"q\""), "");
     ASSERT_TRUE(WriteIni(f, "A", "k", "a = [B] ; \"q\""));
     EXPECT_EQ(ReadIni(f, "A", "k"), "a = [B] ; \"q\"");
 }

@@ -95,12 +95,20 @@ struct Way {
     bool keyByKey;  // a refused character per event: a box per character
 };
 
-const Way kWays[] = {{"keys", Keys, true},
-                     {"commit", ImeCommit, false},
-                     {"ctrl+v", PasteWithCtrlV, false},
-                     {"shift+insert", ShiftInsert, false},
-                     {"menu paste", MenuPaste, false},
-                     {"drop", Drop, false}};
+// Every way in; a middle click pastes what the test puts in the desktop's selection.
+QList<Way> Ways(testsupport::ScriptedSeams& seams) {
+    return {{"keys", Keys, true},
+            {"commit", ImeCommit, false},
+            {"ctrl+v", PasteWithCtrlV, false},
+            {"shift+insert", ShiftInsert, false},
+            {"menu paste", MenuPaste, false},
+            {"middle click",
+             [&seams](QLineEdit* w, const QString& text) {
+                 testsupport::PasteWithMiddleClick(seams, w, text);
+             },
+             false},
+            {"drop", Drop, false}};
+}
 
 struct Case {
     QString in;
@@ -124,7 +132,7 @@ const QList<Case>& Cases() {
 // `box` gives an empty focused box of the kind under test; `takesDrops` whether it does.
 void RunTable(testsupport::ScriptedSeams& seams, const std::function<QLineEdit*()>& box,
               bool takesDrops) {
-    for (const Way& way : kWays) {
+    for (const Way& way : Ways(seams)) {
         if (!takesDrops && QString(way.name) == "drop") continue;
         for (const Case& c : Cases()) {
             SCOPED_TRACE(std::string(way.name) + " " + c.in.toStdString());
@@ -272,7 +280,7 @@ TEST_F(TextEntry, GridCellEditGoesOnThroughTheRefusalBox) {
     QObject::connect(sp, &fpSpread::EditMode, [&ended](int, int, int mode, bool) {
         if (mode == 0) ++ended;
     });
-    for (const Way& way : kWays) {
+    for (const Way& way : Ways(seams)) {
         SCOPED_TRACE(way.name);
         QApplication::setActiveWindow(&host);
         sp->SetText(2, 1, QString());

@@ -7,10 +7,12 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 
 #include "platform/IniFile.h"
 #include "platform/Places.h"
 #include "platform/TextLiteral.h"
+#include "platform/grid/fpSpread.h"
 #include "shell/FormIni.h"
 #include "support/ScriptedSeams.h"
 #include "support/TinyDisk.h"
@@ -222,4 +224,66 @@ TEST(FormIni, FullDiskKeepsTheOldLayoutAndSaysSoOnce) {
     w.resize(200, 200);
     LoadFormIni(&w);
     EXPECT_EQ(GetFormGeometry(&w), stored);
+}
+
+// A key the layout file cannot take is told as what it is, naming the file, the key and
+// why, each time it comes, and the file stays as it was. A folder that cannot be written
+// is still the disk's fault, told once, and a refusal while it lasts is still a refusal.
+TEST(FormIni, ARefusedKeyIsToldAsARefusalNotAsADiskFault) {
+    testsupport::ScriptedSeams seams;
+    testsupport::TinyDisk disk(platform::ProgramFolder() + "/FormIni", 64);
+    ASSERT_TRUE(disk.ok()) << disk.why().toStdString();
+    QWidget w;
+    w.setObjectName("FrmProd_admin");
+    w.setGeometry(100, 100, 400, 300);
+    auto* sp = new platform::fpSpread(&w);  // a name whose sections the reader would cut
+    sp->setObjectName("spList]");
+    sp->SetMaxCols(3);
+    w.show();
+    const QString path = FormIniPath("FrmProd_admin");
+    SaveFormIni(&w);
+    const auto read = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    };
+    const QByteArray before = read();
+    ASSERT_FALSE(before.isEmpty());
+    const auto refusal = [&path](const QString& named) {
+        return U("화면 배치를 저장하지 않았습니다.\r\n") + path + "\r\n" + named +
+               U(": 섹션 이름에 \"]\" 문자가 있습니다.\r\n\r\n이 항목은 화면 배치 파일에 쓸 수 "
+                 "없어 파일은 그대로 두었습니다.");
+    };
+    const struct {
+        const char* what;
+        std::function<void()> save;
+        QString named;
+    } saves[] = {
+        {"a column width", [&] { SaveSpreadColWidth(&w, sp, 2); }, "[spList]_ColsWidth] 2"},
+        {"the font size", [&] { SaveSpreadIni_Gn(&w, sp, "FontSize", "12"); },
+         "[spList]_General] FontSize"},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.what);
+        seams.shown.clear();
+        seams.ExpectBox(refusal(save.named));
+        seams.ExpectBox(refusal(save.named));
+        save.save();
+        save.save();  // each time: it is the key, not the file, that fails
+        EXPECT_EQ(seams.shown.size(), 2);
+        EXPECT_EQ(read(), before);
+    }
+
+    ASSERT_TRUE(disk.ReadOnly()) << disk.why().toStdString();
+    w.resize(500, 350);
+    seams.shown.clear();
+    seams.AcceptBoxes(1);
+    SaveFormIni(&w);
+    SaveFormIni(&w);
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().startsWith(U("화면 배치 파일을 저장할 수 없습니다.\r\n") + path))
+        << seams.lastMsg().toStdString();
+    seams.ExpectBox(refusal(saves[0].named));
+    saves[0].save();
+    EXPECT_EQ(seams.shown.size(), 2);
+    EXPECT_EQ(read(), before);
 }

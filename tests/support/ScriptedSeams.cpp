@@ -113,6 +113,7 @@ ScriptedSeams::ScriptedSeams() {
         return fontAnswers.isEmpty() ? std::nullopt : fontAnswers.dequeue();
     };
     s.printerDialog = [this] { ++printerDialogs; };
+    s.selection = [this] { return selection; };
 }
 
 void ScriptedSeams::AcceptBoxes(int n) {

@@ -95,6 +95,9 @@ class ScriptedSeams {
     int printerDialogs = 0;
     bool startSucceeds = true;
     bool openSucceeds = true;  // false: the desktop has no program for what is opened
+    // The desktop's selection, which a middle click pastes; nothing: a desktop that
+    // keeps none, as the offscreen one.
+    std::optional<QString> selection;
 
     QDateTime clock = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
 

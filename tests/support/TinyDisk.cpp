@@ -88,4 +88,13 @@ bool TinyDisk::Fill() {
 
 void TinyDisk::Free() { QFile::remove(filler_); }
 
+bool TinyDisk::ReadOnly() {
+    if (!mounted_) return false;
+    if (::mount(nullptr, QFile::encodeName(folder_).constData(), nullptr,
+                MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0)
+        return true;
+    why_ = Errno("mount -o remount,ro");
+    return false;
+}
+
 }  // namespace testsupport

@@ -27,6 +27,9 @@ class TinyDisk {
     bool Fill();
     // Removes the filler, giving the space back.
     void Free();
+    // Mounts the disk again read-only: a folder no one may write in, root included
+    // (whom a folder's permission bits do not stop). True once it is.
+    bool ReadOnly();
 
   private:
     QString folder_, filler_, why_;
