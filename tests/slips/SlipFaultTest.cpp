@@ -119,6 +119,12 @@ class SlipFaultTest : public SlipDbTest {
         slips::AddRow(grid.get());
         return s;
     }
+    // This program's statements go through `proxy` from now on.
+    void ConnectThrough(const testsupport::FaultProxy& proxy) {
+        core::DBClose();
+        qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
+        ASSERT_TRUE(Connect(false));
+    }
     void ChangeCell(int col, int row, double value) {
         grid->SetValue(col, row, value);
         grid->SetText(slips::colDirty, row, "1");
@@ -160,9 +166,7 @@ TEST_F(SlipFaultTest, AMasterInsertWhoseReplyWasLostIsTakenOverByTheReSave) {
     // The header's insert reaches the server and is stored, but its answer is
     // lost on the way back: the save cannot know the row is there.
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
-    core::DBClose();
-    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
-    ASSERT_TRUE(Connect(false));
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
     proxy.DropReplyTo("INSERT INTO sale_m");
     SlipStorage& s = Store(slips::busiSales, "C00001");
     FillThreeLines();
@@ -185,9 +189,7 @@ TEST_F(SlipFaultTest, AMasterInsertWhoseReplyWasLostIsTakenOverByTheReSave) {
 
 TEST_F(SlipFaultTest, ALineInsertWhoseReplyWasLostIsFinishedByTheReSaveNotDoubled) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
-    core::DBClose();
-    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
-    ASSERT_TRUE(Connect(false));
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
     // The reply is lost for a line under its own number, and for a line that
     // had to take the next free number behind another client's line.
     for (bool renumbered : {false, true}) {
@@ -576,9 +578,7 @@ TEST_F(SlipFaultTest, ALineHoldingNullIsChangedAndRemovedAsLoaded) {
 // that another workstation's line under the same number stays.
 TEST_F(SlipFaultTest, ARemovedLineWhoseInsertLostItsReplyIsDeletedOnlyAsItWasWritten) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
-    core::DBClose();
-    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
-    ASSERT_TRUE(Connect(false));
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
     for (bool otherTookTheNumber : {false, true}) {
         SCOPED_TRACE(otherTookTheNumber);
         db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
@@ -613,9 +613,7 @@ TEST_F(SlipFaultTest, ARemovedLineWhoseInsertLostItsReplyIsDeletedOnlyAsItWasWri
 // it behind.
 TEST_F(SlipFaultTest, ALineWhoseInsertAndTakeoverBothLostTheirRepliesIsNeitherDoubledNorLeft) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
-    core::DBClose();
-    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
-    ASSERT_TRUE(Connect(false));
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
     for (bool remove : {false, true}) {
         SCOPED_TRACE(remove);
         db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
@@ -647,9 +645,7 @@ TEST_F(SlipFaultTest, ALineWhoseInsertAndTakeoverBothLostTheirRepliesIsNeitherDo
 // margin of now.
 TEST_F(SlipFaultTest, ALineTriedTwiceWithAnotherMarginIsOneLineToTakeOver) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
-    core::DBClose();
-    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
-    ASSERT_TRUE(Connect(false));
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
     SlipStorage& s = Store(slips::busiSales, "C00001");
     FillThreeLines();
     const int dropped = proxy.droppedReplies();
@@ -675,24 +671,41 @@ TEST_F(SlipFaultTest, ALineTriedTwiceWithAnotherMarginIsOneLineToTakeOver) {
     core::DBClose();
 }
 
-// A change whose reply was lost may or may not be stored; changed once more
-// and saved, the line is still this window's own, not one changed elsewhere.
-TEST_F(SlipFaultTest, AChangeWhoseReplyWasLostIsChangedAgainWithoutAFalseAlarm) {
+// A change whose reply was lost may or may not be stored. Changed once more
+// and saved, the line is still this window's own, not one changed elsewhere;
+// but when another workstation changed it before the re-save, the re-save
+// stops and keeps that change, though the row may hold what this window wrote.
+TEST_F(SlipFaultTest, AChangeWhoseReplyWasLostIsSavedAgainUnlessChangedElsewhereMeanwhile) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
-    core::DBClose();
-    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
-    ASSERT_TRUE(Connect(false));
-    SlipStorage& s = LoadedThreeLines(slips::busiSales);
-    ChangeCell(slips::colQntEa, 2, 5);
-    proxy.DropReplyTo("UPDATE sale_d");
-    seams.AcceptBoxes(2);
-    ASSERT_FALSE(s.SaveData(false));
-    ASSERT_EQ(db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 2"), "5");  // stored all the same
-    ChangeCell(slips::colQntEa, 2, 6);
-    seams.shown.clear();
-    ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
-    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
-    EXPECT_EQ(db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 2"), "6");
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    for (bool changedThere : {false, true}) {
+        SCOPED_TRACE(changedThere);
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+        SlipStorage& s = LoadedThreeLines(slips::busiSales);
+        ChangeCell(slips::colQntEa, 2, 5);
+        proxy.DropReplyTo("UPDATE sale_d");
+        seams.AcceptBoxes(2);
+        ASSERT_FALSE(s.SaveData(false));
+        ASSERT_EQ(db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 2"),
+                  "5");  // stored all the same
+        if (changedThere) {
+            ASSERT_EQ(RunWorkstations({"qty:2:7,save"}), QList<QList<QByteArray>>({{"saved"}}));
+        }
+        ChangeCell(slips::colQntEa, 2, 6);
+        seams.shown.clear();
+        if (changedThere) {
+            seams.ExpectBox(changedElsewhere_);
+            EXPECT_FALSE(s.SaveData(false));
+            ASSERT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+        } else {
+            ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+            EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        }
+        const QString now = changedThere ? "7" : "6";
+        EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM sale_d ORDER BY idx2"),
+                  QList<QStringList>({{"1", "3"}, {"2", now}, {"3", "4"}}));
+        EXPECT_EQ(Cell(slips::colQntEa, 2), now);
+    }
     core::DBClose();
 }
 
@@ -704,9 +717,7 @@ TEST_F(SlipFaultTest, AChangeWhoseReplyWasLostIsChangedAgainWithoutAFalseAlarm) 
 // taken over and the slip finished.
 TEST_F(SlipFaultTest, ARetriedLineInsertWhoseRowWasChangedElsewhereStopsInsteadOfStoringItTwice) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
-    core::DBClose();
-    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
-    ASSERT_TRUE(Connect(false));
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
     for (bool changedThere : {false, true}) {
         SCOPED_TRACE(changedThere);
         db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
@@ -760,9 +771,7 @@ TEST_F(SlipFaultTest, ARetriedLineInsertWhoseRowWasChangedElsewhereStopsInsteadO
 // (that reply lost too) stops rather than leave it behind as an empty slip.
 TEST_F(SlipFaultTest, ARetriedHeaderInsertStoresEveryLineOnceWhateverAnotherWorkstationDid) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
-    core::DBClose();
-    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
-    ASSERT_TRUE(Connect(false));
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
     const QList<QStringList> asTyped = {
         {"1", "P00001", "3"}, {"1", "P00002", "0"}, {"1", "P00003", "4"}};
     const struct {
@@ -812,31 +821,6 @@ TEST_F(SlipFaultTest, ARetriedHeaderInsertStoresEveryLineOnceWhateverAnotherWork
                   c.slips);
         EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), QString::number(c.slips.size()));
     }
-    core::DBClose();
-}
-
-// A change whose reply was lost, then the line changed by another workstation
-// before the re-save: the re-save stops and keeps that change, though the
-// row may hold what this window wrote.
-TEST_F(SlipFaultTest, ARetriedChangeKeepsTheChangeAnotherWorkstationMadeMeanwhile) {
-    testsupport::FaultProxy proxy(db->server().host, db->server().port);
-    core::DBClose();
-    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
-    ASSERT_TRUE(Connect(false));
-    SlipStorage& s = LoadedThreeLines(slips::busiSales);
-    ChangeCell(slips::colQntEa, 2, 5);
-    proxy.DropReplyTo("UPDATE sale_d");
-    seams.AcceptBoxes(2);
-    ASSERT_FALSE(s.SaveData(false));
-    ASSERT_EQ(db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 2"), "5");
-    ASSERT_EQ(RunWorkstations({"qty:2:7,save"}), QList<QList<QByteArray>>({{"saved"}}));
-    seams.shown.clear();
-    seams.ExpectBox(changedElsewhere_);
-    EXPECT_FALSE(s.SaveData(false));
-    ASSERT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
-    EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM sale_d ORDER BY idx2"),
-              QList<QStringList>({{"1", "3"}, {"2", "7"}, {"3", "4"}}));
-    EXPECT_EQ(Cell(slips::colQntEa, 2), "7");
     core::DBClose();
 }
 
