@@ -232,7 +232,8 @@ void FaultProxy::Run() {
                     const QByteArray request = QByteArray::fromRawData(buf, n);
                     for (const QByteArray& m : randomMarkers_) {
                         if (!request.contains(m)) continue;
-                        p.dropReply = static_cast<int>(random_() % 1000) < randomPerThousand_;
+                        if (static_cast<int>(random_() % 1000) < randomPerThousand_)
+                            p.dropReply = true;
                         break;
                     }
                 }
