@@ -4,7 +4,8 @@
 // (its lines stay under the deleted header, where no window shows them) and
 // started anew. Every line carries who made it in its name and a token, new
 // with every write, in its pieces; at the end every write a program was told
-// was saved is checked against the database.
+// was saved is checked against the database, under whatever header it is
+// stored, and so is every header a save left with no line.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <iostream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <vector>
 
 #include "core/muMySQL_Func.h"
@@ -49,9 +51,17 @@ bool Lost(const QString& text) {
 // deletes the slip as a whole. With no slip of the day left it starts a new one
 // with one line. After a save that lost its connection it saves again, or first
 // removes the line it was adding, as a user told "may have been applied" would.
+// Told that another workstation changed the slip, it stops there; that includes
+// a slip deleted meanwhile: saved again as the new slip the message offers, it
+// would hold every line a second time, beside the copy the deleted header keeps.
 // It prints one line per action: "<A|E|R> <saved|maybe> <line> <old token|-> <new
 // token|->", "D <deleted|maybe|gone> <slip id> - -" for a slip deletion, and "S"
-// for a failed save that showed nothing.
+// for a failed save that showed nothing. A round that started a new slip first
+// prints "H <saved|maybe|gaveup> <header's remark> <its first line> <-|why>":
+// "maybe" when it gave up on the slip after an insert of its header lost the
+// reply, "gaveup" when it gave up otherwise; why: "tries" (every save lost a
+// reply), "elsewhere" (another workstation's change stopped it), "refused" (a
+// failure that was no lost reply), "silent" (one that showed nothing).
 SALVENOR_TEST_HELPER(SlipStressWorker) {
     const QString dbName = qEnvironmentVariable("SALVENOR_STRESS_DB");
     const int worker = EnvInt("SALVENOR_STRESS_WORKER", 1);
@@ -79,11 +89,13 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
     SlipStorage s(&grid, slips::busiSales);
     // With SALVENOR_STRESS_TRACE set (a folder), every statement and message
     // goes to the output too, as "#" lines the parent keeps in that folder.
+    // The last statement tells which write a lost reply was the answer to.
     const bool trace = !qEnvironmentVariableIsEmpty("SALVENOR_STRESS_TRACE");
-    if (trace)
-        SlipStorage::StatementObserver() = [](const QString& sql) {
-            printf("# %s\n", qPrintable(sql.left(400).replace('\n', ' ')));
-        };
+    QString lastStatement;
+    SlipStorage::StatementObserver() = [&](const QString& sql) {
+        lastStatement = sql;
+        if (trace) printf("# %s\n", qPrintable(QString(sql).left(400).replace('\n', ' ')));
+    };
     long made = 0;
     auto token = [&] { return QString::number(worker * 1000000L + ++made); };
     auto cell = [&](int col, int row) { return shell::GetSpreadText(&grid, col, row); };
@@ -101,9 +113,14 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
             continue;
         s.saleNo = first->Value(0);
         core::CloseRS(first);
+        // A new slip's header carries who started it in its first remark, so
+        // that the audit can tell what became of a header left with no line.
+        QString header;
         if (s.saleNo.isEmpty()) {
             s.saleNo = "0";
             grid.SetMaxRows(0);
+            header = QString("w%1-r%2").arg(worker).arg(round);
+            s.bigo[0] = header;
         } else if (!s.LoadSlip()) {
             continue;  // deleted since
         }
@@ -157,6 +174,8 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
         if (acts.isEmpty()) continue;
         s.bSlipChanged = true;
         bool ok = false;
+        bool headerInDoubt = false;  // a header insert of this round lost its reply
+        const char* gaveUp = "tries";
         for (int attempt = 0; attempt < 4; ++attempt) {
             const qsizetype before = seams.shown.size();
             ok = s.SaveData(true);
@@ -170,6 +189,7 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
             if (ok) break;
             if (seams.shown.size() == before) {
                 printf("S\n");
+                gaveUp = "silent";
                 break;
             }
             bool lost = false, elsewhere = false;
@@ -177,7 +197,11 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
                 lost = lost || Lost(seams.shown[i].text);
                 elsewhere = elsewhere || seams.shown[i].text.contains(U("다른 작업장"));
             }
-            if (!lost || elsewhere) break;
+            if (lost && lastStatement.startsWith("INSERT INTO sale_m")) headerInDoubt = true;
+            if (!lost || elsewhere) {
+                gaveUp = elsewhere ? "elsewhere" : "refused";
+                break;
+            }
             // Told the new line may have been stored, the user takes it out again.
             if (acts[0].kind == 'A' && rng() % 2 == 0 && grid.MaxRows() > 2) {
                 for (int row = 1; row < grid.MaxRows(); ++row) {
@@ -190,6 +214,9 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
                 }
             }
         }
+        if (!header.isEmpty())
+            printf("H %s %s %s %s\n", ok ? "saved" : (headerInDoubt ? "maybe" : "gaveup"),
+                   qPrintable(header), qPrintable(acts[0].line), ok ? "-" : gaveUp);
         for (const Act& a : acts)
             printf("%c %s %s %s %s\n", a.kind, ok ? "saved" : "maybe", qPrintable(a.line),
                    qPrintable(a.old.isEmpty() ? "-" : a.old), qPrintable(a.now));
@@ -221,6 +248,20 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
         "INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_ea, qnt_ea) VALUES "
         "(40, 1, 'P00001', 'seed-1', 20, 1000, 1), (40, 2, 'P00001', 'seed-2', 20, 1000, 2),"
         "(40, 3, 'P00001', 'seed-3', 20, 1000, 3), (40, 4, 'P00001', 'seed-4', 20, 1000, 4)");
+    // Every header and line stored and every header deleted, in the order the
+    // server ran them: the audit follows a header that is gone by the end.
+    db->Exec(
+        "CREATE TABLE stress_log (n INT AUTO_INCREMENT PRIMARY KEY, what CHAR(1) NOT NULL, "
+        "idx INT NOT NULL, name VARCHAR(255) NOT NULL)");
+    db->Exec(
+        "CREATE TRIGGER stress_header AFTER INSERT ON sale_m FOR EACH ROW INSERT INTO stress_log "
+        "(what, idx, name) VALUES ('H', NEW.idx, NEW.prnbigo1)");
+    db->Exec(
+        "CREATE TRIGGER stress_line AFTER INSERT ON sale_d FOR EACH ROW INSERT INTO stress_log "
+        "(what, idx, name) VALUES ('L', NEW.idx1, NEW.pname)");
+    db->Exec(
+        "CREATE TRIGGER stress_deleted AFTER DELETE ON sale_m FOR EACH ROW INSERT INTO stress_log "
+        "(what, idx, name) VALUES ('X', OLD.idx, OLD.prnbigo1)");
     core::DBClose();  // the kills below pick among the workers' connections only
 
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
@@ -249,6 +290,7 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
     int kills = 0, sinceKill = 0;
     std::mt19937 rng(static_cast<unsigned>(seed));
     QList<QByteArray> out(procs);
+    QList<qsizetype> counted(procs);  // how far each output's actions were counted
     QElapsedTimer clock;
     clock.start();
     const bool finished = QTest::qWaitFor(
@@ -260,9 +302,13 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
                     running = true;
                     p.waitForReadyRead(5);
                 }
-                const QByteArray got = p.readAllStandardOutput();
-                sinceKill += static_cast<int>(got.count('\n'));
-                out[i] += got;
+                out[i] += p.readAllStandardOutput();
+                // Actions only: a trace's lines must not bring the kills sooner.
+                for (qsizetype end = out[i].indexOf('\n', counted[i]); end >= 0;
+                     end = out[i].indexOf('\n', counted[i])) {
+                    if (end > counted[i] && out[i].at(counted[i]) != '#') ++sinceKill;
+                    counted[i] = end + 1;
+                }
             }
             if (sinceKill >= 25) {
                 sinceKill = 0;
@@ -301,7 +347,13 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
     QSet<QString> removedSaved;
     for (int k = 1; k <= 4; ++k) writes.insert(k, {QString("seed-%1").arg(k), 0, true});
     int silent = 0, actions = 0, savedAdds = 0, savedEdits = 0, savedRemoves = 0, maybe = 0;
-    int slipsDeleted = 0;
+    int slipsDeleted = 0, slipsStarted = 0;
+    // The rounds that gave up on a new slip after its header's insert lost the
+    // reply, by the header's remark: how they gave up, and their first line.
+    struct GaveUp {
+        QString why, line;
+    };
+    QHash<QString, GaveUp> givenUpInDoubt;
     for (const QByteArray& o : out) {
         for (const QByteArray& l : o.split('\n')) {
             if (l.isEmpty()) continue;
@@ -314,6 +366,13 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
             ASSERT_EQ(f.size(), 5) << l.toStdString();
             if (f[0] == "D") {
                 if (f[1] == "deleted") ++slipsDeleted;
+                continue;
+            }
+            if (f[0] == "H") {
+                ++slipsStarted;
+                if (f[1] == "maybe")
+                    givenUpInDoubt.insert(QString::fromLatin1(f[2]),
+                                          {QString::fromLatin1(f[4]), QString::fromLatin1(f[3])});
                 continue;
             }
             ++actions;
@@ -351,29 +410,30 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
         return chain;
     };
 
-    // The slips as stored: each line at most once among the slips of the day
-    // (and once under a deleted header), holding a write meant for it, and every
-    // saved write of a line either a state it is stored in or one that a later
-    // write or a removal of that same line built on. A line left under a deleted
-    // header was removed with its slip.
+    // The slips as stored: each line at most once, wherever it is (in the slips
+    // of the day or left under a deleted header), holding a write meant for it,
+    // and every saved write of a line either a state it is stored in or one that
+    // a later write or a removal of that same line built on. A line left under a
+    // deleted header was removed with its slip.
+    struct Copy {
+        QString idx1;
+        bool live = false;
+    };
+    QHash<QString, QList<Copy>> copies;
     QHash<QString, QList<qint64>> stored;  // every row of a line, live or left behind
     QSet<QString> live;
-    QSet<QPair<QString, QString>> inSlip;  // (header id, line)
     int doubled = 0, overwritten = 0, deletedWrongly = 0, removedButThere = 0, liveLines = 0;
+    int leftBehind = 0;
     for (const QStringList& r :
          db->Rows("SELECT d.pname, d.qnt_ea, d.idx1, m.idx IS NOT NULL FROM sale_d AS d "
                   "LEFT JOIN sale_m AS m ON m.idx = d.idx1")) {
         const bool inLiveSlip = r[3] == "1";
-        const bool twiceInOneSlip = inSlip.contains({r[2], r[0]});
-        inSlip.insert({r[2], r[0]});
-        if (twiceInOneSlip || (inLiveSlip && live.contains(r[0]))) {
-            ++doubled;
-            ADD_FAILURE() << r[0].toStdString() << " is stored twice (slip " << r[2].toStdString()
-                          << ")" << history(r[0]);
-        }
+        copies[r[0]] << Copy{r[2], inLiveSlip};
         if (inLiveSlip) {
             live.insert(r[0]);
             ++liveLines;
+        } else {
+            ++leftBehind;
         }
         stored[r[0]] << r[1].toLongLong();
         if (writes.value(r[1].toLongLong()).line != r[0]) {
@@ -382,6 +442,89 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
                           << ", which was not written for it" << history(r[0]);
         }
     }
+    for (auto it = copies.cbegin(); it != copies.cend(); ++it) {
+        if (it->size() < 2) continue;
+        ++doubled;
+        std::string where;
+        for (const Copy& c : *it)
+            where += " " + c.idx1.toStdString() + (c.live ? "" : " (deleted header)");
+        ADD_FAILURE() << it.key().toStdString() << " is stored " << it->size()
+                      << " times, under the headers" << where << history(it.key());
+    }
+
+    // Headers a save left with no line. The one accepted kind: the last header
+    // of a round that gave up on its new slip after an insert of the header lost
+    // the reply, when the round's line is not stored under it; the next save of
+    // that window would have taken it over. Any other is counted from the log as
+    // well as at the end: a header its own round moved on from (starting
+    // another) while no line had been stored under it and nobody had deleted it,
+    // whatever became of it later; and a header with no line at the end.
+    struct Header {
+        QString tag;
+        bool gotLine = false, deleted = false;
+    };
+    QHash<QString, Header> made;              // by idx
+    QHash<QString, QString> lastOfRound;      // by remark: the idx of its round's last header
+    QSet<QPair<QString, QString>> lineUnder;  // (idx, line) of every line stored
+    QSet<QString> emptyLeft;                  // not accepted
+    auto headerFailure = [&](const QString& idx, const QString& tag, const std::string& what) {
+        std::string h = history(tag);
+        // What became of the first line of the round that started it.
+        for (int i = 0; i < procs; ++i)
+            for (const QByteArray& l : out[i].split('\n'))
+                if (l.startsWith("H ") && l.split(' ').value(2) == tag.toLatin1())
+                    h += history(QString::fromLatin1(l.split(' ').value(3)));
+        ADD_FAILURE() << "header " << idx.toStdString() << " (started as "
+                      << (tag.isEmpty() ? "the first slip" : tag.toStdString()) << ") " << what
+                      << h;
+    };
+    for (const QStringList& r : db->Rows("SELECT what, idx, name FROM stress_log ORDER BY n")) {
+        if (r[0] == "L") {
+            made[r[1]].gotLine = true;
+            lineUnder.insert({r[1], r[2]});
+        } else if (r[0] == "X") {
+            made[r[1]].deleted = true;
+        } else {
+            const QString before = lastOfRound.value(r[2]);
+            if (!before.isEmpty() && !made[before].gotLine && !made[before].deleted) {
+                emptyLeft << before;
+                headerFailure(before, r[2],
+                              "was left with no line: its round started header " +
+                                  r[1].toStdString() + " instead");
+            }
+            lastOfRound.insert(r[2], r[1]);
+            made.insert(r[1], {r[2]});
+        }
+    }
+    QSet<QString> accepted;
+    QHash<QString, int> acceptedWhy;
+    int doubtNotStored = 0, doubtHoldsLine = 0, acceptedFilled = 0, acceptedDeleted = 0;
+    for (auto it = givenUpInDoubt.cbegin(); it != givenUpInDoubt.cend(); ++it) {
+        const QString idx = lastOfRound.value(it.key());
+        if (idx.isEmpty()) {
+            ++doubtNotStored;
+        } else if (lineUnder.contains({idx, it->line})) {
+            ++doubtHoldsLine;
+        } else {
+            accepted << idx;
+            ++acceptedWhy[it->why];
+            if (made[idx].gotLine)
+                ++acceptedFilled;
+            else if (made[idx].deleted)
+                ++acceptedDeleted;
+        }
+    }
+    int emptyAtEnd = 0;
+    for (const QStringList& r :
+         db->Rows("SELECT m.idx, m.prnbigo1 FROM sale_m AS m WHERE NOT EXISTS "
+                  "(SELECT 1 FROM sale_d AS d WHERE d.idx1 = m.idx)")) {
+        ++emptyAtEnd;
+        if (!accepted.contains(r[0]) && !emptyLeft.contains(r[0])) {
+            emptyLeft << r[0];
+            headerFailure(r[0], r[1], "holds no line at the end");
+        }
+    }
+    const int emptyWrong = static_cast<int>(emptyLeft.size());
     QHash<QString, QList<qint64>> savedOf;
     for (auto it = writes.cbegin(); it != writes.cend(); ++it)
         if (it->saved) savedOf[it->line] << it.key();
@@ -413,34 +556,34 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
     }
     EXPECT_EQ(silent, 0) << "failed saves that showed nothing";
     EXPECT_EQ(doubled, 0);
+    EXPECT_EQ(emptyWrong, 0);
     EXPECT_GT(savedAdds, procs * rounds / 10);
     EXPECT_GT(savedEdits + savedRemoves, procs * rounds / 10);
 
-    const QString figures =
-        QString(
-            "%1 processes x %2 rounds, %3 s: %4 actions (%5 adds, %6 changes, %7 removals "
-            "told saved; %8 not saved), %17 slips deleted, %9 replies lost, %10 connections "
-            "killed; %11 lines stored in the slips of the day; overwritten %12, deleted "
-            "wrongly %13, removed but there %14, doubled %15, silent failures %16")
-            .arg(procs)
-            .arg(rounds)
-            .arg(clock.elapsed() / 1000)
-            .arg(actions)
-            .arg(savedAdds)
-            .arg(savedEdits)
-            .arg(savedRemoves)
-            .arg(maybe)
-            .arg(proxy.droppedReplies())
-            .arg(kills)
-            .arg(liveLines)
-            .arg(overwritten)
-            .arg(deletedWrongly)
-            .arg(removedButThere)
-            .arg(doubled)
-            .arg(silent)
-            .arg(slipsDeleted);
-    RecordProperty("figures", figures.toStdString());
-    std::cout << figures.toStdString() << "\n";
+    QStringList why;
+    for (auto it = acceptedWhy.cbegin(); it != acceptedWhy.cend(); ++it)
+        why << QString("%1 %2").arg(it.value()).arg(it.key());
+    std::ostringstream f;
+    f << procs << " processes x " << rounds << " rounds, " << clock.elapsed() / 1000
+      << " s: " << actions << " actions (" << savedAdds << " adds, " << savedEdits << " changes, "
+      << savedRemoves << " removals told saved; " << maybe << " not saved), " << slipsStarted
+      << " slips started, " << slipsDeleted << " deleted, " << proxy.droppedReplies()
+      << " replies lost, " << kills << " connections killed; lines stored: " << liveLines
+      << " in the slips of the day, " << leftBehind
+      << " under deleted headers; lost: " << overwritten << " overwritten, " << deletedWrongly
+      << " deleted wrongly; removed but there " << removedButThere << "; stored twice " << doubled
+      << "; silent failures " << silent << "; headers left with no line: " << accepted.size()
+      << " accepted";
+    if (!accepted.isEmpty())
+        f << " (gave up: " << why.join(", ").toStdString() << "; since then " << acceptedFilled
+          << " filled by another workstation, " << acceptedDeleted << " deleted)";
+    f << ", " << emptyWrong << " not; " << emptyAtEnd << " empty at the end; "
+      << givenUpInDoubt.size() << " rounds gave up after a lost header insert (header "
+      << doubtNotStored << " not stored, " << doubtHoldsLine << " holding the round's line, "
+      << accepted.size() << " left with none)";
+    const std::string figures = f.str();
+    RecordProperty("figures", figures);
+    std::cout << figures << "\n";
 }
 
 }  // namespace
