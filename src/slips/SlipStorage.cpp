@@ -205,7 +205,7 @@ bool SlipStorage::TextsFit() {
 bool SlipStorage::SaveData(bool bSilent) {
     linesReloaded_ = false;
     renumbered_ = false;
-    changedElsewhere_ = false;
+    stopWhy_.clear();
     const int rows = grid_->MaxRows();
     if (!bSlipChanged) {
         if (rows > 1 && !bSilent) core::MyMsg(U("수정된 내용이 없습니다."), U("저장"));
@@ -254,7 +254,7 @@ bool SlipStorage::SaveData(bool bSilent) {
         if (shell::GetSpreadText(grid_, colDirty, row) == QLatin1String("1")) {
             if (!SaveDataSub_D(row)) {
                 if (progressEnd) progressEnd();
-                return changedElsewhere_ ? StopChangedElsewhere() : false;
+                return stopWhy_.isEmpty() ? false : StopChangedElsewhere();
             }
         }
         if (progressValue) progressValue(row);
@@ -268,16 +268,52 @@ bool SlipStorage::SaveData(bool bSilent) {
     return true;
 }
 
-// A line this window was to change or remove no longer holds what the window
-// had: another workstation changed or removed it, or a new line of its own
-// took the number. Nothing more is written; the grid shows the slip as stored,
-// so the user sees what is there before changing it again. What this save had
-// not written yet is gone from the screen, and the message says so.
+// A line this window was to write or remove holds something else: another
+// workstation changed it, or deleted it and stored a line of its own under its
+// number; a line whose insert is in doubt may also never have been stored, its
+// number taken by another workstation's new line. Which of these it was cannot
+// be told from the row, so the words name each that can be true. The product
+// is the one this window had.
+SlipStorage::LineWrite SlipStorage::ChangedElsewhere(StopCause cause, const QString& pname) {
+    const QString name = pname.trimmed();
+    const QString line = name.isEmpty() ? U("품목") : U("품목(%1)").arg(name);
+    switch (cause) {
+        case StopCause::Changing:
+            stopWhy_ = U("저장하려던 %1을 다른 작업장에서 수정했거나, 삭제하고 그 자리에 다른 "
+                         "품목을 저장했습니다.")
+                           .arg(line);
+            break;
+        case StopCause::Removing:
+            stopWhy_ = U("삭제하려던 %1을 다른 작업장에서 수정했거나, 삭제하고 그 자리에 다른 "
+                         "품목을 저장했습니다.")
+                           .arg(line);
+            break;
+        case StopCause::InDoubt:
+            stopWhy_ = U("저장 결과를 알 수 없었던 %1을 다른 작업장에서 수정했거나, 그 자리에 "
+                         "다른 작업장의 새 품목이 저장되었습니다.")
+                           .arg(line);
+            break;
+    }
+    return LineWrite::ChangedElsewhere;
+}
+
+// A line this window had written is gone when it is written again: the change
+// stays on screen as a new line for the next save, which the user decides on.
+void SlipStorage::TellDeletedElsewhere() {
+    bSlipChanged = true;
+    core::MyWarning(U("다른 작업장에서 삭제된 품목입니다.\r\n"
+                      "다시 저장하면 새 품목으로 저장됩니다."),
+                    "");
+}
+
+// Nothing more is written; the grid shows the slip as stored, so the user sees
+// what is there before changing it again. What this save had not written yet
+// is gone from the screen, and the message says so.
 bool SlipStorage::StopChangedElsewhere() {
     ReloadLines();
     sDeletedIdx2.clear();
-    core::MyWarning(U("다른 작업장에서 수정되거나 삭제된 품목이 있어 저장된 전표를 다시 "
-                      "표시합니다.\r\n저장되지 않은 내용은 다시 입력해 주세요."),
+    core::MyWarning(stopWhy_ + U("\r\n저장된 전표를 다시 표시합니다. 저장되지 않은 내용은 다시 "
+                                 "입력해 주세요."),
                     "");
     return false;
 }
@@ -293,24 +329,29 @@ void SlipStorage::ReloadLines() {
 }
 
 // Deletes a removed line, but only as this window knows it: a line whose
-// insert's outcome is unknown by its number and what that insert wrote (gone or
-// never stored is all the same), a saved line by the values it was loaded with
-// or last written with. A saved line that is still there under its number but
-// holds something else is another workstation's.
+// insert's outcome is unknown by its number and what that insert wrote, a
+// saved line by the values it was loaded with or last written with. Gone is
+// done (never stored, or deleted elsewhere too). Still there under its number
+// but holding something else, it is another workstation's change or line, and
+// the save stops: deleting it would lose that, and calling the removal saved
+// would not be true.
 SlipStorage::LineWrite SlipStorage::DeleteLine(long idx2) {
     if (removed_.contains(idx2)) return LineWrite::Done;
     const auto key = std::make_pair(idx_, idx2);
     const auto lost = lostLines_.constFind(key);
     const bool maybeStored = lost != lostLines_.cend();
-    const QString was = Holds(maybeStored ? *lost : known_.value(idx2));
+    const LineStates states = maybeStored ? *lost : known_.value(idx2);
+    const QString was = Holds(states);
     QString sql = "DELETE FROM " + tableD_ + LineWhere(idx2);
     if (!was.isEmpty()) sql += " AND " + was;
     const int n = Exec(sql);
     if (n < 0) return LineWrite::Failed;
-    if (n == 0 && !maybeStored && !was.isEmpty()) {
+    if (n == 0 && !was.isEmpty()) {
         bool exists = false;
         if (!LineRowExists(idx2, exists)) return LineWrite::Failed;
-        if (exists) return LineWrite::ChangedElsewhere;
+        if (exists)
+            return ChangedElsewhere(maybeStored ? StopCause::InDoubt : StopCause::Removing,
+                                    states.first().pname);
     }
     lostLines_.remove(key);
     known_.remove(idx2);
@@ -513,11 +554,13 @@ QString SlipStorage::Holds(const LineStates& states) const {
 // workstation stored a line under idx2 since this slip was loaded. A duplicate
 // is this save's own row when an earlier insert of this number lost its reply
 // and the stored row holds what that insert wrote; it is then updated to the
-// line's values of now. When it holds something else, it may still be that
-// row, changed since by another workstation that loaded it: inserting the line
-// again under another number would store it twice, so the save stops there as
-// for a stale edit, and the other workstation's change stays.
-bool SlipStorage::InsertLine(int row, long& idx2, const LineValues& v) {
+// line's values of now, on condition that it still holds that. When it holds
+// something else, it may still be that row, changed since by another
+// workstation that loaded it: inserting the line again under another number
+// would store it twice, so the save stops there as for a stale edit, and the
+// other workstation's change stays. Gone by the time it is looked at (or
+// updated), it was deleted elsewhere: told as a loaded line's deletion is.
+SlipStorage::LineWrite SlipStorage::InsertLine(int row, long& idx2, const LineValues& v) {
     for (int renumbered = 0;; ++renumbered) {
         const auto key = std::make_pair(idx_, idx2);
         if (Exec(LineInsertSql(v, idx2), true) >= 1) {
@@ -525,48 +568,71 @@ bool SlipStorage::InsertLine(int row, long& idx2, const LineValues& v) {
             lostRowIdx2_.remove(row);
             known_[idx2] = {v};
             removed_.remove(idx2);
-            return true;
+            return LineWrite::Done;
         }
         if (OutcomeUnknown()) {
             // Each unknown attempt of the number may be the one stored.
             LineStates& tried = lostLines_[key];
             if (!tried.contains(v)) tried << v;
             lostRowIdx2_.insert(row, idx2);
-            return false;
+            return LineWrite::Failed;
         }
-        if (core::GetDBErrNo() != core::cuMySQL::kDuplicateKey) return false;
-        if (const auto lost = lostLines_.constFind(key); lost != lostLines_.cend()) {
-            core::RecordsetPtr rs;
-            const int n =
-                Open(rs, "SELECT idx2 FROM " + tableD_ + LineWhere(idx2) + " AND " + Holds(*lost));
-            core::CloseRS(rs);
-            if (n < 0) return false;
-            if (n > 0) {
-                // Until this update is known to be done, the row stays one whose
-                // outcome is unknown: it holds what an insert or this wrote.
-                if (Exec(LineUpdateSql(v, idx2, *lost)) < 0) {
-                    if (OutcomeUnknown() && !lost->contains(v)) lostLines_[key] << v;
-                    return false;
-                }
-                lostLines_.remove(key);
-                lostRowIdx2_.remove(row);
-                known_[idx2] = {v};
-                removed_.remove(idx2);
-                return true;
-            }
-            changedElsewhere_ = true;
-            return false;
-        }
-        if (renumbered >= kLineRenumberings) return false;
+        if (core::GetDBErrNo() != core::cuMySQL::kDuplicateKey) return LineWrite::Failed;
+        if (lostLines_.contains(key)) return TakeOverLine(row, idx2, v);
+        if (renumbered >= kLineRenumberings) return LineWrite::Failed;
         core::RecordsetPtr rs;
         const int n =
             Open(rs, "SELECT MAX(idx2) AS top FROM " + tableD_ + " WHERE idx1 = " + IntText(idx_));
-        if (n < 0) return false;
+        if (n < 0) return LineWrite::Failed;
         const long top = n > 0 ? static_cast<long>(WholeOf(core::Val(rs->Value("top")))) : 0;
         core::CloseRS(rs);
         idx2 = std::max(idx2, top) + 1;
         renumbered_ = true;
     }
+}
+
+// The row under idx2 that an earlier insert of this line may have stored: the
+// line's values of now go into it while it holds what an insert of it wrote.
+// Another workstation may change or delete it between the look and the
+// update, so an update that matches no row is looked at again, as the update
+// of a loaded line is.
+SlipStorage::LineWrite SlipStorage::TakeOverLine(int row, long idx2, const LineValues& v) {
+    const auto key = std::make_pair(idx_, idx2);
+    const LineStates lost = lostLines_.value(key);
+    const auto forget = [&] {
+        lostLines_.remove(key);
+        lostRowIdx2_.remove(row);
+    };
+    bool exists = false, holds = false;
+    if (!LookAtLine(idx2, lost, exists, holds)) return LineWrite::Failed;
+    if (!exists) {
+        forget();
+        TellDeletedElsewhere();
+        return LineWrite::DeletedElsewhere;
+    }
+    if (!holds) return ChangedElsewhere(StopCause::InDoubt, v.pname);
+    // Until this update is known to be done, the row stays one whose outcome
+    // is unknown: it holds what an insert or this wrote.
+    const int n = Exec(LineUpdateSql(v, idx2, lost));
+    if (n < 0) {
+        if (OutcomeUnknown() && !lost.contains(v)) lostLines_[key] << v;
+        return LineWrite::Failed;
+    }
+    // 0 rows: it held these values already (the server counts changed rows),
+    // or it was changed or deleted since the look.
+    if (n == 0) {
+        if (!LookAtLine(idx2, {v}, exists, holds)) return LineWrite::Failed;
+        if (!exists) {
+            forget();
+            TellDeletedElsewhere();
+            return LineWrite::DeletedElsewhere;
+        }
+        if (!holds) return ChangedElsewhere(StopCause::Changing, v.pname);
+    }
+    forget();
+    known_[idx2] = {v};
+    removed_.remove(idx2);
+    return LineWrite::Done;
 }
 
 bool SlipStorage::SaveDataSub_D(int row) {
@@ -608,30 +674,19 @@ bool SlipStorage::SaveDataSub_D(int row) {
         // this window had.
         bool exists = true;
         bool same = true;
-        if (n == 0) {
-            core::RecordsetPtr rs;
-            const int found =
-                Open(rs, "SELECT (" + Holds({now}) + ") AS same FROM " + tableD_ + LineWhere(idx2));
-            if (found < 0) {
-                core::MyWarning(detailFailed, "");
-                return false;
-            }
-            exists = found > 0;
-            same = exists && rs->Value(0) == QLatin1String("1");
-            core::CloseRS(rs);
+        if (n == 0 && !LookAtLine(idx2, {now}, exists, same)) {
+            core::MyWarning(detailFailed, "");
+            return false;
         }
         if (exists && !same) {
-            changedElsewhere_ = true;
+            ChangedElsewhere(StopCause::Changing, now.pname);
             return false;
         }
         if (!exists) {
             // The change is kept on screen as a new line for the next save.
             known_.remove(idx2);
             grid_->SetText(colIdx2, row, QString());
-            bSlipChanged = true;
-            core::MyWarning(U("다른 작업장에서 삭제된 품목입니다.\r\n"
-                              "다시 저장하면 새 품목으로 저장됩니다."),
-                            "");
+            TellDeletedElsewhere();
             return false;
         }
         known_[idx2] = {now};
@@ -643,9 +698,15 @@ bool SlipStorage::SaveDataSub_D(int row) {
             idx2 = tried;
             renumbered_ = true;
         }
-        if (!InsertLine(row, idx2, now)) {
-            if (!changedElsewhere_) core::MyWarning(detailFailed, "");
-            return false;
+        switch (InsertLine(row, idx2, now)) {
+            case LineWrite::Done:
+                break;
+            case LineWrite::Failed:
+                core::MyWarning(detailFailed, "");
+                return false;
+            case LineWrite::ChangedElsewhere:
+            case LineWrite::DeletedElsewhere:
+                return false;
         }
         grid_->SetText(colIdx2, row, IntText(idx2));
     }
@@ -658,6 +719,17 @@ bool SlipStorage::MasterRowExists(bool& exists) {
     const int n = Open(rs, "SELECT idx FROM " + tableM_ + " WHERE idx = " + IntText(idx_));
     core::CloseRS(rs);
     exists = n > 0;
+    return n >= 0;
+}
+
+bool SlipStorage::LookAtLine(long idx2, const LineStates& states, bool& exists, bool& holds) {
+    core::RecordsetPtr rs;
+    const int n =
+        Open(rs, "SELECT (" + Holds(states) + ") AS same FROM " + tableD_ + LineWhere(idx2));
+    exists = n > 0;
+    // A NULL in the row makes the comparison NULL, which reads as "": not held.
+    holds = exists && rs->Value(0) == QLatin1String("1");
+    core::CloseRS(rs);
     return n >= 0;
 }
 

@@ -12,7 +12,10 @@
 // its own earlier copy (a reply lost on the way back) updates it instead. When
 // the row under that number holds something else by then, another workstation
 // may have loaded and changed the earlier copy: the save stops there as for a
-// stale edit (below) rather than store the line a second time.
+// stale edit (below) rather than store the line a second time. The same holds
+// for a line removed on screen whose insert is in doubt: it is deleted while
+// it holds what that insert wrote, and the save stops when it holds anything
+// else.
 //
 // Other workstations may change the same slip between loading and saving. A
 // new line whose number another workstation took meanwhile goes under the next
@@ -156,11 +159,24 @@ class SlipStorage {
     QString LineUpdateSql(const LineValues& v, long idx2, const LineStates& was) const;
     QString LineWhere(long idx2) const;
     QString Holds(const LineStates& states) const;
-    bool InsertLine(int row, long& idx2, const LineValues& v);
-    enum class LineWrite { Done, Failed, ChangedElsewhere };
+    // How a line's write ended: done; failed (its statement's box came first);
+    // stopped at a line another workstation changed (the save stops, shows why
+    // and reloads the grid); or stopped at a line another workstation deleted,
+    // already told, the line kept on screen for the next save.
+    enum class LineWrite { Done, Failed, ChangedElsewhere, DeletedElsewhere };
+    LineWrite InsertLine(int row, long& idx2, const LineValues& v);
+    LineWrite TakeOverLine(int row, long idx2, const LineValues& v);
     LineWrite DeleteLine(long idx2);
+    // Whether the row under idx2 exists and holds one of `states`; false when
+    // the look itself failed.
+    bool LookAtLine(long idx2, const LineStates& states, bool& exists, bool& holds);
     bool LineRowExists(long idx2, bool& exists);
     bool MasterRowExists(bool& exists);
+    // Why the save stops at a line another workstation changed: what this
+    // window was doing with it, and which product it was.
+    enum class StopCause { Changing, Removing, InDoubt };
+    LineWrite ChangedElsewhere(StopCause cause, const QString& pname);
+    void TellDeletedElsewhere();
     bool StopChangedElsewhere();
     void ForgetLines();
     void BecomeNewSlip();
@@ -189,7 +205,9 @@ class SlipStorage {
     // alone (another workstation may have taken one since).
     QSet<long> removed_;
     bool renumbered_ = false;
-    bool changedElsewhere_ = false;
+    // The first words of the stop's message when a line was changed elsewhere;
+    // empty while the save has met none.
+    QString stopWhy_;
     bool linesReloaded_ = false;
 };
 

@@ -679,8 +679,9 @@ TEST_F(SlipWindowShared, ALineChangedElsewhereStopsTheSaveAndTheSlipIsShownAsSto
     QApplication::processEvents();
     QTest::keyClicks(Focus(), "3");
     const QString told =
-        U("다른 작업장에서 수정되거나 삭제된 품목이 있어 저장된 전표를 다시 표시합니다.\r\n"
-          "저장되지 않은 내용은 다시 입력해 주세요.");
+        U("저장하려던 품목(초코파이)을 다른 작업장에서 수정했거나, 삭제하고 그 자리에 다른 품목을 "
+          "저장했습니다.\r\n저장된 전표를 다시 표시합니다. 저장되지 않은 내용은 다시 입력해 "
+          "주세요.");
     seams.ExpectBox(told);
     Press(Focus(), Qt::Key_F1);
     EXPECT_EQ(seams.lastMsg(), told);

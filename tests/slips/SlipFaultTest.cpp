@@ -131,9 +131,22 @@ class SlipFaultTest : public SlipDbTest {
         store->bSlipChanged = true;
     }
     QString Cell(int col, int row) const { return shell::GetSpreadText(grid.get(), col, row); }
-    const QString changedElsewhere_ =
-        U("다른 작업장에서 수정되거나 삭제된 품목이 있어 저장된 전표를 다시 표시합니다.\r\n"
-          "저장되지 않은 내용은 다시 입력해 주세요.");
+    // The stop's box at a line another workstation changed, whichever way: this
+    // window was changing it, removing it, or its insert was in doubt.
+    static QString Stopped(const char* why, const QString& product) {
+        const QString line = product.isEmpty() ? U("품목") : U("품목(%1)").arg(product);
+        return U(why).arg(line) +
+               U("\r\n저장된 전표를 다시 표시합니다. 저장되지 않은 내용은 다시 입력해 주세요.");
+    }
+    static constexpr const char* kChanging =
+        "저장하려던 %1을 다른 작업장에서 수정했거나, 삭제하고 그 자리에 다른 품목을 저장했습니다.";
+    static constexpr const char* kRemoving =
+        "삭제하려던 %1을 다른 작업장에서 수정했거나, 삭제하고 그 자리에 다른 품목을 저장했습니다.";
+    static constexpr const char* kInDoubt =
+        "저장 결과를 알 수 없었던 %1을 다른 작업장에서 수정했거나, 그 자리에 다른 작업장의 새 "
+        "품목이 저장되었습니다.";
+    const QString deletedElsewhere_ =
+        U("다른 작업장에서 삭제된 품목입니다.\r\n다시 저장하면 새 품목으로 저장됩니다.");
 };
 
 TEST_F(SlipFaultTest, KilledConnectionBeforeAnyStatementNeverLeavesASilentPartialSlip) {
@@ -447,9 +460,10 @@ TEST_F(SlipFaultTest, AStaleChangeOrRemovalLeavesTheLineAnotherWorkstationPutUnd
             ChangeCell(slips::colQntEa, 3, 9);
         }
         AddLine("P00002", U("초코파이"), 12, 26000, 2200, 0, 8);  // never written
-        seams.ExpectBox(changedElsewhere_);
+        const QString told = Stopped(c.remove ? kRemoving : kChanging, U("라면"));
+        seams.ExpectBox(told);
         EXPECT_FALSE(s.SaveData(false));
-        EXPECT_EQ(seams.lastMsg(), changedElsewhere_);
+        EXPECT_EQ(seams.lastMsg(), told);
         EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM " + d + " ORDER BY idx2"),
                   QList<QStringList>(
                       {{"1", "P00001", "3"}, {"2", "P00002", "0"}, {"3", "P00001", "7001"}}));
@@ -475,7 +489,7 @@ TEST_F(SlipFaultTest, TheStaleOfTwoChangesOfOneLineStopsAndTheFirstIsKept) {
     SlipStorage& s = LoadedThreeLines(slips::busiSales);
     ASSERT_EQ(RunWorkstations({"qty:2:50,save"}), QList<QList<QByteArray>>({{"saved"}}));
     ChangeCell(slips::colPriceEa, 2, 2500);
-    seams.ExpectBox(changedElsewhere_);
+    seams.ExpectBox(Stopped(kChanging, U("초코파이")));
     EXPECT_FALSE(s.SaveData(false));
     EXPECT_EQ(db->Rows("SELECT qnt_ea, price_ea FROM sale_d WHERE idx2 = 2"),
               QList<QStringList>({{"50", "2200"}}));
@@ -516,7 +530,7 @@ TEST_F(SlipFaultTest, ALoadedLineIsComparedExactlyAsItIsStored) {
         if (*c.other) db->Exec(QString("UPDATE sale_d SET ") + c.other);
         ChangeCell(slips::colQntBx, 1, 4);
         seams.shown.clear();
-        if (c.stops) seams.ExpectBox(changedElsewhere_);
+        if (c.stops) seams.ExpectBox(Stopped(kChanging, "Ab"));
         EXPECT_EQ(s.SaveData(false), !c.stops) << seams.lastMsg().toStdString();
         EXPECT_EQ(db->Value("SELECT qnt_bx FROM sale_d"), c.stops ? "0" : "4");
         if (!c.stops) {
@@ -553,7 +567,7 @@ TEST_F(SlipFaultTest, ALineHoldingNullIsChangedAndRemovedAsLoaded) {
         else
             ChangeCell(slips::colQntEa, 1, 4);
         seams.shown.clear();
-        if (c.stops) seams.ExpectBox(changedElsewhere_);
+        if (c.stops) seams.ExpectBox(Stopped(c.remove ? kRemoving : kChanging, ""));
         EXPECT_EQ(s.SaveData(false), !c.stops) << seams.lastMsg().toStdString();
         if (!c.stops) {
             EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
@@ -573,36 +587,133 @@ TEST_F(SlipFaultTest, ALineHoldingNullIsChangedAndRemovedAsLoaded) {
     }
 }
 
-// A line whose insert lost its reply is stored all the same; removed by the
-// user, the next save deletes it, by its number and what that insert wrote, so
-// that another workstation's line under the same number stays.
-TEST_F(SlipFaultTest, ARemovedLineWhoseInsertLostItsReplyIsDeletedOnlyAsItWasWritten) {
+// A new slip's line 2 is stored but its insert's reply is lost, so line 3 is
+// not written yet. The user removes line 2 and saves again. The removal is
+// told saved only when the database then holds no line 2: it deletes the row
+// while it holds what the insert wrote, and finds nothing to delete when the
+// row is gone (deleted elsewhere, or the insert never stored it). When another
+// workstation changed the row, or put a line of its own under the number, the
+// save stops there: nothing more written, the other's line kept and shown.
+TEST_F(SlipFaultTest, ARemovedLineWhoseInsertIsInDoubtIsToldSavedOnlyWhenItIsGone) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
     ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
-    for (bool otherTookTheNumber : {false, true}) {
-        SCOPED_TRACE(otherTookTheNumber);
+    const QList<QStringList> removed = {{"1", "P00001", "3"}, {"2", "P00003", "4"}};
+    const struct {
+        const char* elsewhere;      // the other workstation's steps, "gone" a row it deleted
+        QList<QStringList> stored;  // idx2, pcode, qnt_ea after the save; the same on screen
+    } cases[] = {
+        {"", removed},
+        {"gone", removed},
+        {"qty:2:7,save", {{"1", "P00001", "3"}, {"2", "P00002", "7"}}},
+        {"remove:2,new:7001,save", {{"1", "P00001", "3"}, {"2", "P00001", "7001"}}},
+    };
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << d.toStdString() << " " << c.elsewhere);
+            db->Exec(
+                "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+            SlipStorage& s = Store(kind, kind == slips::busiSales ? "C00001" : "S00001");
+            FillThreeLines();
+            proxy.DropReplyTo(", 2, 'P00002'");
+            seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), then the step's
+            ASSERT_FALSE(s.SaveData(false));
+            ASSERT_EQ(db->Rows("SELECT idx2, pcode FROM " + d + " ORDER BY idx2"),
+                      QList<QStringList>({{"1", "P00001"}, {"2", "P00002"}}));
+            const bool stops = c.stored != removed;
+            if (QByteArray(c.elsewhere) == "gone") {
+                db->Exec("DELETE FROM " + d + " WHERE idx2 = 2");
+            } else if (*c.elsewhere) {
+                ASSERT_EQ(RunWorkstations({c.elsewhere}, kind),
+                          QList<QList<QByteArray>>({{"saved"}}));
+            }
+            s.RemoveLine(2);
+            seams.shown.clear();
+            statements.clear();
+            if (stops) seams.ExpectBox(Stopped(kInDoubt, U("초코파이")));
+            EXPECT_EQ(s.SaveData(false), !stops) << seams.lastMsg().toStdString();
+            EXPECT_EQ(seams.shown.size(), stops ? 1 : 0) << seams.lastMsg().toStdString();
+            EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM " + d + " ORDER BY idx2"),
+                      c.stored);
+            if (stops) {
+                // The removal's delete wrote nothing, and nothing came after it.
+                const QStringList w = Writes();
+                ASSERT_EQ(w.size(), 1) << w.join("\n").toStdString();
+                EXPECT_TRUE(w[0].startsWith("DELETE FROM " + d)) << w[0].toStdString();
+                EXPECT_TRUE(s.LinesReloaded());
+            }
+            ASSERT_EQ(grid->MaxRows(), 3);  // what is stored, and the entry row
+            for (int row = 1; row <= 2; ++row) {
+                EXPECT_EQ(Cell(slips::colPCode, row), c.stored[row - 1][1]) << row;
+                EXPECT_EQ(Cell(slips::colIdx2, row), c.stored[row - 1][0]) << row;
+                EXPECT_EQ(Cell(slips::colDirty, row), "") << row;
+            }
+        }
+    }
+    core::DBClose();
+}
+
+// A re-save takes over a line whose insert lost its reply: it looks at the row
+// (it holds what the insert wrote) and updates it on condition that it still
+// does. Another workstation changes or deletes the row just before that
+// update, or deletes it just before the look. A change stops the save and is
+// kept and shown; a deletion is told as a loaded line's is, the line waiting
+// on screen for the next save, which stores it once.
+TEST_F(SlipFaultTest, ATakeoverThatMeetsAChangeOrDeletionMadeMeanwhileIsNotToldSaved) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    const struct {
+        const char* before;  // the statement the other workstation's write comes just before
+        const char* write;
+        bool deleted;
+    } cases[] = {
+        {"UPDATE sale_d", "UPDATE sale_d SET qnt_ea = 7 WHERE idx2 = 1", false},
+        {"UPDATE sale_d", "DELETE FROM sale_d WHERE idx2 = 1", true},
+        {") AS same FROM sale_d", "DELETE FROM sale_d WHERE idx2 = 1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << ": " << c.write);
         db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
         SlipStorage& s = Store(slips::busiSales, "C00001");
         FillThreeLines();
-        ASSERT_TRUE(s.SaveData(false));
-        AddLine("P00001", U("새우깡"), 20, 11000, 1000, 0, 9);
-        proxy.DropReplyTo(", 4, 'P00001'");
+        proxy.DropReplyTo(", 1, 'P00001'");
         seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), then the step's
         ASSERT_FALSE(s.SaveData(false));
-        ASSERT_EQ(db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 4"), "9");
-        QList<QStringList> stays = {
-            {"1", "P00001", "3"}, {"2", "P00002", "0"}, {"3", "P00003", "4"}};
-        if (otherTookTheNumber) {
-            // Loaded there after the lost reply: that line removed, one of its own added.
-            ASSERT_EQ(RunWorkstations({"remove:4,new:7001,save"}),
-                      QList<QList<QByteArray>>({{"saved"}}));
-            stays << QStringList{"4", "P00001", "7001"};
-        }
-        s.RemoveLine(4);
+        ASSERT_EQ(db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 1"), "3");
+        ChangeCell(slips::colQntEa, 1, 5);  // changed before the re-save
+        bool written = false;
+        const testsupport::HookOverride<std::function<void(const QString&)>> meanwhile(
+            SlipStorage::StatementObserver(), [&](const QString& sql) {
+                statements << sql;
+                if (!written && sql.contains(c.before)) {
+                    written = true;
+                    db->Exec(c.write);
+                }
+            });
         seams.shown.clear();
-        ASSERT_TRUE(s.SaveData(false));
+        seams.ExpectBox(c.deleted ? deletedElsewhere_ : Stopped(kChanging, U("새우깡")));
+        EXPECT_FALSE(s.SaveData(false));
+        ASSERT_TRUE(written);
+        EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+        if (!c.deleted) {
+            EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM sale_d"),
+                      QList<QStringList>({{"1", "7"}}));
+            EXPECT_TRUE(s.LinesReloaded());
+            ASSERT_EQ(grid->MaxRows(), 2);
+            EXPECT_EQ(Cell(slips::colQntEa, 1), "7");
+            continue;
+        }
+        EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "0");
+        // The slip stays on screen as typed; saved again, every line once.
+        ASSERT_EQ(grid->MaxRows(), 4);
+        EXPECT_EQ(Cell(slips::colQntEa, 1), "5");
+        EXPECT_TRUE(s.bSlipChanged);
+        seams.shown.clear();
+        ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
         EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
-        EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM sale_d ORDER BY idx2"), stays);
+        EXPECT_EQ(
+            db->Rows("SELECT idx2, pcode, qnt_ea FROM sale_d ORDER BY idx2"),
+            QList<QStringList>({{"1", "P00001", "5"}, {"2", "P00002", "0"}, {"3", "P00003", "4"}}));
     }
     core::DBClose();
 }
@@ -661,7 +772,7 @@ TEST_F(SlipFaultTest, ALineTriedTwiceWithAnotherMarginIsOneLineToTakeOver) {
     seams.shown.clear();
     ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
     EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
-    const QStringList takeOver = statements.filter("SELECT idx2 FROM sale_d WHERE idx1");
+    const QStringList takeOver = statements.filter(") AS same FROM sale_d WHERE idx1");
     ASSERT_EQ(takeOver.size(), 1) << statements.join("\n").toStdString();
     EXPECT_FALSE(takeOver[0].contains(" OR ")) << takeOver[0].toStdString();
     EXPECT_EQ(db->Rows("SELECT idx2, pcode, total, magin FROM sale_d ORDER BY idx2"),
@@ -694,7 +805,7 @@ TEST_F(SlipFaultTest, AChangeWhoseReplyWasLostIsSavedAgainUnlessChangedElsewhere
         ChangeCell(slips::colQntEa, 2, 6);
         seams.shown.clear();
         if (changedThere) {
-            seams.ExpectBox(changedElsewhere_);
+            seams.ExpectBox(Stopped(kChanging, U("초코파이")));
             EXPECT_FALSE(s.SaveData(false));
             ASSERT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
         } else {
@@ -741,7 +852,7 @@ TEST_F(SlipFaultTest, ARetriedLineInsertWhoseRowWasChangedElsewhereStopsInsteadO
             ExpectOneCompleteSlip();
             continue;
         }
-        seams.ExpectBox(changedElsewhere_);
+        seams.ExpectBox(Stopped(kInDoubt, U("새우깡")));
         EXPECT_FALSE(s.SaveData(false));
         ASSERT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
         EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM sale_d"),
