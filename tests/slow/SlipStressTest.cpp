@@ -496,30 +496,34 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
             made.insert(r[1], {r[2]});
         }
     }
-    QSet<QString> accepted;
-    QHash<QString, int> acceptedWhy;
-    int doubtNotStored = 0, doubtHoldsLine = 0, acceptedFilled = 0, acceptedDeleted = 0;
+    // The rounds that gave up after a lost header insert, by what became of
+    // their last header; one without the round's line may be left empty.
+    QSet<QString> mayBeEmpty;
+    QHash<QString, int> gaveUpWhy;
+    int doubtNotStored = 0, doubtHoldsLine = 0, doubtOtherLine = 0, doubtDeleted = 0;
     for (auto it = givenUpInDoubt.cbegin(); it != givenUpInDoubt.cend(); ++it) {
+        ++gaveUpWhy[it->why];
         const QString idx = lastOfRound.value(it.key());
         if (idx.isEmpty()) {
             ++doubtNotStored;
         } else if (lineUnder.contains({idx, it->line})) {
             ++doubtHoldsLine;
         } else {
-            accepted << idx;
-            ++acceptedWhy[it->why];
+            mayBeEmpty << idx;
             if (made[idx].gotLine)
-                ++acceptedFilled;
+                ++doubtOtherLine;
             else if (made[idx].deleted)
-                ++acceptedDeleted;
+                ++doubtDeleted;
         }
     }
-    int emptyAtEnd = 0;
+    int emptyAtEnd = 0, emptyAccepted = 0;
     for (const QStringList& r :
          db->Rows("SELECT m.idx, m.prnbigo1 FROM sale_m AS m WHERE NOT EXISTS "
                   "(SELECT 1 FROM sale_d AS d WHERE d.idx1 = m.idx)")) {
         ++emptyAtEnd;
-        if (!accepted.contains(r[0]) && !emptyLeft.contains(r[0])) {
+        if (mayBeEmpty.contains(r[0])) {
+            ++emptyAccepted;
+        } else if (!emptyLeft.contains(r[0])) {
             emptyLeft << r[0];
             headerFailure(r[0], r[1], "holds no line at the end");
         }
@@ -561,7 +565,7 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
     EXPECT_GT(savedEdits + savedRemoves, procs * rounds / 10);
 
     QStringList why;
-    for (auto it = acceptedWhy.cbegin(); it != acceptedWhy.cend(); ++it)
+    for (auto it = gaveUpWhy.cbegin(); it != gaveUpWhy.cend(); ++it)
         why << QString("%1 %2").arg(it.value()).arg(it.key());
     std::ostringstream f;
     f << procs << " processes x " << rounds << " rounds, " << clock.elapsed() / 1000
@@ -572,15 +576,14 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
       << " in the slips of the day, " << leftBehind
       << " under deleted headers; lost: " << overwritten << " overwritten, " << deletedWrongly
       << " deleted wrongly; removed but there " << removedButThere << "; stored twice " << doubled
-      << "; silent failures " << silent << "; headers left with no line: " << accepted.size()
-      << " accepted";
-    if (!accepted.isEmpty())
-        f << " (gave up: " << why.join(", ").toStdString() << "; since then " << acceptedFilled
-          << " filled by another workstation, " << acceptedDeleted << " deleted)";
-    f << ", " << emptyWrong << " not; " << emptyAtEnd << " empty at the end; "
-      << givenUpInDoubt.size() << " rounds gave up after a lost header insert (header "
-      << doubtNotStored << " not stored, " << doubtHoldsLine << " holding the round's line, "
-      << accepted.size() << " left with none)";
+      << "; silent failures " << silent << "; headers left with no line: " << emptyAccepted
+      << " accepted, " << emptyWrong << " not (" << emptyAtEnd << " empty at the end); "
+      << givenUpInDoubt.size() << " rounds gave up after a lost header insert";
+    if (!why.isEmpty()) f << " (" << why.join(", ").toStdString() << ")";
+    f << ", their header: " << doubtNotStored << " not stored, " << doubtHoldsLine
+      << " holding the round's line, " << mayBeEmpty.size() << " without it (since then "
+      << doubtOtherLine << " with another workstation's line, " << doubtDeleted
+      << " deleted with none, " << emptyAccepted << " empty at the end)";
     const std::string figures = f.str();
     RecordProperty("figures", figures);
     std::cout << figures << "\n";
