@@ -12,7 +12,7 @@
 namespace core {
 namespace {
 
-const QString kSection = QStringLiteral("Install");
+const QString kSection = QString::fromLatin1(install::kSection);
 
 // Defaults of a fresh installation.
 const char* const kDefLauncherDBPassword = "Tv7Qm2Lx";
@@ -47,6 +47,10 @@ bool SaveInstallSetting(const QString& key, const QString& value) {
     const bool ok = platform::WriteIni(path, kSection, key, value);
     QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     return ok;
+}
+
+QString InstallSettingRefusal(const QString& key, const QString& value) {
+    return platform::IniRefusal(kSection, key, value);
 }
 
 int GetInstallNumber(const QString& key, int def, int minValue, int maxValue) {

@@ -14,6 +14,8 @@
 namespace core {
 
 namespace install {
+// The one section of the file.
+inline constexpr const char* kSection = "Install";
 // Keys of section [Install].
 inline constexpr const char* kLauncherDBPassword = "LauncherDBPassword";
 inline constexpr const char* kDefaultIP = "DefaultIP";
@@ -38,6 +40,9 @@ QString InstallSettingsFile();
 QString GetInstallSetting(const QString& key, const QString& def);
 // Writes one key (file created with mode 0600 when missing); false on failure.
 bool SaveInstallSetting(const QString& key, const QString& value);
+// Why SaveInstallSetting refuses `value` under `key` whatever the file holds (a key or a
+// value the file would not read back, platform::IniRefusal); "" when it takes them.
+QString InstallSettingRefusal(const QString& key, const QString& value);
 
 // The values start-up and the version check use, each with its default.
 QString LauncherDBPassword();  // eight letters and digits, the same for every installation

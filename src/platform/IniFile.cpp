@@ -120,8 +120,14 @@ QString IniRefusal(const QString& section, const QString& key, const QString& va
     if (key.startsWith(';') || key.startsWith('['))  // read as a comment, or a section
         return U("키 이름이 \"%1\" 문자로 시작합니다.").arg(key.at(0));
     if (key != key.trimmed()) return U("키 이름의 앞이나 뒤에 공백이 있습니다.");
-    // A line the reader refuses would leave the whole file unread.
-    return SmallFileRefusal(ToCp949(key + "=" + value) + "\r\n");
+    // A line the reader refuses would leave the whole file unread: the key's line, and the
+    // section's, which a write adds when the file lacks the section. A file that has it
+    // already has a line at least as long and was read, so the section's line is judged
+    // whatever the file holds.
+    for (const QString& line : {"[" + section + "]", key + "=" + value})
+        if (const QString why = SmallFileRefusal(ToCp949(line) + "\r\n"); !why.isEmpty())
+            return why;
+    return QString();
 }
 
 QString ReadIni(const QString& file, const QString& section, const QString& key, const QString& def,

@@ -9,12 +9,12 @@
 // A file is replaced whole or not at all (see SafeFile.h). A file too large or
 // with too long a line is not read: ReadIni gives the default and tells the
 // user once, writes return false and leave the file as it is. A write that
-// would make the file so (a value over the line bound) returns false too and
-// leaves the file as it was, and so does one the reader would not read back as
-// the same key and value: a line break (CR or LF) in the section, the key or
-// the value, "]" in a section name, "=" in a key, a key that reads as a
-// comment (";") or a section ("["), blanks at either end of a name, an empty
-// key. IniRefusal says which; the caller tells the user.
+// would make the file so (a value, or a section name, over the line bound)
+// returns false too and leaves the file as it was, and so does one the reader
+// would not read back as the same key and value: a line break (CR or LF) in
+// the section, the key or the value, "]" in a section name, "=" in a key, a
+// key that reads as a comment (";") or a section ("["), blanks at either end
+// of a name, an empty key. IniRefusal says which; the caller tells the user.
 #include <QString>
 
 namespace platform {

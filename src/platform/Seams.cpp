@@ -156,6 +156,12 @@ void DesktopPrinterDialog() {
     buttons->button(QDialogButtonBox::Cancel)->setText(U("취소"));
     Connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     Connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    // A double click on a printer chooses it, as 확인 would with it highlighted; one on
+    // the empty part of the list hits no printer and does nothing.
+    Connect(list, &QTreeWidget::itemDoubleClicked, &dlg, [list, &dlg](QTreeWidgetItem* item) {
+        list->setCurrentItem(item);
+        dlg.accept();
+    });
     auto* layout = new QVBoxLayout(&dlg);
     layout->addWidget(list);
     layout->addWidget(buttons);

@@ -124,13 +124,22 @@ Outcome PutInFreshBox(const BoxKind& kind, int boxes,
 }  // namespace
 
 // A middle click pastes the desktop's selection: pasted text, which every kind of box
-// takes as it takes the clipboard's by Ctrl+V, refusing with the same box.
+// takes as it takes the clipboard's by Ctrl+V, refusing with the same box. Of a text of
+// several lines only the first goes in, whatever ends it.
 TEST(EntryRule, AMiddleClickPastesTheSelectionAsCtrlVPastesTheClipboard) {
     const QString refusal = U("입력할 수 없는 문자: ") + platform::RefusedCharsText({U("Ḱ")});
     const struct {
         QString text;
         bool refused;
-    } cases[] = {{U("Ḱ"), true}, {U("가Ḱ12"), true}, {U("가나12"), false}};
+        QString firstLine;  // what goes in: the box holds what a paste of it gives
+    } cases[] = {
+        {U("Ḱ"), true, U("Ḱ")},
+        {U("가Ḱ12"), true, U("가Ḱ12")},
+        {U("가나12"), false, U("가나12")},
+        {U("가Ḱ12\n다라34"), true, U("가Ḱ12")},
+        {U("가나12\r\n다Ḱ34"), false, U("가나12")},  // a refused character never pasted
+        {U("가나12\r다라34"), false, U("가나12")},
+    };
     for (const BoxKind& kind : kBoxKinds) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(kind.name) + " " + c.text.toStdString());
@@ -144,6 +153,13 @@ TEST(EntryRule, AMiddleClickPastesTheSelectionAsCtrlVPastesTheClipboard) {
                 });
             EXPECT_EQ(byMiddle.after, byCtrlV.after);
             EXPECT_EQ(byMiddle.said, byCtrlV.said);
+            if (c.firstLine != c.text) {
+                const Outcome firstLineOnly = PutInFreshBox(
+                    kind, c.refused, [&](testsupport::ScriptedSeams&, QLineEdit* box) {
+                        testsupport::PasteWithCtrlV(box, c.firstLine);
+                    });
+                EXPECT_EQ(byCtrlV.after, firstLineOnly.after);
+            }
             if (c.refused) {
                 EXPECT_EQ(byMiddle.said, QStringList{refusal});
             } else {

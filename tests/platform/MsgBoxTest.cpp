@@ -185,6 +185,13 @@ TEST(SystemPrinterDialog, OKMakesTheChosenPrinterCurrentAndCancelChangesNothing)
             for (int k : list) Key(k);
         };
     };
+    // A real double click, as the window system delivers it: a click, then a second press
+    // that comes as the double click, and its release.
+    auto doubleClick = [](QAbstractItemView* view, QPoint at) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    };
     struct Case {
         const char* what;
         QStringList printers;
@@ -212,6 +219,27 @@ TEST(SystemPrinterDialog, OKMakesTheChosenPrinterCurrentAndCancelChangesNothing)
          [&](QDialog* dlg) {
              keys({Qt::Key_Down})(dlg);
              click("취소")(dlg);
+         },
+         "PDF-B"},
+        {"double click PDF-A", kPrinters,
+         [&](QDialog* dlg) {
+             QAbstractItemView* view = ListIn(dlg);
+             ASSERT_NE(view, nullptr);
+             doubleClick(view, view->visualRect(view->model()->index(0, 0)).center());
+         },
+         "PDF-A"},
+        {"Down, double click below the printers, Esc", kPrinters,
+         [&](QDialog* dlg) {
+             keys({Qt::Key_Down})(dlg);
+             QAbstractItemView* view = ListIn(dlg);
+             ASSERT_NE(view, nullptr);
+             const QRect last = view->visualRect(view->model()->index(2, 0));
+             const QPoint below(last.center().x(), last.bottom() + last.height());
+             ASSERT_TRUE(view->viewport()->rect().contains(below));
+             ASSERT_FALSE(view->indexAt(below).isValid());
+             doubleClick(view, below);
+             ASSERT_TRUE(dlg->isVisible()) << "a double click on no printer closed the dialog";
+             keys({Qt::Key_Escape})(dlg);
          },
          "PDF-B"},
         {"no printer, Enter", {}, keys({Qt::Key_Return}), ""},

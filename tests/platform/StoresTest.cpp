@@ -78,17 +78,15 @@ TEST(IniFile, ProfileStringBehaviour) {
 
 // A write the reader would not read back as the same key and value is refused: a line
 // break would start lines of its own (a section, a key), a name the reader takes apart
-// would never be found again, a line too long would leave the file unread. The file
-// stays as it was, and the refusal says why.
-TEST(IniFile, AKeyOrValueItsReaderWouldNotReadBackIsNotWritten) {
-    QTemporaryDir dir;
-    const QString f = dir.path() + "/Form.ini";
-    ASSERT_TRUE(WriteIni(f, "A", "kept", "1"));
-    const QByteArray before = ReadAll(f);
-    struct Case {
-        const char *what, *section, *key;
-        QString value;
-        const char* why;
+// would never be found again, a line too long (the key's, or the section's that the write
+// adds) would leave the file unread. The file stays as it was, and the refusal says why;
+// IniRefusal answers "" exactly for what WriteIni writes.
+TEST(IniFile, ASectionKeyOrValueItsReaderWouldNotReadBackIsNotWritten) {
+    const QString at64KiB(65533, 'a');  // with "[]" or "z=" and the CR: 65536 bytes
+    const struct {
+        const char* what;
+        QString section, key, value;
+        const char* why;  // "" when it is written
     } cases[] = {
         {"LF in a value", "A", "k", "a\n[B]\nz=1", "값에 줄바꿈 문자가 있습니다."},
         {"CR LF in a value", "A", "k", "a\r\n[B]\r\nz=1", "값에 줄바꿈 문자가 있습니다."},
@@ -102,23 +100,40 @@ TEST(IniFile, AKeyOrValueItsReaderWouldNotReadBackIsNotWritten) {
         {"a key read as a section", "B", "[z", "1", "키 이름이 \"[\" 문자로 시작합니다."},
         {"blanks around a key", "B", " z", "1", "키 이름의 앞이나 뒤에 공백이 있습니다."},
         {"no key", "B", "", "1", "키 이름이 비어 있습니다."},
+        {"a key line of 64 KiB", "B", "z", at64KiB, ""},
+        {"a key line over 64 KiB", "B", "z", at64KiB + "a",
+         "한 줄이 너무 깁니다: 65537바이트 (최대 65536바이트)."},
         {"a line over 64 KiB", "B", "z", QString(70000, 'a'),
          "한 줄이 너무 깁니다: 70003바이트 (최대 65536바이트)."},
+        {"a section line of 64 KiB", at64KiB, "z", "1", ""},
+        {"a section line over 64 KiB", at64KiB + "a", "z", "1",
+         "한 줄이 너무 깁니다: 65537바이트 (최대 65536바이트)."},
+        {"a section of 70,000 characters", QString(70000, 'B'), "z", "1",
+         "한 줄이 너무 깁니다: 70003바이트 (최대 65536바이트)."},
+        {"a section of two-byte characters over 64 KiB", U("가").repeated(32767), "z", "1",
+         "한 줄이 너무 깁니다: 65537바이트 (최대 65536바이트)."},
+        // What reads back stays writable: blanks and quotes inside a value, "=" and "]" in it.
+        {"a value of blanks, quotes, = and ]", "A", "k", "a = [B] ; \"q\"", ""},
     };
-    for (const Case& c : cases) {
+    QTemporaryDir dir;
+    int row = 0;
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString section = QString::fromLatin1(c.section), key = QString::fromLatin1(c.key);
-        EXPECT_EQ(IniRefusal(section, key, c.value), U(c.why));
-        EXPECT_FALSE(WriteIni(f, section, key, c.value));
-        EXPECT_EQ(ReadAll(f), before);
-        EXPECT_EQ(ReadIni(f, section, key, "none"), "none");
-        EXPECT_EQ(ReadIni(f, "B", "z", "none"), "none");
+        const QString f = dir.path() + QString("/Form%1.ini").arg(++row);
+        ASSERT_TRUE(WriteIni(f, "A", "kept", "1"));
+        const QByteArray before = ReadAll(f);
+        const QString why = U(c.why);
+        EXPECT_EQ(IniRefusal(c.section, c.key, c.value), why);
+        EXPECT_EQ(WriteIni(f, c.section, c.key, c.value), why.isEmpty());
         EXPECT_EQ(ReadIni(f, "A", "kept", "none"), "1");
+        if (why.isEmpty()) {
+            EXPECT_EQ(ReadIni(f, c.section, c.key, "none", c.value.size() + 1), c.value);
+            continue;
+        }
+        EXPECT_EQ(ReadAll(f), before);
+        EXPECT_EQ(ReadIni(f, c.section, c.key, "none"), "none");
+        EXPECT_EQ(ReadIni(f, "B", "z", "none"), "none");
     }
-    // What reads back stays writable: blanks and quotes inside a value, "=" and "]" in it.
-    EXPECT_EQ(IniRefusal("A", "k", "a = [B] ; \"q\""), "");
-    ASSERT_TRUE(WriteIni(f, "A", "k", "a = [B] ; \"q\""));
-    EXPECT_EQ(ReadIni(f, "A", "k"), "a = [B] ; \"q\"");
 }
 
 TEST(IniFile, KeepsForeignLinesAndComments) {

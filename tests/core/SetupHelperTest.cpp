@@ -1,0 +1,102 @@
+// salvenor-setup, the program the scripts write installation settings with, run as they
+// run it: its exit status, what it says on the error output, and the file it leaves.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/TextLiteral.h"
+
+using platform::U;
+
+namespace {
+
+struct SetupRun {
+    int status = -1;
+    QString said;  // the error output
+};
+
+// Runs `salvenor-setup args` with its program folder in `home`.
+SetupRun RunSetup(const QString& home, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("SALVENOR_HOME", home);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(SALVENOR_SETUP_PROGRAM), args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "salvenor-setup did not finish: " << p.errorString().toStdString();
+        return {};
+    }
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The file's bytes; "<no file>" when there is none.
+QByteArray Contents(const QString& path) {
+    QFile f(path);
+    if (!f.exists()) return "<no file>";
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+}  // namespace
+
+// A key or value the file would not read back is refused as such, with why, and the file
+// (or its absence) stays as it was; a file that cannot be written is told as that.
+TEST(SetupHelper, InstallSettingTellsARefusalApartFromAFailedWrite) {
+    const QByteArray kept = "[Install]\r\nDefaultIP=10.0.0.1\r\n";
+    const QString badKey =
+        U("salvenor-setup: refused [Install] Bad=Key: 키 이름에 \"=\" 문자가 있습니다. "
+          "(%1 is unchanged)\n");
+    const struct {
+        const char* what;
+        QString key, value;
+        bool fileThere;
+        int status;
+        QString said;  // with %1 for the file's path
+        QByteArray after;
+    } cases[] = {
+        {"a key written", "DBPort", "3307", true, 0, "", kept + "DBPort=3307\r\n"},
+        {"a file made", "DBPort", "3307", false, 0, "", "[Install]\r\nDBPort=3307\r\n"},
+        {"= in the key", "Bad=Key", "1", true, 2, badKey, kept},
+        {"= in the key, no file", "Bad=Key", "1", false, 2, badKey, "<no file>"},
+        {"a key read as a comment", ";DBPort", "1", true, 2,
+         U("salvenor-setup: refused [Install] ;DBPort: 키 이름이 \";\" 문자로 시작합니다. "
+           "(%1 is unchanged)\n"),
+         kept},
+        {"a line break in the value", "DBPort", "1\n[Other]", true, 2,
+         U("salvenor-setup: refused [Install] DBPort: 값에 줄바꿈 문자가 있습니다. "
+           "(%1 is unchanged)\n"),
+         kept},
+        {"a line over 64 KiB", "DefaultPWD", QString(70000, 'a'), true, 2,
+         U("salvenor-setup: refused [Install] DefaultPWD: 한 줄이 너무 깁니다: 70012바이트 "
+           "(최대 65536바이트). (%1 is unchanged)\n"),
+         kept},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QString file = home.path() + "/install.ini";
+        if (c.fileThere) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(kept), kept.size());
+        }
+        const SetupRun run = RunSetup(home.path(), {"install-setting", c.key, c.value});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.said.toStdString(),
+                  (c.said.isEmpty() ? QString() : c.said.arg(file)).toStdString());
+        EXPECT_EQ(Contents(file), c.after);
+    }
+
+    // A folder where the file belongs: the write itself fails.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString file = home.path() + "/install.ini";
+    ASSERT_TRUE(QDir().mkdir(file));
+    const SetupRun run = RunSetup(home.path(), {"install-setting", "DBPort", "3307"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.said.toStdString(),
+              ("salvenor-setup: cannot write " + file + "\n").toStdString());
+}
