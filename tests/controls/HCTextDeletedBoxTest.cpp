@@ -1,3 +1,6 @@
+// A file of its own: with platform/VbFocusDeletedBoxTest.cpp it is also the
+// AddressSanitizer build's program (asan_tests, tests/CMakeLists.txt), so
+// only what that run needs belongs here.
 #include <gtest/gtest.h>
 
 #include <QPointer>
