@@ -19,9 +19,10 @@ BUILD_DIR=${SALVENOR_BUILD_DIR:-build}
 export QT_QPA_PLATFORM=offscreen
 if [ $# -eq 0 ]; then
   # The gate also runs the tests that only an AddressSanitizer build can judge
-  # (scripts/run-gate.sh lists them): two programs, in a folder of their own.
+  # (scripts/run-gate.sh lists them): one program made of just those tests and
+  # the libraries they drive, in a folder of its own.
   SALVENOR_ASAN=1 SALVENOR_BUILD_DIR="${SALVENOR_ASAN_BUILD_DIR:-$BUILD_DIR-asan}" \
-    bash scripts/build.sh test_platform test_controls
+    bash scripts/build.sh asan_tests
   exec bash scripts/with-testdb.sh bash scripts/run-gate.sh
 fi
 [ "$1" = --ctest ] && shift

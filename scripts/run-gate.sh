@@ -85,12 +85,13 @@ done
 
 # A box deleted inside its own leave check: a write into its freed memory goes
 # unseen in the ordinary build, so these tests run again in the AddressSanitizer
-# build (test.sh makes it). Each must report exactly one test passed, so a
+# build (test.sh makes it), in a program made of just them (asan_tests,
+# tests/CMakeLists.txt). Each must report exactly one test passed, so a
 # renamed test cannot leave its filter matching nothing.
 ASAN_DIR=${SALVENOR_ASAN_BUILD_DIR:-$BUILD_DIR-asan}
 case $ASAN_DIR in /*) ;; *) ASAN_DIR=$ROOT/$ASAN_DIR ;; esac
-ASAN_TESTS=("test_platform VbFocus.ABoxDeletedInsideItsOwnCheckIsLeftAlone"
-            "test_controls HCText.AHostDeletingTheBoxInsideItsCheckIsSafe")
+ASAN_TESTS=("asan_tests VbFocus.ABoxDeletedInsideItsOwnCheckIsLeftAlone"
+            "asan_tests HCText.AHostDeletingTheBoxInsideItsCheckIsSafe")
 # A program built without the sanitizer passes these tests too and proves
 # nothing, so each must carry its checks. GCC 12 links its run time
 # (libasan.so.8) as a shared library, so every check compiled into the code

@@ -1,6 +1,6 @@
 #pragma once
-// A shown, active host window with a box before and after the control under
-// test, and small typing helpers.
+// Shown, active host windows for the control under test (with a box before
+// and after it, or two of it before a box), and small typing helpers.
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -26,6 +26,27 @@ struct Host {
         after->setObjectName("after");
         lay->addWidget(before);
         lay->addWidget(ctl);
+        lay->addWidget(after);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "the window never became active";
+    }
+};
+
+// A host window with two of the control under test and a plain box after them.
+template <class T>
+struct TwoBoxes {
+    QWidget window;
+    T* a;
+    T* b;
+    QLineEdit* after;
+    TwoBoxes() {
+        auto* lay = new QVBoxLayout(&window);
+        a = new T(&window);
+        b = new T(&window);
+        after = new QLineEdit(&window);
+        lay->addWidget(a);
+        lay->addWidget(b);
         lay->addWidget(after);
         window.show();
         window.activateWindow();

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
-#include <QPointer>
 #include <QSignalSpy>
 
 #include "ControlTestUtil.h"
@@ -17,30 +16,11 @@ using controls::HCText;
 using ctltest::Host;
 using ctltest::Settle;
 using platform::U;
+using TwoBoxes = ctltest::TwoBoxes<HCText>;
 
 namespace {
 
 QLineEdit* Box(HCText* t) { return t->txtBox(); }
-
-// A host window with two formatted boxes between the outer boxes.
-struct TwoBoxes {
-    QWidget window;
-    HCText* a;
-    HCText* b;
-    QLineEdit* after;
-    TwoBoxes() {
-        auto* lay = new QVBoxLayout(&window);
-        a = new HCText(&window);
-        b = new HCText(&window);
-        after = new QLineEdit(&window);
-        lay->addWidget(a);
-        lay->addWidget(b);
-        lay->addWidget(after);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "the window never became active";
-    }
-};
 
 }  // namespace
 
@@ -374,40 +354,6 @@ TEST(HCText, FailingLeaveCheckIsReportedOnceAndRefusesTheMove) {
         EXPECT_EQ(ctltest::Focused(), w.b->txtBox());
         EXPECT_EQ(lost, 1);
         EXPECT_EQ(seams.shown.size(), 1);
-    }
-}
-
-// A host that deletes the box inside its own leave check (a plain delete),
-// then passes, refuses or fails: nothing touches the deleted box (under
-// AddressSanitizer a write into it fails the test), a failure is reported
-// once, and the other box takes the focus and runs its own check.
-TEST(HCText, AHostDeletingTheBoxInsideItsCheckIsSafe) {
-    enum class Answer { Pass, Refuse, Throw };
-    for (Answer answer : {Answer::Pass, Answer::Refuse, Answer::Throw}) {
-        SCOPED_TRACE(static_cast<int>(answer));
-        testsupport::ScriptedSeams seams;
-        TwoBoxes w;
-        QPointer<HCText> a = w.a;
-        platform::Connect(w.a, &HCText::Validate, &w.window, [a, answer](bool& cancel) {
-            delete a.data();
-            if (answer == Answer::Throw) throw core::AppError(13, "Type mismatch");
-            cancel = answer == Answer::Refuse;
-        });
-        w.a->txtBox()->setFocus();
-        if (answer == Answer::Throw) seams.AcceptBoxes(1);
-        QTest::keyClick(w.a->txtBox(), Qt::Key_Tab);
-        Settle();
-        EXPECT_TRUE(a.isNull());
-        EXPECT_EQ(seams.shown.size(), answer == Answer::Throw ? 1 : 0);
-        int checked = 0;
-        platform::Connect(w.b, &HCText::Validate, &w.window, [&](bool& cancel) {
-            ++checked;
-            cancel = true;
-        });
-        w.b->txtBox()->setFocus();
-        QTest::keyClick(w.b->txtBox(), Qt::Key_Tab);
-        EXPECT_EQ(checked, 1);
-        EXPECT_EQ(ctltest::Focused(), w.b->txtBox());
     }
 }
 

@@ -227,11 +227,14 @@ check layers-grid-print check-layers.sh 1 \
 # The gate reads the programs of its AddressSanitizer run for the sanitizer's
 # checks, so their stand-ins are compiled programs: with the sanitizer (asan),
 # without it (plain), or linked with its run time only (linked). Each runs the
-# shell lines in the file beside it (PROGRAM.sh) for what it prints and how it
-# ends.
-printf '%s\n' '#include <string>' '#include <unistd.h>' 'int main(int, char** argv) {' \
+# shell lines in the file beside it (PROGRAM.sh), with its own arguments, for
+# what it prints and how it ends.
+printf '%s\n' '#include <string>' '#include <unistd.h>' '#include <vector>' \
+  'int main(int argc, char** argv) {' \
   '    std::string lines = std::string(argv[0]) + ".sh";' \
-  '    execl("/bin/bash", "bash", lines.c_str(), nullptr);' '    return 127;' '}' >"$WORK/standin.cpp"
+  '    std::vector<char*> args{const_cast<char*>("bash"), lines.data()};' \
+  '    args.insert(args.end(), argv + 1, argv + argc);' '    args.push_back(nullptr);' \
+  '    execv("/bin/bash", args.data());' '    return 127;' '}' >"$WORK/standin.cpp"
 if ! { ${CXX:-c++} -fsanitize=address -o "$WORK/standin-asan" "$WORK/standin.cpp" &&
   ${CXX:-c++} -c -o "$WORK/standin.o" "$WORK/standin.cpp" &&
   ${CXX:-c++} -o "$WORK/standin-plain" "$WORK/standin.o" &&
@@ -255,44 +258,48 @@ cp "$SCRIPTS/run-gate.sh" "$T/scripts/"
 printf '#!/usr/bin/env bash\necho "[ RUN      ] Dies.Here"\nkill -SEGV $$\n' >"$T/build/tests/test_a"
 printf '#!/usr/bin/env bash\necho "[  PASSED  ] 1 test."\n' >"$T/build/tests/test_b"
 chmod +x "$T/build/tests/test_a" "$T/build/tests/test_b"
-program "$T/build-asan/tests/test_platform" asan "$PASSES"
-program "$T/build-asan/tests/test_controls" asan "$PASSES"
+program "$T/build-asan/tests/asan_tests" asan "$PASSES"
 SALVENOR_TEST_DB_HOST=127.0.0.1 SALVENOR_TEST_DB_PORT=1 SALVENOR_TEST_DB_USER=u \
   check gate-crashed-program run-gate.sh 1 "FAILED test_a (exit 139" "Dies.Here" \
-  "ok     test_b" "test gate FAILED: test_a (seed"
+  "ok     test_b" "ok     asan_tests VbFocus.ABoxDeletedInsideItsOwnCheckIsLeftAlone" \
+  "ok     asan_tests HCText.AHostDeletingTheBoxInsideItsCheckIsSafe" \
+  "test gate FAILED: test_a (seed"
 
-# The tests run again under AddressSanitizer: one whose filter matches nothing
-# (renamed) and one that the sanitizer stops are named as failed.
+# The tests run again under AddressSanitizer, each by its name: one whose
+# filter matches nothing (renamed) and one that the sanitizer stops are named
+# as failed.
 fresh asan
 mkdir -p "$T/build/tests" "$T/build-asan/tests"
 cp "$SCRIPTS/run-gate.sh" "$T/scripts/"
 printf '#!/usr/bin/env bash\necho "[  PASSED  ] 1 test."\n' >"$T/build/tests/test_b"
 chmod +x "$T/build/tests/test_b"
-program "$T/build-asan/tests/test_platform" asan 'echo "[  PASSED  ] 0 tests."'
-program "$T/build-asan/tests/test_controls" asan \
-  'echo "==7==ERROR: AddressSanitizer: heap-use-after-free"; exit 1'
+program "$T/build-asan/tests/asan_tests" asan 'case "$*" in
+  *--gtest_filter=VbFocus.ABoxDeletedInsideItsOwnCheckIsLeftAlone*) echo "[  PASSED  ] 0 tests." ;;
+  *--gtest_filter=HCText.AHostDeletingTheBoxInsideItsCheckIsSafe*)
+    echo "==7==ERROR: AddressSanitizer: heap-use-after-free"; exit 1 ;;
+  *) echo "[  PASSED  ] 1 test." ;;
+esac'
 SALVENOR_TEST_DB_HOST=127.0.0.1 SALVENOR_TEST_DB_PORT=1 SALVENOR_TEST_DB_USER=u \
   check gate-asan run-gate.sh 1 "ok     test_b" \
-  "FAILED test_platform VbFocus.ABoxDeletedInsideItsOwnCheckIsLeftAlone (exit 0)" \
-  "FAILED test_controls HCText.AHostDeletingTheBoxInsideItsCheckIsSafe (exit 1)" \
+  "FAILED asan_tests VbFocus.ABoxDeletedInsideItsOwnCheckIsLeftAlone (exit 0)" \
+  "FAILED asan_tests HCText.AHostDeletingTheBoxInsideItsCheckIsSafe (exit 1)" \
   "heap-use-after-free" "test gate FAILED: asan"
 
-# A program of that run built without the sanitizer's checks passes its test
-# and proves nothing: it is named as failed, whether it has none of the
-# sanitizer or only its run time; the program beside it that has them passes.
+# The program of that run built without the sanitizer's checks passes its
+# tests and proves nothing: each of them is named as failed, whether the
+# program has none of the sanitizer or only its run time.
 for kind in plain linked; do
   fresh "asan-$kind"
   mkdir -p "$T/build/tests"
   cp "$SCRIPTS/run-gate.sh" "$T/scripts/"
   printf '#!/usr/bin/env bash\necho "[  PASSED  ] 1 test."\n' >"$T/build/tests/test_b"
   chmod +x "$T/build/tests/test_b"
-  program "$T/build-asan/tests/test_platform" "$kind" "$PASSES"
-  program "$T/build-asan/tests/test_controls" asan "$PASSES"
+  program "$T/build-asan/tests/asan_tests" "$kind" "$PASSES"
   SALVENOR_TEST_DB_HOST=127.0.0.1 SALVENOR_TEST_DB_PORT=1 SALVENOR_TEST_DB_USER=u \
     check "gate-asan-program-$kind" run-gate.sh 1 \
-    "FAILED test_platform VbFocus.ABoxDeletedInsideItsOwnCheckIsLeftAlone: $T/build-asan/tests/test_platform was built without AddressSanitizer" \
-    "ok     test_controls HCText.AHostDeletingTheBoxInsideItsCheckIsSafe" \
-    "test gate FAILED: asan VbFocus.ABoxDeletedInsideItsOwnCheckIsLeftAlone (seed"
+    "FAILED asan_tests VbFocus.ABoxDeletedInsideItsOwnCheckIsLeftAlone: $T/build-asan/tests/asan_tests was built without AddressSanitizer" \
+    "FAILED asan_tests HCText.AHostDeletingTheBoxInsideItsCheckIsSafe: $T/build-asan/tests/asan_tests was built without AddressSanitizer" \
+    "test gate FAILED: asan VbFocus.ABoxDeletedInsideItsOwnCheckIsLeftAlone asan HCText.AHostDeletingTheBoxInsideItsCheckIsSafe (seed"
 done
 
 # build.sh configures a build folder again when its cache has the other
