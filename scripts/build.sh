@@ -39,5 +39,13 @@ if ! configured; then
 fi
 TARGETS=()
 for t in "$@"; do TARGETS+=(--target "$t"); done
+# A target named here that a CMake file added since the folder was configured
+# is unknown to its makefiles, which only configure again on their way to a
+# target they know: check the build system first (nothing is run when it is
+# current).
+if [ ${#TARGETS[@]} -gt 0 ]; then
+  cmake --build "$BUILD_DIR" --target cmake_check_build_system >/dev/null ||
+    { echo "build: configuring $BUILD_DIR again failed (see above)" >&2; exit 1; }
+fi
 cmake --build "$BUILD_DIR" -j"${SALVENOR_JOBS:-$(nproc)}" "${TARGETS[@]}" ||
   { echo "build: compiling in $BUILD_DIR failed (the first error is above)" >&2; exit 1; }
