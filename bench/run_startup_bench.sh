@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Process start until a window has painted and the event loop is idle, against
-# plain Qt peers that do the same database work first:
+# plain Qt peers that do the same database work first and show the same window:
 #   login window  the program in direct-server mode against
-#                 bench/startup_probe_dialog.cpp (a login dialog after the connect);
+#                 bench/startup_probe_dialog.cpp (the login window written in
+#                 plain Qt, after the connect and the password query);
 #   main window   the program started by the login manager's hand-over against
 #                 bench/startup_probe_main.cpp (a main window with the same menu
 #                 after the connect and the first query).
@@ -78,21 +79,13 @@ report() {
       printf "  paired ratio: %.2f (median of %d rounds; goal <= %.2f)\n", ratio, n, goal
       exit (ratio <= goal + 0) ? 0 : 2 }' "$3"
 }
-# The goals of the paired ratios. The main window and its peer show the same
-# menu, panels and faces: 1.10. The login window has more to draw than its
-# peer's four Latin words in one face: Korean texts in the design's faces
-# ("굴림" bold at two sizes and drawn narrower, the default face with its Hangul
-# stand-in, a 16-point bold title) take five font engines to the peer's one.
-# Each engine costs a font-configuration match and each family a sorted
-# fallback list (both grow with the fonts installed); the hinter scans each of
-# the two CJK faces whole (17,634 characters) before its first glyph, and twice
-# as many glyphs are loaded hinted. By instruction count (callgrind, all
-# threads, 143 fonts installed) the program takes 112 M to the peer's 73 M, and
-# a plain Qt dialog with the same controls, texts, faces and style sheets 114 M:
-# the difference is the window, not the program's start. On a quiet machine
-# (load below 3) eight runs of this script measured the login ratio at 1.08 to
-# 1.35, 1.25 at the median.
-LOGIN_GOAL=1.40 MAIN_GOAL=1.10
+# The goals of the paired ratios. Each peer shows the same window as the
+# program: the login peer the same controls at the same places with the same
+# Korean texts, faces ("굴림" bold at two sizes, drawn narrower), style sheets
+# and painted backdrop (its window at idle is pixel for pixel the program's);
+# the main peer the same menu, panels and faces. What is left is the program's
+# own start (its libraries, settings, registrations and forms), held to 1.10.
+LOGIN_GOAL=1.10 MAIN_GOAL=1.10
 rc=0
 report "login window" "$(ldd "$BUILD_DIR/bench/bench_startup_probe_dialog" | wc -l)" "$WORK/login" \
   "$LOGIN_GOAL" || rc=$?
