@@ -111,6 +111,17 @@ report() {
 # and painted backdrop (its window at idle is pixel for pixel the program's);
 # the main peer the same menu, panels and faces. What is left is the program's
 # own start (its libraries, settings, registrations and forms), held to 1.10.
+# By instruction count (--instructions; 34 fonts installed) the program takes
+# 94.7 M to the login window to the peer's 95.0 M (1.00) and 122.5 M to the
+# main window to the peer's 119 M (1.02 to 1.03); of the program's, 27.5 M are
+# the worker's that reads the font list beside the start, which the peers do
+# on their one thread. Timed, fifteen runs of this script at load 3.5 to 5
+# held the login goal in 12 (ratio 0.98 to 1.11, 1.04 at the median) and the
+# main window's in 12 (0.88 to 1.17, 1.06); fifteen at load 2 to 3.4 held
+# each in 14 (login 0.92 to 1.11, 1.04; main 0.97 to 1.14, 1.05). The runs
+# that missed, missed by the spread of the rounds. The counts leave out the
+# kernel's share of a start: the program faults in 1,763 pages to the login
+# peer's 1,657.
 LOGIN_GOAL=1.10 MAIN_GOAL=1.10
 rc=0
 report "login window" "$(ldd "$BUILD_DIR/bench/bench_startup_probe_dialog" | wc -l)" "$WORK/login" \
