@@ -212,7 +212,6 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
         };
         if (lines > 0 && rng() % 6 == 0) {
             // The last line makes way for new ones: the first takes its number.
-            touched << cell(slips::colPName, lines);
             remove(lines--);
             for (int k = 1 + static_cast<int>(rng() % 2); k > 0; --k) add();
         } else {
@@ -717,7 +716,10 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
             if (e.name != line && e.oldName != line) continue;
             h += "\n  log " + std::to_string(e.n) + ": " + e.what + " " + e.idx.toStdString() +
                  "/" + e.idx2.toStdString() + " " + std::to_string(e.old) + " -> " +
-                 std::to_string(e.now) + " by ";
+                 std::to_string(e.now);
+            if (e.what == 'U' && e.name != e.oldName)
+                h += " (" + e.oldName.toStdString() + " -> " + e.name.toStdString() + ")";
+            h += " by ";
             h += workerOf.contains(e.connection)
                      ? "worker " + std::to_string(workerOf.value(e.connection))
                      : "connection " + std::to_string(e.connection);
@@ -806,18 +808,27 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
                                  ", log " + std::to_string(sv.from) + " to " +
                                  std::to_string(sv.to);
         for (const Entry* e : during) {
-            const auto i = intent.constFind(e->what == 'L' ? e->name : e->oldName);
-            bool fits = i != intent.cend();
-            if (fits && e->what == 'L') fits = i->added && i->wrote.contains(e->now);
-            if (fits && e->what == 'U')
-                fits =
-                    e->name == e->oldName && i->had.contains(e->old) && i->wrote.contains(e->now);
-            if (fits && e->what == 'D') fits = i->removed && i->had.contains(e->old);
-            if (fits) continue;
+            const QString& line = e->what == 'L' ? e->name : e->oldName;
+            const auto i = intent.constFind(line);
+            const char* wrong = nullptr;
+            if (i == intent.cend())
+                wrong = "a write of a line it did not act on";
+            else if (e->what == 'L' && !(i->added && i->wrote.contains(e->now)))
+                wrong = "an insert of a state it did not write";
+            else if (e->what == 'U' && e->name != e->oldName)
+                wrong = "an update that wrote another line over it";
+            else if (e->what == 'U' && !i->had.contains(e->old))
+                wrong = "an update of a state it did not have";
+            else if (e->what == 'U' && !i->wrote.contains(e->now))
+                wrong = "an update to a state it did not write";
+            else if (e->what == 'D' && !i->removed)
+                wrong = "a delete of a line it did not remove";
+            else if (e->what == 'D' && !i->had.contains(e->old))
+                wrong = "a delete of a state it did not have";
+            if (!wrong) continue;
             ++writesWrong;
-            ADD_FAILURE() << save << " wrote log entry " << e->n
-                          << ", a line or state it did not have" << history(e->name)
-                          << logOf(e->name);
+            ADD_FAILURE() << save << " wrote log entry " << e->n << ", " << wrong << ": "
+                          << line.toStdString() << history(line) << logOf(line);
         }
         if (!sv.saved) continue;
         for (auto i = intent.cbegin(); i != intent.cend(); ++i) {
@@ -827,15 +838,19 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
                 if (e->name == line || e->oldName == line) last = e;
             if (i->last == 'R') {
                 ++judgedRemovals;
+                // A row its own save wrote another line over is no row gone.
+                const bool overwritten = last && last->what == 'U' && last->name != line;
                 if (last && last->what == 'D') {
                     ++removalsDeleted;
-                } else if (noRowBetween(line, last ? last->n : sv.from, sv.to)) {
+                } else if (!overwritten && noRowBetween(line, last ? last->n : sv.from, sv.to)) {
                     ++removalsGone;
                 } else {
                     ++removalsWrong;
                     ADD_FAILURE() << save << ": the removal of " << line.toStdString()
-                                  << " was told saved, but the line was there throughout "
-                                     "and the save did not delete it"
+                                  << " was told saved, but the save "
+                                  << (overwritten ? "wrote another line over it"
+                                                  : "did not delete it and it was there "
+                                                    "throughout")
                                   << history(line) << logOf(line);
                 }
                 continue;
