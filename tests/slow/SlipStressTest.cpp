@@ -21,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
+#include <QThread>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -121,9 +122,18 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
     // goes to the output too, as "#" lines the parent keeps in that folder.
     // The last statement tells which write a lost reply was the answer to.
     const bool trace = !qEnvironmentVariableIsEmpty("SALVENOR_STRESS_TRACE");
-    QString lastStatement;
+    QString lastStatement, beforeLast;
+    // A slow link: the update with which a save takes over a line whose insert
+    // lost its reply comes a moment after its look at the row, and another
+    // workstation's change or removal of the line may come between them. Sent
+    // at once, as on loopback, it nearly never does.
+    std::mt19937 link(static_cast<unsigned>(EnvInt("SALVENOR_STRESS_SEED", 1) * 100 + worker));
     SlipStorage::StatementObserver() = [&](const QString& sql) {
         noteConnection();
+        if (sql.startsWith("UPDATE sale_d") && lastStatement.contains(") AS same FROM sale_d") &&
+            beforeLast.startsWith("INSERT INTO sale_d"))
+            QThread::msleep(5 + link() % 40);
+        beforeLast = lastStatement;
         lastStatement = sql;
         if (trace) printf("# %s\n", qPrintable(QString(sql).left(400).replace('\n', ' ')));
     };
