@@ -1,6 +1,7 @@
 #include "slips/SlipStorage.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -150,6 +151,7 @@ void SlipStorage::Clear() {
 void SlipStorage::ForgetLines() {
     numbers_.clear();
     lostRows_.clear();
+    renumbered_ = false;
 }
 
 // Whether the server takes the texts of every line this save writes: each
@@ -202,7 +204,6 @@ bool SlipStorage::TextsFit() {
 
 bool SlipStorage::SaveData(bool bSilent) {
     linesReloaded_ = false;
-    renumbered_ = false;
     stopWhy_.clear();
     const int rows = grid_->MaxRows();
     if (!bSlipChanged) {
@@ -567,8 +568,7 @@ QString SlipStorage::Holds(const LineStates& states) const {
 // would store it twice, so the save stops there as for a stale edit, and the
 // other workstation's change stays. Gone by the time it is looked at (or
 // updated), it was deleted elsewhere: told as a loaded line's deletion is.
-SlipStorage::LineWrite SlipStorage::InsertLine(int row, long& idx2, bool pastOther,
-                                               const LineValues& v) {
+SlipStorage::LineWrite SlipStorage::InsertLine(int row, long& idx2, const LineValues& v) {
     for (int renumbered = 0;; ++renumbered) {
         if (Exec(LineInsertSql(v, idx2), true) >= 1) {
             lostRows_.remove(row);
@@ -582,7 +582,7 @@ SlipStorage::LineWrite SlipStorage::InsertLine(int row, long& idx2, bool pastOth
             LineNumber& line = numbers_[idx2];
             if (!line.inDoubt) line = LineNumber{{}, true};
             if (!line.holds.contains(v)) line.holds << v;
-            lostRows_.insert(row, Tried{idx2, pastOther});
+            lostRows_.insert(row, idx2);
             return LineWrite::Failed;
         }
         if (core::GetDBErrNo() != core::cuMySQL::kDuplicateKey) return LineWrite::Failed;
@@ -594,10 +594,20 @@ SlipStorage::LineWrite SlipStorage::InsertLine(int row, long& idx2, bool pastOth
         if (n < 0) return LineWrite::Failed;
         const long top = n > 0 ? static_cast<long>(WholeOf(core::Val(rs->Value("top")))) : 0;
         core::CloseRS(rs);
-        idx2 = std::max(idx2, top) + 1;
+        // Past this window's own numbers too: a saved line further down that
+        // another workstation deleted is not in the table, but its next write
+        // goes by its number, and must not meet this line there.
+        idx2 = std::max({idx2, top, HighestOwnNumber()}) + 1;
         renumbered_ = true;
-        pastOther = true;
     }
+}
+
+long SlipStorage::HighestOwnNumber() const {
+    long top = 0;
+    for (auto it = numbers_.cbegin(); it != numbers_.cend(); ++it) top = std::max(top, it.key());
+    for (int row = 1; row < grid_->MaxRows(); ++row)
+        top = std::max(top, static_cast<long>(WholeOf(CellNum(grid_, colIdx2, row))));
+    return top;
 }
 
 // The row under idx2 that an earlier insert of this line may have stored: the
@@ -710,17 +720,11 @@ bool SlipStorage::SaveDataSub_D(int row) {
         numbers_.insert(idx2, LineNumber{{now}});
     } else {
         idx2 = row == 1 ? 1 : static_cast<long>(WholeOf(CellNum(grid_, colIdx2, row - 1))) + 1;
-        // After a lost reply the number that insert tried comes first. It may
-        // differ from the one above plus 1 only because a line above was
-        // removed since; another workstation's line stands before it only
-        // when that insert went past one, and the reload then shows it.
-        bool pastOther = false;
-        if (const auto tried = lostRows_.constFind(row); tried != lostRows_.cend()) {
-            idx2 = tried->idx2;
-            pastOther = tried->pastOther;
-            if (pastOther) renumbered_ = true;
-        }
-        switch (InsertLine(row, idx2, pastOther, now)) {
+        // After a lost reply the number that insert tried comes first (it may
+        // differ from the one above plus 1: that insert went past another
+        // workstation's line, or a line above was removed since).
+        idx2 = lostRows_.value(row, idx2);
+        switch (InsertLine(row, idx2, now)) {
             case LineWrite::Done:
                 break;
             case LineWrite::Failed:
@@ -930,14 +934,14 @@ void SlipStorage::RemoveLine(int row) {
         sDeletedIdx2 += ";" + IntText(number);
         numbers_[number].removeDue = true;
     } else if (const auto tried = lostRows_.constFind(row);
-               tried != lostRows_.cend() && numbers_.value(tried->idx2).inDoubt) {
+               tried != lostRows_.cend() && numbers_.value(*tried).inDoubt) {
         // Its insert may have been stored: the save deletes it by that number
         // and what the insert wrote, whatever the number held before.
-        sDeletedIdx2 += ";" + IntText(tried->idx2);
-        numbers_[tried->idx2].removeDue = true;
+        sDeletedIdx2 += ";" + IntText(*tried);
+        numbers_[*tried].removeDue = true;
     }
     grid_->DeleteRows(row, 1);
-    QHash<int, Tried> shifted;
+    QHash<int, long> shifted;
     for (auto it = lostRows_.cbegin(); it != lostRows_.cend(); ++it)
         if (it.key() != row) shifted.insert(it.key() > row ? it.key() - 1 : it.key(), it.value());
     lostRows_ = shifted;

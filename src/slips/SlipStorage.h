@@ -169,8 +169,11 @@ class SlipStorage {
     // line another workstation deleted, already told, the line kept on screen
     // for the next save.
     enum class LineWrite { Done, Failed, ChangedElsewhere, DeletedElsewhere };
-    LineWrite InsertLine(int row, long& idx2, bool pastOther, const LineValues& v);
+    LineWrite InsertLine(int row, long& idx2, const LineValues& v);
     LineWrite TakeOverLine(int row, long idx2, const LineValues& v);
+    // The highest line number this window holds as a line of its own: on
+    // screen or in a record.
+    long HighestOwnNumber() const;
     LineWrite DeleteLine(long idx2);
     // Whether the row under idx2 exists and holds one of `states`; false when
     // the look itself failed.
@@ -213,13 +216,11 @@ class SlipStorage {
     };
     QHash<long, LineNumber> numbers_;
     // Grid rows whose insert lost its reply: the number it tried, which the
-    // next save tries first, and whether it got that number by going past
-    // another workstation's line (which a reload then shows).
-    struct Tried {
-        long idx2 = 0;
-        bool pastOther = false;
-    };
-    QHash<int, Tried> lostRows_;
+    // next save tries first.
+    QHash<int, long> lostRows_;
+    // A line of this window went past another workstation's line since the
+    // grid was last filled from the database: the first save that succeeds
+    // shows the slip as stored, whichever save it was that went past.
     bool renumbered_ = false;
     // The first words of the stop's message when a line was changed elsewhere;
     // empty while the save has met none.

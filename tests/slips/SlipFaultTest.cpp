@@ -444,6 +444,50 @@ TEST_F(SlipFaultTest, SavingASlipAnotherWorkstationDeletedWritesNothingAndSavesI
     }
 }
 
+// Another workstation deletes both lines of a saved slip. This window changes
+// line 1 and is told it was deleted: it stays on screen as a new line. The
+// other workstation then stores a line of its own under number 1, and this
+// window changes line 2. The new line goes past the other's line, and past
+// number 2 too, which line 2 of this window still claims though it is gone:
+// line 2's write, by that number, meets no line of this window's there, and
+// is told deleted as well. Saved again, every line is stored once.
+TEST_F(SlipFaultTest, ANewLineGoesPastTheNumbersThisWindowStillHolds) {
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        SCOPED_TRACE(kind);
+        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+        SlipStorage& s = Store(kind, kind == slips::busiSales ? "C00001" : "S00001");
+        AddLine("P00001", U("새우깡"), 20, 11000, 1000, 0, 3);
+        AddLine("P00002", U("초코파이"), 12, 26000, 2200, 1, 0);
+        ASSERT_TRUE(s.SaveData(false));
+        const QString idx1 = QString::number(s.SlipId());
+        db->Exec("DELETE FROM " + d);
+        ChangeCell(slips::colQntEa, 1, 5);
+        seams.ExpectBox(deletedElsewhere_);
+        ASSERT_FALSE(s.SaveData(false));
+        db->Exec("INSERT INTO " + d + " (idx1, idx2, pcode, pname, qnt_ea) VALUES (" + idx1 +
+                 ", 1, 'P00009', 'other', 9)");
+        ChangeCell(slips::colQntBx, 2, 6);
+        seams.shown.clear();
+        seams.ExpectBox(deletedElsewhere_);
+        EXPECT_FALSE(s.SaveData(false));
+        EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+        EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_bx, qnt_ea FROM " + d + " ORDER BY idx2"),
+                  QList<QStringList>({{"1", "P00009", "0", "9"}, {"3", "P00001", "0", "5"}}));
+        seams.shown.clear();
+        ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        EXPECT_EQ(
+            db->Rows("SELECT idx2, pcode, qnt_bx, qnt_ea FROM " + d + " ORDER BY idx2"),
+            QList<QStringList>(
+                {{"1", "P00009", "0", "9"}, {"3", "P00001", "0", "5"}, {"4", "P00002", "6", "0"}}));
+        // Shown as stored, with the other's line.
+        EXPECT_TRUE(s.LinesReloaded());
+        ASSERT_EQ(grid->MaxRows(), 4);
+        EXPECT_EQ(Cell(slips::colPCode, 1), "P00009");
+    }
+}
+
 // The other workstation removed line 3 and added a product, which took number 3
 // again. This one still shows its own line 3, and changes or removes it: the
 // save stops at that line, writes nothing more, and shows the slip as stored.
