@@ -86,16 +86,17 @@ struct Line {
 // What happens to a statement: its reply is lost (a read's repeat on the new
 // connection loses its reply too, so the read fails), only its first reply is
 // lost (a read then succeeds on its repeat), the server's side of the
-// connection is gone before it is sent (the statement never arrives), or the
-// connection is cut before it (found closed, it is made anew first).
-enum class Fault { Lose, LoseOnce, Sever, Cut };
-inline const char* const kFaultNames[] = {"lose", "lose-once", "sever", "cut"};
+// connection is gone before it is sent (the statement never arrives), the
+// connection is cut before it (found closed, it is made anew first), or, in
+// the second phase, the other workstation writes just before it.
+enum class Fault { Lose, LoseOnce, Sever, Cut, Other };
+inline const char* const kFaultNames[] = {"lose", "lose-once", "sever", "cut", "other"};
 
 // Figures over all sequences run.
 struct Tally {
     int sequences = 0, sales = 0, steps = 0, phase2Steps = 0;
     int saves = 0, toldDone = 0, failedSaves = 0, stops = 0, loads = 0, otherActs = 0;
-    int faults[4] = {};
+    QMap<Fault, int> faults;
     QMap<QString, int> failures;    // "phase n: kind"
     QMap<QString, int> firstAfter;  // the same: how many sequences had run at the first
     QList<int> failedSeeds;
@@ -125,7 +126,6 @@ class SlipSequences : public SlipDbTest {
   private:
     // ---- the sequence's state ----
     std::mt19937 rng_;
-    int seed_ = 0;
     int kind_ = slips::busiSales;
     QString m_, d_;
     int phase_ = 1;
@@ -133,6 +133,9 @@ class SlipSequences : public SlipDbTest {
     QSet<QString> removed_;  // lines removed on screen
     QSet<QString> touched_;  // changed or deleted elsewhere since the grid was last filled
     QSet<QString> others_;   // lines the other workstation added
+    // The pieces the other workstation wrote into a line it added or changed
+    // since the grid was last filled: the line must keep them.
+    QHash<QString, double> otherKept_;
     int typed_ = 0, otherMade_ = 0;
     QStringList steps_;
     QString failKind_;
@@ -143,6 +146,10 @@ class SlipSequences : public SlipDbTest {
     long stmt_ = 0;  // statements of the storage so far
     QMap<long, Fault> faults_;
     QStringList applied_;  // the faults of the current step, as they came
+    // When one sequence is replayed, every statement of the storage goes into
+    // its steps as well.
+    bool trace_ = false;
+    QStringList traced_;
     bool armedAll_ = false, armedOne_ = false;
     bool lastSaveFailed_ = false;  // the last save or opening was a save that failed
 
@@ -163,7 +170,8 @@ class SlipSequences : public SlipDbTest {
     void ChangeRemarks();
     void Save();
     void Reopen();
-    void OtherWorkstation();
+    // What the other workstation did.
+    QString OtherWorkstation();
 
     // ---- what is checked ----
     void Fail(const QString& kind, const std::string& detail) {
@@ -178,12 +186,25 @@ class SlipSequences : public SlipDbTest {
     }
     void CheckNoLineTwice();
     void CheckShownIsStored(const char* kind);
-    void CheckScreenKeepsTyped(bool exceptTouched);
+    void CheckScreenKeepsTyped(bool reloaded);
+    void CheckOthersKept(long long idx);
     // `whole`: the save was to delete the slip as a whole.
     void CheckSavedSlip(bool whole);
+    // The grid was filled from the database: what it shows is the user's now.
     void AdoptScreen() {
         model_ = Screen();
         touched_.clear();
+        for (const Line& l : std::as_const(model_)) otherKept_.remove(l.name);
+    }
+    // The user leaves the slip for a new one.
+    void NewSlip() {
+        store->Clear();
+        grid->SetMaxRows(0);
+        grid->SetMaxRows(1);
+        model_.clear();
+        touched_.clear();
+        others_.clear();
+        otherKept_.clear();
     }
     QString Boxes(qsizetype from) const;
 };
@@ -200,7 +221,9 @@ inline void SlipSequences::Disarm() {
 inline void SlipSequences::Observe(const QString& sql) {
     // A loss armed for the statement before is not carried to this one.
     Disarm();
-    const auto f = faults_.find(++stmt_);
+    ++stmt_;
+    if (trace_) traced_ << QString("      #%1 %2").arg(stmt_).arg(QString(sql).left(400));
+    const auto f = faults_.find(stmt_);
     if (f == faults_.end()) return;
     const Fault fault = f.value();
     faults_.erase(f);
@@ -226,12 +249,16 @@ inline void SlipSequences::Observe(const QString& sql) {
         case Fault::Cut:
             proxy_->CutAll();
             break;
+        case Fault::Other:
+            applied_ << QString("before #%1 %2").arg(stmt_).arg(OtherWorkstation());
+            break;
     }
-    if (tally_) ++tally_->faults[static_cast<int>(fault)];
-    applied_ << QString("%1 #%2 %3")
-                    .arg(kFaultNames[static_cast<int>(fault)])
-                    .arg(stmt_)
-                    .arg(sql.left(70));
+    if (tally_) ++tally_->faults[fault];
+    if (fault != Fault::Other)
+        applied_ << QString("%1 #%2 %3")
+                        .arg(kFaultNames[static_cast<int>(fault)])
+                        .arg(stmt_)
+                        .arg(sql.left(70));
 }
 
 // With `percent` chance, faults for one statement among the next `estimate`
@@ -242,6 +269,10 @@ inline void SlipSequences::PlanFaults(int percent, int estimate) {
     const long at = stmt_ + 1 + Pick(static_cast<unsigned>(std::max(estimate, 1)));
     const int burst = Pick(4) == 0 ? 2 + static_cast<int>(Pick(3)) : 1;
     for (int i = 0; i < burst; ++i) {
+        if (phase_ == 2 && Pick(5) == 0) {
+            faults_.insert(at + i, Fault::Other);
+            continue;
+        }
         const unsigned r = Pick(10);
         faults_.insert(at + i, r < 5   ? Fault::Lose
                                : r < 6 ? Fault::LoseOnce
@@ -321,19 +352,41 @@ inline void SlipSequences::CheckShownIsStored(const char* kind) {
     }
 }
 
-// The lines the user has on screen are still there as made, but for the ones
-// the other workstation touched (with `exceptTouched`).
-inline void SlipSequences::CheckScreenKeepsTyped(bool exceptTouched) {
+// The lines the user has on screen are still there as made. After a save told
+// done that showed the slip again as stored (`reloaded`), the ones the other
+// workstation touched are excepted, and one not there is not stored either.
+inline void SlipSequences::CheckScreenKeepsTyped(bool reloaded) {
     const QList<Line> shown = Screen();
     QHash<QString, Line> byName;
     for (const Line& l : shown) byName.insert(l.name, l);
     for (const Line& l : std::as_const(model_)) {
-        if (exceptTouched && touched_.contains(l.name)) continue;
+        if (reloaded && touched_.contains(l.name)) continue;
         const auto it = byName.constFind(l.name);
         if (it == byName.cend() || !it->SameValues(l))
-            Fail("lost on screen",
+            Fail(reloaded ? (it == byName.cend() ? "missing" : "values") : "lost on screen",
                  "the user's line " + l.Text() + " is " +
-                     (it == byName.cend() ? "gone from the screen" : "shown as " + it->Text()));
+                     (it == byName.cend() ? "gone from the screen" : "shown as " + it->Text()) +
+                     (reloaded ? ", which shows the slip as stored after the save" : ""));
+    }
+}
+
+// Whatever this window did, the other workstation's lines and changes made
+// since its grid was last filled stay as written (unless it deleted them
+// itself), under header `idx`.
+inline void SlipSequences::CheckOthersKept(long long idx) {
+    if (otherKept_.isEmpty()) return;
+    QHash<QString, QList<double>> stored;
+    for (const QStringList& r :
+         db->Rows(QString("SELECT pname, qnt_ea FROM %1 WHERE idx1 = %2").arg(d_).arg(idx)))
+        stored[r[0]] << r[1].toDouble();
+    for (auto it = otherKept_.cbegin(); it != otherKept_.cend(); ++it) {
+        const QList<double> q = stored.value(it.key());
+        if (q != QList<double>{it.value()})
+            Fail("other's write lost",
+                 "the other workstation's line " + it.key().toStdString() + " with " +
+                     std::to_string(it.value()) + " pieces is stored " + std::to_string(q.size()) +
+                     " times" +
+                     (q.size() == 1 ? ", with " + std::to_string(q[0]) + " pieces" : ""));
     }
 }
 
@@ -550,6 +603,7 @@ inline void SlipSequences::Save() {
     // A slip shown again is the slip as stored (checked first: a reload that
     // failed shows its lines missing from the screen).
     if (reloaded) CheckShownIsStored("load");
+    CheckOthersKept(idxBefore != 0 ? idxBefore : store->SlipId());
     if (done && !told) {
         CheckSavedSlip(whole);
     } else if (done && told && LineCount() > 0) {
@@ -563,10 +617,7 @@ inline void SlipSequences::Save() {
     }
     // Every line removed and saved: the window starts a new slip.
     if (done && whole) {
-        store->Clear();
-        model_.clear();
-        touched_.clear();
-        others_.clear();
+        NewSlip();
         steps_.last() += QString(" (slip %1 deleted; a new one)").arg(idxBefore);
     }
     // Told that the slip was deleted (by another workstation, or by this
@@ -574,12 +625,7 @@ inline void SlipSequences::Save() {
     // a new one: saved again as the new slip the message offers, the lines shown
     // would be stored a second time beside those the deleted header keeps.
     if (slipGone) {
-        store->Clear();
-        grid->SetMaxRows(0);
-        grid->SetMaxRows(1);
-        model_.clear();
-        touched_.clear();
-        others_.clear();
+        NewSlip();
         steps_.last() += " (the user leaves the deleted slip for a new one)";
     }
 }
@@ -606,6 +652,7 @@ inline void SlipSequences::Reopen() {
         applied_.clear();
         if (found) {
             CheckShownIsStored("load");
+            CheckOthersKept(store->SlipId());
             break;
         }
         const bool missing = seams.lastMsg() == U("존재하지 않는 거래번호 입니다.");
@@ -620,9 +667,7 @@ inline void SlipSequences::Reopen() {
         }
         if (idx == 0 || attempt >= 8) {
             // Gone (the window's own whole deletion, in doubt before): a new slip.
-            store->Clear();
-            grid->SetMaxRows(0);
-            grid->SetMaxRows(1);
+            NewSlip();
             line += " (a new slip)";
             break;
         }
@@ -632,13 +677,10 @@ inline void SlipSequences::Reopen() {
     AdoptScreen();
 }
 
-inline void SlipSequences::OtherWorkstation() {
+inline QString SlipSequences::OtherWorkstation() {
     ++tally_->otherActs;
     const long long idx = store->SlipId();
-    if (idx == 0 || !HeaderExists(idx)) {
-        steps_ << "other: no slip to change";
-        return;
-    }
+    if (idx == 0 || !HeaderExists(idx)) return "other: no slip to change";
     const QList<QStringList> rows = db->Rows(
         QString("SELECT idx2, pname, price_bx, qnt_bx, price_ea, pcode FROM %1 WHERE idx1 = %2 "
                 "ORDER BY idx2")
@@ -662,15 +704,13 @@ inline void SlipSequences::OtherWorkstation() {
                          .arg(sales ? QString(", magin = %1").arg(margin, 0, 'f', 0) : QString())
                          .arg(idx)
                          .arg(row[0]));
-            steps_ << QString("other: change %1 (number %2) qea=%3").arg(row[1], row[0]).arg(qea);
-        } else {
-            db->Exec(QString("DELETE FROM %1 WHERE idx1 = %2 AND idx2 = %3")
-                         .arg(d_)
-                         .arg(idx)
-                         .arg(row[0]));
-            steps_ << QString("other: delete %1 (number %2)").arg(row[1], row[0]);
+            otherKept_[row[1]] = qea;
+            return QString("other: change %1 (number %2) qea=%3").arg(row[1], row[0]).arg(qea);
         }
-        return;
+        db->Exec(
+            QString("DELETE FROM %1 WHERE idx1 = %2 AND idx2 = %3").arg(d_).arg(idx).arg(row[0]));
+        otherKept_.remove(row[1]);
+        return QString("other: delete %1 (number %2)").arg(row[1], row[0]);
     }
     const Product& p = kProducts[Pick(3)];
     const QString name = QString("W%1").arg(++otherMade_);
@@ -690,14 +730,14 @@ inline void SlipSequences::OtherWorkstation() {
                  .arg(pea * qea)
                  .arg(sales ? QString(", %1").arg(pea * qea - qea * p.buyEa) : QString()));
     others_ << name;
-    steps_ << QString("other: add %1 under number %2").arg(name).arg(top + 1);
+    otherKept_[name] = qea;
+    return QString("other: add %1 under number %2").arg(name).arg(top + 1);
 }
 
 // ---------------------------------------------------------------------------
 
 inline void SlipSequences::RunSequence(int seed, Tally& tally) {
     tally_ = &tally;
-    seed_ = seed;
     rng_.seed(static_cast<unsigned>(seed));
     kind_ = seed % 2 == 1 ? slips::busiSales : slips::busiPurchase;
     m_ = kind_ == slips::busiSales ? "sale_m" : "buy_m";
@@ -708,6 +748,7 @@ inline void SlipSequences::RunSequence(int seed, Tally& tally) {
     removed_.clear();
     touched_.clear();
     others_.clear();
+    otherKept_.clear();
     typed_ = otherMade_ = 0;
     lastSaveFailed_ = false;
     steps_.clear();
@@ -746,6 +787,7 @@ inline void SlipSequences::RunSequence(int seed, Tally& tally) {
         int action = 0;
         while (r >= weights[action]) r -= weights[action++];
         applied_.clear();
+        traced_.clear();
         const qsizetype before = steps_.size();
         switch (action) {
             case 0:
@@ -773,11 +815,12 @@ inline void SlipSequences::RunSequence(int seed, Tally& tally) {
                 RemoveOne(true);
                 break;
             default:
-                OtherWorkstation();
+                steps_ << OtherWorkstation();
                 break;
         }
         for (qsizetype i = before; i < steps_.size(); ++i)
             steps_[i] = QString("%1.%2 %3").arg(phase_).arg(step).arg(steps_[i]);
+        steps_ << traced_;
         CheckNoLineTwice();
     }
     faults_.clear();
@@ -808,6 +851,7 @@ inline void SlipSequences::RunAll(int defaultCount, int defaultFirst) {
     const int first = only != 0 ? only : EnvInt("SALVENOR_SEQ_FIRST", defaultFirst);
     std::cout << count << " sequences from seed " << first
               << " (SALVENOR_SEQ_FIRST and SALVENOR_SEQ_COUNT replay them)" << std::endl;
+    trace_ = only != 0;
     Tally tally;
     for (int i = 0; i < count && !HasFatalFailure(); ++i) RunSequence(first + i, tally);
 
@@ -818,7 +862,8 @@ inline void SlipSequences::RunAll(int defaultCount, int defaultFirst) {
       << " told done, " << tally.failedSaves << " not, " << tally.stops
       << " of them shown again as stored), " << tally.loads << " openings, " << tally.otherActs
       << " acts of the other workstation; faults:";
-    for (int i = 0; i < 4; ++i) f << " " << tally.faults[i] << " " << kFaultNames[i];
+    for (int i = 0; i < 5; ++i)
+        f << " " << tally.faults.value(static_cast<Fault>(i)) << " " << kFaultNames[i];
     f << "; failures:";
     if (tally.failures.isEmpty()) f << " none";
     for (auto it = tally.failures.cbegin(); it != tally.failures.cend(); ++it)
