@@ -10,6 +10,7 @@
 
 #include "platform/Cp949.h"
 #include "platform/SafeFile.h"
+#include "platform/TextEntry.h"
 #include "platform/TextLiteral.h"
 
 namespace platform {
@@ -120,6 +121,13 @@ QString IniRefusal(const QString& section, const QString& key, const QString& va
     if (key.startsWith(';') || key.startsWith('['))  // read as a comment, or a section
         return U("키 이름이 \"%1\" 문자로 시작합니다.").arg(key.at(0));
     if (key != key.trimmed()) return U("키 이름의 앞이나 뒤에 공백이 있습니다.");
+    // The file is code page 949: a character it lacks would be written as "?", and what is
+    // read back (a password, a tag) would differ from what was written without a word.
+    for (const auto& [text, name] : parts)
+        if (const QStringList lacked = Cp949Lacks(*text); !lacked.isEmpty())
+            return U("%1에 저장할 수 없는 문자가 있습니다: %2 (한글 완성형 코드(CP949)에 없는 "
+                     "문자는 사용할 수 없습니다.)")
+                .arg(U(name), NamedChars(lacked));
     // A line the reader refuses would leave the whole file unread: the key's line, and the
     // section's, which a write adds when the file lacks the section. A file that has it
     // already has a line at least as long and was read, so the section's line is judged

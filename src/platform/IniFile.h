@@ -14,7 +14,9 @@
 // would not read back as the same key and value: a line break (CR or LF) in
 // the section, the key or the value, "]" in a section name, "=" in a key, a
 // key that reads as a comment (";") or a section ("["), blanks at either end
-// of a name, an empty key. IniRefusal says which; the caller tells the user.
+// of a name, an empty key, a character code page 949 lacks (it would be
+// written as "?"). IniRefusal says which, naming such characters; the caller
+// tells the user.
 #include <QString>
 
 namespace platform {

@@ -148,10 +148,8 @@ void SlipStorage::Clear() {
 // Nothing is known any more of the lines the window had: before another slip,
 // or when the grid is filled anew from the database.
 void SlipStorage::ForgetLines() {
-    lostLines_.clear();
-    lostRowIdx2_.clear();
-    known_.clear();
-    removed_.clear();
+    numbers_.clear();
+    lostRows_.clear();
 }
 
 // Whether the server takes the texts of every line this save writes: each
@@ -226,6 +224,7 @@ bool SlipStorage::SaveData(bool bSilent) {
         }
         bSlipChanged = false;
         sDeletedIdx2.clear();
+        ForgetLines();
         return true;
     }
     bool fits = false;
@@ -240,6 +239,9 @@ bool SlipStorage::SaveData(bool bSilent) {
         bool ok = false;
         const long idx2 = part.toLong(&ok);
         if (!ok) continue;
+        // Deleted by an earlier attempt: the number may hold a new line since.
+        if (const auto line = numbers_.constFind(idx2); line == numbers_.cend() || !line->removeDue)
+            continue;
         const LineWrite r = DeleteLine(idx2);
         if (r == LineWrite::ChangedElsewhere) return StopChangedElsewhere();
         if (r == LineWrite::Failed) {
@@ -262,8 +264,8 @@ bool SlipStorage::SaveData(bool bSilent) {
     if (progressEnd) progressEnd();
     bSlipChanged = false;
     sDeletedIdx2.clear();
-    removed_.clear();
     // Another workstation's lines stand between ours: show the slip as stored.
+    // Unread, the screen keeps the lines as this save stored them.
     if (renumbered_) ReloadLines();
     return true;
 }
@@ -308,9 +310,17 @@ void SlipStorage::TellDeletedElsewhere() {
 
 // Nothing more is written; the grid shows the slip as stored, so the user sees
 // what is there before changing it again. What this save had not written yet
-// is gone from the screen, and the message says so.
+// is gone from the screen, and the message says so. When the stored slip
+// cannot be read, the screen stays as it was, and so does what this window
+// knows of each line: the next save stops at the same line again rather than
+// write over the other workstation's change.
 bool SlipStorage::StopChangedElsewhere() {
-    ReloadLines();
+    if (!ReloadLines()) {
+        core::MyWarning(stopWhy_ + U("\r\n저장된 전표를 읽지 못해 화면을 그대로 둡니다. 전표를 "
+                                     "다시 불러와 확인해 주세요."),
+                        "");
+        return false;
+    }
     sDeletedIdx2.clear();
     core::MyWarning(stopWhy_ + U("\r\n저장된 전표를 다시 표시합니다. 저장되지 않은 내용은 다시 "
                                  "입력해 주세요."),
@@ -318,14 +328,14 @@ bool SlipStorage::StopChangedElsewhere() {
     return false;
 }
 
-void SlipStorage::ReloadLines() {
+bool SlipStorage::ReloadLines() {
     {
         const platform::ReDrawOff quiet(grid_);
-        grid_->SetMaxRows(0);
-        LoadLines();
+        if (!LoadLines()) return false;
         AddRow(grid_);
     }
     linesReloaded_ = true;
+    return true;
 }
 
 // Deletes a removed line, but only as this window knows it: a line whose
@@ -336,11 +346,8 @@ void SlipStorage::ReloadLines() {
 // the save stops: deleting it would lose that, and calling the removal saved
 // would not be true.
 SlipStorage::LineWrite SlipStorage::DeleteLine(long idx2) {
-    if (removed_.contains(idx2)) return LineWrite::Done;
-    const auto key = std::make_pair(idx_, idx2);
-    const auto lost = lostLines_.constFind(key);
-    const bool maybeStored = lost != lostLines_.cend();
-    const LineStates states = maybeStored ? *lost : known_.value(idx2);
+    const LineNumber line = numbers_.value(idx2);
+    const LineStates& states = line.holds;
     const QString was = Holds(states);
     QString sql = "DELETE FROM " + tableD_ + LineWhere(idx2);
     if (!was.isEmpty()) sql += " AND " + was;
@@ -350,12 +357,12 @@ SlipStorage::LineWrite SlipStorage::DeleteLine(long idx2) {
         bool exists = false;
         if (!LineRowExists(idx2, exists)) return LineWrite::Failed;
         if (exists)
-            return ChangedElsewhere(maybeStored ? StopCause::InDoubt : StopCause::Removing,
+            return ChangedElsewhere(line.inDoubt ? StopCause::InDoubt : StopCause::Removing,
                                     states.first().pname);
     }
-    lostLines_.remove(key);
-    known_.remove(idx2);
-    removed_.insert(idx2);
+    // Free now: a new line of this window may take the number, and a retry
+    // must not delete that.
+    numbers_.remove(idx2);
     return LineWrite::Done;
 }
 
@@ -560,25 +567,26 @@ QString SlipStorage::Holds(const LineStates& states) const {
 // would store it twice, so the save stops there as for a stale edit, and the
 // other workstation's change stays. Gone by the time it is looked at (or
 // updated), it was deleted elsewhere: told as a loaded line's deletion is.
-SlipStorage::LineWrite SlipStorage::InsertLine(int row, long& idx2, const LineValues& v) {
+SlipStorage::LineWrite SlipStorage::InsertLine(int row, long& idx2, bool pastOther,
+                                               const LineValues& v) {
     for (int renumbered = 0;; ++renumbered) {
-        const auto key = std::make_pair(idx_, idx2);
         if (Exec(LineInsertSql(v, idx2), true) >= 1) {
-            lostLines_.remove(key);
-            lostRowIdx2_.remove(row);
-            known_[idx2] = {v};
-            removed_.remove(idx2);
+            lostRows_.remove(row);
+            numbers_.insert(idx2, LineNumber{{v}});
             return LineWrite::Done;
         }
         if (OutcomeUnknown()) {
-            // Each unknown attempt of the number may be the one stored.
-            LineStates& tried = lostLines_[key];
-            if (!tried.contains(v)) tried << v;
-            lostRowIdx2_.insert(row, idx2);
+            // Each unknown attempt of the number may be the one stored; what
+            // the number held before this insert (a line deleted elsewhere,
+            // or none) is not there, or the insert would have met it.
+            LineNumber& line = numbers_[idx2];
+            if (!line.inDoubt) line = LineNumber{{}, true};
+            if (!line.holds.contains(v)) line.holds << v;
+            lostRows_.insert(row, Tried{idx2, pastOther});
             return LineWrite::Failed;
         }
         if (core::GetDBErrNo() != core::cuMySQL::kDuplicateKey) return LineWrite::Failed;
-        if (lostLines_.contains(key)) return TakeOverLine(row, idx2, v);
+        if (numbers_.value(idx2).inDoubt) return TakeOverLine(row, idx2, v);
         if (renumbered >= kLineRenumberings) return LineWrite::Failed;
         core::RecordsetPtr rs;
         const int n =
@@ -588,6 +596,7 @@ SlipStorage::LineWrite SlipStorage::InsertLine(int row, long& idx2, const LineVa
         core::CloseRS(rs);
         idx2 = std::max(idx2, top) + 1;
         renumbered_ = true;
+        pastOther = true;
     }
 }
 
@@ -597,41 +606,38 @@ SlipStorage::LineWrite SlipStorage::InsertLine(int row, long& idx2, const LineVa
 // update, so an update that matches no row is looked at again, as the update
 // of a loaded line is.
 SlipStorage::LineWrite SlipStorage::TakeOverLine(int row, long idx2, const LineValues& v) {
-    const auto key = std::make_pair(idx_, idx2);
-    const LineStates lost = lostLines_.value(key);
-    const auto forget = [&] {
-        lostLines_.remove(key);
-        lostRowIdx2_.remove(row);
+    const LineStates lost = numbers_.value(idx2).holds;
+    // Gone: nothing under the number is this window's any more, and the line
+    // stays on screen as a new one.
+    const auto deletedElsewhere = [&] {
+        numbers_.remove(idx2);
+        lostRows_.remove(row);
+        TellDeletedElsewhere();
+        return LineWrite::DeletedElsewhere;
     };
     bool exists = false, holds = false;
     if (!LookAtLine(idx2, lost, exists, holds)) return LineWrite::Failed;
-    if (!exists) {
-        forget();
-        TellDeletedElsewhere();
-        return LineWrite::DeletedElsewhere;
-    }
+    if (!exists) return deletedElsewhere();
     if (!holds) return ChangedElsewhere(StopCause::InDoubt, v.pname);
     // Until this update is known to be done, the row stays one whose outcome
     // is unknown: it holds what an insert or this wrote.
     const int n = Exec(LineUpdateSql(v, idx2, lost));
     if (n < 0) {
-        if (OutcomeUnknown() && !lost.contains(v)) lostLines_[key] << v;
+        if (OutcomeUnknown() && !lost.contains(v)) numbers_[idx2].holds << v;
         return LineWrite::Failed;
     }
     // 0 rows: it held these values already (the server counts changed rows),
     // or it was changed or deleted since the look.
     if (n == 0) {
         if (!LookAtLine(idx2, {v}, exists, holds)) return LineWrite::Failed;
-        if (!exists) {
-            forget();
-            TellDeletedElsewhere();
-            return LineWrite::DeletedElsewhere;
-        }
+        if (!exists) return deletedElsewhere();
         if (!holds) return ChangedElsewhere(StopCause::Changing, v.pname);
     }
-    forget();
-    known_[idx2] = {v};
-    removed_.remove(idx2);
+    // A saved line from now on: the row whose insert tried this number no
+    // longer has one in doubt, and the line is changed or removed by what it
+    // holds now.
+    lostRows_.remove(row);
+    numbers_.insert(idx2, LineNumber{{v}});
     return LineWrite::Done;
 }
 
@@ -641,13 +647,18 @@ bool SlipStorage::SaveDataSub_D(int row) {
     const QString detailFailed = U("자료 저장중 Detail에서 오류가 발생했습니다.");
     const core::ErrorSite site =
         core::ErrMsgReport(U("자료를 저장하는 중 오류가 발생했습니다.(Detail)"));
-    auto step = [&site](auto fn) { core::GuardStep(site, fn); };
+    auto step = [&site](auto fn) { return core::GuardStep(site, fn); };
     step([&] { idx2 = static_cast<long>(WholeOf(CellNum(grid_, colIdx2, row))); });
     if (IsSales()) {
-        step([&] {
+        // A failed look is no price: the margin the daily settlement and the
+        // rankings add up would be wrong, so the save stops at this line.
+        bool priced = false;
+        const bool ran = step([&] {
             core::RecordsetPtr rs;
             const int n = Open(rs, "SELECT buyprice_bx1, buyprice_ea1 FROM products WHERE code = " +
                                        core::SQLQuote(shell::GetSpreadText(grid_, colPCode, row)));
+            if (n < 0) return;
+            priced = true;
             if (n >= 1) {
                 margin = CellNum(grid_, colTotal, row) -
                          (CellNum(grid_, colQntBx, row) * core::Val(rs->Value("buyprice_bx1")) +
@@ -657,15 +668,22 @@ bool SlipStorage::SaveDataSub_D(int row) {
             }
             core::CloseRS(rs);
         });
+        if (!ran || !priced) {
+            core::MyWarning(detailFailed, "");
+            return false;
+        }
     }
     const LineValues now = RowValues(row, margin);
     // The warnings after a failed statement (its own box came first) tell that
     // the save stopped at the lines; the ones written so far stay written.
     if (idx2 != 0) {
-        const int n = Exec(LineUpdateSql(now, idx2, known_.value(idx2)));
+        const int n = Exec(LineUpdateSql(now, idx2, numbers_.value(idx2).holds));
         if (n < 0) {
             // The row may hold either the old values or these now.
-            if (OutcomeUnknown() && known_.contains(idx2)) known_[idx2] << now;
+            if (const auto line = numbers_.find(idx2); OutcomeUnknown() && line != numbers_.end() &&
+                                                       !line->holds.isEmpty() &&
+                                                       !line->holds.contains(now))
+                line->holds << now;
             core::MyWarning(detailFailed, "");
             return false;
         }
@@ -684,21 +702,25 @@ bool SlipStorage::SaveDataSub_D(int row) {
         }
         if (!exists) {
             // The change is kept on screen as a new line for the next save.
-            known_.remove(idx2);
+            numbers_.remove(idx2);
             grid_->SetText(colIdx2, row, QString());
             TellDeletedElsewhere();
             return false;
         }
-        known_[idx2] = {now};
+        numbers_.insert(idx2, LineNumber{{now}});
     } else {
         idx2 = row == 1 ? 1 : static_cast<long>(WholeOf(CellNum(grid_, colIdx2, row - 1))) + 1;
-        // After a lost reply the number that insert tried comes first; when it
-        // was a renumbered one, another workstation's line stands before it.
-        if (const long tried = lostRowIdx2_.value(row, idx2); tried != idx2) {
-            idx2 = tried;
-            renumbered_ = true;
+        // After a lost reply the number that insert tried comes first. It may
+        // differ from the one above plus 1 only because a line above was
+        // removed since; another workstation's line stands before it only
+        // when that insert went past one, and the reload then shows it.
+        bool pastOther = false;
+        if (const auto tried = lostRows_.constFind(row); tried != lostRows_.cend()) {
+            idx2 = tried->idx2;
+            pastOther = tried->pastOther;
+            if (pastOther) renumbered_ = true;
         }
-        switch (InsertLine(row, idx2, now)) {
+        switch (InsertLine(row, idx2, pastOther, now)) {
             case LineWrite::Done:
                 break;
             case LineWrite::Failed:
@@ -766,7 +788,7 @@ long SlipStorage::GetMaxSaleNo(const QString& date, const QString& code) {
 }
 
 bool SlipStorage::LoadSlip() {
-    bool found = false;
+    bool found = false, unread = false;
     {
         const platform::ReDrawOff quiet(grid_);
         idx_ = 0;
@@ -781,18 +803,28 @@ bool SlipStorage::LoadSlip() {
                                    " AND m.ccode = " + core::SQLQuote(ccode) +
                                    " AND m.seq = " + IntText(WholeOf(core::Val(saleNo))));
         if (n >= 1) {
-            found = true;
             idx_ = rs->Value("idx").toLongLong();
             bigo[0] = rs->Value("prnbigo1");
             bigo[1] = rs->Value("prnbigo2");
             bigo[2] = rs->Value("prnbigo3");
             core::CloseRS(rs);
-            LoadLines();
+            found = LoadLines();
+            // A slip shown without its lines would be saved with them typed
+            // again: nothing of it stays.
+            if (!found) {
+                idx_ = 0;
+                for (QString& b : bigo) b.clear();
+                unread = true;
+            }
+        } else if (n < 0) {
+            unread = true;  // not known to be missing
         } else {
             core::MyMsg(U("존재하지 않는 거래번호 입니다."), "");
         }
         core::CloseRS(rs);
     }
+    // The failed statement's box came first.
+    if (unread) core::MyWarning(U("전표를 불러오지 못했습니다. 다시 조회해 주세요."), "");
     bSlipChanged = false;
     return found;
 }
@@ -802,9 +834,9 @@ bool SlipStorage::LoadSlip() {
 // stored, its numbers as the server's exact text of them, and which of them are
 // NULL. The recordset trims blanks and reads NULL as "", so a text with a blank
 // at either end also comes as its bytes, and one more field tells the NULLs
-// apart; the others (nearly all) are taken as read.
-void SlipStorage::LoadLines() {
-    ForgetLines();
+// apart; the others (nearly all) are taken as read. False when they could not
+// be read: the grid and what this window knows of its lines stay as they were.
+bool SlipStorage::LoadLines() {
     // idx2, the texts, the compared numbers, the bytes of the texts a blank ends,
     // then the NULL bits of the compared values (LineValues::nulls).
     QString fields = QStringLiteral("idx2");
@@ -831,9 +863,12 @@ void SlipStorage::LoadLines() {
     core::RecordsetPtr rs;
     const int lines = Open(rs, "SELECT " + fields + " FROM " + tableD_ +
                                    " WHERE idx1 = " + IntText(idx_) + " ORDER BY idx2");
+    if (lines < 0) return false;
+    ForgetLines();
+    grid_->SetMaxRows(0);
     if (lines > 0) {
         grid_->SetMaxRows(lines);
-        known_.reserve(lines);
+        numbers_.reserve(lines);
         for (int r = 0; r < rs->TotalRows(); ++r) {
             const int row = r + 1;
             LineValues v;
@@ -862,10 +897,11 @@ void SlipStorage::LoadLines() {
             std::from_chars(nulls.data(), nulls.data() + nulls.size(), v.nulls);
             const QString idx2 = rs->Cell(r, 0);
             grid_->SetText(colIdx2, row, idx2);
-            known_.insert(static_cast<long>(idx2.toLongLong()), {v});
+            numbers_.insert(static_cast<long>(idx2.toLongLong()), LineNumber{{v}});
         }
     }
     core::CloseRS(rs);
+    return true;
 }
 
 double SlipStorage::PrevPurchaseSum() {
@@ -890,19 +926,21 @@ int SlipStorage::DeleteSlipMaster() {
 void SlipStorage::RemoveLine(int row) {
     const QString idx2 = shell::GetSpreadText(grid_, colIdx2, row);
     if (!idx2.isEmpty()) {
-        sDeletedIdx2 += ";" + IntText(WholeOf(core::Val(idx2)));
-    } else if (const auto tried = lostRowIdx2_.constFind(row);
-               tried != lostRowIdx2_.cend() &&
-               lostLines_.contains(std::make_pair(idx_, tried.value()))) {
+        const long number = static_cast<long>(WholeOf(core::Val(idx2)));
+        sDeletedIdx2 += ";" + IntText(number);
+        numbers_[number].removeDue = true;
+    } else if (const auto tried = lostRows_.constFind(row);
+               tried != lostRows_.cend() && numbers_.value(tried->idx2).inDoubt) {
         // Its insert may have been stored: the save deletes it by that number
-        // and what the insert wrote.
-        sDeletedIdx2 += ";" + IntText(tried.value());
+        // and what the insert wrote, whatever the number held before.
+        sDeletedIdx2 += ";" + IntText(tried->idx2);
+        numbers_[tried->idx2].removeDue = true;
     }
     grid_->DeleteRows(row, 1);
-    QHash<int, long> shifted;
-    for (auto it = lostRowIdx2_.cbegin(); it != lostRowIdx2_.cend(); ++it)
+    QHash<int, Tried> shifted;
+    for (auto it = lostRows_.cbegin(); it != lostRows_.cend(); ++it)
         if (it.key() != row) shifted.insert(it.key() > row ? it.key() - 1 : it.key(), it.value());
-    lostRowIdx2_ = shifted;
+    lostRows_ = shifted;
     grid_->SetMaxRows(grid_->MaxRows() - 1);
     bSlipChanged = true;
 }

@@ -15,7 +15,8 @@
 // stale edit (below) rather than store the line a second time. The same holds
 // for a line removed on screen whose insert is in doubt: it is deleted while
 // it holds what that insert wrote, and the save stops when it holds anything
-// else.
+// else. A retry repeats only the removals not yet done: a number a save freed
+// may since hold a new line of this window.
 //
 // Other workstations may change the same slip between loading and saving. A
 // new line whose number another workstation took meanwhile goes under the next
@@ -46,7 +47,6 @@
 // window before each call; the slip's number and its header's id come back.
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVarLengthArray>
@@ -109,7 +109,9 @@ class SlipStorage {
     QString saleNo;  // the slip number box; "0" for a new slip
     QString bigo[3];
     bool bSlipChanged = false;
-    QString sDeletedIdx2;  // ";n;m..." of saved lines removed since loading
+    // ";n;m..." of saved lines removed since loading, kept until a save
+    // succeeds; which of them are deleted already is known per number (below).
+    QString sDeletedIdx2;
 
     // Progress of the line writes (the window's progress bar).
     std::function<void(int maximum)> progressStart;
@@ -131,7 +133,8 @@ class SlipStorage {
     // Highest slip number of a date and customer, 0 when none.
     long GetMaxSaleNo(const QString& date, const QString& code);
     // Loads the slip of dealdate, ccode and saleNo into the grid and the
-    // members; false (after telling the user) when it does not exist.
+    // members; false (after telling the user) when it does not exist or could
+    // not be read, with nothing of it on screen.
     bool LoadSlip();
     // Sum of the supplier's earlier purchase lines before this slip.
     double PrevPurchaseSum();
@@ -159,12 +162,14 @@ class SlipStorage {
     QString LineUpdateSql(const LineValues& v, long idx2, const LineStates& was) const;
     QString LineWhere(long idx2) const;
     QString Holds(const LineStates& states) const;
-    // How a line's write ended: done; failed (its statement's box came first);
-    // stopped at a line another workstation changed (the save stops, shows why
-    // and reloads the grid); or stopped at a line another workstation deleted,
-    // already told, the line kept on screen for the next save.
+    // How a line's write ended: done; failed (the user was told why: by the
+    // failed statement's box, or, for a line that ran out of free numbers, by
+    // the save's own warning alone); stopped at a line another workstation
+    // changed (the save stops, shows why and reloads the grid); or stopped at a
+    // line another workstation deleted, already told, the line kept on screen
+    // for the next save.
     enum class LineWrite { Done, Failed, ChangedElsewhere, DeletedElsewhere };
-    LineWrite InsertLine(int row, long& idx2, const LineValues& v);
+    LineWrite InsertLine(int row, long& idx2, bool pastOther, const LineValues& v);
     LineWrite TakeOverLine(int row, long idx2, const LineValues& v);
     LineWrite DeleteLine(long idx2);
     // Whether the row under idx2 exists and holds one of `states`; false when
@@ -180,8 +185,8 @@ class SlipStorage {
     bool StopChangedElsewhere();
     void ForgetLines();
     void BecomeNewSlip();
-    void LoadLines();
-    void ReloadLines();
+    bool LoadLines();
+    bool ReloadLines();
 
     platform::fpSpread* grid_;
     int busimode_;
@@ -191,19 +196,30 @@ class SlipStorage {
     long lostSeq_ = 0;
     QString lostDate_, lostCode_;
     long long idx_ = 0;
-    // Line inserts whose outcome is unknown (the reply was lost), by
-    // (idx1, idx2): what the row holds when one of them wrote it.
-    QHash<std::pair<long long, long>, LineStates> lostLines_;
-    // Grid rows whose insert had that outcome: the number it tried, which the
-    // next save tries first (it may have been a renumbered one).
-    QHash<int, long> lostRowIdx2_;
-    // What each saved line of the slip holds as far as this window knows, by
-    // idx2, while nobody else changed it (more than one after a write whose
-    // reply was lost: the old values or the new).
-    QHash<long, LineStates> known_;
-    // Lines this save already deleted: a second attempt leaves their numbers
-    // alone (another workstation may have taken one since).
-    QSet<long> removed_;
+    // What this window knows of one line number of the slip (idx2 under idx_),
+    // said once: a number may be freed by a removal and taken again by a new
+    // line within the failed saves of one slip, and every later statement on
+    // it is judged by this record alone.
+    struct LineNumber {
+        // What the row holds, as far as this window knows: the values it was
+        // loaded with or last written with (more than one after a write whose
+        // reply was lost: the old values or the new).
+        LineStates holds;
+        // An insert of it lost its reply: it may not be stored at all.
+        bool inDoubt = false;
+        // Removed on screen and not yet deleted; a removal that is done drops
+        // the record, so that a retry does not repeat it.
+        bool removeDue = false;
+    };
+    QHash<long, LineNumber> numbers_;
+    // Grid rows whose insert lost its reply: the number it tried, which the
+    // next save tries first, and whether it got that number by going past
+    // another workstation's line (which a reload then shows).
+    struct Tried {
+        long idx2 = 0;
+        bool pastOther = false;
+    };
+    QHash<int, Tried> lostRows_;
     bool renumbered_ = false;
     // The first words of the stop's message when a line was changed elsewhere;
     // empty while the save has met none.

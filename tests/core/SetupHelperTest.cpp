@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "platform/Cp949.h"
 #include "platform/TextLiteral.h"
 
 using platform::U;
@@ -72,6 +73,19 @@ TEST(SetupHelper, InstallSettingTellsARefusalApartFromAFailedWrite) {
          U("salvenor-setup: refused [Install] DefaultPWD: 한 줄이 너무 깁니다: 70012바이트 "
            "(최대 65536바이트). (%1 is unchanged)\n"),
          kept},
+        // The file is code page 949: the password would be stored with "?" in their place.
+        {"é in the value", "DefaultPWD", U("café1"), true, 2,
+         U("salvenor-setup: refused [Install] DefaultPWD: 값에 저장할 수 없는 문자가 있습니다: "
+           "[é](U+00E9) (한글 완성형 코드(CP949)에 없는 문자는 사용할 수 없습니다.) "
+           "(%1 is unchanged)\n"),
+         kept},
+        {"an emoji in the value, no file", "DefaultPWD", U("pw😀"), false, 2,
+         U("salvenor-setup: refused [Install] DefaultPWD: 값에 저장할 수 없는 문자가 있습니다: "
+           "[😀](U+1F600) (한글 완성형 코드(CP949)에 없는 문자는 사용할 수 없습니다.) "
+           "(%1 is unchanged)\n"),
+         "<no file>"},
+        {"Hangul and Hanja written", "SupportTel", U("상담 漢字 ※ 02-1234"), true, 0, "",
+         kept + platform::ToCp949(U("SupportTel=상담 漢字 ※ 02-1234\r\n"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

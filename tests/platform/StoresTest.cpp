@@ -114,6 +114,22 @@ TEST(IniFile, ASectionKeyOrValueItsReaderWouldNotReadBackIsNotWritten) {
          "한 줄이 너무 깁니다: 65537바이트 (최대 65536바이트)."},
         // What reads back stays writable: blanks and quotes inside a value, "=" and "]" in it.
         {"a value of blanks, quotes, = and ]", "A", "k", "a = [B] ; \"q\"", ""},
+        // The file is code page 949: a character it lacks would come back as "?".
+        {"é in a value", "A", "k", U("café1"),
+         "값에 저장할 수 없는 문자가 있습니다: [é](U+00E9) (한글 완성형 코드(CP949)에 없는 "
+         "문자는 사용할 수 없습니다.)"},
+        {"an emoji in a value, twice", "A", "k", U("pw😀x😀"),
+         "값에 저장할 수 없는 문자가 있습니다: [😀](U+1F600) (한글 완성형 코드(CP949)에 없는 "
+         "문자는 사용할 수 없습니다.)"},
+        {"a key outside the code page", "B", U("Grüñ"), "1",
+         "키 이름에 저장할 수 없는 문자가 있습니다: [ü](U+00FC), [ñ](U+00F1) (한글 완성형 "
+         "코드(CP949)에 없는 문자는 사용할 수 없습니다.)"},
+        {"a section outside the code page", U("✓B"), "z", "1",
+         "섹션 이름에 저장할 수 없는 문자가 있습니다: [✓](U+2713) (한글 완성형 코드(CP949)에 "
+         "없는 문자는 사용할 수 없습니다.)"},
+        {"Hangul, Hanja and symbols of the code page", U("창이름 漢字"), U("키 똠"),
+         U("값 ㄱ ※①℃㈜×·§±™€ 漢字"), ""},
+        {"plain ASCII", "Plain", "Key_1", "Value 1-2,3.", ""},
     };
     QTemporaryDir dir;
     int row = 0;

@@ -343,5 +343,39 @@ configures build-asan-folder-asked-for-plain    ON    ""    -DSALVENOR_ASAN=OFF
 configures build-asan-folder-asked-for-asan     ON    1     none
 configures build-plain-folder-asked-for-plain   OFF   ""    none
 
+# A target that a CMake file added after its build folder was configured is
+# built when named: that folder's makefiles know no such target until the
+# build system is checked, which configures the folder again. A real cmake
+# builds a stand-in project whose cache build.sh takes as configured.
+name=build-target-added-since-configured
+fresh "$name"
+cp "$SCRIPTS/build.sh" "$T/scripts/"
+cat >"$T/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.16)
+project(standin NONE)
+set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "")
+option(SALVENOR_BENCH "" OFF)
+option(SALVENOR_ASAN "" OFF)
+add_custom_target(old ALL COMMAND ${CMAKE_COMMAND} -E touch old.made)
+EOF
+if ! out=$(cd "$T" && bash scripts/build.sh 2>&1) || [ ! -f "$T/build/old.made" ] ||
+  ! grep -qx 'CMAKE_BUILD_TYPE:STRING=RelWithDebInfo' "$T/build/CMakeCache.txt" ||
+  ! grep -qx 'SALVENOR_BENCH:BOOL=OFF' "$T/build/CMakeCache.txt" ||
+  ! grep -qx 'SALVENOR_ASAN:BOOL=OFF' "$T/build/CMakeCache.txt"; then
+  # A folder build.sh configures again itself would find the new target anyway.
+  echo "FAIL $name: the stand-in was not built into a folder build.sh takes as configured"
+  failures=$((failures + 1))
+  sed 's/^/  | /' <<<"$out"
+else
+  echo 'add_custom_target(new COMMAND ${CMAKE_COMMAND} -E touch new.made)' >>"$T/CMakeLists.txt"
+  out=$(cd "$T" && bash scripts/build.sh new 2>&1)
+  rc=$?
+  if [ "$rc" -eq 0 ] && [ -f "$T/build/new.made" ]; then echo "ok   $name"; else
+    echo "FAIL $name: exit $rc, expected 0 and target new built"
+    failures=$((failures + 1))
+    sed 's/^/  | /' <<<"$out"
+  fi
+fi
+
 if [ $failures -gt 0 ]; then echo "$failures case(s) failed"; exit 1; fi
 echo "all cases passed"

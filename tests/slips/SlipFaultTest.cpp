@@ -131,6 +131,12 @@ class SlipFaultTest : public SlipDbTest {
         store->bSlipChanged = true;
     }
     QString Cell(int col, int row) const { return shell::GetSpreadText(grid.get(), col, row); }
+    // The next read whose statement holds `marker` fails: a read whose reply is
+    // lost is sent again on a new connection, so both replies are lost (one
+    // box, the connection's).
+    static void FailRead(testsupport::FaultProxy& proxy, const char* marker) {
+        proxy.DropReplyTo(marker, 2);
+    }
     // The stop's box at a line another workstation changed, whichever way: this
     // window was changing it, removing it, or its insert was in doubt.
     static QString Stopped(const char* why, const QString& product) {
@@ -587,69 +593,316 @@ TEST_F(SlipFaultTest, ALineHoldingNullIsChangedAndRemovedAsLoaded) {
     }
 }
 
-// A new slip's line 2 is stored but its insert's reply is lost, so line 3 is
-// not written yet. The user removes line 2 and saves again. The removal is
-// told saved only when the database then holds no line 2: it deletes the row
-// while it holds what the insert wrote, and finds nothing to delete when the
-// row is gone (deleted elsewhere, or the insert never stored it). When another
-// workstation changed the row, or put a line of its own under the number, the
-// save stops there: nothing more written, the other's line kept and shown.
+// A line's insert is stored but its reply is lost: line 2 of a new slip (so
+// line 3 is not written yet), or a new line under number 3 of a saved slip,
+// which the same save freed by deleting the line 3 the user removed. The user
+// removes the line in doubt and saves again. The removal is told saved only
+// when the database then holds no such line: it deletes the row while it
+// holds what the insert wrote, whatever the number held before, and finds
+// nothing to delete when the row is gone (deleted elsewhere, or the insert
+// never stored it). When another workstation changed the row, or put a line
+// of its own under the number, the save stops there: nothing more written,
+// the other's line kept and shown.
 TEST_F(SlipFaultTest, ARemovedLineWhoseInsertIsInDoubtIsToldSavedOnlyWhenItIsGone) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
     ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
-    const QList<QStringList> removed = {{"1", "P00001", "3"}, {"2", "P00003", "4"}};
     const struct {
-        const char* elsewhere;      // the other workstation's steps, "gone" a row it deleted
-        QList<QStringList> stored;  // idx2, pcode, qnt_ea after the save; the same on screen
+        const char* elsewhere;  // the other workstation's steps (%1 the line's row), "gone" a
+                                // deletion of the row
+        const char* pcode;      // the line under the number after the save, none when empty
+        const char* qnt;
     } cases[] = {
-        {"", removed},
-        {"gone", removed},
-        {"qty:2:7,save", {{"1", "P00001", "3"}, {"2", "P00002", "7"}}},
-        {"remove:2,new:7001,save", {{"1", "P00001", "3"}, {"2", "P00001", "7001"}}},
+        {"", "", ""},
+        {"gone", "", ""},
+        {"qty:%1:7,save", "P00002", "7"},
+        {"remove:%1,new:7001,save", "P00001", "7001"},
     };
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
         const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
-        for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << d.toStdString() << " " << c.elsewhere);
-            db->Exec(
-                "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
-            SlipStorage& s = Store(kind, kind == slips::busiSales ? "C00001" : "S00001");
-            FillThreeLines();
-            proxy.DropReplyTo(", 2, 'P00002'");
-            seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), then the step's
-            ASSERT_FALSE(s.SaveData(false));
-            ASSERT_EQ(db->Rows("SELECT idx2, pcode FROM " + d + " ORDER BY idx2"),
-                      QList<QStringList>({{"1", "P00001"}, {"2", "P00002"}}));
-            const bool stops = c.stored != removed;
-            if (QByteArray(c.elsewhere) == "gone") {
-                db->Exec("DELETE FROM " + d + " WHERE idx2 = 2");
-            } else if (*c.elsewhere) {
-                ASSERT_EQ(RunWorkstations({c.elsewhere}, kind),
-                          QList<QList<QByteArray>>({{"saved"}}));
-            }
-            s.RemoveLine(2);
-            seams.shown.clear();
-            statements.clear();
-            if (stops) seams.ExpectBox(Stopped(kInDoubt, U("초코파이")));
-            EXPECT_EQ(s.SaveData(false), !stops) << seams.lastMsg().toStdString();
-            EXPECT_EQ(seams.shown.size(), stops ? 1 : 0) << seams.lastMsg().toStdString();
-            EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM " + d + " ORDER BY idx2"),
-                      c.stored);
-            if (stops) {
-                // The removal's delete wrote nothing, and nothing came after it.
+        for (bool freed : {false, true}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(testing::Message()
+                             << d.toStdString() << (freed ? " freed " : " new ") << c.elsewhere);
+                db->Exec(
+                    "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM "
+                    "buy_d");
+                // The line in doubt, its number and row, and what the slip holds
+                // once it is removed.
+                const int number = freed ? 3 : 2;
+                QList<QStringList> removed = {{"1", "P00001", "3"}, {"2", "P00003", "4"}};
+                SlipStorage* s = nullptr;
+                if (freed) {
+                    s = &LoadedThreeLines(kind);
+                    s->RemoveLine(3);
+                    AddLine("P00002", U("초코파이"), 12, 26000, 2200, 0, 5);
+                    removed = {{"1", "P00001", "3"}, {"2", "P00002", "0"}};
+                } else {
+                    s = &Store(kind, kind == slips::busiSales ? "C00001" : "S00001");
+                    FillThreeLines();
+                }
+                proxy.DropReplyTo(QString(", %1, 'P00002'").arg(number).toUtf8());
+                seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), the step's
+                ASSERT_FALSE(s->SaveData(false));
+                ASSERT_EQ(
+                    db->Value(QString("SELECT pcode FROM %1 WHERE idx2 = %2").arg(d).arg(number)),
+                    "P00002");
+                if (QByteArray(c.elsewhere) == "gone") {
+                    db->Exec(QString("DELETE FROM %1 WHERE idx2 = %2").arg(d).arg(number));
+                } else if (*c.elsewhere) {
+                    ASSERT_EQ(RunWorkstations({QString(c.elsewhere).arg(number)}, kind),
+                              QList<QList<QByteArray>>({{"saved"}}));
+                }
+                const bool stops = *c.pcode;
+                QList<QStringList> stored = removed;
+                if (stops) {
+                    stored = {{"1", "P00001", "3"}};
+                    if (freed) stored << QStringList{"2", "P00002", "0"};
+                    stored << QStringList{QString::number(number), c.pcode, c.qnt};
+                }
+                s->RemoveLine(number);
+                seams.shown.clear();
+                statements.clear();
+                if (stops) seams.ExpectBox(Stopped(kInDoubt, U("초코파이")));
+                EXPECT_EQ(s->SaveData(false), !stops) << seams.lastMsg().toStdString();
+                EXPECT_EQ(seams.shown.size(), stops ? 1 : 0) << seams.lastMsg().toStdString();
+                EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM " + d + " ORDER BY idx2"),
+                          stored);
                 const QStringList w = Writes();
-                ASSERT_EQ(w.size(), 1) << w.join("\n").toStdString();
-                EXPECT_TRUE(w[0].startsWith("DELETE FROM " + d)) << w[0].toStdString();
-                EXPECT_TRUE(s.LinesReloaded());
-            }
-            ASSERT_EQ(grid->MaxRows(), 3);  // what is stored, and the entry row
-            for (int row = 1; row <= 2; ++row) {
-                EXPECT_EQ(Cell(slips::colPCode, row), c.stored[row - 1][1]) << row;
-                EXPECT_EQ(Cell(slips::colIdx2, row), c.stored[row - 1][0]) << row;
-                EXPECT_EQ(Cell(slips::colDirty, row), "") << row;
+                if (stops) {
+                    // The removal's delete wrote nothing, and nothing came after it.
+                    ASSERT_EQ(w.size(), 1) << w.join("\n").toStdString();
+                    EXPECT_TRUE(w[0].startsWith("DELETE FROM " + d)) << w[0].toStdString();
+                    EXPECT_TRUE(s->LinesReloaded());
+                } else {
+                    // The line in doubt was deleted by what its insert wrote,
+                    // once; the line removed before it is not deleted again.
+                    EXPECT_EQ(w.filter("DELETE FROM " + d).size(), 1) << w.join("\n").toStdString();
+                }
+                ASSERT_EQ(grid->MaxRows(), stored.size() + 1);  // what is stored, the entry row
+                for (int row = 1; row <= stored.size(); ++row) {
+                    EXPECT_EQ(Cell(slips::colPCode, row), stored[row - 1][1]) << row;
+                    EXPECT_EQ(Cell(slips::colIdx2, row), stored[row - 1][0]) << row;
+                    EXPECT_EQ(Cell(slips::colDirty, row), "") << row;
+                }
             }
         }
     }
+    core::DBClose();
+}
+
+// A saved slip of one line L1. The user types L4, removes L1 (L4 moves up to
+// row 1) and types L5. The save deletes L1, stores L4 under the number it
+// freed, and fails at L5: its reply lost, or its connection gone on the way.
+// Saved again, the removal of L1 is done and is not done again: L4 stays, L5
+// is stored once, and the screen shows both under their numbers. Or the user
+// removes every line and saves: the slip goes as a whole.
+TEST_F(SlipFaultTest, ARetryDeletesNothingItDeletedBeforeAndKeepsTheLineUnderTheFreedNumber) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
+        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        for (bool lost : {true, false}) {
+            for (bool removeAll : {false, true}) {
+                SCOPED_TRACE(testing::Message() << d.toStdString() << (lost ? " lost" : " severed")
+                                                << (removeAll ? " remove all" : " again"));
+                db->Exec(
+                    "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM "
+                    "buy_d");
+                SlipStorage& s = Store(kind, kind == slips::busiSales ? "C00001" : "S00001");
+                AddLine("P00001", U("새우깡"), 20, 11000, 1000, 0, 3);
+                ASSERT_TRUE(s.SaveData(false));
+                ASSERT_TRUE(s.LoadSlip());
+                slips::AddRow(grid.get());
+                AddLine("P00002", U("초코파이"), 12, 26000, 2200, 1, 0);
+                s.RemoveLine(1);
+                AddLine("P00003", U("라면"), 40, 32000, 800, 0, 4);
+                const QString l5 = ", 2, 'P00003'";
+                // Or the connection is gone on the way there: L5 is not stored.
+                bool severed = false;
+                const testsupport::HookOverride<std::function<void(const QString&)>> fault(
+                    SlipStorage::StatementObserver(), [&](const QString& sql) {
+                        statements << sql;
+                        if (lost || severed || !sql.contains(l5)) return;
+                        severed = true;
+                        proxy.Sever();
+                    });
+                if (lost) proxy.DropReplyTo(l5.toUtf8());
+                seams.AcceptBoxes(2);  // the lost reply or connection, then the step's
+                ASSERT_FALSE(s.SaveData(false));
+                ASSERT_EQ(db->Value("SELECT COUNT(*) FROM " + d + " WHERE idx2 = 2"),
+                          lost ? "1" : "0");
+                ASSERT_EQ(seams.lastMsg(), U("자료 저장중 Detail에서 오류가 발생했습니다."));
+                ASSERT_EQ(db->Value("SELECT pcode FROM " + d + " WHERE idx2 = 1"), "P00002");
+                seams.shown.clear();
+                statements.clear();
+                if (removeAll) {
+                    s.RemoveLine(2);
+                    s.RemoveLine(1);
+                    ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+                    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+                    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
+                    continue;
+                }
+                ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+                EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+                EXPECT_TRUE(Writes().filter("DELETE").isEmpty())
+                    << Writes().join("\n").toStdString();
+                const QList<QStringList> stored = {{"1", "P00002"}, {"2", "P00003"}};
+                EXPECT_EQ(db->Rows("SELECT idx2, pcode FROM " + d + " ORDER BY idx2"), stored);
+                ASSERT_EQ(grid->MaxRows(), 3);
+                for (int row = 1; row <= 2; ++row) {
+                    EXPECT_EQ(Cell(slips::colIdx2, row), stored[row - 1][0]) << row;
+                    EXPECT_EQ(Cell(slips::colPCode, row), stored[row - 1][1]) << row;
+                    EXPECT_EQ(Cell(slips::colDirty, row), "") << row;
+                }
+                EXPECT_FALSE(s.LinesReloaded());
+            }
+        }
+    }
+    core::DBClose();
+}
+
+// A line whose insert lost its reply moves up a row when the user removes a
+// line above it; the re-save takes it over under the number it tried. No line
+// of another workstation stands between, so the slip is not shown again as
+// one that holds more than this window had.
+TEST_F(SlipFaultTest, ALineInDoubtThatMovedUpIsNotTakenForAnotherWorkstationsLine) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    SlipStorage& s = Store(slips::busiSales, "C00001");
+    AddLine("P00001", U("새우깡"), 20, 11000, 1000, 2, 3);
+    AddLine("P00002", U("초코파이"), 12, 26000, 2200, 1, 0);
+    ASSERT_TRUE(s.SaveData(false));
+    AddLine("P00003", U("라면"), 40, 32000, 800, 0, 4);
+    proxy.DropReplyTo(", 3, 'P00003'");
+    seams.AcceptBoxes(2);  // the lost reply, then the step's
+    ASSERT_FALSE(s.SaveData(false));
+    s.RemoveLine(2);
+    seams.shown.clear();
+    ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    EXPECT_FALSE(s.LinesReloaded());
+    EXPECT_EQ(db->Rows("SELECT idx2, pcode FROM sale_d ORDER BY idx2"),
+              QList<QStringList>({{"1", "P00001"}, {"3", "P00003"}}));
+    EXPECT_EQ(Cell(slips::colIdx2, 2), "3");
+    core::DBClose();
+}
+
+// The purchase price a sales line's margin is worked out from cannot be read:
+// the margin is not known, so the line is not written and the save stops
+// there, told; saved again, every line has the margin of its product.
+TEST_F(SlipFaultTest, AFailedPriceLookStopsTheSaveAtItsLine) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    SlipStorage& s = Store(slips::busiSales, "C00001");
+    FillThreeLines();
+    FailRead(proxy, "FROM products WHERE code = 'P00002'");
+    seams.AcceptBoxes(2);  // the connection's, then the step's
+    ASSERT_FALSE(s.SaveData(false));
+    EXPECT_EQ(seams.lastMsg(), U("자료 저장중 Detail에서 오류가 발생했습니다."));
+    EXPECT_EQ(db->Rows("SELECT idx2, pcode FROM sale_d"), QList<QStringList>({{"1", "P00001"}}));
+    EXPECT_EQ(Cell(slips::colDirty, 2), "1");
+    seams.shown.clear();
+    ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    ExpectOneCompleteSlip();
+    core::DBClose();
+}
+
+// A slip whose header or lines cannot be read is not opened as an empty slip:
+// the user is told, and nothing of it is on screen for a save to store again.
+TEST_F(SlipFaultTest, ASlipThatCannotBeReadIsNotOpenedEmpty) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    SlipStorage& s = Store(slips::busiSales, "C00001");
+    FillThreeLines();
+    s.bigo[0] = "memo";
+    ASSERT_TRUE(s.SaveData(false));
+    for (const char* look : {"SELECT m.idx, m.prnbigo1", "CHAR_LENGTH(pcode)"}) {
+        SCOPED_TRACE(look);
+        s.saleNo = "1";
+        FailRead(proxy, look);
+        seams.shown.clear();
+        seams.AcceptBoxes(2);  // the connection's, then the load's
+        EXPECT_FALSE(s.LoadSlip());
+        EXPECT_EQ(seams.lastMsg(), U("전표를 불러오지 못했습니다. 다시 조회해 주세요."));
+        EXPECT_EQ(grid->MaxRows(), 0);
+        EXPECT_EQ(s.SlipId(), 0);
+        EXPECT_EQ(s.bigo[0], "");
+        EXPECT_FALSE(s.bSlipChanged);
+    }
+    seams.shown.clear();
+    ASSERT_TRUE(s.LoadSlip()) << seams.lastMsg().toStdString();
+    EXPECT_EQ(grid->MaxRows(), 3);
+    EXPECT_EQ(s.bigo[0], "memo");
+    core::DBClose();
+}
+
+// The slip is read again after a save to show it as stored, and that read
+// fails. After a save that met another workstation's line, what is on screen
+// is what this save stored: it stays. After a stop at a line changed
+// elsewhere, the screen stays as it was and the user is told that it is not
+// the stored slip; the next save stops at the same line again and shows the
+// slip. A later save that fails for another reason tells only that.
+TEST_F(SlipFaultTest, AReadAfterTheSaveThatFailsKeepsTheScreenAndSaysSo) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    {
+        SlipStorage& s = Store(slips::busiSales, "C00001");
+        FillThreeLines();
+        ASSERT_TRUE(s.SaveData(false));
+        AddLine("P00003", U("라면"), 40, 32000, 800, 0, 5);
+        db->Exec("INSERT INTO sale_d (idx1, idx2, pcode, pname) VALUES (" +
+                 QString::number(s.SlipId()) + ", 4, 'P00009', 'other')");
+        FailRead(proxy, "CHAR_LENGTH(pcode)");
+        seams.shown.clear();
+        seams.AcceptBoxes(1);  // the connection's
+        ASSERT_TRUE(s.SaveData(false));
+        EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+        EXPECT_FALSE(s.LinesReloaded());
+        ASSERT_EQ(grid->MaxRows(), 5);
+        EXPECT_EQ(Cell(slips::colIdx2, 4), "5");
+        EXPECT_EQ(Cell(slips::colDirty, 4), "");
+    }
+    db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+    SlipStorage& s = LoadedThreeLines(slips::busiSales);
+    db->Exec("UPDATE sale_d SET qnt_ea = 7 WHERE idx2 = 2");
+    ChangeCell(slips::colQntEa, 2, 5);
+    AddLine("P00003", U("라면"), 40, 32000, 800, 0, 9);
+    FailRead(proxy, "CHAR_LENGTH(pcode)");
+    seams.shown.clear();
+    seams.AcceptBoxes(1);  // the connection's
+    seams.ExpectBox(U(kChanging).arg(U("품목(초코파이)")) +
+                    U("\r\n저장된 전표를 읽지 못해 화면을 그대로 둡니다. 전표를 다시 불러와 "
+                      "확인해 주세요."));
+    EXPECT_FALSE(s.SaveData(false));
+    EXPECT_EQ(seams.shown.size(), 2) << seams.lastMsg().toStdString();
+    EXPECT_FALSE(s.LinesReloaded());
+    ASSERT_EQ(grid->MaxRows(), 5);
+    EXPECT_EQ(Cell(slips::colQntEa, 2), "5");
+    EXPECT_EQ(Cell(slips::colDirty, 4), "1");
+    const QList<QStringList> stored = {{"1", "3"}, {"2", "7"}, {"3", "4"}};
+    EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM sale_d ORDER BY idx2"), stored);
+
+    seams.shown.clear();
+    seams.ExpectBox(Stopped(kChanging, U("초코파이")));
+    EXPECT_FALSE(s.SaveData(false));
+    EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+    EXPECT_TRUE(s.LinesReloaded());
+    ASSERT_EQ(grid->MaxRows(), 4);
+    EXPECT_EQ(Cell(slips::colQntEa, 2), "7");
+    EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM sale_d ORDER BY idx2"), stored);
+
+    AddLine("P00003", U("라면"), 40, 32000, 800, 0, 9);
+    proxy.DropReplyTo(", 4, 'P00003'");
+    seams.shown.clear();
+    seams.AcceptBoxes(2);  // the lost reply, then the step's
+    EXPECT_FALSE(s.SaveData(false));
+    EXPECT_EQ(seams.shown.size(), 2) << seams.lastMsg().toStdString();
+    EXPECT_EQ(seams.lastMsg(), U("자료 저장중 Detail에서 오류가 발생했습니다."));
+    EXPECT_FALSE(s.LinesReloaded());
+    EXPECT_EQ(grid->MaxRows(), 5);
     core::DBClose();
 }
 
@@ -707,7 +960,6 @@ TEST_F(SlipFaultTest, ATakeoverThatMeetsAChangeOrDeletionMadeMeanwhileIsNotToldS
         // The slip stays on screen as typed; saved again, every line once.
         ASSERT_EQ(grid->MaxRows(), 4);
         EXPECT_EQ(Cell(slips::colQntEa, 1), "5");
-        EXPECT_TRUE(s.bSlipChanged);
         seams.shown.clear();
         ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
         EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
@@ -718,34 +970,65 @@ TEST_F(SlipFaultTest, ATakeoverThatMeetsAChangeOrDeletionMadeMeanwhileIsNotToldS
     core::DBClose();
 }
 
-// The re-save that takes over a line whose insert lost its reply loses the
-// reply to its own update too: the line is still this save's own, so the next
-// save neither stores it a second time nor, when the user removes it, leaves
-// it behind.
-TEST_F(SlipFaultTest, ALineWhoseInsertAndTakeoverBothLostTheirRepliesIsNeitherDoubledNorLeft) {
+// The re-save that takes over a line whose insert lost its reply fails in its
+// turn: the reply to its own update is lost, or the reply to its look at the
+// row (a failed look is no answer: not "deleted elsewhere"). The user may have
+// changed the line before that re-save. The line is still this save's own, so
+// the next save neither stores it a second time nor, when the user removes
+// it, leaves it behind or stops for nothing. Taken over, the line is a saved
+// one: changed and removed by what it holds then.
+TEST_F(SlipFaultTest, ALineWhoseInsertAndTakeoverBothFailedIsNeitherDoubledNorLeft) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
     ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
-    for (bool remove : {false, true}) {
-        SCOPED_TRACE(remove);
-        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
-        SlipStorage& s = Store(slips::busiSales, "C00001");
-        FillThreeLines();
-        const int dropped = proxy.droppedReplies();
-        proxy.DropReplyTo(", 2, 'P00002'");
-        seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), then the step's
-        ASSERT_FALSE(s.SaveData(false));
-        proxy.DropReplyTo("UPDATE sale_d");
-        seams.AcceptBoxes(2);
-        ASSERT_FALSE(s.SaveData(false));
-        ASSERT_EQ(proxy.droppedReplies(), dropped + 2);
-        if (remove) s.RemoveLine(2);
-        seams.shown.clear();
-        ASSERT_TRUE(s.SaveData(false));
-        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
-        // Removed, its number goes to the unsaved line below it.
-        EXPECT_EQ(db->Rows("SELECT idx2, pcode FROM sale_d ORDER BY idx2"),
-                  remove ? QList<QStringList>({{"1", "P00001"}, {"2", "P00003"}})
-                         : QList<QStringList>({{"1", "P00001"}, {"2", "P00002"}, {"3", "P00003"}}));
+    for (const char* takeover : {"UPDATE sale_d", ") AS same FROM sale_d", ""}) {
+        for (bool changed : {false, true}) {
+            for (bool remove : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "lost: " << takeover << (changed ? " changed" : "")
+                             << (remove ? " removed" : ""));
+                db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+                SlipStorage& s = Store(slips::busiSales, "C00001");
+                FillThreeLines();
+                const int dropped = proxy.droppedReplies();
+                proxy.DropReplyTo(", 2, 'P00002'");
+                seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), the step's
+                ASSERT_FALSE(s.SaveData(false));
+                if (changed) ChangeCell(slips::colQntBx, 2, 4);
+                const QString qnt = changed ? "4" : "1";
+                if (*takeover) {
+                    // The look is a read, so it fails only when it cannot be
+                    // tried again either.
+                    const bool update = QByteArray(takeover).startsWith("UPDATE");
+                    if (update)
+                        proxy.DropReplyTo(takeover);
+                    else
+                        FailRead(proxy, takeover);
+                    seams.AcceptBoxes(2);  // the lost reply or connection, then the step's
+                    ASSERT_FALSE(s.SaveData(false));
+                    ASSERT_EQ(seams.lastMsg(), U("자료 저장중 Detail에서 오류가 발생했습니다."));
+                    ASSERT_EQ(proxy.droppedReplies(), dropped + (update ? 2 : 3));
+                } else {
+                    // Taken over at once, then the line is removed or changed
+                    // again by what it holds now.
+                    ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+                    if (!remove) ChangeCell(slips::colQntBx, 2, 6);
+                }
+                if (remove) s.RemoveLine(2);
+                seams.shown.clear();
+                ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+                EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+                // Removed, its number goes to the unsaved line below it, if any.
+                QList<QStringList> stored = {{"1", "P00001", "2"}};
+                if (remove && *takeover)
+                    stored << QStringList{"2", "P00003", "0"};
+                else if (remove)
+                    stored << QStringList{"3", "P00003", "0"};
+                else
+                    stored << QStringList{"2", "P00002", *takeover ? qnt : "6"}
+                           << QStringList{"3", "P00003", "0"};
+                EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_bx FROM sale_d ORDER BY idx2"), stored);
+            }
+        }
     }
     core::DBClose();
 }

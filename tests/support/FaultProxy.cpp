@@ -100,8 +100,11 @@ void FaultProxy::Forward() {
 void FaultProxy::DropNextReply() {
     Apply([this] { dropArmed_ = true; });
 }
-void FaultProxy::DropReplyTo(const QByteArray& marker) {
-    Apply([this, marker] { dropMarker_ = marker; });
+void FaultProxy::DropReplyTo(const QByteArray& marker, int times) {
+    Apply([this, marker, times] {
+        dropMarker_ = marker;
+        dropTimes_ = times;
+    });
 }
 void FaultProxy::DropRepliesAtRandom(const QList<QByteArray>& markers, int perThousand,
                                      unsigned seed) {
@@ -226,7 +229,7 @@ void FaultProxy::Run() {
                     p.dropReply = true;
                 } else if (!dropMarker_.isEmpty() &&
                            QByteArray::fromRawData(buf, n).contains(dropMarker_)) {
-                    dropMarker_.clear();
+                    if (--dropTimes_ <= 0) dropMarker_.clear();
                     p.dropReply = true;
                 } else if (!randomMarkers_.isEmpty()) {
                     const QByteArray request = QByteArray::fromRawData(buf, n);

@@ -33,8 +33,10 @@ class FaultProxy {
     void DropNextReply();
     // The same for the next request whose bytes contain `marker` (for example
     // "INSERT INTO sale_m"): exactly that statement's answer is lost, whatever
-    // the client sends before it (a ping, other statements).
-    void DropReplyTo(const QByteArray& marker);
+    // the client sends before it (a ping, other statements). With times > 1
+    // the next that many such requests lose theirs (a read the client sends
+    // again on a new connection after its reply was lost fails only so).
+    void DropReplyTo(const QByteArray& marker, int times = 1);
     // From now on every request whose bytes contain one of `markers` loses its
     // answer with the chance perThousand / 1000 (a link that loses replies now
     // and then, under a load of many clients), drawn from `seed`. An empty
@@ -84,6 +86,7 @@ class FaultProxy {
     Mode mode_ = Mode::Forward;
     bool dropArmed_ = false;
     QByteArray dropMarker_;
+    int dropTimes_ = 0;
     QList<QByteArray> randomMarkers_;
     int randomPerThousand_ = 0;
     std::mt19937 random_;
