@@ -150,7 +150,7 @@ class SlipSequences : public SlipDbTest {
     // its steps as well.
     bool trace_ = false;
     QStringList traced_;
-    bool armedAll_ = false, armedOne_ = false;
+    bool armed_ = false;           // a reply is to be lost
     bool lastSaveFailed_ = false;  // the last save or opening was a save that failed
 
     unsigned Pick(unsigned n) { return n == 0 ? 0 : static_cast<unsigned>(rng_() % n); }
@@ -213,9 +213,8 @@ class SlipSequences : public SlipDbTest {
 // Faults
 
 inline void SlipSequences::Disarm() {
-    if (armedAll_) proxy_->DropRepliesAtRandom({}, 0, 0);
-    if (armedOne_) proxy_->DropReplyTo(QByteArray());
-    armedAll_ = armedOne_ = false;
+    if (armed_) proxy_->DropReplyTo(QByteArray());
+    armed_ = false;
 }
 
 inline void SlipSequences::Observe(const QString& sql) {
@@ -231,17 +230,9 @@ inline void SlipSequences::Observe(const QString& sql) {
     const bool read = sql.startsWith("SELECT");
     switch (fault) {
         case Fault::Lose:
-            if (read) {
-                proxy_->DropRepliesAtRandom({marker}, 1000, 1);
-                armedAll_ = true;
-            } else {
-                proxy_->DropReplyTo(marker);
-                armedOne_ = true;
-            }
-            break;
         case Fault::LoseOnce:
-            proxy_->DropReplyTo(marker);
-            armedOne_ = true;
+            proxy_->DropReplyTo(marker, fault == Fault::Lose && read ? 2 : 1);
+            armed_ = true;
             break;
         case Fault::Sever:
             proxy_->Sever();
