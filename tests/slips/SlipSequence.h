@@ -26,6 +26,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <iostream>
 #include <memory>
@@ -131,8 +132,12 @@ class SlipSequences : public SlipDbTest {
     int phase_ = 1;
     QList<Line> model_;      // the lines on screen as the user made them
     QSet<QString> removed_;  // lines removed on screen
-    QSet<QString> touched_;  // changed or deleted elsewhere since the grid was last filled
-    QSet<QString> others_;   // lines the other workstation added
+    // Lines changed or deleted elsewhere since the grid was last filled: the
+    // number of the first statement of the window after that.
+    QHash<QString, long> touched_;
+    // The last statement of the window that wrote each line.
+    QHash<QString, long> lastWrite_;
+    QSet<QString> others_;  // lines the other workstation added
     // The pieces the other workstation wrote into a line it added or changed
     // since the grid was last filled: the line must keep them.
     QHash<QString, double> otherKept_;
@@ -151,6 +156,7 @@ class SlipSequences : public SlipDbTest {
     bool trace_ = false;
     QStringList traced_;
     bool armed_ = false;           // a reply is to be lost
+    bool inSave_ = false;          // the other workstation writes before statement stmt_
     bool lastSaveFailed_ = false;  // the last save or opening was a save that failed
 
     unsigned Pick(unsigned n) { return n == 0 ? 0 : static_cast<unsigned>(rng_() % n); }
@@ -171,7 +177,9 @@ class SlipSequences : public SlipDbTest {
     void Save();
     void Reopen();
     // What the other workstation did.
-    QString OtherWorkstation();
+    // What the other workstation did; `near`, when not 0, the line number it
+    // is most likely to pick.
+    QString OtherWorkstation(long near = 0);
 
     // ---- what is checked ----
     void Fail(const QString& kind, const std::string& detail) {
@@ -183,6 +191,12 @@ class SlipSequences : public SlipDbTest {
     QList<Line> Stored(long long idx, QHash<QString, double>* margins = nullptr);
     bool HeaderExists(long long idx) {
         return db->Value(QString("SELECT COUNT(*) FROM %1 WHERE idx = %2").arg(m_).arg(idx)) == "1";
+    }
+    // A line the other workstation touched after this window last wrote it:
+    // the screen may show it as it was.
+    bool Excepted(const QString& name) const {
+        const auto t = touched_.constFind(name);
+        return t != touched_.cend() && lastWrite_.value(name, -1) < *t;
     }
     void CheckNoLineTwice();
     void CheckShownIsStored(const char* kind);
@@ -222,6 +236,11 @@ inline void SlipSequences::Observe(const QString& sql) {
     Disarm();
     ++stmt_;
     if (trace_) traced_ << QString("      #%1 %2").arg(stmt_).arg(QString(sql).left(400));
+    static const QRegularExpression lineName("'([LW][0-9]+)'");
+    if (sql.startsWith("INSERT INTO " + d_) || sql.startsWith("UPDATE " + d_) ||
+        sql.startsWith("DELETE FROM " + d_))
+        if (const QRegularExpressionMatch m = lineName.match(sql); m.hasMatch())
+            lastWrite_[m.captured(1)] = stmt_;
     const auto f = faults_.find(stmt_);
     if (f == faults_.end()) return;
     const Fault fault = f.value();
@@ -240,9 +259,18 @@ inline void SlipSequences::Observe(const QString& sql) {
         case Fault::Cut:
             proxy_->CutAll();
             break;
-        case Fault::Other:
-            applied_ << QString("before #%1 %2").arg(stmt_).arg(OtherWorkstation());
+        case Fault::Other: {
+            // Half the time on the very line the statement is about: the race
+            // the statement's condition is there for.
+            static const QRegularExpression number("idx2 = ([0-9]+)|VALUES \\([0-9]+, ([0-9]+),");
+            const QRegularExpressionMatch m = number.match(sql);
+            const long near =
+                m.hasMatch() && Pick(2) == 0 ? (m.captured(1) + m.captured(2)).toLong() : 0;
+            inSave_ = true;
+            applied_ << QString("before #%1 %2").arg(stmt_).arg(OtherWorkstation(near));
+            inSave_ = false;
             break;
+        }
     }
     if (tally_) ++tally_->faults[fault];
     if (fault != Fault::Other)
@@ -351,7 +379,7 @@ inline void SlipSequences::CheckScreenKeepsTyped(bool reloaded) {
     QHash<QString, Line> byName;
     for (const Line& l : shown) byName.insert(l.name, l);
     for (const Line& l : std::as_const(model_)) {
-        if (reloaded && touched_.contains(l.name)) continue;
+        if (reloaded && Excepted(l.name)) continue;
         const auto it = byName.constFind(l.name);
         if (it == byName.cend() || !it->SameValues(l))
             Fail(reloaded ? (it == byName.cend() ? "missing" : "values") : "lost on screen",
@@ -417,7 +445,7 @@ inline void SlipSequences::CheckSavedSlip(bool whole) {
     QSet<QString> onScreen;
     for (const Line& l : shown) {
         onScreen << l.name;
-        if (touched_.contains(l.name)) continue;
+        if (Excepted(l.name)) continue;
         const QList<Line> copies = storedByName.value(l.name);
         if (copies.isEmpty()) {
             Fail("missing", "the line on screen " + l.Text() + " is not stored");
@@ -439,15 +467,14 @@ inline void SlipSequences::CheckSavedSlip(bool whole) {
         }
     }
     for (const Line& l : stored) {
-        if (onScreen.contains(l.name) || others_.contains(l.name) || touched_.contains(l.name))
-            continue;
+        if (onScreen.contains(l.name) || others_.contains(l.name) || Excepted(l.name)) continue;
         Fail("left", std::string(removed_.contains(l.name) ? "the line removed on screen "
                                                            : "the line not on screen ") +
                          l.Text() + " is stored in the slip");
     }
     for (const QString& name : std::as_const(removed_)) {
         if (onScreen.contains(name) || !storedByName.contains(name)) continue;
-        if (!touched_.contains(name)) continue;  // reported above otherwise
+        if (!Excepted(name)) continue;  // reported above otherwise
         Fail("left", "the line removed on screen " + name.toStdString() +
                          " is stored in the slip (changed elsewhere before)");
     }
@@ -668,7 +695,7 @@ inline void SlipSequences::Reopen() {
     AdoptScreen();
 }
 
-inline QString SlipSequences::OtherWorkstation() {
+inline QString SlipSequences::OtherWorkstation(long near) {
     ++tally_->otherActs;
     const long long idx = store->SlipId();
     if (idx == 0 || !HeaderExists(idx)) return "other: no slip to change";
@@ -680,8 +707,11 @@ inline QString SlipSequences::OtherWorkstation() {
     const bool sales = kind_ == slips::busiSales;
     const unsigned r = Pick(10);
     if (r < 7 && !rows.isEmpty()) {
-        const QStringList& row = rows[static_cast<int>(Pick(static_cast<unsigned>(rows.size())))];
-        touched_ << row[1];
+        int at = static_cast<int>(Pick(static_cast<unsigned>(rows.size())));
+        for (int i = 0; i < rows.size(); ++i)
+            if (near != 0 && rows[i][0].toLong() == near) at = i;
+        const QStringList& row = rows[at];
+        touched_[row[1]] = stmt_ + (inSave_ ? 0 : 1);
         if (r < 4) {
             const double qea = 900000 + ++otherMade_;
             const double total = row[2].toDouble() * row[3].toDouble() + row[4].toDouble() * qea;
@@ -740,6 +770,7 @@ inline void SlipSequences::RunSequence(int seed, Tally& tally) {
     touched_.clear();
     others_.clear();
     otherKept_.clear();
+    lastWrite_.clear();
     typed_ = otherMade_ = 0;
     lastSaveFailed_ = false;
     steps_.clear();
