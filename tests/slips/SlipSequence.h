@@ -7,15 +7,19 @@
 // connection is cut before a statement, several statements in a row at times.
 // Every line typed carries a name of its own, so that a copy of it is seen
 // under any header, live or deleted. A second phase lets another workstation
-// change, delete and add lines between the window's steps.
+// change, delete and add lines between the window's steps, and now and then
+// just before one of a save's statements.
 //
 // After every step no line is stored twice. After every save told done the
 // slip stored is the one on screen: the same lines, each once, under the
 // numbers the grid holds, with its values (a sales line's margin as the
 // product's purchase price gives it), and none removed on screen left; the
-// lines another workstation touched since the grid was last filled from the
-// database are the only ones excepted. A slip opened (or shown again by a
-// save) is the slip as stored.
+// only lines excepted are those the other workstation touched after this
+// window last wrote them, since the grid was last filled from the database.
+// Whatever a save ends with, the other workstation's lines and changes stay.
+// A slip opened (or shown again by a save) is the slip as stored. Told that
+// the slip itself was deleted, the user leaves it for a new one, as the slip
+// stress test's workstations do.
 //
 // The fixture runs SALVENOR_SEQ_COUNT sequences from seed SALVENOR_SEQ_FIRST,
 // the odd seeds sales slips, the even ones purchases: a few from seed 1 in
