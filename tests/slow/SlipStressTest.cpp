@@ -5,7 +5,11 @@
 // started anew. Every line carries who made it in its name and a token, new
 // with every write, in its pieces; at the end every write a program was told
 // was saved is checked against the database, under whatever header it is
-// stored, and so is every header a save left with no line.
+// stored, and so is every header a save left with no line. Each save is also
+// judged by what its own statements did while it ran, from a log the
+// database's triggers keep: the end state alone cannot tell a removal told
+// saved that deleted nothing from one whose line another workstation deleted
+// later.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -17,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
+#include <QThread>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -46,22 +51,30 @@ bool Lost(const QString& text) {
 }  // namespace
 
 // One workstation: each round loads the first slip of the day, adds a line,
-// changes a line's pieces or removes a line (once in a while two of these), and
-// saves; or, now and then (SALVENOR_STRESS_SLIP_DELETES in a hundred rounds),
-// deletes the slip as a whole. With no slip of the day left it starts a new one
-// with one line. After a save that lost its connection it saves again, or first
-// removes the line it was adding, as a user told "may have been applied" would.
-// Told that another workstation changed the slip, it stops there; that includes
-// a slip deleted meanwhile: saved again as the new slip the message offers, it
-// would hold every line a second time, beside the copy the deleted header keeps.
+// changes a line's pieces or removes a line (once in a while two of these), or
+// removes its last line and adds one or two (the first new line then takes the
+// number the removal freed), and saves; or, now and then
+// (SALVENOR_STRESS_SLIP_DELETES in a hundred rounds), deletes the slip as a
+// whole. With no slip of the day left it starts a new one with one line. After
+// a save that lost its connection it saves again, as a user told "may have been
+// applied" would: as it was, or after changing the line whose write lost the
+// reply, or after taking that line out again when it was a new one. Told that
+// another workstation changed the slip, it stops there; that includes a slip
+// deleted meanwhile: saved again as the new slip the message offers, it would
+// hold every line a second time, beside the copy the deleted header keeps.
 // It prints one line per action: "<A|E|R> <saved|maybe> <line> <old token|-> <new
-// token|->", "D <deleted|maybe|gone> <slip id> - -" for a slip deletion, and "S"
-// for a failed save that showed nothing. A round that started a new slip first
-// prints "H <saved|maybe|gaveup> <header's remark> <its first line> <-|why>":
-// "maybe" when it gave up on the slip after an insert of its header lost the
-// reply, "gaveup" when it gave up otherwise; why: "tries" (every save lost a
-// reply), "elsewhere" (another workstation's change stopped it), "refused" (a
-// failure that was no lost reply), "silent" (one that showed nothing).
+// token|->", the old token being what it had on screen; "D <deleted|maybe|gone>
+// <slip id> - -" for a slip deletion, and "S" for a failed save that showed
+// nothing. Before a save's actions comes "W <saved|maybe> <round> <from> <to>":
+// the log (stress_log) ran to entry <from> before its first try and to <to>
+// after its last, so that the audit can tell which logged writes came while the
+// program was saving. "C <id>" names each database connection it used, as the
+// log's entries name theirs. A round that started a new slip then prints "H
+// <saved|maybe|gaveup> <header's remark> <its first line> <-|why>": "maybe" when
+// it gave up on the slip after an insert of its header lost the reply, "gaveup"
+// when it gave up otherwise; why: "tries" (every save lost a reply),
+// "elsewhere" (another workstation's change stopped it), "refused" (a failure
+// that was no lost reply), "silent" (one that showed nothing).
 SALVENOR_TEST_HELPER(SlipStressWorker) {
     const QString dbName = qEnvironmentVariable("SALVENOR_STRESS_DB");
     const int worker = EnvInt("SALVENOR_STRESS_WORKER", 1);
@@ -87,14 +100,58 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
     platform::fpSpread grid;
     slips::InitSheet(&grid);
     SlipStorage s(&grid, slips::busiSales);
+    // Every connection that ran a statement is named once. The one that runs
+    // the next statement may be a new one (made inside that statement's call
+    // after a loss), so the connection is asked for before every statement
+    // (which names the one the previous statement ran on) and after every save.
+    QSet<unsigned long> connections;
+    auto noteConnection = [&] {
+        core::cuMySQL* c = core::DBConn(0);
+        unsigned long id = 0;
+        try {
+            if (c) id = static_cast<unsigned long>(c->thread_id());
+        } catch (const core::AppError&) {
+            return;  // not connected now: no statement ran on it
+        }
+        if (id != 0 && !connections.contains(id)) {
+            connections.insert(id);
+            printf("C %lu\n", id);
+        }
+    };
     // With SALVENOR_STRESS_TRACE set (a folder), every statement and message
     // goes to the output too, as "#" lines the parent keeps in that folder.
     // The last statement tells which write a lost reply was the answer to.
     const bool trace = !qEnvironmentVariableIsEmpty("SALVENOR_STRESS_TRACE");
-    QString lastStatement;
+    QString lastStatement, beforeLast;
+    // A slow link: the update with which a save takes over a line whose insert
+    // lost its reply comes a moment after its look at the row, and another
+    // workstation's change or removal of the line may come between them. Sent
+    // at once, as on loopback, it nearly never does.
+    std::mt19937 link(static_cast<unsigned>(EnvInt("SALVENOR_STRESS_SEED", 1) * 100 + worker));
     SlipStorage::StatementObserver() = [&](const QString& sql) {
+        noteConnection();
+        if (sql.startsWith("UPDATE sale_d") && lastStatement.contains(") AS same FROM sale_d") &&
+            beforeLast.startsWith("INSERT INTO sale_d"))
+            QThread::msleep(5 + link() % 40);
+        beforeLast = lastStatement;
         lastStatement = sql;
         if (trace) printf("# %s\n", qPrintable(QString(sql).left(400).replace('\n', ' ')));
+    };
+    // The last entry of the log; a read, which a lost connection does not stop
+    // for long (it connects anew), so a few tries always do.
+    auto logEnd = [&]() -> long long {
+        for (int i = 0; i < 5; ++i) {
+            core::RecordsetPtr rs;
+            const int n = core::OpenRS(rs, "SELECT COALESCE(MAX(n), 0) FROM stress_log");
+            noteConnection();
+            if (n >= 1) {
+                const long long end = rs->Value(0).toLongLong();
+                core::CloseRS(rs);
+                return end;
+            }
+            core::CloseRS(rs);
+        }
+        return -1;
     };
     long made = 0;
     auto token = [&] { return QString::number(worker * 1000000L + ++made); };
@@ -127,6 +184,7 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
         if (s.SlipId() != 0 && slipDeletes > 0 && static_cast<int>(rng() % 100) < slipDeletes) {
             const long long id = s.SlipId();
             const int n = s.DeleteSlipMaster();
+            noteConnection();
             printf("D %s %lld - -\n", n > 0 ? "deleted" : n == 0 ? "gone" : "maybe", id);
             fflush(stdout);
             continue;
@@ -139,36 +197,51 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
         QList<Act> acts;
         QSet<QString> touched;
         int lines = grid.MaxRows() - 1;
-        const int count = rng() % 4 == 0 ? 2 : 1;
-        for (int k = 0; k < count; ++k) {
-            const unsigned r = rng() % 10;
-            const int row = lines > 0 ? 1 + static_cast<int>(rng() % lines) : 0;
-            const QString line = row > 0 ? cell(slips::colPName, row) : QString();
-            if (r < 4 || row == 0) {
-                const int at = grid.MaxRows();
-                const QString name = QString("w%1-%2").arg(worker).arg(made + 1);
-                const QString t = token();
-                grid.SetText(slips::colPCode, at, "P00001");
-                grid.SetText(slips::colPName, at, name);
-                grid.SetValue(slips::colPackQnt, at, 20);
-                grid.SetValue(slips::colPriceEa, at, 1000);
-                grid.SetText(slips::colQntEa, at, t);
-                grid.SetText(slips::colDirty, at, "1");
-                slips::AddRow(&grid);
-                acts << Act{'A', name, "-", t};
-            } else if (touched.contains(line)) {
-                continue;
-            } else if (r < 7) {
-                const QString t = token();
-                acts << Act{'E', line, cell(slips::colQntEa, row), t};
-                grid.SetText(slips::colQntEa, row, t);
-                grid.SetText(slips::colDirty, row, "1");
-                touched << line;
-            } else if (lines >= 2) {  // the last line of the slip would take the slip with it
-                acts << Act{'R', line, cell(slips::colQntEa, row), "-"};
-                s.RemoveLine(row);
-                --lines;
-                touched << line;
+        auto add = [&] {
+            const int at = grid.MaxRows();
+            const QString name = QString("w%1-%2").arg(worker).arg(made + 1);
+            const QString t = token();
+            grid.SetText(slips::colPCode, at, "P00001");
+            grid.SetText(slips::colPName, at, name);
+            grid.SetValue(slips::colPackQnt, at, 20);
+            grid.SetValue(slips::colPriceEa, at, 1000);
+            grid.SetText(slips::colQntEa, at, t);
+            grid.SetText(slips::colDirty, at, "1");
+            slips::AddRow(&grid);
+            acts << Act{'A', name, "-", t};
+        };
+        auto change = [&](int row) {
+            const QString t = token();
+            acts << Act{'E', cell(slips::colPName, row), cell(slips::colQntEa, row), t};
+            grid.SetText(slips::colQntEa, row, t);
+            grid.SetText(slips::colDirty, row, "1");
+        };
+        auto remove = [&](int row) {
+            acts << Act{'R', cell(slips::colPName, row), cell(slips::colQntEa, row), "-"};
+            s.RemoveLine(row);
+        };
+        if (lines > 0 && rng() % 6 == 0) {
+            // The last line makes way for new ones: the first takes its number.
+            remove(lines--);
+            for (int k = 1 + static_cast<int>(rng() % 2); k > 0; --k) add();
+        } else {
+            const int count = rng() % 4 == 0 ? 2 : 1;
+            for (int k = 0; k < count; ++k) {
+                const unsigned r = rng() % 10;
+                const int row = lines > 0 ? 1 + static_cast<int>(rng() % lines) : 0;
+                const QString line = row > 0 ? cell(slips::colPName, row) : QString();
+                if (r < 4 || row == 0) {
+                    add();
+                } else if (touched.contains(line)) {
+                    continue;
+                } else if (r < 7) {
+                    change(row);
+                    touched << line;
+                } else if (lines >= 2) {  // the last line of the slip would take the slip with it
+                    remove(row);
+                    --lines;
+                    touched << line;
+                }
             }
         }
         if (acts.isEmpty()) continue;
@@ -176,9 +249,11 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
         bool ok = false;
         bool headerInDoubt = false;  // a header insert of this round lost its reply
         const char* gaveUp = "tries";
+        const long long from = logEnd();
         for (int attempt = 0; attempt < 4; ++attempt) {
             const qsizetype before = seams.shown.size();
             ok = s.SaveData(true);
+            noteConnection();
             if (trace) {
                 printf("# save %s\n", ok ? "ok" : "failed");
                 for (qsizetype i = before; i < seams.shown.size(); ++i)
@@ -202,18 +277,32 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
                 gaveUp = elsewhere ? "elsewhere" : "refused";
                 break;
             }
-            // Told the new line may have been stored, the user takes it out again.
-            if (acts[0].kind == 'A' && rng() % 2 == 0 && grid.MaxRows() > 2) {
-                for (int row = 1; row < grid.MaxRows(); ++row) {
-                    if (cell(slips::colPName, row) == acts[0].line &&
-                        cell(slips::colIdx2, row).isEmpty()) {
-                        s.RemoveLine(row);
-                        acts << Act{'R', acts[0].line, acts[0].now, "-"};
-                        break;
-                    }
-                }
+            // Told the line being written may have been stored, the user looks
+            // at it again: the line the lost statement wrote, else the round's
+            // first new line. A new line may be taken out again, any line
+            // changed once more, before the next save; or it is saved as it is.
+            int row = 0;
+            if (lastStatement.startsWith("INSERT INTO sale_d") ||
+                lastStatement.startsWith("UPDATE sale_d")) {
+                for (int r = 1; r < grid.MaxRows() && row == 0; ++r)
+                    if (lastStatement.contains("'" + cell(slips::colPName, r) + "'")) row = r;
+            } else if (acts[0].kind == 'A') {
+                for (int r = 1; r < grid.MaxRows() && row == 0; ++r)
+                    if (cell(slips::colPName, r) == acts[0].line) row = r;
             }
+            if (row == 0) continue;
+            const unsigned choice = rng() % 3;
+            if (choice == 1 && cell(slips::colIdx2, row).isEmpty() && grid.MaxRows() > 2)
+                remove(row);
+            else if (choice == 2)
+                change(row);
         }
+        const long long to = logEnd();
+        if (from < 0 || to < 0) {
+            fprintf(stderr, "SlipStressWorker: cannot read the log\n");
+            return 3;
+        }
+        printf("W %s %d %lld %lld\n", ok ? "saved" : "maybe", round, from, to);
         if (!header.isEmpty())
             printf("H %s %s %s %s\n", ok ? "saved" : (headerInDoubt ? "maybe" : "gaveup"),
                    qPrintable(header), qPrintable(acts[0].line), ok ? "-" : gaveUp);
@@ -248,20 +337,34 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
         "INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_ea, qnt_ea) VALUES "
         "(40, 1, 'P00001', 'seed-1', 20, 1000, 1), (40, 2, 'P00001', 'seed-2', 20, 1000, 2),"
         "(40, 3, 'P00001', 'seed-3', 20, 1000, 3), (40, 4, 'P00001', 'seed-4', 20, 1000, 4)");
-    // Every header and line stored and every header deleted, in the order the
-    // server ran them: the audit follows a header that is gone by the end.
+    // Every header and line stored, changed or deleted, in the order the server
+    // ran them, and by which connection: the audit follows a header that is gone
+    // by the end, and judges each save by what its own statements did while it
+    // ran. A line is known by its name, a state of it by its token (qnt_ea): the
+    // other values are the same in every line the workers write. An update is
+    // logged for every row it matched, one that changed nothing too.
     db->Exec(
         "CREATE TABLE stress_log (n INT AUTO_INCREMENT PRIMARY KEY, what CHAR(1) NOT NULL, "
-        "idx INT NOT NULL, name VARCHAR(255) NOT NULL)");
+        "idx INT NOT NULL, idx2 INT NULL, name VARCHAR(255) NOT NULL, old_name VARCHAR(255) NULL, "
+        "old_qnt DOUBLE NULL, new_qnt DOUBLE NULL, conn BIGINT UNSIGNED NOT NULL)");
     db->Exec(
         "CREATE TRIGGER stress_header AFTER INSERT ON sale_m FOR EACH ROW INSERT INTO stress_log "
-        "(what, idx, name) VALUES ('H', NEW.idx, NEW.prnbigo1)");
-    db->Exec(
-        "CREATE TRIGGER stress_line AFTER INSERT ON sale_d FOR EACH ROW INSERT INTO stress_log "
-        "(what, idx, name) VALUES ('L', NEW.idx1, NEW.pname)");
+        "(what, idx, name, conn) VALUES ('H', NEW.idx, NEW.prnbigo1, CONNECTION_ID())");
     db->Exec(
         "CREATE TRIGGER stress_deleted AFTER DELETE ON sale_m FOR EACH ROW INSERT INTO stress_log "
-        "(what, idx, name) VALUES ('X', OLD.idx, OLD.prnbigo1)");
+        "(what, idx, name, conn) VALUES ('X', OLD.idx, OLD.prnbigo1, CONNECTION_ID())");
+    db->Exec(
+        "CREATE TRIGGER stress_line AFTER INSERT ON sale_d FOR EACH ROW INSERT INTO stress_log "
+        "(what, idx, idx2, name, new_qnt, conn) VALUES ('L', NEW.idx1, NEW.idx2, NEW.pname, "
+        "NEW.qnt_ea, CONNECTION_ID())");
+    db->Exec(
+        "CREATE TRIGGER stress_line_changed AFTER UPDATE ON sale_d FOR EACH ROW INSERT INTO "
+        "stress_log (what, idx, idx2, name, old_name, old_qnt, new_qnt, conn) VALUES ('U', "
+        "NEW.idx1, NEW.idx2, NEW.pname, OLD.pname, OLD.qnt_ea, NEW.qnt_ea, CONNECTION_ID())");
+    db->Exec(
+        "CREATE TRIGGER stress_line_deleted AFTER DELETE ON sale_d FOR EACH ROW INSERT INTO "
+        "stress_log (what, idx, idx2, name, old_name, old_qnt, conn) VALUES ('D', OLD.idx1, "
+        "OLD.idx2, OLD.pname, OLD.pname, OLD.qnt_ea, CONNECTION_ID())");
     core::DBClose();  // the kills below pick among the workers' connections only
 
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
@@ -303,10 +406,12 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
                     p.waitForReadyRead(5);
                 }
                 out[i] += p.readAllStandardOutput();
-                // Actions only: a trace's lines must not bring the kills sooner.
+                // Actions only: a trace's lines, the connections and the saves'
+                // places in the log must not bring the kills sooner.
                 for (qsizetype end = out[i].indexOf('\n', counted[i]); end >= 0;
                      end = out[i].indexOf('\n', counted[i])) {
-                    if (end > counted[i] && out[i].at(counted[i]) != '#') ++sinceKill;
+                    if (end > counted[i] && !QByteArrayView("#CW").contains(out[i].at(counted[i])))
+                        ++sinceKill;
                     counted[i] = end + 1;
                 }
             }
@@ -354,8 +459,25 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
         QString why, line;
     };
     QHash<QString, GaveUp> givenUpInDoubt;
-    for (const QByteArray& o : out) {
-        for (const QByteArray& l : o.split('\n')) {
+    // Each save as its program reported it: its place in the log and what it
+    // did on screen, in order; a token is 0 where the program printed "-".
+    struct Act {
+        char kind = 0;
+        QString line;
+        qint64 old = 0, now = 0;
+    };
+    struct Save {
+        int worker = 0;
+        bool saved = false;
+        QByteArray round;
+        qint64 from = 0, to = 0;
+        QList<Act> acts;
+    };
+    QList<Save> saves;
+    QHash<qint64, int> workerOf;  // by connection id
+    for (int i = 0; i < procs; ++i) {
+        qsizetype save = -1;
+        for (const QByteArray& l : out[i].split('\n')) {
             if (l.isEmpty()) continue;
             if (l.startsWith('#')) continue;
             if (l == "S") {
@@ -363,7 +485,19 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
                 continue;
             }
             const QList<QByteArray> f = l.split(' ');
+            if (f[0] == "C") {
+                ASSERT_EQ(f.size(), 2) << l.toStdString();
+                ASSERT_FALSE(workerOf.contains(f[1].toLongLong())) << l.toStdString();
+                workerOf.insert(f[1].toLongLong(), i + 1);
+                continue;
+            }
             ASSERT_EQ(f.size(), 5) << l.toStdString();
+            if (f[0] == "W") {
+                saves.append(
+                    {i + 1, f[1] == "saved", f[2], f[3].toLongLong(), f[4].toLongLong(), {}});
+                save = saves.size() - 1;
+                continue;
+            }
             if (f[0] == "D") {
                 if (f[1] == "deleted") ++slipsDeleted;
                 continue;
@@ -375,10 +509,12 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
                                           {QString::fromLatin1(f[4]), QString::fromLatin1(f[3])});
                 continue;
             }
+            ASSERT_GE(save, 0) << "an action before any save: " << l.toStdString();
             ++actions;
             const bool saved = f[1] == "saved";
             if (!saved) ++maybe;
             const QString line = QString::fromLatin1(f[2]);
+            saves[save].acts.append({f[0].at(0), line, f[3].toLongLong(), f[4].toLongLong()});
             if (f[0] == "A" || f[0] == "E") {
                 writes.insert(f[4].toLongLong(),
                               {line, f[0] == "E" ? f[3].toLongLong() : 0, saved});
@@ -478,22 +614,36 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
                       << (tag.isEmpty() ? "the first slip" : tag.toStdString()) << ") " << what
                       << h;
     };
-    for (const QStringList& r : db->Rows("SELECT what, idx, name FROM stress_log ORDER BY n")) {
-        if (r[0] == "L") {
-            made[r[1]].gotLine = true;
-            lineUnder.insert({r[1], r[2]});
-        } else if (r[0] == "X") {
-            made[r[1]].deleted = true;
-        } else {
-            const QString before = lastOfRound.value(r[2]);
+    // The log as the server ran it; a token is 0 where the entry has none.
+    struct Entry {
+        qint64 n = 0;
+        char what = 0;
+        QString idx, idx2, name, oldName;
+        qint64 old = 0, now = 0;
+        qint64 connection = 0;
+    };
+    QList<Entry> log;
+    for (const QStringList& r :
+         db->Rows("SELECT n, what, idx, idx2, name, old_name, old_qnt, new_qnt, conn "
+                  "FROM stress_log ORDER BY n"))
+        log.append({r[0].toLongLong(), r[1].at(0).toLatin1(), r[2], r[3], r[4], r[5],
+                    r[6].toLongLong(), r[7].toLongLong(), r[8].toLongLong()});
+    for (const Entry& e : log) {
+        if (e.what == 'L') {
+            made[e.idx].gotLine = true;
+            lineUnder.insert({e.idx, e.name});
+        } else if (e.what == 'X') {
+            made[e.idx].deleted = true;
+        } else if (e.what == 'H') {
+            const QString before = lastOfRound.value(e.name);
             if (!before.isEmpty() && !made[before].gotLine && !made[before].deleted) {
                 emptyLeft << before;
-                headerFailure(before, r[2],
+                headerFailure(before, e.name,
                               "was left with no line: its round started header " +
-                                  r[1].toStdString() + " instead");
+                                  e.idx.toStdString() + " instead");
             }
-            lastOfRound.insert(r[2], r[1]);
-            made.insert(r[1], {r[2]});
+            lastOfRound.insert(e.name, e.idx);
+            made.insert(e.idx, {e.name});
         }
     }
     // The rounds that gave up after a lost header insert, by what became of
@@ -558,6 +708,178 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
             }
         }
     }
+
+    // Each save judged by what its own statements did while it ran, from the
+    // log: the entries its program's connections wrote between the save's
+    // first try and its end. Every line it wrote or deleted must be one it
+    // acted on, found in a state it had (loaded, or written by this save): an
+    // insert of a line it added, an update of a line it changed from such a
+    // state to one it wrote, a delete of a line it removed in such a state. A
+    // save told saved is judged line by line: a line it removed was deleted by
+    // it so, or no row held the line at some moment after the save's own last
+    // write of it (an insert whose reply was lost) or its start; a line it added
+    // or changed was last written by it with what it wrote last (an update that
+    // changed nothing is logged too), and not deleted after.
+    auto logOf = [&](const QString& line) {
+        std::string h;
+        for (const Entry& e : log) {
+            if (e.name != line && e.oldName != line) continue;
+            h += "\n  log " + std::to_string(e.n) + ": " + e.what + " " + e.idx.toStdString() +
+                 "/" + e.idx2.toStdString() + " " + std::to_string(e.old) + " -> " +
+                 std::to_string(e.now);
+            if (e.what == 'U' && e.name != e.oldName)
+                h += " (" + e.oldName.toStdString() + " -> " + e.name.toStdString() + ")";
+            h += " by ";
+            h += workerOf.contains(e.connection)
+                     ? "worker " + std::to_string(workerOf.value(e.connection))
+                     : "connection " + std::to_string(e.connection);
+        }
+        return h;
+    };
+    // How many rows held each line after every entry that changed that; the
+    // seed lines were there before the log began.
+    QHash<QString, QList<QPair<qint64, int>>> rowsAfter;
+    QHash<QString, int> rowsAtStart, rowsNow;
+    for (int k = 1; k <= 4; ++k) rowsAtStart.insert(QString("seed-%1").arg(k), 1);
+    rowsNow = rowsAtStart;
+    QHash<int, QList<const Entry*>> writtenBy;  // each program's line writes, in order
+    int unknownWrites = 0;
+    for (const Entry& e : log) {
+        if (e.what != 'L' && e.what != 'U' && e.what != 'D') continue;
+        if (e.what == 'D' || (e.what == 'U' && e.oldName != e.name))
+            rowsAfter[e.oldName] << qMakePair(e.n, --rowsNow[e.oldName]);
+        if (e.what == 'L' || (e.what == 'U' && e.oldName != e.name))
+            rowsAfter[e.name] << qMakePair(e.n, ++rowsNow[e.name]);
+        if (workerOf.contains(e.connection)) {
+            writtenBy[workerOf.value(e.connection)] << &e;
+        } else {
+            ++unknownWrites;
+            ADD_FAILURE() << "log entry " << e.n << " was written by connection " << e.connection
+                          << ", which no program named" << logOf(e.name);
+        }
+    }
+    // Whether no row held the line at some moment after entry `from` until `to`.
+    auto noRowBetween = [&](const QString& line, qint64 from, qint64 to) {
+        int rows = rowsAtStart.value(line);
+        for (const auto& [n, after] : rowsAfter.value(line)) {
+            if (n > to) break;
+            if (n <= from) {
+                rows = after;
+            } else if (after == 0) {
+                return true;
+            }
+        }
+        return rows == 0;
+    };
+    int judgedRemovals = 0, removalsDeleted = 0, removalsGone = 0, judgedChanges = 0;
+    int judgedAdds = 0, removalsWrong = 0, changesWrong = 0, writesWrong = 0, writesOutside = 0;
+    int doubtChanged = 0, doubtRemoved = 0, freeingSaves = 0;
+    QHash<int, qsizetype> nextWrite;  // by program: its first write not yet judged
+    auto outside = [&](const Entry& e, int worker) {
+        ++writesOutside;
+        ADD_FAILURE() << "worker " << worker << " wrote log entry " << e.n
+                      << " while it was saving nothing" << logOf(e.name);
+    };
+    for (const Save& sv : saves) {
+        const QList<const Entry*>& mine = writtenBy[sv.worker];
+        qsizetype& at = nextWrite[sv.worker];
+        for (; at < mine.size() && mine[at]->n <= sv.from; ++at) outside(*mine[at], sv.worker);
+        QList<const Entry*> during;
+        for (; at < mine.size() && mine[at]->n <= sv.to; ++at) during << mine[at];
+        // What the save did to each line on screen: the tokens the line may
+        // hold as far as its program knows, the ones the save wrote, and what
+        // it did last.
+        struct Intent {
+            QSet<qint64> had, wrote;
+            bool added = false, removed = false;
+            char last = 0;
+            qint64 final = 0;
+        };
+        QHash<QString, Intent> intent;
+        bool removes = false, adds = false;
+        for (const Act& a : sv.acts) {
+            if (intent.contains(a.line)) ++(a.kind == 'R' ? doubtRemoved : doubtChanged);
+            Intent& i = intent[a.line];
+            if (a.old != 0) i.had << a.old;
+            if (a.now != 0) {
+                i.had << a.now;
+                i.wrote << a.now;
+                i.final = a.now;
+            }
+            i.added = i.added || a.kind == 'A';
+            i.removed = i.removed || a.kind == 'R';
+            i.last = a.kind;
+            removes = removes || a.kind == 'R';
+            adds = adds || a.kind == 'A';
+        }
+        if (removes && adds) ++freeingSaves;
+        const std::string save = "worker " + std::to_string(sv.worker) + "'s save of round " +
+                                 sv.round.toStdString() + (sv.saved ? " (told saved)" : "") +
+                                 ", log " + std::to_string(sv.from) + " to " +
+                                 std::to_string(sv.to);
+        for (const Entry* e : during) {
+            const QString& line = e->what == 'L' ? e->name : e->oldName;
+            const auto i = intent.constFind(line);
+            const char* wrong = nullptr;
+            if (i == intent.cend())
+                wrong = "a write of a line it did not act on";
+            else if (e->what == 'L' && !(i->added && i->wrote.contains(e->now)))
+                wrong = "an insert of a state it did not write";
+            else if (e->what == 'U' && e->name != e->oldName)
+                wrong = "an update that wrote another line over it";
+            else if (e->what == 'U' && !i->had.contains(e->old))
+                wrong = "an update of a state it did not have";
+            else if (e->what == 'U' && !i->wrote.contains(e->now))
+                wrong = "an update to a state it did not write";
+            else if (e->what == 'D' && !i->removed)
+                wrong = "a delete of a line it did not remove";
+            else if (e->what == 'D' && !i->had.contains(e->old))
+                wrong = "a delete of a state it did not have";
+            if (!wrong) continue;
+            ++writesWrong;
+            ADD_FAILURE() << save << " wrote log entry " << e->n << ", " << wrong << ": "
+                          << line.toStdString() << history(line) << logOf(line);
+        }
+        if (!sv.saved) continue;
+        for (auto i = intent.cbegin(); i != intent.cend(); ++i) {
+            const QString& line = i.key();
+            const Entry* last = nullptr;
+            for (const Entry* e : during)
+                if (e->name == line || e->oldName == line) last = e;
+            if (i->last == 'R') {
+                ++judgedRemovals;
+                // A row its own save wrote another line over is no row gone.
+                const bool overwritten = last && last->what == 'U' && last->name != line;
+                if (last && last->what == 'D') {
+                    ++removalsDeleted;
+                } else if (!overwritten && noRowBetween(line, last ? last->n : sv.from, sv.to)) {
+                    ++removalsGone;
+                } else {
+                    ++removalsWrong;
+                    ADD_FAILURE() << save << ": the removal of " << line.toStdString()
+                                  << " was told saved, but the save "
+                                  << (overwritten ? "wrote another line over it"
+                                                  : "did not delete it and it was there "
+                                                    "throughout")
+                                  << history(line) << logOf(line);
+                }
+                continue;
+            }
+            ++(i->last == 'E' ? judgedChanges : judgedAdds);
+            if (last && last->what != 'D' && last->now == i->final) continue;
+            ++changesWrong;
+            ADD_FAILURE() << save << ": " << line.toStdString() << " was told saved holding "
+                          << i->final << ", but the save's last write of it "
+                          << (last ? "left " + std::to_string(last->now) +
+                                         (last->what == 'D' ? " (a delete)" : "")
+                                   : std::string("is none"))
+                          << history(line) << logOf(line);
+        }
+    }
+    for (auto it = writtenBy.cbegin(); it != writtenBy.cend(); ++it)
+        for (qsizetype at = nextWrite.value(it.key()); at < it->size(); ++at)
+            outside(*it->at(at), it.key());
+
     EXPECT_EQ(silent, 0) << "failed saves that showed nothing";
     EXPECT_EQ(doubled, 0);
     EXPECT_EQ(emptyWrong, 0);
@@ -583,7 +905,14 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
     f << ", their header: " << doubtNotStored << " not stored, " << doubtHoldsLine
       << " holding the round's line, " << mayBeEmpty.size() << " without it (since then "
       << doubtOtherLine << " with another workstation's line, " << doubtDeleted
-      << " deleted with none, " << emptyAccepted << " empty at the end)";
+      << " deleted with none, " << emptyAccepted << " empty at the end); " << freeingSaves
+      << " saves removed and added lines, " << doubtChanged << " lines changed and " << doubtRemoved
+      << " taken out after a lost reply; judged when told saved: " << judgedRemovals
+      << " removals (" << removalsDeleted << " deleted by the save, " << removalsGone
+      << " gone already), " << judgedChanges << " changes, " << judgedAdds
+      << " adds; told saved wrongly: " << removalsWrong << " removals, " << changesWrong
+      << " changes or adds; writes of a line or state the save did not have " << writesWrong
+      << ", outside a save " << writesOutside << ", by no program " << unknownWrites;
     const std::string figures = f.str();
     RecordProperty("figures", figures);
     std::cout << figures << "\n";
