@@ -602,11 +602,10 @@ SlipStorage::LineWrite SlipStorage::InsertLine(int row, long& idx2, const LineVa
     }
 }
 
+// Every saved line on screen has a record, so the records alone tell.
 long SlipStorage::HighestOwnNumber() const {
     long top = 0;
     for (auto it = numbers_.cbegin(); it != numbers_.cend(); ++it) top = std::max(top, it.key());
-    for (int row = 1; row < grid_->MaxRows(); ++row)
-        top = std::max(top, static_cast<long>(WholeOf(CellNum(grid_, colIdx2, row))));
     return top;
 }
 

@@ -171,8 +171,7 @@ class SlipStorage {
     enum class LineWrite { Done, Failed, ChangedElsewhere, DeletedElsewhere };
     LineWrite InsertLine(int row, long& idx2, const LineValues& v);
     LineWrite TakeOverLine(int row, long idx2, const LineValues& v);
-    // The highest line number this window holds as a line of its own: on
-    // screen or in a record.
+    // The highest line number this window holds as a line of its own.
     long HighestOwnNumber() const;
     LineWrite DeleteLine(long idx2);
     // Whether the row under idx2 exists and holds one of `states`; false when
