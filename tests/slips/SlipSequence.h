@@ -10,16 +10,23 @@
 // change, delete and add lines between the window's steps, and now and then
 // just before one of a save's statements.
 //
-// After every step no line is stored twice. After every save told done the
-// slip stored is the one on screen: the same lines, each once, under the
+// After every step no line is stored twice. A slip's lines are otherwise
+// judged through its header: a line whose header is gone (its slip deleted)
+// is in no list or report, gone for every user. After every save told done
+// the slip stored is the one on screen: the same lines, each once, under the
 // numbers the grid holds, with its values (a sales line's margin as the
 // product's purchase price gives it), and none removed on screen left; the
 // only lines excepted are those the other workstation touched after this
 // window last wrote them, since the grid was last filled from the database.
-// Whatever a save ends with, the other workstation's lines and changes stay.
-// A slip opened (or shown again by a save) is the slip as stored. Told that
-// the slip itself was deleted, the user leaves it for a new one, as the slip
-// stress test's workstations do.
+// Whatever a save ends with, the other workstation's lines and changes stay,
+// under a header: so a slip whose every line was removed is deleted (told
+// done, the window starts a new slip) only while nothing of the other
+// workstation's that the window has not seen is under it. A save that stops
+// at another workstation's change does so only after one came, and keeps the
+// slip. A slip deleted, or a new one emptied, leaves no header without a
+// line. A slip opened (or shown again by a save) is the slip as stored. Told
+// that the slip itself was deleted, the user leaves it for a new one, as the
+// slip stress test's workstations do.
 //
 // The fixture runs SALVENOR_SEQ_COUNT sequences from seed SALVENOR_SEQ_FIRST,
 // the odd seeds sales slips, the even ones purchases: a few from seed 1 in
@@ -101,6 +108,7 @@ inline const char* const kFaultNames[] = {"lose", "lose-once", "sever", "cut", "
 struct Tally {
     int sequences = 0, sales = 0, steps = 0, phase2Steps = 0;
     int saves = 0, toldDone = 0, failedSaves = 0, stops = 0, loads = 0, otherActs = 0;
+    int wholeSaves = 0, wholeDone = 0, wholeStops = 0;  // saves of a slip with every line removed
     QMap<Fault, int> faults;
     QMap<QString, int> failures;    // "phase n: kind"
     QMap<QString, int> firstAfter;  // the same: how many sequences had run at the first
@@ -145,6 +153,9 @@ class SlipSequences : public SlipDbTest {
     // The pieces the other workstation wrote into a line it added or changed
     // since the grid was last filled: the line must keep them.
     QHash<QString, double> otherKept_;
+    // The other workstation changed or added a line since the grid was last
+    // filled (its deletions alone never stop a save).
+    bool otherWrote_ = false;
     int typed_ = 0, otherMade_ = 0;
     QStringList steps_;
     QString failKind_;
@@ -206,12 +217,27 @@ class SlipSequences : public SlipDbTest {
     void CheckShownIsStored(const char* kind);
     void CheckScreenKeepsTyped(bool reloaded);
     void CheckOthersKept(long long idx);
-    // `whole`: the save was to delete the slip as a whole.
-    void CheckSavedSlip(bool whole);
+    // `whole`: the header of the slip the save was to delete as a whole, -1
+    // when it was none.
+    void CheckSavedSlip(long long whole);
+    // Whether a box is a save's stop at a line or slip another workstation
+    // changed: its last words say what the screen shows now.
+    static bool IsStop(const QString& box) {
+        return box.contains(U("저장된 전표를 다시 표시합니다")) ||
+               box.contains(U("저장된 전표를 읽지 못해 화면을 그대로 둡니다"));
+    }
+    // A stop (`stopped`) throws away what the user had not saved, so it comes
+    // only after the other workstation wrote something this window has not
+    // seen, and the slip (header `idx`) stays.
+    void CheckStop(bool stopped, long long idx);
+    // No header without a line: a slip this window left or deleted leaves no
+    // empty slip behind, nor does a header insert whose reply was lost.
+    void CheckNoEmptyHeader();
     // The grid was filled from the database: what it shows is the user's now.
     void AdoptScreen() {
         model_ = Screen();
         touched_.clear();
+        otherWrote_ = false;
         for (const Line& l : std::as_const(model_)) otherKept_.remove(l.name);
     }
     // The user leaves the slip for a new one.
@@ -223,6 +249,7 @@ class SlipSequences : public SlipDbTest {
         touched_.clear();
         others_.clear();
         otherKept_.clear();
+        otherWrote_ = false;
     }
     QString Boxes(qsizetype from) const;
 };
@@ -327,10 +354,12 @@ inline QList<Line> SlipSequences::Screen() const {
 inline QList<Line> SlipSequences::Stored(long long idx, QHash<QString, double>* margins) {
     const bool sales = kind_ == slips::busiSales;
     QList<Line> lines;
+    // Through the header: a line whose header is gone is in no list or report.
     for (const QStringList& r :
-         db->Rows(QString("SELECT idx2, pname, pcode, packqnt, price_bx, price_ea, qnt_bx, "
-                          "qnt_ea, total, %1 FROM %2 WHERE idx1 = %3 ORDER BY idx2")
-                      .arg(QString(sales ? "magin" : "0"), d_)
+         db->Rows(QString("SELECT d.idx2, d.pname, d.pcode, d.packqnt, d.price_bx, d.price_ea, "
+                          "d.qnt_bx, d.qnt_ea, d.total, %1 FROM %2 AS d JOIN %3 AS m ON m.idx = "
+                          "d.idx1 WHERE d.idx1 = %4 ORDER BY d.idx2")
+                      .arg(QString(sales ? "d.magin" : "0"), d_, m_)
                       .arg(idx))) {
         Line l;
         l.idx2 = r[0];
@@ -395,13 +424,18 @@ inline void SlipSequences::CheckScreenKeepsTyped(bool reloaded) {
 
 // Whatever this window did, the other workstation's lines and changes made
 // since its grid was last filled stay as written (unless it deleted them
-// itself), under header `idx`.
+// itself), under header `idx`, which must still be there: its user was told
+// they were saved, and a line whose header is gone is gone for every user.
 inline void SlipSequences::CheckOthersKept(long long idx) {
     if (otherKept_.isEmpty()) return;
     QHash<QString, QList<double>> stored;
-    for (const QStringList& r :
-         db->Rows(QString("SELECT pname, qnt_ea FROM %1 WHERE idx1 = %2").arg(d_).arg(idx)))
+    for (const QStringList& r : db->Rows(QString("SELECT d.pname, d.qnt_ea FROM %1 AS d JOIN %2 "
+                                                 "AS m ON m.idx = d.idx1 WHERE d.idx1 = %3")
+                                             .arg(d_, m_)
+                                             .arg(idx)))
         stored[r[0]] << r[1].toDouble();
+    const std::string gone =
+        HeaderExists(idx) ? "" : " (header " + std::to_string(idx) + " is gone)";
     for (auto it = otherKept_.cbegin(); it != otherKept_.cend(); ++it) {
         const QList<double> q = stored.value(it.key());
         if (q != QList<double>{it.value()})
@@ -409,18 +443,19 @@ inline void SlipSequences::CheckOthersKept(long long idx) {
                  "the other workstation's line " + it.key().toStdString() + " with " +
                      std::to_string(it.value()) + " pieces is stored " + std::to_string(q.size()) +
                      " times" +
-                     (q.size() == 1 ? ", with " + std::to_string(q[0]) + " pieces" : ""));
+                     (q.size() == 1 ? ", with " + std::to_string(q[0]) + " pieces" : "") + gone);
     }
 }
 
 // After a save told done: the slip stored is the one on screen.
-inline void SlipSequences::CheckSavedSlip(bool whole) {
+inline void SlipSequences::CheckSavedSlip(long long whole) {
     const long long idx = store->SlipId();
     const QList<Line> shown = Screen();
-    if (whole) {
-        // Every line was removed: the slip went as a whole.
-        if (idx != 0 && HeaderExists(idx))
-            Fail("left", "header " + std::to_string(idx) + " stays after every line was removed");
+    if (whole >= 0) {
+        // Every line was removed: the slip went as a whole (what of the other
+        // workstation's went with it is judged by CheckOthersKept).
+        if (whole != 0 && HeaderExists(whole))
+            Fail("left", "header " + std::to_string(whole) + " stays after every line was removed");
         return;
     }
     if (idx == 0) {
@@ -482,6 +517,25 @@ inline void SlipSequences::CheckSavedSlip(bool whole) {
         Fail("left", "the line removed on screen " + name.toStdString() +
                          " is stored in the slip (changed elsewhere before)");
     }
+}
+
+inline void SlipSequences::CheckStop(bool stopped, long long idx) {
+    if (!stopped) return;
+    if (!otherWrote_)
+        Fail("stopped for nothing",
+             "the save stopped, though the other workstation changed and added nothing since the "
+             "grid was last filled");
+    if (idx != 0 && !HeaderExists(idx))
+        Fail("gone after a stop", "header " + std::to_string(idx) + " is gone after the stop");
+}
+
+inline void SlipSequences::CheckNoEmptyHeader() {
+    for (const QStringList& r :
+         db->Rows(QString("SELECT m.idx, m.seq FROM %1 AS m WHERE NOT EXISTS (SELECT 1 FROM %2 "
+                          "AS d WHERE d.idx1 = m.idx)")
+                      .arg(m_, d_)))
+        Fail("empty slip left", "header " + r[0].toStdString() + " (slip " + r[1].toStdString() +
+                                    ") holds no line, and the window shows none");
 }
 
 inline QString SlipSequences::Boxes(qsizetype from) const {
@@ -579,9 +633,11 @@ inline void SlipSequences::Save() {
     for (int row = 1; row < grid->MaxRows(); ++row)
         dirty += shell::GetSpreadText(grid.get(), slips::colDirty, row) == "1";
     const int deletes = static_cast<int>(store->sDeletedIdx2.count(';'));
-    PlanFaults(45, 3 + deletes + dirty * (kind_ == slips::busiSales ? 2 : 1));
-    // Every line removed, saved ones among them: the slip goes as a whole.
+    // Every line removed, saved ones among them: the slip goes as a whole, in
+    // a statement or two, where the faults (the other workstation's write
+    // among them) are aimed.
     const bool whole = store->bSlipChanged && LineCount() == 0 && !store->sDeletedIdx2.isEmpty();
+    PlanFaults(45, whole ? 2 : 3 + deletes + dirty * (kind_ == slips::busiSales ? 2 : 1));
     const long long idxBefore = store->SlipId();
     const qsizetype from = seams.shown.size();
     seams.AcceptBoxes(20);
@@ -589,7 +645,7 @@ inline void SlipSequences::Save() {
     seams.msgAnswers.clear();
     Disarm();
     ++tally_->saves;
-    bool stopBox = false, told = false, slipGone = false;
+    bool stopBox = false, told = false, slipGone = false, stopped = false;
     for (qsizetype i = from; i < seams.shown.size(); ++i) {
         const QString& t = seams.shown[i].text;
         if (t.startsWith("Error ")) {
@@ -600,6 +656,7 @@ inline void SlipSequences::Save() {
         } else {
             stopBox = true;
             slipGone = slipGone || t.startsWith(U("다른 작업장에서 삭제된 전표"));
+            stopped = stopped || IsStop(t);
         }
     }
     const bool done = ok && !stopBox;
@@ -622,15 +679,24 @@ inline void SlipSequences::Save() {
     } else {
         ++tally_->toldDone;
     }
+    if (whole) {
+        ++tally_->wholeSaves;
+        if (done) ++tally_->wholeDone;
+        if (stopped) ++tally_->wholeStops;
+    }
     // A slip shown again is the slip as stored (checked first: a reload that
     // failed shows its lines missing from the screen).
     if (reloaded) CheckShownIsStored("load");
+    CheckStop(stopped, idxBefore);
     CheckOthersKept(idxBefore != 0 ? idxBefore : store->SlipId());
     if (done && !told) {
-        CheckSavedSlip(whole);
+        CheckSavedSlip(whole ? idxBefore : -1);
     } else if (done && told && LineCount() > 0) {
-        CheckSavedSlip(false);  // "nothing changed": the slip stored is the one shown
+        CheckSavedSlip(-1);  // "nothing changed": the slip stored is the one shown
     }
+    // Nothing left on screen of a slip deleted, or of a new one: no header of
+    // it either.
+    if (done && LineCount() == 0 && (whole || idxBefore == 0)) CheckNoEmptyHeader();
     if (reloaded) {
         if (done) CheckScreenKeepsTyped(true);
         AdoptScreen();
@@ -730,6 +796,7 @@ inline QString SlipSequences::OtherWorkstation(long near) {
                          .arg(idx)
                          .arg(row[0]));
             otherKept_[row[1]] = qea;
+            otherWrote_ = true;
             return QString("other: change %1 (number %2) qea=%3").arg(row[1], row[0]).arg(qea);
         }
         db->Exec(
@@ -756,6 +823,7 @@ inline QString SlipSequences::OtherWorkstation(long near) {
                  .arg(sales ? QString(", %1").arg(pea * qea - qea * p.buyEa) : QString()));
     others_ << name;
     otherKept_[name] = qea;
+    otherWrote_ = true;
     return QString("other: add %1 under number %2").arg(name).arg(top + 1);
 }
 
@@ -774,6 +842,7 @@ inline void SlipSequences::RunSequence(int seed, Tally& tally) {
     touched_.clear();
     others_.clear();
     otherKept_.clear();
+    otherWrote_ = false;
     lastWrite_.clear();
     typed_ = otherMade_ = 0;
     lastSaveFailed_ = false;
@@ -800,7 +869,7 @@ inline void SlipSequences::RunSequence(int seed, Tally& tally) {
             lines < 10 ? 22 : 3,                                   // add
             lines > 0 ? 16 : 0,                                    // change
             lines > 0 ? 12 : 0,                                    // remove one
-            lines > 0 ? 3 : 0,                                     // remove every line
+            lines > 0 ? (phase_ == 2 ? 6 : 3) : 0,                 // remove every line
             4,                                                     // remarks
             lines > 0 || !store->sDeletedIdx2.isEmpty() ? 30 : 3,  // save
             store->saleNo != "0" ? 7 : 0,                          // open the slip again
@@ -886,7 +955,9 @@ inline void SlipSequences::RunAll(int defaultCount, int defaultFirst) {
       << tally.sequences - tally.sales << " purchases), " << tally.steps << " steps ("
       << tally.phase2Steps << " in phase 2): " << tally.saves << " saves (" << tally.toldDone
       << " told done, " << tally.failedSaves << " not, " << tally.stops
-      << " of them shown again as stored), " << tally.loads << " openings, " << tally.otherActs
+      << " of them shown again as stored; " << tally.wholeSaves
+      << " with every line removed: " << tally.wholeDone << " told done, " << tally.wholeStops
+      << " stopped), " << tally.loads << " openings, " << tally.otherActs
       << " acts of the other workstation; faults:";
     for (int i = 0; i < 5; ++i)
         f << " " << tally.faults.value(static_cast<Fault>(i)) << " " << kFaultNames[i];
