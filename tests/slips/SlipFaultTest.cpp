@@ -558,6 +558,168 @@ TEST_F(SlipFaultTest, TheStaleOfTwoChangesOfOneLineStopsAndTheFirstIsKept) {
               QList<QStringList>({{"50", "2500"}}));
 }
 
+// Removing every line of a saved slip, or deleting it, deletes its header only
+// while nothing but what this window knows is under it. A line another
+// workstation added, or its change of a line, keeps the slip: the save (or the
+// delete) stops, shows the slip as stored, and the user may remove or delete
+// again. The header alone goes; its lines stay, as they always have. A save
+// that stopped without reading the slip again (the screen still shows the
+// change it stopped at as this window's) also keeps the slip.
+TEST_F(SlipFaultTest, RemovingEveryLineOrDeletingTheSlipKeepsWhatAnotherWorkstationStored) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    const QString kept =
+        U("삭제하려던 전표의 품목을 다른 작업장에서 수정했거나, 다른 작업장에서 "
+          "새 품목을 추가했습니다.\r\n저장된 전표를 다시 표시합니다. 저장되지 "
+          "않은 내용은 다시 입력해 주세요.");
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
+        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        for (const char* elsewhere : {"", "new:7001,save", "qty:2:50,save", "unread"}) {
+            for (bool command : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << " elsewhere '" << elsewhere
+                                                << "' delete command " << command);
+                db->Exec(
+                    "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM "
+                    "buy_d");
+                SlipStorage& s = LoadedThreeLines(kind);
+                const QString idx = QString::number(s.SlipId());
+                if (QByteArray(elsewhere) == "unread") {
+                    // Changed here and there; the stop's read of the slip fails.
+                    db->Exec("UPDATE " + d + " SET qnt_ea = 7 WHERE idx2 = 2");
+                    ChangeCell(slips::colQntEa, 2, 5);
+                    FailRead(proxy, "CHAR_LENGTH(pcode)");
+                    seams.AcceptBoxes(2);  // the connection's, then the stop's
+                    ASSERT_FALSE(s.SaveData(false));
+                    ASSERT_FALSE(s.LinesReloaded());
+                } else if (*elsewhere) {
+                    ASSERT_EQ(RunWorkstations({elsewhere}, kind),
+                              QList<QList<QByteArray>>({{"saved"}}));
+                }
+                const QList<QStringList> stored =
+                    db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2");
+                const auto act = [&] {
+                    statements.clear();
+                    if (command) return s.DeleteSlip();
+                    while (grid->MaxRows() > 1) s.RemoveLine(1);
+                    return s.SaveData(false);
+                };
+                seams.shown.clear();
+                if (*elsewhere) {
+                    seams.ExpectBox(kept);
+                    EXPECT_FALSE(act());
+                    EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+                    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
+                    EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2"), stored);
+                    // One statement looked and would have deleted.
+                    const QStringList w = Writes();
+                    ASSERT_EQ(w.size(), 1);
+                    EXPECT_TRUE(w[0].startsWith("DELETE FROM " + m + " WHERE idx = " + idx + " "))
+                        << w[0].toStdString();
+                    // Shown as stored, nothing left to delete.
+                    EXPECT_TRUE(s.LinesReloaded());
+                    ASSERT_EQ(grid->MaxRows(), stored.size() + 1);
+                    for (int row = 1; row <= stored.size(); ++row) {
+                        const QString q = stored[row - 1][1];
+                        EXPECT_EQ(Cell(slips::colQntEa, row), q == "0" ? "" : q) << row;
+                    }
+                    EXPECT_EQ(s.sDeletedIdx2, "");
+                    seams.shown.clear();
+                }
+                // As shown now, the slip goes.
+                EXPECT_TRUE(act());
+                EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+                EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
+                EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2"), stored);
+            }
+        }
+    }
+    core::DBClose();
+}
+
+// A new slip whose header insert lost its reply (the header is stored) is
+// emptied and saved, or deleted: the header that insert stored is found and
+// deleted, and the user is told. A look or delete that fails is told, and the
+// slip stays on screen for the next try. A header another workstation has put
+// a line into meanwhile is not this slip's any more, and stays.
+TEST_F(SlipFaultTest, AnEmptiedOrDeletedNewSlipWhoseHeaderIsInDoubtLeavesNoEmptySlip) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    const QString told = U("저장 결과를 알 수 없었던 전표(번호 1)가 저장되어 있어 삭제했습니다.");
+    enum Fault { None, LookFails, DeleteFails, LineElsewhere };
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
+        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        const QString code = kind == slips::busiSales ? "C00001" : "S00001";
+        for (Fault fault : {None, LookFails, DeleteFails, LineElsewhere}) {
+            for (bool command : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << " fault " << fault
+                                                << " delete command " << command);
+                db->Exec(
+                    "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM "
+                    "buy_d");
+                SlipStorage& s = Store(kind, code);
+                AddLine("P00001", U("새우깡"), 20, 11000, 1000, 2, 3);
+                AddLine("P00002", U("초코파이"), 12, 26000, 2200, 1, 0);
+                proxy.DropReplyTo("INSERT INTO " + m.toUtf8());
+                seams.AcceptBoxes(2);  // the lost reply, then the save's
+                ASSERT_FALSE(s.SaveData(false));
+                ASSERT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
+                if (!command) {
+                    s.RemoveLine(1);
+                    s.RemoveLine(1);
+                }
+                const int rows = grid->MaxRows();
+                const auto act = [&] { return command ? s.DeleteSlip() : s.SaveData(false); };
+                const QString failed =
+                    command ? U("전표삭제 중 오류가 발생했습니다.")
+                            : U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)");
+                if (fault == LookFails || fault == DeleteFails) {
+                    // Not sent again after a lost reply, unlike a plain read.
+                    if (fault == LookFails) proxy.DropReplyTo("AS d WHERE d.idx1 = m.idx");
+                    if (fault == DeleteFails)
+                        db->Exec("CREATE TRIGGER nodelm BEFORE DELETE ON " + m +
+                                 " FOR EACH ROW SIGNAL SQLSTATE '45000'");
+                    seams.shown.clear();
+                    seams.AcceptBoxes(2);  // the statement's, then the step's
+                    EXPECT_FALSE(act());
+                    EXPECT_EQ(seams.shown.size(), 2);
+                    EXPECT_EQ(seams.lastMsg(), failed);
+                    if (fault == DeleteFails) db->Exec("DROP TRIGGER nodelm");
+                    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
+                    EXPECT_EQ(grid->MaxRows(), rows);  // still on screen
+                    EXPECT_TRUE(s.bSlipChanged);
+                }
+                if (fault == LineElsewhere)
+                    db->Exec("INSERT INTO " + d +
+                             " (idx1, idx2, pcode, pname) SELECT idx, 1, "
+                             "'P00009', 'other' FROM " +
+                             m);
+                seams.shown.clear();
+                if (fault == LineElsewhere) {
+                    // Not this slip's: nothing was saved, and nothing is deleted.
+                    if (!command)
+                        seams.ExpectBox(U("입력된 상품이 없기 때문에 저장 할 수 없습니다."));
+                } else {
+                    seams.ExpectBox(told);
+                }
+                EXPECT_TRUE(act());
+                EXPECT_EQ(seams.shown.size(), fault == LineElsewhere && command ? 0 : 1)
+                    << seams.lastMsg().toStdString();
+                EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m),
+                          fault == LineElsewhere ? "1" : "0");
+                // The next slip of that day and customer takes the number again.
+                SlipStorage& next = Store(kind, code);
+                AddLine("P00003", U("라면"), 40, 32000, 800, 0, 4);
+                seams.shown.clear();
+                ASSERT_TRUE(next.SaveData(false)) << seams.lastMsg().toStdString();
+                EXPECT_EQ(next.saleNo, fault == LineElsewhere ? "2" : "1");
+            }
+        }
+    }
+    core::DBClose();
+}
+
 // A line another workstation stored with values that have no short decimal
 // form and a name with trailing spaces: unchanged, it is changed here without
 // a false alarm; a difference the column's collation or a rounded decimal
