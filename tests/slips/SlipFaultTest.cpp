@@ -575,7 +575,8 @@ TEST_F(SlipFaultTest, RemovingEveryLineOrDeletingTheSlipKeepsWhatAnotherWorkstat
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
         const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
         const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
-        for (const char* elsewhere : {"", "new:7001,save", "qty:2:50,save", "unread"}) {
+        for (const char* elsewhere :
+             {"", "new:7001,save", "qty:2:50,save", "unread", "just before the delete"}) {
             for (bool command : {false, true}) {
                 SCOPED_TRACE(testing::Message() << "kind " << kind << " elsewhere '" << elsewhere
                                                 << "' delete command " << command);
@@ -592,12 +593,25 @@ TEST_F(SlipFaultTest, RemovingEveryLineOrDeletingTheSlipKeepsWhatAnotherWorkstat
                     seams.AcceptBoxes(2);  // the connection's, then the stop's
                     ASSERT_FALSE(s.SaveData(false));
                     ASSERT_FALSE(s.LinesReloaded());
-                } else if (*elsewhere) {
+                } else if (QByteArray(elsewhere).contains(',')) {
                     ASSERT_EQ(RunWorkstations({elsewhere}, kind),
                               QList<QList<QByteArray>>({{"saved"}}));
                 }
-                const QList<QStringList> stored =
+                QList<QStringList> stored =
                     db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2");
+                // The other workstation's line comes in after whatever this
+                // window looked at before its delete statement.
+                bool racing = QByteArray(elsewhere) == "just before the delete";
+                if (racing) stored << QStringList{"4", "7001"};
+                const testsupport::HookOverride<std::function<void(const QString&)>> race(
+                    SlipStorage::StatementObserver(), [&](const QString& sql) {
+                        statements << sql;
+                        if (!racing || !sql.startsWith("DELETE FROM " + m)) return;
+                        racing = false;
+                        db->Exec("INSERT INTO " + d +
+                                 " (idx1, idx2, pcode, pname, qnt_ea) VALUES (" + idx +
+                                 ", 4, 'P00001', 'other', 7001)");
+                    });
                 const auto act = [&] {
                     statements.clear();
                     if (command) return s.DeleteSlip();
@@ -613,9 +627,10 @@ TEST_F(SlipFaultTest, RemovingEveryLineOrDeletingTheSlipKeepsWhatAnotherWorkstat
                     EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2"), stored);
                     // One statement looked and would have deleted.
                     const QStringList w = Writes();
-                    ASSERT_EQ(w.size(), 1);
-                    EXPECT_TRUE(w[0].startsWith("DELETE FROM " + m + " WHERE idx = " + idx + " "))
-                        << w[0].toStdString();
+                    EXPECT_EQ(w.size(), 1);
+                    EXPECT_TRUE(
+                        w.value(0).startsWith("DELETE FROM " + m + " WHERE idx = " + idx + " "))
+                        << w.value(0).toStdString();
                     // Shown as stored, nothing left to delete.
                     EXPECT_TRUE(s.LinesReloaded());
                     ASSERT_EQ(grid->MaxRows(), stored.size() + 1);
