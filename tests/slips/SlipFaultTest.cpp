@@ -1051,8 +1051,25 @@ TEST_F(SlipFaultTest, ASlipThatCannotBeReadIsNotOpenedEmpty) {
         EXPECT_EQ(grid->MaxRows(), 0);
         EXPECT_EQ(s.SlipId(), 0);
         EXPECT_EQ(s.bigo[0], "");
-        EXPECT_FALSE(s.bSlipChanged);
+        EXPECT_EQ(seams.shown.size(), 2) << seams.lastMsg().toStdString();
+        // A line typed now goes into a slip of its own: nothing of the unread
+        // slip is written over.
+        slips::AddRow(grid.get());
+        AddLine("P00002", U("초코파이"), 12, 26000, 2200, 0, 1);
+        seams.shown.clear();
+        ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        EXPECT_EQ(db->Rows("SELECT m.prnbigo1, d.idx2, d.pcode, d.qnt_ea FROM sale_m m JOIN sale_d "
+                           "d ON d.idx1 = m.idx WHERE m.seq = 1 ORDER BY d.idx2"),
+                  QList<QStringList>({{"memo", "1", "P00001", "3"},
+                                      {"memo", "2", "P00002", "0"},
+                                      {"memo", "3", "P00003", "4"}}));
+        EXPECT_EQ(db->Rows("SELECT d.idx2, d.pcode FROM sale_m m JOIN sale_d d ON d.idx1 = m.idx "
+                           "WHERE m.seq = " +
+                           s.saleNo),
+                  QList<QStringList>({{"1", "P00002"}}));
     }
+    s.saleNo = "1";
     seams.shown.clear();
     ASSERT_TRUE(s.LoadSlip()) << seams.lastMsg().toStdString();
     EXPECT_EQ(grid->MaxRows(), 3);
@@ -1127,12 +1144,60 @@ TEST_F(SlipFaultTest, AReadAfterTheSaveThatFailsKeepsTheScreenAndSaysSo) {
     core::DBClose();
 }
 
+// This window removes a line that another workstation changed meanwhile, and
+// a read of that save fails: the look at the row the removal's delete left,
+// so whether it is still there is not known, or the read of the stored slip
+// after the stop. The removal is neither told saved nor forgotten: the next
+// save stops at it again and shows the slip, the other workstation's change
+// kept.
+TEST_F(SlipFaultTest, ARemovalThatMetAChangeElsewhereStaysDueWhenAReadFails) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        for (bool lookFails : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << d.toStdString() << (lookFails ? ": the look" : ": the reload"));
+            db->Exec(
+                "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+            SlipStorage& s = LoadedThreeLines(kind);
+            db->Exec("UPDATE " + d + " SET qnt_ea = 7 WHERE idx2 = 3");
+            s.RemoveLine(3);
+            const QByteArray look = "SELECT idx2 FROM " + d.toUtf8() + " WHERE";
+            FailRead(proxy, lookFails ? look.constData() : "CHAR_LENGTH(pcode)");
+            seams.shown.clear();
+            seams.AcceptBoxes(1);  // the connection's
+            seams.ExpectBox(lookFails ? U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:2)")
+                                      : U(kRemoving).arg(U("품목(라면)")) +
+                                            U("\r\n저장된 전표를 읽지 못해 화면을 그대로 둡니다. "
+                                              "전표를 다시 불러와 확인해 주세요."));
+            EXPECT_FALSE(s.SaveData(false));
+            EXPECT_EQ(seams.shown.size(), 2) << seams.lastMsg().toStdString();
+            const QList<QStringList> stored = {{"1", "3"}, {"2", "0"}, {"3", "7"}};
+            EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2"), stored);
+            EXPECT_FALSE(s.LinesReloaded());
+            EXPECT_EQ(grid->MaxRows(), 3);
+
+            seams.shown.clear();
+            seams.ExpectBox(Stopped(kRemoving, U("라면")));
+            EXPECT_FALSE(s.SaveData(false));
+            EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+            EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2"), stored);
+            EXPECT_TRUE(s.LinesReloaded());
+            ASSERT_EQ(grid->MaxRows(), 4);
+            EXPECT_EQ(Cell(slips::colQntEa, 3), "7");
+        }
+    }
+    core::DBClose();
+}
+
 // A re-save takes over a line whose insert lost its reply: it looks at the row
 // (it holds what the insert wrote) and updates it on condition that it still
 // does. Another workstation changes or deletes the row just before that
 // update, or deletes it just before the look. A change stops the save and is
 // kept and shown; a deletion is told as a loaded line's is, the line waiting
-// on screen for the next save, which stores it once.
+// on screen for the next save, which stores it once: under a new number when
+// another workstation has stored a line under the old one by then.
 TEST_F(SlipFaultTest, ATakeoverThatMeetsAChangeOrDeletionMadeMeanwhileIsNotToldSaved) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
     ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
@@ -1140,13 +1205,16 @@ TEST_F(SlipFaultTest, ATakeoverThatMeetsAChangeOrDeletionMadeMeanwhileIsNotToldS
         const char* before;  // the statement the other workstation's write comes just before
         const char* write;
         bool deleted;
+        bool otherLine;  // then it stores a line of its own under the number
     } cases[] = {
-        {"UPDATE sale_d", "UPDATE sale_d SET qnt_ea = 7 WHERE idx2 = 1", false},
-        {"UPDATE sale_d", "DELETE FROM sale_d WHERE idx2 = 1", true},
-        {") AS same FROM sale_d", "DELETE FROM sale_d WHERE idx2 = 1", true},
+        {"UPDATE sale_d", "UPDATE sale_d SET qnt_ea = 7 WHERE idx2 = 1", false, false},
+        {"UPDATE sale_d", "DELETE FROM sale_d WHERE idx2 = 1", true, false},
+        {") AS same FROM sale_d", "DELETE FROM sale_d WHERE idx2 = 1", true, false},
+        {") AS same FROM sale_d", "DELETE FROM sale_d WHERE idx2 = 1", true, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.before << ": " << c.write);
+        SCOPED_TRACE(testing::Message() << c.before << ": " << c.write
+                                        << (c.otherLine ? ", then a line of its own" : ""));
         db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
         SlipStorage& s = Store(slips::busiSales, "C00001");
         FillThreeLines();
@@ -1181,12 +1249,20 @@ TEST_F(SlipFaultTest, ATakeoverThatMeetsAChangeOrDeletionMadeMeanwhileIsNotToldS
         // The slip stays on screen as typed; saved again, every line once.
         ASSERT_EQ(grid->MaxRows(), 4);
         EXPECT_EQ(Cell(slips::colQntEa, 1), "5");
+        QList<QStringList> stored = {
+            {"1", "P00001", "5"}, {"2", "P00002", "0"}, {"3", "P00003", "4"}};
+        if (c.otherLine) {
+            // The number is the other workstation's now: the lines go past it.
+            db->Exec("INSERT INTO sale_d (idx1, idx2, pcode, pname, qnt_ea) VALUES (" +
+                     QString::number(s.SlipId()) + ", 1, 'P00009', 'other', 9)");
+            for (QStringList& line : stored) line[0] = QString::number(line[0].toInt() + 1);
+            stored.prepend({"1", "P00009", "9"});
+        }
         seams.shown.clear();
         ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
         EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
-        EXPECT_EQ(
-            db->Rows("SELECT idx2, pcode, qnt_ea FROM sale_d ORDER BY idx2"),
-            QList<QStringList>({{"1", "P00001", "5"}, {"2", "P00002", "0"}, {"3", "P00003", "4"}}));
+        EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM sale_d ORDER BY idx2"), stored);
+        EXPECT_EQ(s.LinesReloaded(), c.otherLine);  // shown as stored, with the other's line
     }
     core::DBClose();
 }
@@ -1288,38 +1364,45 @@ TEST_F(SlipFaultTest, ALineTriedTwiceWithAnotherMarginIsOneLineToTakeOver) {
 
 // A change whose reply was lost may or may not be stored. Changed once more
 // and saved, the line is still this window's own, not one changed elsewhere;
-// but when another workstation changed it before the re-save, the re-save
-// stops and keeps that change, though the row may hold what this window wrote.
+// so is a line whose change the save stored before a later line's update lost
+// its reply. But when another workstation changed it before the re-save, the
+// re-save stops and keeps that change, though the row may hold what this
+// window wrote.
 TEST_F(SlipFaultTest, AChangeWhoseReplyWasLostIsSavedAgainUnlessChangedElsewhereMeanwhile) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
     ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
-    for (bool changedThere : {false, true}) {
-        SCOPED_TRACE(changedThere);
-        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
-        SlipStorage& s = LoadedThreeLines(slips::busiSales);
-        ChangeCell(slips::colQntEa, 2, 5);
-        proxy.DropReplyTo("UPDATE sale_d");
-        seams.AcceptBoxes(2);
-        ASSERT_FALSE(s.SaveData(false));
-        ASSERT_EQ(db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 2"),
-                  "5");  // stored all the same
-        if (changedThere) {
-            ASSERT_EQ(RunWorkstations({"qty:2:7,save"}), QList<QList<QByteArray>>({{"saved"}}));
+    for (int lostAt : {2, 3}) {  // the line whose update loses its reply
+        for (bool changedThere : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "lost at line " << lostAt << (changedThere ? " changed there" : ""));
+            db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+            SlipStorage& s = LoadedThreeLines(slips::busiSales);
+            ChangeCell(slips::colQntEa, 2, 5);
+            if (lostAt == 3) ChangeCell(slips::colQntEa, 3, 9);
+            proxy.DropReplyTo(lostAt == 2 ? "UPDATE sale_d" : "UPDATE sale_d SET pcode = 'P00003'");
+            seams.AcceptBoxes(2);
+            ASSERT_FALSE(s.SaveData(false));
+            const QString line3 = lostAt == 3 ? "9" : "4";  // stored all the same
+            ASSERT_EQ(db->Rows("SELECT idx2, qnt_ea FROM sale_d ORDER BY idx2"),
+                      QList<QStringList>({{"1", "3"}, {"2", "5"}, {"3", line3}}));
+            if (changedThere) {
+                ASSERT_EQ(RunWorkstations({"qty:2:7,save"}), QList<QList<QByteArray>>({{"saved"}}));
+            }
+            ChangeCell(slips::colQntEa, 2, 6);
+            seams.shown.clear();
+            if (changedThere) {
+                seams.ExpectBox(Stopped(kChanging, U("초코파이")));
+                EXPECT_FALSE(s.SaveData(false));
+                ASSERT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+            } else {
+                ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+                EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+            }
+            const QString now = changedThere ? "7" : "6";
+            EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM sale_d ORDER BY idx2"),
+                      QList<QStringList>({{"1", "3"}, {"2", now}, {"3", line3}}));
+            EXPECT_EQ(Cell(slips::colQntEa, 2), now);
         }
-        ChangeCell(slips::colQntEa, 2, 6);
-        seams.shown.clear();
-        if (changedThere) {
-            seams.ExpectBox(Stopped(kChanging, U("초코파이")));
-            EXPECT_FALSE(s.SaveData(false));
-            ASSERT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
-        } else {
-            ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
-            EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
-        }
-        const QString now = changedThere ? "7" : "6";
-        EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM sale_d ORDER BY idx2"),
-                  QList<QStringList>({{"1", "3"}, {"2", now}, {"3", "4"}}));
-        EXPECT_EQ(Cell(slips::colQntEa, 2), now);
     }
     core::DBClose();
 }
