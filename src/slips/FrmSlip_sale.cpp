@@ -719,9 +719,15 @@ void FrmSlip_sale::btnDel_Click() {
         CalcTotal();
     } else if (result == 1) {
         if (core::MyYesNo(U("정말 전표를 삭제하시겠습니까?"), "", false) == platform::vbNo) return;
-        // After the statement's own box: the slip was not deleted and stays on screen.
-        if (store_->DeleteSlipMaster() < 0) {
-            core::MyWarning(U("전표삭제 중 오류가 발생했습니다."), "");
+        SyncToStore();
+        // Not deleted, the user told why: the slip stays on screen, as stored
+        // when another workstation's line or change kept it.
+        if (!store_->DeleteSlip()) {
+            SyncFromStore();
+            if (store_->LinesReloaded()) {
+                CalcTotal();
+                spList->SetActiveCell(colPName, spList->MaxRows());
+            }
             return;
         }
         ClearSlip();

@@ -41,6 +41,12 @@ constexpr int kLineRenumberings = 5;
 // Whole numbers below this have an exact, short decimal form of their own.
 constexpr double kPlainWhole = 1e15;
 
+// What the user is told when an emptied or deleted new slip found the header
+// its lost insert had stored, and deleted it.
+QString InDoubtSlipDeleted(const QString& seq) {
+    return U("저장 결과를 알 수 없었던 전표(번호 %1)가 저장되어 있어 삭제했습니다.").arg(seq);
+}
+
 bool PlainWhole(double v) { return std::fabs(v) < kPlainWhole && v == std::trunc(v); }
 
 // The number a statement stores for v: its SQL form, read back.
@@ -143,6 +149,7 @@ void SlipStorage::Clear() {
     for (QString& b : bigo) b.clear();
     bSlipChanged = false;
     lostSeq_ = 0;
+    adoptedEmpty_ = false;
     ForgetLines();
 }
 
@@ -210,8 +217,12 @@ bool SlipStorage::SaveData(bool bSilent) {
         if (rows > 1 && !bSilent) core::MyMsg(U("수정된 내용이 없습니다."), U("저장"));
         return true;
     }
-    if (rows <= 1 && sDeletedIdx2.isEmpty()) {
-        if (!bSilent) core::MyMsg(U("입력된 상품이 없기 때문에 저장 할 수 없습니다."), U("저장"));
+    const QString nothingToSave = U("입력된 상품이 없기 때문에 저장 할 수 없습니다.");
+    // A new slip emptied after its header insert lost its reply: that header
+    // may be stored, and would stay as an empty slip taking the number.
+    const bool headerInDoubt = HeaderInDoubt();
+    if (rows <= 1 && sDeletedIdx2.isEmpty() && !headerInDoubt) {
+        if (!bSilent) core::MyMsg(nothingToSave, U("저장"));
         return true;
     }
     // The warnings after a failed statement (its own box came first) name the
@@ -219,15 +230,26 @@ bool SlipStorage::SaveData(bool bSilent) {
     if (rows <= 1) {
         // Every line was removed: the slip goes as a whole, and none of its
         // texts is written, so none is checked.
-        if (idx_ != 0 && DeleteSlipMaster() < 0) {
-            core::MyWarning(U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"), "");
-            return false;
+        switch (DeleteWholeSlip()) {
+            case SlipGone::Failed:
+                core::MyWarning(U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"), "");
+                return false;
+            case SlipGone::ChangedElsewhere:
+                return StopChangedElsewhere();
+            case SlipGone::Deleted:
+                if (headerInDoubt) core::MyMsg(InDoubtSlipDeleted(saleNo), U("저장"));
+                break;
+            case SlipGone::Missing:
+                if (headerInDoubt && !bSilent) core::MyMsg(nothingToSave, U("저장"));
+                break;
         }
         bSlipChanged = false;
         sDeletedIdx2.clear();
         ForgetLines();
         return true;
     }
+    // Lines to write: an adopted header is this slip's again.
+    adoptedEmpty_ = false;
     bool fits = false;
     try {
         fits = TextsFit();
@@ -348,13 +370,12 @@ bool SlipStorage::ReloadLines() {
 // would not be true.
 SlipStorage::LineWrite SlipStorage::DeleteLine(long idx2) {
     const LineNumber line = numbers_.value(idx2);
+    // Every record holds the values its line was loaded, written or tried
+    // with (a removal runs only for a number that has one).
     const LineStates& states = line.holds;
-    const QString was = Holds(states);
-    QString sql = "DELETE FROM " + tableD_ + LineWhere(idx2);
-    if (!was.isEmpty()) sql += " AND " + was;
-    const int n = Exec(sql);
+    const int n = Exec("DELETE FROM " + tableD_ + LineWhere(idx2) + " AND " + Holds(states));
     if (n < 0) return LineWrite::Failed;
-    if (n == 0 && !was.isEmpty()) {
+    if (n == 0) {
         bool exists = false;
         if (!LineRowExists(idx2, exists)) return LineWrite::Failed;
         if (exists)
@@ -689,6 +710,9 @@ bool SlipStorage::SaveDataSub_D(int row) {
         const int n = Exec(LineUpdateSql(now, idx2, numbers_.value(idx2).holds));
         if (n < 0) {
             // The row may hold either the old values or these now.
+            // A line with nothing known of it was written with no condition,
+            // and stays unconditioned: held to `now` alone, its next write
+            // would stop for nothing when this one never landed.
             if (const auto line = numbers_.find(idx2); OutcomeUnknown() && line != numbers_.end() &&
                                                        !line->holds.isEmpty() &&
                                                        !line->holds.contains(now))
@@ -773,6 +797,7 @@ void SlipStorage::BecomeNewSlip() {
     saleNo = QStringLiteral("0");
     sDeletedIdx2.clear();
     lostSeq_ = 0;
+    adoptedEmpty_ = false;
     ForgetLines();
     for (int row = 1; row < grid_->MaxRows(); ++row) {
         grid_->SetText(colIdx2, row, QString());
@@ -798,6 +823,7 @@ bool SlipStorage::LoadSlip() {
         grid_->SetMaxRows(0);
         for (QString& b : bigo) b.clear();
         lostSeq_ = 0;
+        adoptedEmpty_ = false;
         ForgetLines();
 
         core::RecordsetPtr rs;
@@ -866,7 +892,7 @@ bool SlipStorage::LoadLines() {
     core::RecordsetPtr rs;
     const int lines = Open(rs, "SELECT " + fields + " FROM " + tableD_ +
                                    " WHERE idx1 = " + IntText(idx_) + " ORDER BY idx2");
-    if (lines < 0) return false;
+    if (lines < 0) return false;  // a failed OpenRS leaves no recordset to close
     ForgetLines();
     grid_->SetMaxRows(0);
     if (lines > 0) {
@@ -921,9 +947,78 @@ double SlipStorage::PrevPurchaseSum() {
     return core::Val(Value(sql));
 }
 
+// The condition under which the slip's header may go: no line stored under
+// it other than the ones this window knows, each holding what the window
+// knows of it (any of its states after a write in doubt). A known line may be
+// missing: never stored, or deleted elsewhere too, and nobody loses it. A
+// line of another workstation's, or a change of one, keeps the header, since
+// a line whose header is gone is gone for every user. Looked at in the
+// delete itself, so that no line can come in between the look and the delete.
+QString SlipStorage::OnlyKnownLines() const {
+    QList<long> known = numbers_.keys();
+    std::sort(known.begin(), known.end());
+    QString any;
+    for (const long idx2 : known) {
+        const QString holds = Holds(numbers_.value(idx2).holds);
+        if (holds.isEmpty()) continue;  // nothing known of it: a row there keeps the slip
+        if (!any.isEmpty()) any += QLatin1String(" OR ");
+        any += "(idx2 = " + IntText(idx2) + " AND " + holds + ")";
+    }
+    if (any.isEmpty()) any = QStringLiteral("FALSE");
+    // A NULL where a value was known makes the comparison NULL: not held.
+    return " AND NOT EXISTS (SELECT 1 FROM " + tableD_ + " WHERE idx1 = " + IntText(idx_) +
+           " AND (" + any + ") IS NOT TRUE)";
+}
+
 int SlipStorage::DeleteSlipMaster() {
     if (idx_ == 0) return 0;
-    return Exec("DELETE FROM " + tableM_ + " WHERE idx = " + IntText(idx_));
+    return Exec("DELETE FROM " + tableM_ + " WHERE idx = " + IntText(idx_) + OnlyKnownLines());
+}
+
+bool SlipStorage::HeaderInDoubt() const {
+    return adoptedEmpty_ ||
+           (idx_ == 0 && lostSeq_ != 0 && lostDate_ == dealdate && lostCode_ == ccode);
+}
+
+SlipStorage::SlipGone SlipStorage::DeleteWholeSlip() {
+    // A header its insert may have stored is found as a retried save finds it.
+    if (idx_ == 0) {
+        if (!AdoptLostMasterInsert()) return SlipGone::Failed;
+        if (idx_ == 0) return SlipGone::Missing;
+        adoptedEmpty_ = true;
+    }
+    const int n = DeleteSlipMaster();
+    if (n < 0) return SlipGone::Failed;
+    adoptedEmpty_ = false;
+    if (n > 0) return SlipGone::Deleted;
+    // 0 rows: deleted elsewhere (or by this window's own delete whose reply
+    // was lost), or kept by a line this window does not know as stored.
+    bool exists = false;
+    if (!MasterRowExists(exists)) return SlipGone::Failed;
+    if (!exists) return SlipGone::Missing;
+    stopWhy_ =
+        U("삭제하려던 전표의 품목을 다른 작업장에서 수정했거나, 다른 작업장에서 새 품목을 "
+          "추가했습니다.");
+    return SlipGone::ChangedElsewhere;
+}
+
+bool SlipStorage::DeleteSlip() {
+    linesReloaded_ = false;
+    stopWhy_.clear();
+    const bool headerInDoubt = HeaderInDoubt();
+    switch (DeleteWholeSlip()) {
+        case SlipGone::Failed:
+            core::MyWarning(U("전표삭제 중 오류가 발생했습니다."), "");
+            return false;
+        case SlipGone::ChangedElsewhere:
+            return StopChangedElsewhere();
+        case SlipGone::Deleted:
+            if (headerInDoubt) core::MyMsg(InDoubtSlipDeleted(saleNo), U("전표삭제"));
+            return true;
+        case SlipGone::Missing:
+            return true;
+    }
+    return false;
 }
 
 void SlipStorage::RemoveLine(int row) {

@@ -37,6 +37,14 @@
 // is no longer that, the save stops before any further write and the grid
 // shows the slip as stored.
 //
+// A slip whose every line was removed, or which the delete command deletes,
+// goes as a whole: its header alone is deleted (its lines stay, as they always
+// have), by one statement whose condition finds no line under it but the ones
+// this window knows, each holding what the window knows of it. Another
+// workstation's line or change keeps the slip, and the save or the delete
+// stops as above. An emptied or deleted new slip whose header insert lost its
+// reply finds that header as a retried save would, and deletes it so.
+//
 // Before its first statement a save checks the texts of every line it is to
 // write against what their columns hold; a line the database would refuse
 // stops it with a message naming the line and the field, and nothing of it is
@@ -138,9 +146,19 @@ class SlipStorage {
     bool LoadSlip();
     // Sum of the supplier's earlier purchase lines before this slip.
     double PrevPurchaseSum();
-    // Deletes the master row of the slip on screen (its lines stay); the
-    // statement's result (-1 on failure). Nothing is run for a new slip (0).
+    // Deletes the master row of the slip on screen (its lines stay) while
+    // every line stored under it is one this window knows, holding what the
+    // window knows of it: one statement, whose result it returns (1 deleted;
+    // 0 when the slip is gone already or holds another workstation's line or
+    // change; -1 on failure). Nothing is run for a new slip (0).
     int DeleteSlipMaster();
+    // The delete command: the slip goes as above, and also when it is new but
+    // its header insert lost its reply (the header it may have stored goes).
+    // True when the slip is gone, or was never stored; false, after telling
+    // the user, when it stays: a failed statement, or another workstation's
+    // line or change under it, and the grid then shows the slip as stored
+    // (LinesReloaded).
+    bool DeleteSlip();
     // Removes a product line from the grid, remembering a saved line's idx2.
     void RemoveLine(int row);
 
@@ -156,6 +174,14 @@ class SlipStorage {
     QString Value(const QString& sql);
     QString MasterInsertSql(long seq) const;
     bool AdoptLostMasterInsert();
+    bool HeaderInDoubt() const;
+    QString OnlyKnownLines() const;
+    // How deleting the whole slip ended: its header deleted now; nothing to
+    // delete (never stored, or deleted elsewhere); failed (the statement's box
+    // came first); or kept, as another workstation's line or change is under
+    // it (stopWhy_ says so).
+    enum class SlipGone { Deleted, Missing, Failed, ChangedElsewhere };
+    SlipGone DeleteWholeSlip();
     bool TextsFit();
     LineValues RowValues(int row, double margin) const;
     QString LineInsertSql(const LineValues& v, long idx2) const;
@@ -198,6 +224,10 @@ class SlipStorage {
     long lostSeq_ = 0;
     QString lostDate_, lostCode_;
     long long idx_ = 0;
+    // The header of an emptied new slip, found after its insert lost its
+    // reply, whose deletion has not been done yet: still the user's slip to
+    // get rid of, though the window never had it saved.
+    bool adoptedEmpty_ = false;
     // What this window knows of one line number of the slip (idx2 under idx_),
     // said once: a number may be freed by a removal and taken again by a new
     // line within the failed saves of one slip, and every later statement on

@@ -460,11 +460,30 @@ TEST_F(SlipWindow, DeleteChoiceDialogTable) {
     ChooseCustomer(w, U("도매"));
     w->htSaleNo->setText("1");
     Press(w->htSaleNo->txtBox(), Qt::Key_Return);
+    // Another workstation has added a line meanwhile: the slip stays, shown
+    // as stored, and goes when deleted again as shown.
+    db->Exec(
+        "INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_ea, qnt_ea, total) "
+        "SELECT idx, 2, 'P00002', 'other', 1, 100, 3, 300 FROM sale_m");
+    const QString kept =
+        U("삭제하려던 전표의 품목을 다른 작업장에서 수정했거나, 다른 작업장에서 "
+          "새 품목을 추가했습니다.\r\n저장된 전표를 다시 표시합니다. 저장되지 "
+          "않은 내용은 다시 입력해 주세요.");
+    choose(1);
+    seams.msgAnswers.enqueue(6);
+    seams.ExpectBox(kept);
+    Press(w->htBarCode->txtBox(), Qt::Key_F4);
+    EXPECT_EQ(seams.lastMsg(), kept);
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "1");
+    ASSERT_EQ(w->spList->MaxRows(), 3);
+    EXPECT_EQ(Cell(w, slips::colPName, 2), "other");
+    EXPECT_EQ(w->htSaleNo->Text(), "1");
     choose(1);
     seams.msgAnswers.enqueue(6);
     Press(w->htBarCode->txtBox(), Qt::Key_F4);
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
-    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "1");
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "2");
+    EXPECT_EQ(w->spList->MaxRows(), 0);
     // Nothing to delete on an empty grid.
     ChooseCustomer(w, U("도매"));
     seams.ExpectBox(U("삭제 할 자료가 없습니다."));

@@ -558,6 +558,183 @@ TEST_F(SlipFaultTest, TheStaleOfTwoChangesOfOneLineStopsAndTheFirstIsKept) {
               QList<QStringList>({{"50", "2500"}}));
 }
 
+// Removing every line of a saved slip, or deleting it, deletes its header only
+// while nothing but what this window knows is under it. A line another
+// workstation added, or its change of a line, keeps the slip: the save (or the
+// delete) stops, shows the slip as stored, and the user may remove or delete
+// again. The header alone goes; its lines stay, as they always have. A save
+// that stopped without reading the slip again (the screen still shows the
+// change it stopped at as this window's) also keeps the slip.
+TEST_F(SlipFaultTest, RemovingEveryLineOrDeletingTheSlipKeepsWhatAnotherWorkstationStored) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    const QString kept =
+        U("삭제하려던 전표의 품목을 다른 작업장에서 수정했거나, 다른 작업장에서 "
+          "새 품목을 추가했습니다.\r\n저장된 전표를 다시 표시합니다. 저장되지 "
+          "않은 내용은 다시 입력해 주세요.");
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
+        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        for (const char* elsewhere :
+             {"", "new:7001,save", "qty:2:50,save", "unread", "just before the delete"}) {
+            for (bool command : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << " elsewhere '" << elsewhere
+                                                << "' delete command " << command);
+                db->Exec(
+                    "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM "
+                    "buy_d");
+                SlipStorage& s = LoadedThreeLines(kind);
+                const QString idx = QString::number(s.SlipId());
+                if (QByteArray(elsewhere) == "unread") {
+                    // Changed here and there; the stop's read of the slip fails.
+                    db->Exec("UPDATE " + d + " SET qnt_ea = 7 WHERE idx2 = 2");
+                    ChangeCell(slips::colQntEa, 2, 5);
+                    FailRead(proxy, "CHAR_LENGTH(pcode)");
+                    seams.AcceptBoxes(2);  // the connection's, then the stop's
+                    ASSERT_FALSE(s.SaveData(false));
+                    ASSERT_FALSE(s.LinesReloaded());
+                } else if (QByteArray(elsewhere).contains(',')) {
+                    ASSERT_EQ(RunWorkstations({elsewhere}, kind),
+                              QList<QList<QByteArray>>({{"saved"}}));
+                }
+                QList<QStringList> stored =
+                    db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2");
+                // The other workstation's line comes in after whatever this
+                // window looked at before its delete statement.
+                bool racing = QByteArray(elsewhere) == "just before the delete";
+                if (racing) stored << QStringList{"4", "7001"};
+                const testsupport::HookOverride<std::function<void(const QString&)>> race(
+                    SlipStorage::StatementObserver(), [&](const QString& sql) {
+                        statements << sql;
+                        if (!racing || !sql.startsWith("DELETE FROM " + m)) return;
+                        racing = false;
+                        db->Exec("INSERT INTO " + d +
+                                 " (idx1, idx2, pcode, pname, qnt_ea) VALUES (" + idx +
+                                 ", 4, 'P00001', 'other', 7001)");
+                    });
+                const auto act = [&] {
+                    statements.clear();
+                    if (command) return s.DeleteSlip();
+                    while (grid->MaxRows() > 1) s.RemoveLine(1);
+                    return s.SaveData(false);
+                };
+                seams.shown.clear();
+                if (*elsewhere) {
+                    seams.ExpectBox(kept);
+                    EXPECT_FALSE(act());
+                    EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+                    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
+                    EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2"), stored);
+                    // One statement looked and would have deleted.
+                    const QStringList w = Writes();
+                    EXPECT_EQ(w.size(), 1);
+                    EXPECT_TRUE(
+                        w.value(0).startsWith("DELETE FROM " + m + " WHERE idx = " + idx + " "))
+                        << w.value(0).toStdString();
+                    // Shown as stored, nothing left to delete.
+                    EXPECT_TRUE(s.LinesReloaded());
+                    ASSERT_EQ(grid->MaxRows(), stored.size() + 1);
+                    for (int row = 1; row <= stored.size(); ++row) {
+                        const QString q = stored[row - 1][1];
+                        EXPECT_EQ(Cell(slips::colQntEa, row), q == "0" ? "" : q) << row;
+                    }
+                    EXPECT_EQ(s.sDeletedIdx2, "");
+                    seams.shown.clear();
+                }
+                // As shown now, the slip goes.
+                EXPECT_TRUE(act());
+                EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+                EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
+                EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2"), stored);
+            }
+        }
+    }
+    core::DBClose();
+}
+
+// A new slip whose header insert lost its reply (the header is stored) is
+// emptied and saved, or deleted: the header that insert stored is found and
+// deleted, and the user is told. A look or delete that fails is told, and the
+// slip stays on screen for the next try. A header another workstation has put
+// a line into meanwhile is not this slip's any more, and stays.
+TEST_F(SlipFaultTest, AnEmptiedOrDeletedNewSlipWhoseHeaderIsInDoubtLeavesNoEmptySlip) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    const QString told = U("저장 결과를 알 수 없었던 전표(번호 1)가 저장되어 있어 삭제했습니다.");
+    enum Fault { None, LookFails, DeleteFails, LineElsewhere };
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
+        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        const QString code = kind == slips::busiSales ? "C00001" : "S00001";
+        for (Fault fault : {None, LookFails, DeleteFails, LineElsewhere}) {
+            for (bool command : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << " fault " << fault
+                                                << " delete command " << command);
+                db->Exec(
+                    "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM "
+                    "buy_d");
+                SlipStorage& s = Store(kind, code);
+                AddLine("P00001", U("새우깡"), 20, 11000, 1000, 2, 3);
+                AddLine("P00002", U("초코파이"), 12, 26000, 2200, 1, 0);
+                proxy.DropReplyTo("INSERT INTO " + m.toUtf8());
+                seams.AcceptBoxes(2);  // the lost reply, then the save's
+                ASSERT_FALSE(s.SaveData(false));
+                ASSERT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
+                if (!command) {
+                    s.RemoveLine(1);
+                    s.RemoveLine(1);
+                }
+                const int rows = grid->MaxRows();
+                const auto act = [&] { return command ? s.DeleteSlip() : s.SaveData(false); };
+                const QString failed =
+                    command ? U("전표삭제 중 오류가 발생했습니다.")
+                            : U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)");
+                if (fault == LookFails || fault == DeleteFails) {
+                    // Not sent again after a lost reply, unlike a plain read.
+                    if (fault == LookFails) proxy.DropReplyTo("AS d WHERE d.idx1 = m.idx");
+                    if (fault == DeleteFails)
+                        db->Exec("CREATE TRIGGER nodelm BEFORE DELETE ON " + m +
+                                 " FOR EACH ROW SIGNAL SQLSTATE '45000'");
+                    seams.shown.clear();
+                    seams.AcceptBoxes(2);  // the statement's, then the step's
+                    EXPECT_FALSE(act());
+                    EXPECT_EQ(seams.shown.size(), 2);
+                    EXPECT_EQ(seams.lastMsg(), failed);
+                    if (fault == DeleteFails) db->Exec("DROP TRIGGER nodelm");
+                    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
+                    EXPECT_EQ(grid->MaxRows(), rows);  // still on screen
+                    EXPECT_TRUE(s.bSlipChanged);
+                }
+                if (fault == LineElsewhere)
+                    db->Exec("INSERT INTO " + d +
+                             " (idx1, idx2, pcode, pname) SELECT idx, 1, "
+                             "'P00009', 'other' FROM " +
+                             m);
+                seams.shown.clear();
+                if (fault == LineElsewhere) {
+                    // Not this slip's: nothing was saved, and nothing is deleted.
+                    if (!command)
+                        seams.ExpectBox(U("입력된 상품이 없기 때문에 저장 할 수 없습니다."));
+                } else {
+                    seams.ExpectBox(told);
+                }
+                EXPECT_TRUE(act());
+                EXPECT_EQ(seams.shown.size(), fault == LineElsewhere && command ? 0 : 1)
+                    << seams.lastMsg().toStdString();
+                EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m),
+                          fault == LineElsewhere ? "1" : "0");
+                // The next slip of that day and customer takes the number again.
+                SlipStorage& next = Store(kind, code);
+                AddLine("P00003", U("라면"), 40, 32000, 800, 0, 4);
+                seams.shown.clear();
+                ASSERT_TRUE(next.SaveData(false)) << seams.lastMsg().toStdString();
+                EXPECT_EQ(next.saleNo, fault == LineElsewhere ? "2" : "1");
+            }
+        }
+    }
+    core::DBClose();
+}
+
 // A line another workstation stored with values that have no short decimal
 // form and a name with trailing spaces: unchanged, it is changed here without
 // a false alarm; a difference the column's collation or a rounded decimal
@@ -874,8 +1051,25 @@ TEST_F(SlipFaultTest, ASlipThatCannotBeReadIsNotOpenedEmpty) {
         EXPECT_EQ(grid->MaxRows(), 0);
         EXPECT_EQ(s.SlipId(), 0);
         EXPECT_EQ(s.bigo[0], "");
-        EXPECT_FALSE(s.bSlipChanged);
+        EXPECT_EQ(seams.shown.size(), 2) << seams.lastMsg().toStdString();
+        // A line typed now goes into a slip of its own: nothing of the unread
+        // slip is written over.
+        slips::AddRow(grid.get());
+        AddLine("P00002", U("초코파이"), 12, 26000, 2200, 0, 1);
+        seams.shown.clear();
+        ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        EXPECT_EQ(db->Rows("SELECT m.prnbigo1, d.idx2, d.pcode, d.qnt_ea FROM sale_m m JOIN sale_d "
+                           "d ON d.idx1 = m.idx WHERE m.seq = 1 ORDER BY d.idx2"),
+                  QList<QStringList>({{"memo", "1", "P00001", "3"},
+                                      {"memo", "2", "P00002", "0"},
+                                      {"memo", "3", "P00003", "4"}}));
+        EXPECT_EQ(db->Rows("SELECT d.idx2, d.pcode FROM sale_m m JOIN sale_d d ON d.idx1 = m.idx "
+                           "WHERE m.seq = " +
+                           s.saleNo),
+                  QList<QStringList>({{"1", "P00002"}}));
     }
+    s.saleNo = "1";
     seams.shown.clear();
     ASSERT_TRUE(s.LoadSlip()) << seams.lastMsg().toStdString();
     EXPECT_EQ(grid->MaxRows(), 3);
@@ -950,12 +1144,60 @@ TEST_F(SlipFaultTest, AReadAfterTheSaveThatFailsKeepsTheScreenAndSaysSo) {
     core::DBClose();
 }
 
+// This window removes a line that another workstation changed meanwhile, and
+// a read of that save fails: the look at the row the removal's delete left,
+// so whether it is still there is not known, or the read of the stored slip
+// after the stop. The removal is neither told saved nor forgotten: the next
+// save stops at it again and shows the slip, the other workstation's change
+// kept.
+TEST_F(SlipFaultTest, ARemovalThatMetAChangeElsewhereStaysDueWhenAReadFails) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        for (bool lookFails : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << d.toStdString() << (lookFails ? ": the look" : ": the reload"));
+            db->Exec(
+                "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+            SlipStorage& s = LoadedThreeLines(kind);
+            db->Exec("UPDATE " + d + " SET qnt_ea = 7 WHERE idx2 = 3");
+            s.RemoveLine(3);
+            const QByteArray look = "SELECT idx2 FROM " + d.toUtf8() + " WHERE";
+            FailRead(proxy, lookFails ? look.constData() : "CHAR_LENGTH(pcode)");
+            seams.shown.clear();
+            seams.AcceptBoxes(1);  // the connection's
+            seams.ExpectBox(lookFails ? U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:2)")
+                                      : U(kRemoving).arg(U("품목(라면)")) +
+                                            U("\r\n저장된 전표를 읽지 못해 화면을 그대로 둡니다. "
+                                              "전표를 다시 불러와 확인해 주세요."));
+            EXPECT_FALSE(s.SaveData(false));
+            EXPECT_EQ(seams.shown.size(), 2) << seams.lastMsg().toStdString();
+            const QList<QStringList> stored = {{"1", "3"}, {"2", "0"}, {"3", "7"}};
+            EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2"), stored);
+            EXPECT_FALSE(s.LinesReloaded());
+            EXPECT_EQ(grid->MaxRows(), 3);
+
+            seams.shown.clear();
+            seams.ExpectBox(Stopped(kRemoving, U("라면")));
+            EXPECT_FALSE(s.SaveData(false));
+            EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+            EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2"), stored);
+            EXPECT_TRUE(s.LinesReloaded());
+            ASSERT_EQ(grid->MaxRows(), 4);
+            EXPECT_EQ(Cell(slips::colQntEa, 3), "7");
+        }
+    }
+    core::DBClose();
+}
+
 // A re-save takes over a line whose insert lost its reply: it looks at the row
 // (it holds what the insert wrote) and updates it on condition that it still
 // does. Another workstation changes or deletes the row just before that
 // update, or deletes it just before the look. A change stops the save and is
 // kept and shown; a deletion is told as a loaded line's is, the line waiting
-// on screen for the next save, which stores it once.
+// on screen for the next save, which stores it once: under a new number when
+// another workstation has stored a line under the old one by then.
 TEST_F(SlipFaultTest, ATakeoverThatMeetsAChangeOrDeletionMadeMeanwhileIsNotToldSaved) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
     ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
@@ -963,13 +1205,16 @@ TEST_F(SlipFaultTest, ATakeoverThatMeetsAChangeOrDeletionMadeMeanwhileIsNotToldS
         const char* before;  // the statement the other workstation's write comes just before
         const char* write;
         bool deleted;
+        bool otherLine;  // then it stores a line of its own under the number
     } cases[] = {
-        {"UPDATE sale_d", "UPDATE sale_d SET qnt_ea = 7 WHERE idx2 = 1", false},
-        {"UPDATE sale_d", "DELETE FROM sale_d WHERE idx2 = 1", true},
-        {") AS same FROM sale_d", "DELETE FROM sale_d WHERE idx2 = 1", true},
+        {"UPDATE sale_d", "UPDATE sale_d SET qnt_ea = 7 WHERE idx2 = 1", false, false},
+        {"UPDATE sale_d", "DELETE FROM sale_d WHERE idx2 = 1", true, false},
+        {") AS same FROM sale_d", "DELETE FROM sale_d WHERE idx2 = 1", true, false},
+        {") AS same FROM sale_d", "DELETE FROM sale_d WHERE idx2 = 1", true, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.before << ": " << c.write);
+        SCOPED_TRACE(testing::Message() << c.before << ": " << c.write
+                                        << (c.otherLine ? ", then a line of its own" : ""));
         db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
         SlipStorage& s = Store(slips::busiSales, "C00001");
         FillThreeLines();
@@ -1004,12 +1249,20 @@ TEST_F(SlipFaultTest, ATakeoverThatMeetsAChangeOrDeletionMadeMeanwhileIsNotToldS
         // The slip stays on screen as typed; saved again, every line once.
         ASSERT_EQ(grid->MaxRows(), 4);
         EXPECT_EQ(Cell(slips::colQntEa, 1), "5");
+        QList<QStringList> stored = {
+            {"1", "P00001", "5"}, {"2", "P00002", "0"}, {"3", "P00003", "4"}};
+        if (c.otherLine) {
+            // The number is the other workstation's now: the lines go past it.
+            db->Exec("INSERT INTO sale_d (idx1, idx2, pcode, pname, qnt_ea) VALUES (" +
+                     QString::number(s.SlipId()) + ", 1, 'P00009', 'other', 9)");
+            for (QStringList& line : stored) line[0] = QString::number(line[0].toInt() + 1);
+            stored.prepend({"1", "P00009", "9"});
+        }
         seams.shown.clear();
         ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
         EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
-        EXPECT_EQ(
-            db->Rows("SELECT idx2, pcode, qnt_ea FROM sale_d ORDER BY idx2"),
-            QList<QStringList>({{"1", "P00001", "5"}, {"2", "P00002", "0"}, {"3", "P00003", "4"}}));
+        EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM sale_d ORDER BY idx2"), stored);
+        EXPECT_EQ(s.LinesReloaded(), c.otherLine);  // shown as stored, with the other's line
     }
     core::DBClose();
 }
@@ -1111,38 +1364,45 @@ TEST_F(SlipFaultTest, ALineTriedTwiceWithAnotherMarginIsOneLineToTakeOver) {
 
 // A change whose reply was lost may or may not be stored. Changed once more
 // and saved, the line is still this window's own, not one changed elsewhere;
-// but when another workstation changed it before the re-save, the re-save
-// stops and keeps that change, though the row may hold what this window wrote.
+// so is a line whose change the save stored before a later line's update lost
+// its reply. But when another workstation changed it before the re-save, the
+// re-save stops and keeps that change, though the row may hold what this
+// window wrote.
 TEST_F(SlipFaultTest, AChangeWhoseReplyWasLostIsSavedAgainUnlessChangedElsewhereMeanwhile) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
     ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
-    for (bool changedThere : {false, true}) {
-        SCOPED_TRACE(changedThere);
-        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
-        SlipStorage& s = LoadedThreeLines(slips::busiSales);
-        ChangeCell(slips::colQntEa, 2, 5);
-        proxy.DropReplyTo("UPDATE sale_d");
-        seams.AcceptBoxes(2);
-        ASSERT_FALSE(s.SaveData(false));
-        ASSERT_EQ(db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 2"),
-                  "5");  // stored all the same
-        if (changedThere) {
-            ASSERT_EQ(RunWorkstations({"qty:2:7,save"}), QList<QList<QByteArray>>({{"saved"}}));
+    for (int lostAt : {2, 3}) {  // the line whose update loses its reply
+        for (bool changedThere : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "lost at line " << lostAt << (changedThere ? " changed there" : ""));
+            db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+            SlipStorage& s = LoadedThreeLines(slips::busiSales);
+            ChangeCell(slips::colQntEa, 2, 5);
+            if (lostAt == 3) ChangeCell(slips::colQntEa, 3, 9);
+            proxy.DropReplyTo(lostAt == 2 ? "UPDATE sale_d" : "UPDATE sale_d SET pcode = 'P00003'");
+            seams.AcceptBoxes(2);
+            ASSERT_FALSE(s.SaveData(false));
+            const QString line3 = lostAt == 3 ? "9" : "4";  // stored all the same
+            ASSERT_EQ(db->Rows("SELECT idx2, qnt_ea FROM sale_d ORDER BY idx2"),
+                      QList<QStringList>({{"1", "3"}, {"2", "5"}, {"3", line3}}));
+            if (changedThere) {
+                ASSERT_EQ(RunWorkstations({"qty:2:7,save"}), QList<QList<QByteArray>>({{"saved"}}));
+            }
+            ChangeCell(slips::colQntEa, 2, 6);
+            seams.shown.clear();
+            if (changedThere) {
+                seams.ExpectBox(Stopped(kChanging, U("초코파이")));
+                EXPECT_FALSE(s.SaveData(false));
+                ASSERT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+            } else {
+                ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+                EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+            }
+            const QString now = changedThere ? "7" : "6";
+            EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM sale_d ORDER BY idx2"),
+                      QList<QStringList>({{"1", "3"}, {"2", now}, {"3", line3}}));
+            EXPECT_EQ(Cell(slips::colQntEa, 2), now);
         }
-        ChangeCell(slips::colQntEa, 2, 6);
-        seams.shown.clear();
-        if (changedThere) {
-            seams.ExpectBox(Stopped(kChanging, U("초코파이")));
-            EXPECT_FALSE(s.SaveData(false));
-            ASSERT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
-        } else {
-            ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
-            EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
-        }
-        const QString now = changedThere ? "7" : "6";
-        EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM sale_d ORDER BY idx2"),
-                  QList<QStringList>({{"1", "3"}, {"2", now}, {"3", "4"}}));
-        EXPECT_EQ(Cell(slips::colQntEa, 2), now);
     }
     core::DBClose();
 }
