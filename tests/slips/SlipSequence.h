@@ -109,6 +109,7 @@ struct Tally {
     int sequences = 0, sales = 0, steps = 0, phase2Steps = 0;
     int saves = 0, toldDone = 0, failedSaves = 0, stops = 0, loads = 0, otherActs = 0;
     int wholeSaves = 0, wholeDone = 0, wholeStops = 0;  // saves of a slip with every line removed
+    int deletes = 0, deletesDone = 0, deleteStops = 0;  // the delete command
     QMap<Fault, int> faults;
     QMap<QString, int> failures;    // "phase n: kind"
     QMap<QString, int> firstAfter;  // the same: how many sequences had run at the first
@@ -156,6 +157,14 @@ class SlipSequences : public SlipDbTest {
     // The other workstation changed or added a line since the grid was last
     // filled (its deletions alone never stop a save).
     bool otherWrote_ = false;
+    // A delete command of this slip failed at a statement that may have been
+    // applied: until a fill from the database or a save that writes, the slip
+    // on screen may be deleted, and a save with nothing to write does not look.
+    bool deleteInDoubt_ = false;
+    // Slips the user left for a new one while they were stored: whatever is
+    // under them (no line, when the other workstation deleted every one) is
+    // none of this window's doing.
+    QSet<long long> left_;
     int typed_ = 0, otherMade_ = 0;
     QStringList steps_;
     QString failKind_;
@@ -190,6 +199,8 @@ class SlipSequences : public SlipDbTest {
     void RemoveAll();
     void ChangeRemarks();
     void Save();
+    // The window's delete command, after the user confirmed it.
+    void DeleteSlip();
     void Reopen();
     // What the other workstation did.
     // What the other workstation did; `near`, when not 0, the line number it
@@ -217,14 +228,20 @@ class SlipSequences : public SlipDbTest {
     void CheckShownIsStored(const char* kind);
     void CheckScreenKeepsTyped(bool reloaded);
     void CheckOthersKept(long long idx);
-    // `whole`: the header of the slip the save was to delete as a whole, -1
-    // when it was none.
+    // `whole`: the header of the slip the save was to delete as a whole (0 for
+    // none stored), -1 when it was none.
     void CheckSavedSlip(long long whole);
     // Whether a box is a save's stop at a line or slip another workstation
     // changed: its last words say what the screen shows now.
     static bool IsStop(const QString& box) {
         return box.contains(U("저장된 전표를 다시 표시합니다")) ||
                box.contains(U("저장된 전표를 읽지 못해 화면을 그대로 둡니다"));
+    }
+    // Whether a box tells that the header a lost insert stored was found, and
+    // deleted with the emptied or deleted new slip.
+    static bool IsInDoubtSlipDeleted(const QString& box) {
+        return box.startsWith(U("저장 결과를 알 수 없었던 전표(")) &&
+               box.endsWith(U("가 저장되어 있어 삭제했습니다."));
     }
     // A stop (`stopped`) throws away what the user had not saved, so it comes
     // only after the other workstation wrote something this window has not
@@ -238,10 +255,12 @@ class SlipSequences : public SlipDbTest {
         model_ = Screen();
         touched_.clear();
         otherWrote_ = false;
+        deleteInDoubt_ = false;
         for (const Line& l : std::as_const(model_)) otherKept_.remove(l.name);
     }
     // The user leaves the slip for a new one.
     void NewSlip() {
+        if (const long long idx = store->SlipId(); idx != 0 && HeaderExists(idx)) left_ << idx;
         store->Clear();
         grid->SetMaxRows(0);
         grid->SetMaxRows(1);
@@ -250,6 +269,7 @@ class SlipSequences : public SlipDbTest {
         others_.clear();
         otherKept_.clear();
         otherWrote_ = false;
+        deleteInDoubt_ = false;
     }
     QString Boxes(qsizetype from) const;
 };
@@ -534,8 +554,10 @@ inline void SlipSequences::CheckNoEmptyHeader() {
          db->Rows(QString("SELECT m.idx, m.seq FROM %1 AS m WHERE NOT EXISTS (SELECT 1 FROM %2 "
                           "AS d WHERE d.idx1 = m.idx)")
                       .arg(m_, d_)))
-        Fail("empty slip left", "header " + r[0].toStdString() + " (slip " + r[1].toStdString() +
-                                    ") holds no line, and the window shows none");
+        if (!left_.contains(r[0].toLongLong()))
+            Fail("empty slip left", "header " + r[0].toStdString() + " (slip " +
+                                        r[1].toStdString() +
+                                        ") holds no line, and the window shows none");
 }
 
 inline QString SlipSequences::Boxes(qsizetype from) const {
@@ -639,13 +661,14 @@ inline void SlipSequences::Save() {
     const bool whole = store->bSlipChanged && LineCount() == 0 && !store->sDeletedIdx2.isEmpty();
     PlanFaults(45, whole ? 2 : 3 + deletes + dirty * (kind_ == slips::busiSales ? 2 : 1));
     const long long idxBefore = store->SlipId();
+    const bool writes = store->bSlipChanged;
     const qsizetype from = seams.shown.size();
     seams.AcceptBoxes(20);
     const bool ok = store->SaveData(false);
     seams.msgAnswers.clear();
     Disarm();
     ++tally_->saves;
-    bool stopBox = false, told = false, slipGone = false, stopped = false;
+    bool stopBox = false, told = false, slipGone = false, stopped = false, inDoubtGone = false;
     for (qsizetype i = from; i < seams.shown.size(); ++i) {
         const QString& t = seams.shown[i].text;
         if (t.startsWith("Error ")) {
@@ -653,6 +676,8 @@ inline void SlipSequences::Save() {
         } else if (t == U("수정된 내용이 없습니다.") ||
                    t == U("입력된 상품이 없기 때문에 저장 할 수 없습니다.")) {
             told = true;
+        } else if (IsInDoubtSlipDeleted(t)) {
+            inDoubtGone = true;
         } else {
             stopBox = true;
             slipGone = slipGone || t.startsWith(U("다른 작업장에서 삭제된 전표"));
@@ -689,14 +714,24 @@ inline void SlipSequences::Save() {
     if (reloaded) CheckShownIsStored("load");
     CheckStop(stopped, idxBefore);
     CheckOthersKept(idxBefore != 0 ? idxBefore : store->SlipId());
-    if (done && !told) {
-        CheckSavedSlip(whole ? idxBefore : -1);
-    } else if (done && told && LineCount() > 0) {
-        CheckSavedSlip(-1);  // "nothing changed": the slip stored is the one shown
+    // An emptied new slip whose header insert lost its reply: the header it
+    // stored went as a whole slip does.
+    const bool gone = done && (whole || inDoubtGone);
+    // Nothing to write after this window's own delete that may have been
+    // applied: the save need not find out.
+    const bool deletedBefore =
+        !writes && deleteInDoubt_ && idxBefore != 0 && !HeaderExists(idxBefore);
+    if (deletedBefore) steps_.last() += " (deleted by the delete in doubt)";
+    if (writes && done) deleteInDoubt_ = false;
+    if (done && !deletedBefore) {
+        if (!told)
+            CheckSavedSlip(whole ? idxBefore : inDoubtGone ? store->SlipId() : -1);
+        else if (LineCount() > 0)
+            CheckSavedSlip(-1);  // "nothing changed": the slip stored is the one shown
     }
     // Nothing left on screen of a slip deleted, or of a new one: no header of
     // it either.
-    if (done && LineCount() == 0 && (whole || idxBefore == 0)) CheckNoEmptyHeader();
+    if (done && LineCount() == 0 && (gone || idxBefore == 0)) CheckNoEmptyHeader();
     if (reloaded) {
         if (done) CheckScreenKeepsTyped(true);
         AdoptScreen();
@@ -704,9 +739,13 @@ inline void SlipSequences::Save() {
         CheckScreenKeepsTyped(false);
     }
     // Every line removed and saved: the window starts a new slip.
-    if (done && whole) {
+    // Told done with nothing on screen, the window starts a new slip, as it
+    // does after every save (a slip with lines stays on screen here, so that
+    // the sequence goes on with it).
+    if (done && LineCount() == 0) {
+        steps_.last() += gone ? QString(" (slip %1 deleted; a new one)").arg(store->SlipId())
+                              : QString(" (a new slip)");
         NewSlip();
-        steps_.last() += QString(" (slip %1 deleted; a new one)").arg(idxBefore);
     }
     // Told that the slip was deleted (by another workstation, or by this
     // window's own deletion whose reply was lost), the user leaves it and starts
@@ -716,6 +755,57 @@ inline void SlipSequences::Save() {
         NewSlip();
         steps_.last() += " (the user leaves the deleted slip for a new one)";
     }
+}
+
+inline void SlipSequences::DeleteSlip() {
+    lastSaveFailed_ = false;
+    PlanFaults(45, 2);  // the look for a lost header, the delete, a reload
+    const long long idxBefore = store->SlipId();
+    const qsizetype from = seams.shown.size();
+    seams.AcceptBoxes(20);
+    const bool gone = store->DeleteSlip();
+    seams.msgAnswers.clear();
+    Disarm();
+    ++tally_->deletes;
+    bool stopped = false, inDoubtGone = false, warned = false;
+    for (qsizetype i = from; i < seams.shown.size(); ++i) {
+        const QString& t = seams.shown[i].text;
+        if (t.startsWith("Error ")) continue;
+        stopped = stopped || IsStop(t);
+        inDoubtGone = inDoubtGone || IsInDoubtSlipDeleted(t);
+        warned = warned || !IsInDoubtSlipDeleted(t);
+    }
+    const bool reloaded = store->LinesReloaded();
+    QString line = QString("delete the slip%1 -> %2%3")
+                       .arg(applied_.isEmpty() ? "" : " [" + applied_.join("; ") + "]")
+                       .arg(gone ? "deleted" : "stays")
+                       .arg(reloaded ? ", reloaded" : "");
+    if (seams.shown.size() > from) line += ": " + Boxes(from);
+    steps_ << line;
+    if (gone && warned)
+        Fail("deleted after a box", "the slip was told deleted after " + Boxes(from).toStdString());
+    if (!gone && seams.shown.size() == from) Fail("silent", "the slip stays and nothing was shown");
+    if (gone) ++tally_->deletesDone;
+    if (stopped) ++tally_->deleteStops;
+    if (reloaded) CheckShownIsStored("load");
+    CheckStop(stopped, idxBefore);
+    // Told deleted or not, nothing of the other workstation's went with it.
+    CheckOthersKept(idxBefore != 0 ? idxBefore : store->SlipId());
+    if (!gone) {
+        if (reloaded)
+            AdoptScreen();
+        else
+            CheckScreenKeepsTyped(false);
+        deleteInDoubt_ = deleteInDoubt_ || !stopped;
+        return;
+    }
+    // The slip found for a lost header insert is the window's now.
+    const long long idx = idxBefore != 0 ? idxBefore : store->SlipId();
+    if (idx != 0 && HeaderExists(idx))
+        Fail("left", "header " + std::to_string(idx) + " stays after the slip was told deleted");
+    CheckNoEmptyHeader();
+    NewSlip();
+    steps_.last() += " (a new slip)";
 }
 
 inline void SlipSequences::Reopen() {
@@ -843,6 +933,8 @@ inline void SlipSequences::RunSequence(int seed, Tally& tally) {
     others_.clear();
     otherKept_.clear();
     otherWrote_ = false;
+    deleteInDoubt_ = false;
+    left_.clear();
     lastWrite_.clear();
     typed_ = otherMade_ = 0;
     lastSaveFailed_ = false;
@@ -866,15 +958,16 @@ inline void SlipSequences::RunSequence(int seed, Tally& tally) {
         for (int row = 1; row <= lines; ++row)
             unsaved += shell::GetSpreadText(grid.get(), slips::colIdx2, row).isEmpty();
         const int weights[] = {
-            lines < 10 ? 22 : 3,                                   // add
-            lines > 0 ? 16 : 0,                                    // change
-            lines > 0 ? 12 : 0,                                    // remove one
-            lines > 0 ? (phase_ == 2 ? 6 : 3) : 0,                 // remove every line
-            4,                                                     // remarks
-            lines > 0 || !store->sDeletedIdx2.isEmpty() ? 30 : 3,  // save
-            store->saleNo != "0" ? 7 : 0,                          // open the slip again
-            lastSaveFailed_ && unsaved > 0 ? 14 : 0,               // take out a new line
-            phase_ == 2 && store->SlipId() != 0 ? 16 : 0,          // another workstation
+            lines < 10 ? 22 : 3,                                            // add
+            lines > 0 ? 16 : 0,                                             // change
+            lines > 0 ? 12 : 0,                                             // remove one
+            lines > 0 ? (phase_ == 2 ? 6 : 3) : 0,                          // remove every line
+            4,                                                              // remarks
+            lines > 0 || !store->sDeletedIdx2.isEmpty() ? 30 : 3,           // save
+            store->saleNo != "0" ? 7 : 0,                                   // open the slip again
+            lastSaveFailed_ && unsaved > 0 ? 14 : 0,                        // take out a new line
+            phase_ == 2 && store->SlipId() != 0 ? 16 : 0,                   // another workstation
+            lines > 0 || store->SlipId() != 0 ? (phase_ == 2 ? 4 : 2) : 0,  // delete the slip
         };
         int sum = 0;
         for (int w : weights) sum += w;
@@ -909,8 +1002,11 @@ inline void SlipSequences::RunSequence(int seed, Tally& tally) {
             case 7:
                 RemoveOne(true);
                 break;
-            default:
+            case 8:
                 steps_ << OtherWorkstation();
+                break;
+            default:
+                DeleteSlip();
                 break;
         }
         for (qsizetype i = before; i < steps_.size(); ++i)
@@ -957,8 +1053,9 @@ inline void SlipSequences::RunAll(int defaultCount, int defaultFirst) {
       << " told done, " << tally.failedSaves << " not, " << tally.stops
       << " of them shown again as stored; " << tally.wholeSaves
       << " with every line removed: " << tally.wholeDone << " told done, " << tally.wholeStops
-      << " stopped), " << tally.loads << " openings, " << tally.otherActs
-      << " acts of the other workstation; faults:";
+      << " stopped), " << tally.deletes << " slip deletions (" << tally.deletesDone
+      << " told done, " << tally.deleteStops << " stopped), " << tally.loads << " openings, "
+      << tally.otherActs << " acts of the other workstation; faults:";
     for (int i = 0; i < 5; ++i)
         f << " " << tally.faults.value(static_cast<Fault>(i)) << " " << kFaultNames[i];
     f << "; failures:";
