@@ -227,7 +227,8 @@ class SlipSequences : public SlipDbTest {
     void CheckNoLineTwice();
     void CheckShownIsStored(const char* kind);
     void CheckScreenKeepsTyped(bool reloaded);
-    void CheckOthersKept(long long idx);
+    // `step`: what the window did, for the failure's words.
+    void CheckOthersKept(long long idx, const char* step);
     // `whole`: the header of the slip the save was to delete as a whole (0 for
     // none stored), -1 when it was none.
     void CheckSavedSlip(long long whole);
@@ -446,7 +447,7 @@ inline void SlipSequences::CheckScreenKeepsTyped(bool reloaded) {
 // since its grid was last filled stay as written (unless it deleted them
 // itself), under header `idx`, which must still be there: its user was told
 // they were saved, and a line whose header is gone is gone for every user.
-inline void SlipSequences::CheckOthersKept(long long idx) {
+inline void SlipSequences::CheckOthersKept(long long idx, const char* step) {
     if (otherKept_.isEmpty()) return;
     QHash<QString, QList<double>> stored;
     for (const QStringList& r : db->Rows(QString("SELECT d.pname, d.qnt_ea FROM %1 AS d JOIN %2 "
@@ -454,8 +455,9 @@ inline void SlipSequences::CheckOthersKept(long long idx) {
                                              .arg(d_, m_)
                                              .arg(idx)))
         stored[r[0]] << r[1].toDouble();
-    const std::string gone =
-        HeaderExists(idx) ? "" : " (header " + std::to_string(idx) + " is gone)";
+    const std::string after =
+        std::string(" after ") + step +
+        (HeaderExists(idx) ? "" : " (header " + std::to_string(idx) + " is gone)");
     for (auto it = otherKept_.cbegin(); it != otherKept_.cend(); ++it) {
         const QList<double> q = stored.value(it.key());
         if (q != QList<double>{it.value()})
@@ -463,7 +465,7 @@ inline void SlipSequences::CheckOthersKept(long long idx) {
                  "the other workstation's line " + it.key().toStdString() + " with " +
                      std::to_string(it.value()) + " pieces is stored " + std::to_string(q.size()) +
                      " times" +
-                     (q.size() == 1 ? ", with " + std::to_string(q[0]) + " pieces" : "") + gone);
+                     (q.size() == 1 ? ", with " + std::to_string(q[0]) + " pieces" : "") + after);
     }
 }
 
@@ -713,7 +715,7 @@ inline void SlipSequences::Save() {
     // failed shows its lines missing from the screen).
     if (reloaded) CheckShownIsStored("load");
     CheckStop(stopped, idxBefore);
-    CheckOthersKept(idxBefore != 0 ? idxBefore : store->SlipId());
+    CheckOthersKept(idxBefore != 0 ? idxBefore : store->SlipId(), "a save");
     // An emptied new slip whose header insert lost its reply: the header it
     // stored went as a whole slip does.
     const bool gone = done && (whole || inDoubtGone);
@@ -790,7 +792,7 @@ inline void SlipSequences::DeleteSlip() {
     if (reloaded) CheckShownIsStored("load");
     CheckStop(stopped, idxBefore);
     // Told deleted or not, nothing of the other workstation's went with it.
-    CheckOthersKept(idxBefore != 0 ? idxBefore : store->SlipId());
+    CheckOthersKept(idxBefore != 0 ? idxBefore : store->SlipId(), "the delete command");
     if (!gone) {
         if (reloaded)
             AdoptScreen();
@@ -830,7 +832,7 @@ inline void SlipSequences::Reopen() {
         applied_.clear();
         if (found) {
             CheckShownIsStored("load");
-            CheckOthersKept(store->SlipId());
+            CheckOthersKept(store->SlipId(), "an opening");
             break;
         }
         const bool missing = seams.lastMsg() == U("존재하지 않는 거래번호 입니다.");
