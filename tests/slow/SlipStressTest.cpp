@@ -5,7 +5,9 @@
 // started anew. Every line carries who made it in its name and a token, new
 // with every write, in its pieces; at the end every write a program was told
 // was saved is checked against the database, under whatever header it is
-// stored, and so is every header a save left with no line. Each save is also
+// stored, and so is every header a save left with no line; a header deleted
+// must have held only lines its deleting program had loaded, each as loaded,
+// since a line whose header is gone is gone for every user. Each save is also
 // judged by what its own statements did while it ran, from a log the
 // database's triggers keep: the end state alone cannot tell a removal told
 // saved that deleted nothing from one whose line another workstation deleted
@@ -63,18 +65,20 @@ bool Lost(const QString& text) {
 // deleted meanwhile: saved again as the new slip the message offers, it would
 // hold every line a second time, beside the copy the deleted header keeps.
 // It prints one line per action: "<A|E|R> <saved|maybe> <line> <old token|-> <new
-// token|->", the old token being what it had on screen; "D <deleted|maybe|gone>
-// <slip id> - -" for a slip deletion, and "S" for a failed save that showed
-// nothing. Before a save's actions comes "W <saved|maybe> <round> <from> <to>":
-// the log (stress_log) ran to entry <from> before its first try and to <to>
-// after its last, so that the audit can tell which logged writes came while the
-// program was saving. "C <id>" names each database connection it used, as the
-// log's entries name theirs. A round that started a new slip then prints "H
-// <saved|maybe|gaveup> <header's remark> <its first line> <-|why>": "maybe" when
-// it gave up on the slip after an insert of its header lost the reply, "gaveup"
-// when it gave up otherwise; why: "tries" (every save lost a reply),
-// "elsewhere" (another workstation's change stopped it), "refused" (a failure
-// that was no lost reply), "silent" (one that showed nothing).
+// token|->", the old token being what it had on screen; "D <deleted|kept|maybe>
+// <slip id> <lines> -" for a slip deletion (kept: another workstation's line or
+// change stopped it; lines: "<line>:<token>,..." as it had loaded them, "-" for
+// none), and "S" for a failed save that showed nothing. Before a save's actions
+// comes "W <saved|maybe> <round> <from> <to>": the log (stress_log) ran to
+// entry <from> before its first try and to <to> after its last, so that the
+// audit can tell which logged writes came while the program was saving. "C
+// <id>" names each database connection it used, as the log's entries name
+// theirs. A round that started a new slip then prints "H <saved|maybe|gaveup>
+// <header's remark> <its first line> <-|why>": "maybe" when it gave up on the
+// slip after an insert of its header lost the reply, "gaveup" when it gave up
+// otherwise; why: "tries" (every save lost a reply), "elsewhere" (another
+// workstation's change stopped it), "refused" (a failure that was no lost
+// reply), "silent" (one that showed nothing).
 SALVENOR_TEST_HELPER(SlipStressWorker) {
     const QString dbName = qEnvironmentVariable("SALVENOR_STRESS_DB");
     const int worker = EnvInt("SALVENOR_STRESS_WORKER", 1);
@@ -183,9 +187,21 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
         }
         if (s.SlipId() != 0 && slipDeletes > 0 && static_cast<int>(rng() % 100) < slipDeletes) {
             const long long id = s.SlipId();
-            const int n = s.DeleteSlipMaster();
+            QStringList had;
+            for (int row = 1; row <= grid.MaxRows(); ++row)
+                if (const QString line = cell(slips::colPName, row); !line.isEmpty())
+                    had << line + ":" + cell(slips::colQntEa, row);
+            const qsizetype before = seams.shown.size();
+            const bool gone = s.DeleteSlip();
             noteConnection();
-            printf("D %s %lld - -\n", n > 0 ? "deleted" : n == 0 ? "gone" : "maybe", id);
+            bool kept = s.LinesReloaded();
+            for (qsizetype i = before; i < seams.shown.size(); ++i)
+                kept = kept || seams.shown[i].text.contains(U("다른 작업장"));
+            printf("D %s %lld %s -\n",
+                   gone   ? "deleted"
+                   : kept ? "kept"
+                          : "maybe",
+                   id, had.isEmpty() ? "-" : qPrintable(had.join(',')));
             fflush(stdout);
             continue;
         }
@@ -452,7 +468,11 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
     QSet<QString> removedSaved;
     for (int k = 1; k <= 4; ++k) writes.insert(k, {QString("seed-%1").arg(k), 0, true});
     int silent = 0, actions = 0, savedAdds = 0, savedEdits = 0, savedRemoves = 0, maybe = 0;
-    int slipsDeleted = 0, slipsStarted = 0;
+    int slipsDeleted = 0, slipsKept = 0, slipsStarted = 0;
+    // What each program had loaded of a slip it went to delete, by (program,
+    // slip id): its last try, the one that deleted it if any (a slip deleted
+    // cannot be loaded again).
+    QHash<QPair<int, QString>, QHash<QString, qint64>> deleteHad;
     // The rounds that gave up on a new slip after its header's insert lost the
     // reply, by the header's remark: how they gave up, and their first line.
     struct GaveUp {
@@ -500,6 +520,14 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
             }
             if (f[0] == "D") {
                 if (f[1] == "deleted") ++slipsDeleted;
+                if (f[1] == "kept") ++slipsKept;
+                QHash<QString, qint64>& had = deleteHad[{i + 1, QString::fromLatin1(f[2])}];
+                had.clear();
+                if (f[3] != "-")
+                    for (const QByteArray& l : f[3].split(',')) {
+                        const QList<QByteArray> nt = l.split(':');
+                        had.insert(QString::fromLatin1(nt.value(0)), nt.value(1).toLongLong());
+                    }
                 continue;
             }
             if (f[0] == "H") {
@@ -736,6 +764,38 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
         }
         return h;
     };
+    // A slip goes with its header, and its lines stay where no window shows
+    // them: so a header is deleted only while every line under it holds what
+    // the program deleting it had loaded. The lines under each header are
+    // followed through the log up to its deletion.
+    int deletedUnknown = 0;
+    {
+        QHash<QPair<QString, QString>, QPair<QString, qint64>> rows;  // (idx, idx2): line, token
+        for (int k = 1; k <= 4; ++k)
+            rows.insert({"40", QString::number(k)}, {QString("seed-%1").arg(k), k});
+        for (const Entry& e : log) {
+            if (e.what == 'L' || e.what == 'U') {
+                rows.insert({e.idx, e.idx2}, {e.name, e.now});
+            } else if (e.what == 'D') {
+                rows.remove({e.idx, e.idx2});
+            } else if (e.what == 'X') {
+                const int worker = workerOf.value(e.connection);
+                const auto had = deleteHad.constFind({worker, e.idx});
+                for (auto r = rows.cbegin(); r != rows.cend(); ++r) {
+                    if (r.key().first != e.idx) continue;
+                    const auto [line, token] = r.value();
+                    if (had != deleteHad.cend() && had->value(line, -1) == token) continue;
+                    ++deletedUnknown;
+                    ADD_FAILURE() << "header " << e.idx.toStdString() << " was deleted (log " << e.n
+                                  << ", worker " << worker << ") with " << line.toStdString()
+                                  << " holding " << token
+                                  << " under it, which the deleting program did not have"
+                                  << history(line) << logOf(line);
+                }
+            }
+        }
+    }
+
     // How many rows held each line after every entry that changed that; the
     // seed lines were there before the log began.
     QHash<QString, QList<QPair<qint64, int>>> rowsAfter;
@@ -893,7 +953,8 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
     f << procs << " processes x " << rounds << " rounds, " << clock.elapsed() / 1000
       << " s: " << actions << " actions (" << savedAdds << " adds, " << savedEdits << " changes, "
       << savedRemoves << " removals told saved; " << maybe << " not saved), " << slipsStarted
-      << " slips started, " << slipsDeleted << " deleted, " << proxy.droppedReplies()
+      << " slips started, " << slipsDeleted << " deleted, " << slipsKept
+      << " kept by another workstation's line or change, " << proxy.droppedReplies()
       << " replies lost, " << kills << " connections killed; lines stored: " << liveLines
       << " in the slips of the day, " << leftBehind
       << " under deleted headers; lost: " << overwritten << " overwritten, " << deletedWrongly
@@ -912,7 +973,8 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
       << " gone already), " << judgedChanges << " changes, " << judgedAdds
       << " adds; told saved wrongly: " << removalsWrong << " removals, " << changesWrong
       << " changes or adds; writes of a line or state the save did not have " << writesWrong
-      << ", outside a save " << writesOutside << ", by no program " << unknownWrites;
+      << ", outside a save " << writesOutside << ", by no program " << unknownWrites
+      << "; headers deleted over a line the deleting program did not have " << deletedUnknown;
     const std::string figures = f.str();
     RecordProperty("figures", figures);
     std::cout << figures << "\n";
