@@ -43,6 +43,13 @@ bool SaveInstallSetting(const QString& key, const QString& value);
 // Why SaveInstallSetting refuses `value` under `key` whatever the file holds (a key or a
 // value the file would not read back, platform::IniRefusal); "" when it takes them.
 QString InstallSettingRefusal(const QString& key, const QString& value);
+// What salvenor-setup stores under `key` for the `given` value, in `stored`: for
+// DefaultPWD the Base64 of the plain password given, the form the program decodes it
+// from (as it decodes the connection setting PWD); for every other key the value
+// itself. False with `why` when the value cannot be stored so, or the file would not
+// read it back (InstallSettingRefusal).
+bool InstallSettingAsStored(const QString& key, const QString& given, QString* stored,
+                            QString* why);
 
 // The values start-up and the version check use, each with its default.
 QString LauncherDBPassword();  // eight letters and digits, the same for every installation

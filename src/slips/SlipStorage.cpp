@@ -709,10 +709,10 @@ bool SlipStorage::SaveDataSub_D(int row) {
     if (idx2 != 0) {
         const int n = Exec(LineUpdateSql(now, idx2, numbers_.value(idx2).holds));
         if (n < 0) {
-            // The row may hold either the old values or these now.
-            // A line with nothing known of it was written with no condition,
-            // and stays unconditioned: held to `now` alone, its next write
-            // would stop for nothing when this one never landed.
+            // The row may hold either the old values or these now. A line
+            // with nothing known of it was written with no condition and
+            // stays so: held to `now` alone, its next write would stop for
+            // nothing when this one never landed.
             if (const auto line = numbers_.find(idx2); OutcomeUnknown() && line != numbers_.end() &&
                                                        !line->holds.isEmpty() &&
                                                        !line->holds.contains(now))

@@ -326,7 +326,13 @@ TEST_F(LoadedSlip, RemovingEveryLineDeletesTheMasterRowOnly) {
     store->RemoveLine(1);
     EXPECT_EQ(store->sDeletedIdx2, ";1;2;3");
     ASSERT_TRUE(store->SaveData(false));
-    EXPECT_EQ(Writes(), QStringList({"DELETE FROM sale_m WHERE idx = " + idx}));
+    // The header alone, while no line but the three as loaded is under it.
+    const QStringList w = Writes();
+    ASSERT_EQ(w.size(), 1);
+    EXPECT_TRUE(w[0].startsWith("DELETE FROM sale_m WHERE idx = " + idx + " AND NOT EXISTS ("))
+        << w[0].toStdString();
+    for (const char* line : {"idx2 = 1 AND", "idx2 = 2 AND", "idx2 = 3 AND"})
+        EXPECT_TRUE(w[0].contains(line)) << line;
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "3");
     EXPECT_FALSE(store->bSlipChanged);
@@ -350,8 +356,9 @@ TEST_F(LoadedSlip, ARemarkTooLongStopsOnlyASaveThatWritesIt) {
     store->RemoveLine(1);
     store->RemoveLine(1);
     ASSERT_TRUE(store->SaveData(false));
-    EXPECT_EQ(Writes(),
-              QStringList({"DELETE FROM sale_m WHERE idx = " + QString::number(store->SlipId())}));
+    ASSERT_EQ(Writes().size(), 1);
+    EXPECT_TRUE(Writes()[0].startsWith(
+        "DELETE FROM sale_m WHERE idx = " + QString::number(store->SlipId()) + " AND "));
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
     EXPECT_EQ(seams.shown.size(), 1);
 }

@@ -344,7 +344,10 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
                                 ? qEnvironmentVariableIntValue("SALVENOR_STRESS_SLIP_DELETES")
                                 : 4;
     RecordProperty("seed", seed);
-    std::cout << "stress seed " << seed << " (SALVENOR_STRESS_SEED replays it)\n";
+    std::cout << "stress seed " << seed
+              << " (SALVENOR_STRESS_SEED draws the same random numbers again, not the same "
+                 "timing: which reply is lost and when a connection is killed may differ, so a "
+                 "failing seed may pass when run again)\n";
 
     // Slip 1 with four lines, as the workers will find it.
     db->Exec(
