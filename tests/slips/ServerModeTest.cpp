@@ -175,6 +175,11 @@ TEST(ServerMode, TextsAreStoredLoadedAndFoundAsTypedWhateverTheServersMode) {
         slip.bSlipChanged = true;
         EXPECT_TRUE(slip.SaveData(false)) << seams.lastMsg().toStdString();
         EXPECT_EQ(db.Rows("SELECT pname, qnt_ea FROM sale_d"), QList<QStringList>({{typed, "5"}}));
+        // Its only line removed: the header goes while the line holds what was
+        // written, which the delete's condition must read as written too.
+        slip.RemoveLine(1);
+        EXPECT_TRUE(slip.SaveData(false)) << seams.lastMsg().toStdString();
+        EXPECT_EQ(db.Value("SELECT COUNT(*) FROM sale_m"), "0");
 
         checkModes("connected anew");
         EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
