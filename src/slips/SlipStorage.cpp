@@ -358,6 +358,7 @@ bool SlipStorage::ReloadLines() {
         AddRow(grid_);
     }
     linesReloaded_ = true;
+    if (linesShown) linesShown();
     return true;
 }
 

@@ -125,6 +125,10 @@ class SlipStorage {
     std::function<void(int maximum)> progressStart;
     std::function<void(int value)> progressValue;
     std::function<void()> progressEnd;
+    // Called when the grid has just been filled with the slip as stored, before
+    // the user is told why: the window brings its totals and number up to date,
+    // so that the box is read over the slip as it now stands.
+    std::function<void()> linesShown;
     // Sees every statement of a slip just before it runs (tests and diagnostics).
     static std::function<void(const QString& sql)>& StatementObserver();
 
