@@ -100,6 +100,16 @@ const QByteArray& SessionModeStatement() {
     return sql;
 }
 
+// The statement every connection runs after the mode: REPEATABLE READ, whatever
+// level the server gives new sessions. A locking read (SELECT ... FOR UPDATE) and
+// the read part of an INSERT ... SELECT or a multi-table UPDATE then lock the rows
+// their conditions read and the gap where a new row would go, so a slip deleted
+// as a whole cannot lose a line another workstation adds meanwhile. Under READ
+// COMMITTED, which a server may be set to, there are no gap locks and those
+// reads take no locks at all. This form is read by MariaDB and MySQL alike (MySQL
+// 8 has no tx_isolation).
+const char* const kIsolationStatement = "SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ";
+
 // A host that the client library reaches over TCP rather than the local socket.
 bool IsTcpHost(const QString& host, const QString& socket) {
     return !host.isEmpty() && host.compare("localhost", Qt::CaseInsensitive) != 0 &&
@@ -253,9 +263,12 @@ bool cuMySQL::real_connect(const QString& host, const QString& user, const QStri
     // Read with the timeouts, once per connection: a write must not read the
     // settings file each time it asks whether to ping first.
     pingAfterIdleMs_ = 1000LL * DBPingAfterIdle();
-    // Every connection, a reconnect too, reads the statements as they are written
-    // and runs in strict mode, whatever the server's own mode.
+    // Every connection, a reconnect too, reads the statements as they are written,
+    // runs in strict mode and locks what its conditions read, whatever the server's
+    // own mode and level. Each MYSQL_INIT_COMMAND is added to the record's list,
+    // run in order at connect; one that fails fails the connect.
     mysql_options(mysql_, MYSQL_INIT_COMMAND, SessionModeStatement().constData());
+    mysql_options(mysql_, MYSQL_INIT_COMMAND, kIsolationStatement);
 
     const unsigned tcpPort = EffectivePort(port);
     const Bytes h(host_), u(user_), p(password_), d(db_), s(unixSocket_);

@@ -2,11 +2,15 @@
 // otherwise than they are written: a server of the test's own (the shared one's
 // mode is left alone), its global mode set to each such mode in turn. Texts with
 // a backslash, a quote, % and _ are saved, loaded and found as typed, on both
-// connection slots and on connections made anew after a loss.
+// connection slots and on connections made anew after a loss. And against a
+// server whose sessions default to READ COMMITTED: the program's still lock
+// what they read.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 #include "SlipFixture.h"
 #include "controls/HCText.h"
@@ -64,22 +68,77 @@ struct LeaveOwnServer {
     }
 };
 
+// The isolation level of a session under each name the server lists it by
+// (tx_isolation; transaction_isolation too on servers that have it).
+std::string Levels(const std::function<QList<QStringList>(const QString&)>& rows) {
+    QStringList levels;
+    for (const QStringList& row : rows("SHOW SESSION VARIABLES WHERE Variable_name IN "
+                                       "('tx_isolation', 'transaction_isolation')"))
+        levels << row.value(1);
+    levels.removeDuplicates();
+    return levels.join(',').toStdString();
+}
+
+// A connection of another workstation, opened as a plain client opens one: its
+// session takes the server's default level.
+struct PlainConnection {
+    MYSQL* m = mysql_init(nullptr);
+    bool ok = false;
+    PlainConnection(const testsupport::DbServer& s, const QString& db) {
+        ok = mysql_real_connect(m, s.host.toUtf8(), s.user.toUtf8(), s.password.toUtf8(),
+                                db.toUtf8(), s.port, nullptr, 0) != nullptr;
+    }
+    ~PlainConnection() { mysql_close(m); }
+    // The server's error number for a statement, 0 when it went through.
+    unsigned Run(const QString& sql) {
+        if (mysql_query(m, sql.toUtf8()) != 0) return mysql_errno(m);
+        mysql_free_result(mysql_store_result(m));
+        return mysql_errno(m);
+    }
+    QList<QStringList> Rows(const QString& sql) {
+        QList<QStringList> out;
+        if (mysql_query(m, sql.toUtf8()) != 0) return out;
+        MYSQL_RES* res = mysql_store_result(m);
+        const unsigned n = res ? mysql_num_fields(res) : 0;
+        while (MYSQL_ROW row = res ? mysql_fetch_row(res) : nullptr) {
+            QStringList r;
+            for (unsigned i = 0; i < n; ++i) r << QString::fromUtf8(row[i]);
+            out << r;
+        }
+        mysql_free_result(res);
+        return out;
+    }
+};
+
 }  // namespace
 
-TEST(ServerMode, TextsAreStoredLoadedAndFoundAsTypedWhateverTheServersMode) {
-    REQUIRE_TEST_DB();
+// The program on a server of the test's own, its boxes scripted and its
+// settings file its own.
+class ServerMode : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        REQUIRE_TEST_DB();
+        core::gSession().gAppName = kApp;
+        core::gSession().gUserCode = "07";
+        QFile::remove(platform::SettingsFilePath(kApp));
+        own_ = std::make_unique<testsupport::OwnDbServer>();
+        ASSERT_TRUE(own_->Start()) << own_->lastError.toStdString();
+        db_ = std::make_unique<testsupport::TestDatabase>(own_->server());
+        ASSERT_TRUE(db_->ok());
+        leave_ = std::make_unique<LeaveOwnServer>();
+        qputenv("MYSQL_TCP_PORT", QByteArray::number(own_->port));
+    }
+
     testsupport::ScriptedSeams seams;
     testsupport::HookOverride<core::Session> session{core::gSession(), core::gSession()};
-    core::gSession().gAppName = kApp;
-    core::gSession().gUserCode = "07";
-    QFile::remove(platform::SettingsFilePath(kApp));
-    testsupport::OwnDbServer own;
-    ASSERT_TRUE(own.Start()) << own.lastError.toStdString();
-    testsupport::TestDatabase db(own.server());
-    ASSERT_TRUE(db.ok());
+    std::unique_ptr<testsupport::OwnDbServer> own_;
+    std::unique_ptr<testsupport::TestDatabase> db_;
+    std::unique_ptr<LeaveOwnServer> leave_;  // goes first: the program's connections close
+};
+
+TEST_F(ServerMode, TextsAreStoredLoadedAndFoundAsTypedWhateverTheServersMode) {
+    testsupport::TestDatabase& db = *db_;
     slipstest::SeedMasters(db);
-    const LeaveOwnServer leave;
-    qputenv("MYSQL_TCP_PORT", QByteArray::number(own.port));
 
     const QString typed = U(R"(C:\temp\it's \n 50%_off)");
     // What a search would also find if %, _ or a backslash were read otherwise.
@@ -96,7 +155,7 @@ TEST(ServerMode, TextsAreStoredLoadedAndFoundAsTypedWhateverTheServersMode) {
             "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM customer WHERE code LIKE '0%'");
         core::DBClose();
         // A second host for the same server: reads go to slot 1, writes to slot 0.
-        const testsupport::DbServer s = own.server();
+        const testsupport::DbServer s = own_->server();
         ASSERT_TRUE(core::DBInit(s.host, s.user, s.password, db.name(), "127.1"))
             << seams.lastMsg().toStdString();
         ASSERT_EQ(core::ReadConnIdx(), 1);
@@ -185,4 +244,56 @@ TEST(ServerMode, TextsAreStoredLoadedAndFoundAsTypedWhateverTheServersMode) {
         EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
         seams.shown.clear();
     }
+}
+
+TEST_F(ServerMode, TheProgramsSessionsLockTheGapOfASlipsLinesUnderAReadCommittedServer) {
+    testsupport::TestDatabase& db = *db_;
+    // The level a shop may have set in its server's settings; every session
+    // opened from now on starts at it.
+    db.Exec("SET GLOBAL TRANSACTION ISOLATION LEVEL READ COMMITTED");
+    db.Exec("INSERT INTO sale_m (idx, dealdate, ccode, seq) VALUES (7, '2026-12-14', 'C00001', 1)");
+    db.Exec("INSERT INTO sale_d (idx1, idx2, pcode) VALUES (7, 1, 'P00001'), (7, 2, 'P00002')");
+
+    PlainConnection other(own_->server(), db.name());
+    ASSERT_TRUE(other.ok) << mysql_error(other.m);
+    ASSERT_EQ(Levels([&](const QString& sql) { return other.Rows(sql); }), "READ-COMMITTED");
+    ASSERT_EQ(other.Run("SET SESSION innodb_lock_wait_timeout = 1"), 0u);
+
+    const testsupport::DbServer s = own_->server();
+    ASSERT_TRUE(core::DBInit(s.host, s.user, s.password, db.name(), "127.1"))
+        << seams.lastMsg().toStdString();
+    ASSERT_EQ(core::ReadConnIdx(), 1);
+    auto programLevels = [](int slot) {
+        return Levels([slot](const QString& sql) {
+            QList<QStringList> out;
+            for (core::RecordsetPtr rs = core::DBConn(slot)->query(sql); rs && !rs->Eof();
+                 rs->MoveNext())
+                out << QStringList{rs->Value(0), rs->Value(1)};
+            return out;
+        });
+    };
+    for (int slot : {0, 1}) EXPECT_EQ(programLevels(slot), "REPEATABLE-READ") << slot;
+    // Both connections lost: the ones made anew set the level again.
+    for (int slot : {0, 1}) {
+        core::cuMySQL* conn = core::DBConn(slot);
+        db.Exec("KILL " + QString::number(conn->thread_id()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return conn->ServerClosed(); }, 20000)) << slot;
+    }
+    for (int slot : {0, 1}) EXPECT_EQ(programLevels(slot), "REPEATABLE-READ") << "anew " << slot;
+
+    // A slip deleted as a whole reads its lines for update on the write
+    // connection; a line another workstation adds after them must wait.
+    const QString newLine = "INSERT INTO sale_d (idx1, idx2, pcode) VALUES (7, 3, 'P00003')";
+    ASSERT_EQ(core::ExecSQL("START TRANSACTION"), 0);
+    core::RecordsetPtr lines =
+        core::DBConn(0)->query("SELECT idx2 FROM sale_d WHERE idx1 = 7 ORDER BY idx2 FOR UPDATE");
+    ASSERT_NE(lines, nullptr) << seams.lastMsg().toStdString();
+    EXPECT_EQ(lines->RecordCount(), 2);
+    lines.reset();
+    EXPECT_EQ(other.Run(newLine), 1205u) << "lock wait timeout expected";
+    EXPECT_EQ(db.Value("SELECT COUNT(*) FROM sale_d").toStdString(), "2");
+    ASSERT_EQ(core::ExecSQL("ROLLBACK"), 0);
+    EXPECT_EQ(other.Run(newLine), 0u) << mysql_error(other.m);
+    EXPECT_EQ(db.Value("SELECT COUNT(*) FROM sale_d").toStdString(), "3");
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
 }
