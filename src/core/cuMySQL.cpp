@@ -510,6 +510,12 @@ bool cuMySQL::InTransaction() {
     return (status & SERVER_STATUS_IN_TRANS) || !(status & SERVER_STATUS_AUTOCOMMIT);
 }
 
+void cuMySQL::RollbackQuietly() {
+    if (lost_ || !mysql_ || mysql_get_socket(mysql_) < 0 || !InTransaction()) return;
+    if (mysql_rollback(mysql_) != 0) lost_ = true;  // the next statement connects anew
+    idle_.start();
+}
+
 bool cuMySQL::ServerClosed() const {
     const my_socket fd = mysql_ ? mysql_get_socket(mysql_) : -1;
     if (fd < 0) return false;
@@ -653,7 +659,9 @@ RecordsetPtr cuMySQL::query(const QString& SQL, bool bSlientUniqError) {
 
         if (number == kServerLost || number == kServerGone) {
             lost_ = true;
-            if (inTransaction) return fail(number, description, TransactionLostText());
+            // A commit whose reply was lost may have been done, like any write.
+            if (inTransaction && !SQL.trimmed().startsWith(u"COMMIT", Qt::CaseInsensitive))
+                return fail(number, description, TransactionLostText());
             if (isWrite) return fail(number, description, MaybeAppliedText());
             if (!reconnected) {
                 if (!Reconnect()) return nullptr;

@@ -128,6 +128,10 @@ class cuMySQL {
     // nothing, so a socket with something to read (its last error, the close)
     // is one the server has given up.
     bool ServerClosed() const;
+    // Ends the transaction open on this connection, without a word: a statement
+    // of it failed and its box was shown. Nothing is sent when the connection is
+    // gone (the server rolled the transaction back with it) or none is open.
+    void RollbackQuietly();
 
   private:
     void data_seek(int row);  // no caller

@@ -323,14 +323,27 @@ void DeleteOldSQLLogs() {
     }
 }
 
-int OpenRS(RecordsetPtr& rs, const QString& sql) {
-    cuMySQL& c = ReadSlot();
+namespace {
+int OpenOn(cuMySQL& c, RecordsetPtr& rs, const QString& sql) {
     rs = c.query(sql);
     if (c.LastFailed()) {
         rs.reset();
         return -1;
     }
     return c.affected_rows();
+}
+}  // namespace
+
+int OpenRS(RecordsetPtr& rs, const QString& sql) { return OpenOn(ReadSlot(), rs, sql); }
+
+int OpenRSForWrite(RecordsetPtr& rs, const QString& sql) {
+    const int n = OpenOn(Slot(0), rs, sql);
+    if (gSession().gSQLLog) WriteSQLLog(sql);
+    return n;
+}
+
+void RollbackQuietly() {
+    if (gDBConn[0]) gDBConn[0]->RollbackQuietly();
 }
 
 void CloseRS(RecordsetPtr& rs) {

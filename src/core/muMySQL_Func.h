@@ -28,6 +28,13 @@ void DBClose();
 // then none). The caller releases rs with CloseRS.
 int OpenRS(RecordsetPtr& rs, const QString& sql);
 void CloseRS(RecordsetPtr& rs);
+// OpenRS on slot 0, where ExecSQL's statements run: the locking read
+// (SELECT ... FOR UPDATE) of a transaction that ExecSQL began.
+int OpenRSForWrite(RecordsetPtr& rs, const QString& sql);
+// Rolls back the transaction open on slot 0 after one of its statements failed
+// (whose box was shown): nothing more is shown, and nothing is sent when the
+// connection went with the failure.
+void RollbackQuietly();
 // First field of the first row, "" when there is no row. Fails with an AppError.
 QString GetSQLValue(const QString& sql);
 // Runs a statement on slot 0: rows changed, or -1 when it failed (also when a duplicate key

@@ -130,6 +130,11 @@ int SlipStorage::Open(core::RecordsetPtr& rs, const QString& sql) {
     return core::OpenRS(rs, sql);
 }
 
+int SlipStorage::OpenForWrite(core::RecordsetPtr& rs, const QString& sql) {
+    if (StatementObserver()) StatementObserver()(sql);
+    return core::OpenRSForWrite(rs, sql);
+}
+
 QString SlipStorage::Value(const QString& sql) {
     if (StatementObserver()) StatementObserver()(sql);
     return core::GetSQLValue(sql);
@@ -217,35 +222,12 @@ bool SlipStorage::SaveData(bool bSilent) {
         if (rows > 1 && !bSilent) core::MyMsg(U("수정된 내용이 없습니다."), U("저장"));
         return true;
     }
-    const QString nothingToSave = U("입력된 상품이 없기 때문에 저장 할 수 없습니다.");
-    // A new slip emptied after its header insert lost its reply: that header
-    // may be stored, and would stay as an empty slip taking the number.
-    const bool headerInDoubt = HeaderInDoubt();
-    if (rows <= 1 && sDeletedIdx2.isEmpty() && !headerInDoubt) {
-        if (!bSilent) core::MyMsg(nothingToSave, U("저장"));
-        return true;
-    }
-    // The warnings after a failed statement (its own box came first) name the
-    // step the save stopped at, so that the user knows what was stored.
+    // No line to write, and a header stored (or perhaps stored, after its
+    // insert lost its reply): the slip goes as a whole, and none of its texts
+    // is written, so none is checked. Else nothing was ever stored.
     if (rows <= 1) {
-        // Every line was removed: the slip goes as a whole, and none of its
-        // texts is written, so none is checked.
-        switch (DeleteWholeSlip()) {
-            case SlipGone::Failed:
-                core::MyWarning(U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"), "");
-                return false;
-            case SlipGone::ChangedElsewhere:
-                return StopChangedElsewhere();
-            case SlipGone::Deleted:
-                if (headerInDoubt) core::MyMsg(InDoubtSlipDeleted(saleNo), U("저장"));
-                break;
-            case SlipGone::Missing:
-                if (headerInDoubt && !bSilent) core::MyMsg(nothingToSave, U("저장"));
-                break;
-        }
-        bSlipChanged = false;
-        sDeletedIdx2.clear();
-        ForgetLines();
+        if (idx_ != 0 || HeaderInDoubt() || !sDeletedIdx2.isEmpty()) return GoAsWhole(false, bSilent);
+        if (!bSilent) core::MyMsg(U("입력된 상품이 없기 때문에 저장 할 수 없습니다."), U("저장"));
         return true;
     }
     // Lines to write: an adopted header is this slip's again.
@@ -403,7 +385,7 @@ QString SlipStorage::MasterInsertSql(long seq) const {
 // False while that cannot be told: a new header now could leave ours behind as
 // an empty slip.
 bool SlipStorage::AdoptLostMasterInsert() {
-    if (lostSeq_ == 0 || lostDate_ != dealdate || lostCode_ != ccode) return true;
+    if (!LostInsertPending()) return true;
     core::RecordsetPtr rs;
     const int n = Open(
         rs, "SELECT m.idx FROM " + tableM_ +
@@ -446,14 +428,7 @@ bool SlipStorage::SaveDataSub_M() {
                 core::MyWarning(U("자료 저장중 Master에서 오류가 발생했습니다."), "");
                 return false;
             }
-            if (!exists) {
-                BecomeNewSlip();
-                core::MyWarning(U("다른 작업장에서 삭제된 전표입니다.\r\n"
-                                  "다시 저장하면 새 전표로 저장됩니다."),
-                                "");
-                return false;
-            }
-            return true;
+            return exists || TellSlipDeletedElsewhere();
         }
         long n = GetMaxSaleNo(dealdate, ccode);
         int attempts = 0;
@@ -507,10 +482,17 @@ QString SlipStorage::LineInsertSql(const LineValues& v, long idx2) const {
         values += QLatin1String(", ");
         AppendExactNumber(values, v.*kNumbers[i].value);
     }
-    return "INSERT INTO " + tableD_ + " (" + names + ") VALUES (" + values + ")";
+    // Only under a header that exists, looked at (and locked) by the insert
+    // itself: a slip another workstation deleted gets no line from this save.
+    return "INSERT INTO " + tableD_ + " (" + names + ") SELECT " + values + " FROM " + tableM_ +
+           " WHERE idx = " + IntText(idx_);
 }
 
-// `was`, when not empty, is what the stored row must still hold.
+// `was` is what the stored row must still hold. Only under a header that
+// exists, looked at by the update itself: a slip another workstation deleted
+// gets no line from this save. The header's row is locked before the line's
+// (the whole-slip delete locks them in that order too, so neither waits for
+// the other in turn).
 QString SlipStorage::LineUpdateSql(const LineValues& v, long idx2, const LineStates& was) const {
     QString sql = "UPDATE " + tableD_ + " SET ";
     sql.reserve(512);
@@ -526,8 +508,8 @@ QString SlipStorage::LineUpdateSql(const LineValues& v, long idx2, const LineSta
         sql += QLatin1String(" = ");
         AppendExactNumber(sql, v.*kNumbers[i].value);
     }
-    sql += LineWhere(idx2);
-    if (const QString cond = Holds(was); !cond.isEmpty()) sql += " AND " + cond;
+    sql += LineWhere(idx2) + " AND " + Holds(was) + " AND EXISTS (SELECT 1 FROM " + tableM_ +
+           " WHERE idx = " + IntText(idx_) + ")";
     return sql;
 }
 
@@ -535,12 +517,13 @@ QString SlipStorage::LineWhere(long idx2) const {
     return " WHERE idx1 = " + IntText(idx_) + " AND idx2 = " + IntText(idx2);
 }
 
-// The condition a stored row meets while it holds one of `states`; empty for
-// none. Texts are compared byte for byte (the column's collation ignores case
+// The condition a stored row meets while it holds one of `states`; FALSE for
+// none (a number nothing is known of has no record: no row is taken for it).
+// Texts are compared byte for byte (the column's collation ignores case
 // and trailing spaces), numbers as the doubles they are, and a value loaded as
 // NULL as NULL (which no comparison with "=" meets).
 QString SlipStorage::Holds(const LineStates& states) const {
-    if (states.isEmpty()) return QString();
+    if (states.isEmpty()) return QStringLiteral("FALSE");
     // Built by appending: every line a save changes or removes has one.
     QString any;
     any.reserve(256 * states.size());
@@ -592,11 +575,13 @@ QString SlipStorage::Holds(const LineStates& states) const {
 // updated), it was deleted elsewhere: told as a loaded line's deletion is.
 SlipStorage::LineWrite SlipStorage::InsertLine(int row, long& idx2, const LineValues& v) {
     for (int renumbered = 0;; ++renumbered) {
-        if (Exec(LineInsertSql(v, idx2), true) >= 1) {
+        const int n = Exec(LineInsertSql(v, idx2), true);
+        if (n >= 1) {
             lostRows_.remove(row);
             numbers_.insert(idx2, LineNumber{{v}});
             return LineWrite::Done;
         }
+        if (n == 0) return LineWrite::SlipDeletedElsewhere;  // no header: nothing stored
         if (OutcomeUnknown()) {
             // Each unknown attempt of the number may be the one stored; what
             // the number held before this insert (a line deleted elsewhere,
@@ -611,10 +596,10 @@ SlipStorage::LineWrite SlipStorage::InsertLine(int row, long& idx2, const LineVa
         if (numbers_.value(idx2).inDoubt) return TakeOverLine(row, idx2, v);
         if (renumbered >= kLineRenumberings) return LineWrite::Failed;
         core::RecordsetPtr rs;
-        const int n =
+        const int found =
             Open(rs, "SELECT MAX(idx2) AS top FROM " + tableD_ + " WHERE idx1 = " + IntText(idx_));
-        if (n < 0) return LineWrite::Failed;
-        const long top = n > 0 ? static_cast<long>(WholeOf(core::Val(rs->Value("top")))) : 0;
+        if (found < 0) return LineWrite::Failed;
+        const long top = found > 0 ? static_cast<long>(WholeOf(core::Val(rs->Value("top")))) : 0;
         core::CloseRS(rs);
         // Past this window's own numbers too: a saved line further down that
         // another workstation deleted is not in the table, but its next write
@@ -658,8 +643,9 @@ SlipStorage::LineWrite SlipStorage::TakeOverLine(int row, long idx2, const LineV
         return LineWrite::Failed;
     }
     // 0 rows: it held these values already (the server counts changed rows),
-    // or it was changed or deleted since the look.
+    // or it or the slip was changed or deleted since the look.
     if (n == 0) {
+        if (const LineWrite header = HeaderStill(); header != LineWrite::Done) return header;
         if (!LookAtLine(idx2, {v}, exists, holds)) return LineWrite::Failed;
         if (!exists) return deletedElsewhere();
         if (!holds) return ChangedElsewhere(StopCause::Changing, v.pname);
@@ -710,25 +696,25 @@ bool SlipStorage::SaveDataSub_D(int row) {
     if (idx2 != 0) {
         const int n = Exec(LineUpdateSql(now, idx2, numbers_.value(idx2).holds));
         if (n < 0) {
-            // The row may hold either the old values or these now. A line
-            // with nothing known of it was written with no condition and
-            // stays so: held to `now` alone, its next write would stop for
-            // nothing when this one never landed.
-            if (const auto line = numbers_.find(idx2); OutcomeUnknown() && line != numbers_.end() &&
-                                                       !line->holds.isEmpty() &&
-                                                       !line->holds.contains(now))
+            // The row may hold either the old values or these now.
+            if (const auto line = numbers_.find(idx2);
+                OutcomeUnknown() && line != numbers_.end() && !line->holds.contains(now))
                 line->holds << now;
             core::MyWarning(detailFailed, "");
             return false;
         }
         // 0 rows: the same values again (the server counts changed rows), a
-        // line another workstation deleted, or one that no longer holds what
-        // this window had.
+        // slip or a line another workstation deleted, or a line that no longer
+        // holds what this window had.
         bool exists = true;
         bool same = true;
-        if (n == 0 && !LookAtLine(idx2, {now}, exists, same)) {
-            core::MyWarning(detailFailed, "");
-            return false;
+        if (n == 0) {
+            const LineWrite header = HeaderStill();
+            if (header == LineWrite::SlipDeletedElsewhere) return TellSlipDeletedElsewhere();
+            if (header == LineWrite::Failed || !LookAtLine(idx2, {now}, exists, same)) {
+                core::MyWarning(detailFailed, "");
+                return false;
+            }
         }
         if (exists && !same) {
             ChangedElsewhere(StopCause::Changing, now.pname);
@@ -754,6 +740,8 @@ bool SlipStorage::SaveDataSub_D(int row) {
             case LineWrite::Failed:
                 core::MyWarning(detailFailed, "");
                 return false;
+            case LineWrite::SlipDeletedElsewhere:
+                return TellSlipDeletedElsewhere();
             case LineWrite::ChangedElsewhere:
             case LineWrite::DeletedElsewhere:
                 return false;
@@ -789,6 +777,27 @@ bool SlipStorage::LineRowExists(long idx2, bool& exists) {
     core::CloseRS(rs);
     exists = n > 0;
     return n >= 0;
+}
+
+// Whether the slip's header is still there, after a line write that changed
+// nothing: Done when it is, else SlipDeletedElsewhere, or Failed when the
+// look failed.
+SlipStorage::LineWrite SlipStorage::HeaderStill() {
+    bool exists = false;
+    if (!MasterRowExists(exists)) return LineWrite::Failed;
+    return exists ? LineWrite::Done : LineWrite::SlipDeletedElsewhere;
+}
+
+// Another workstation deleted the slip before this save wrote its header or
+// a line: nothing more is written, and the slip on screen becomes a new one
+// that the next save stores whole. Lines this save wrote before the deletion
+// stay under the deleted header, as a deleted slip's own lines do.
+bool SlipStorage::TellSlipDeletedElsewhere() {
+    BecomeNewSlip();
+    core::MyWarning(U("다른 작업장에서 삭제된 전표입니다.\r\n"
+                      "다시 저장하면 새 전표로 저장됩니다."),
+                    "");
+    return false;
 }
 
 // The slip on screen was deleted elsewhere: its number and every line number
@@ -859,23 +868,22 @@ bool SlipStorage::LoadSlip() {
     return found;
 }
 
-// The stored lines of the slip into the grid's first rows (no entry row); what
-// each holds is remembered for the next change or removal of it: its texts as
-// stored, its numbers as the server's exact text of them, and which of them are
-// NULL. The recordset trims blanks and reads NULL as "", so a text with a blank
-// at either end also comes as its bytes, and one more field tells the NULLs
-// apart; the others (nearly all) are taken as read. False when they could not
-// be read: the grid and what this window knows of its lines stay as they were.
-bool SlipStorage::LoadLines() {
-    // idx2, the texts, the compared numbers, the bytes of the texts a blank ends,
-    // then the NULL bits of the compared values (LineValues::nulls).
-    QString fields = QStringLiteral("idx2");
-    for (const TextField& f : kTexts) fields += QLatin1String(", ") + f.name;
-    for (int i = 0; i < kNumbersCompared; ++i) fields += QLatin1String(", ") + kNumbers[i].name;
-    for (const TextField& f : kTexts)
-        fields += QString(", IF(CHAR_LENGTH(%1) = CHAR_LENGTH(TRIM(%1)), '', HEX(%1))")
-                      .arg(QLatin1String(f.name));
-    {
+// What LoadLines and the whole-slip delete read of a line row: idx2, the texts,
+// the compared numbers, the bytes of the texts a blank ends, then the NULL bits
+// of the compared values (LineValues::nulls).
+namespace {
+constexpr int kTextCount = static_cast<int>(std::size(kTexts));
+constexpr int kFirstNumber = 1 + kTextCount, kFirstHex = kFirstNumber + kNumbersCompared;
+constexpr int kNullBits = kFirstHex + kTextCount;
+
+const QString& LineFields() {
+    static const QString fields = [] {
+        QString f = QStringLiteral("idx2");
+        for (const TextField& t : kTexts) f += QLatin1String(", ") + t.name;
+        for (int i = 0; i < kNumbersCompared; ++i) f += QLatin1String(", ") + kNumbers[i].name;
+        for (const TextField& t : kTexts)
+            f += QString(", IF(CHAR_LENGTH(%1) = CHAR_LENGTH(TRIM(%1)), '', HEX(%1))")
+                     .arg(QLatin1String(t.name));
         unsigned bit = 1;
         QString nullBits;
         const auto add = [&](const char* name) {
@@ -883,15 +891,47 @@ bool SlipStorage::LoadLines() {
             nullBits += QString("%1 * (%2 IS NULL)").arg(bit).arg(QLatin1String(name));
             bit <<= 1;
         };
-        for (const TextField& f : kTexts) add(f.name);
+        for (const TextField& t : kTexts) add(t.name);
         for (int i = 0; i < kNumbersCompared; ++i) add(kNumbers[i].name);
-        fields += QLatin1String(", ") + nullBits;
+        return f + QLatin1String(", ") + nullBits;
+    }();
+    return fields;
+}
+
+// Row r of a recordset of LineFields(): what the row holds, exactly. The
+// recordset trims blanks and reads NULL as "", so a text with a blank at either
+// end comes as its bytes, and one more field tells the NULLs apart; the others
+// (nearly all) are taken as read.
+LineValues StoredLine(const core::Recordset& rs, int r) {
+    LineValues v;
+    for (int i = 0; i < kTextCount; ++i) {
+        const std::string_view hex = rs.CellView(r, kFirstHex + i);
+        v.*kTexts[i].value =
+            hex.empty() ? rs.Cell(r, 1 + i)
+                        : platform::FromCp949(QByteArray::fromHex(
+                              QByteArray::fromRawData(hex.data(), static_cast<int>(hex.size()))));
     }
-    constexpr int kTextCount = static_cast<int>(std::size(kTexts));
-    constexpr int kFirstNumber = 1 + kTextCount, kFirstHex = kFirstNumber + kNumbersCompared;
-    constexpr int kNullBits = kFirstHex + kTextCount;
+    for (int i = 0; i < kNumbersCompared; ++i) {
+        const int field = kFirstNumber + i;
+        double& number = v.*kNumbers[i].value;
+        // Nearly always the server's plain decimal, read in place.
+        if (!platform::ParsePlainDecimal(rs.CellView(r, field), number))
+            number = rs.Cell(r, field).toDouble();
+    }
+    const std::string_view nulls = rs.CellView(r, kNullBits);
+    std::from_chars(nulls.data(), nulls.data() + nulls.size(), v.nulls);
+    return v;
+}
+}  // namespace
+
+// The stored lines of the slip into the grid's first rows (no entry row); what
+// each holds is remembered for the next change or removal of it: its texts as
+// stored, its numbers as the server's exact text of them, and which of them are
+// NULL. False when they could not be read: the grid and what this window knows
+// of its lines stay as they were.
+bool SlipStorage::LoadLines() {
     core::RecordsetPtr rs;
-    const int lines = Open(rs, "SELECT " + fields + " FROM " + tableD_ +
+    const int lines = Open(rs, "SELECT " + LineFields() + " FROM " + tableD_ +
                                    " WHERE idx1 = " + IntText(idx_) + " ORDER BY idx2");
     if (lines < 0) return false;  // a failed OpenRS leaves no recordset to close
     ForgetLines();
@@ -901,30 +941,16 @@ bool SlipStorage::LoadLines() {
         numbers_.reserve(lines);
         for (int r = 0; r < rs->TotalRows(); ++r) {
             const int row = r + 1;
-            LineValues v;
-            for (int i = 0; i < kTextCount; ++i) {
-                const QString read = rs->Cell(r, 1 + i);
-                grid_->SetText(kTexts[i].col, row, read);
-                const std::string_view hex = rs->CellView(r, kFirstHex + i);
-                v.*kTexts[i].value = hex.empty()
-                                         ? read
-                                         : platform::FromCp949(QByteArray::fromHex(
-                                               QByteArray::fromRawData(hex.data(), hex.size())));
-            }
+            const LineValues v = StoredLine(*rs, r);
+            for (int i = 0; i < kTextCount; ++i)
+                grid_->SetText(kTexts[i].col, row, rs->Cell(r, 1 + i));
             for (int i = 0; i < kNumbersCompared; ++i) {
-                const int field = kFirstNumber + i;
-                double& number = v.*kNumbers[i].value;
-                // Nearly always the server's plain decimal, read in place.
-                if (!platform::ParsePlainDecimal(rs->CellView(r, field), number))
-                    number = rs->Cell(r, field).toDouble();
                 // The total is the grid's formula; quantities of 0 stay empty.
                 const int col = kNumbers[i].col;
                 if (col == colTotal) continue;
-                if ((col != colQntBx && col != colQntEa) || number != 0)
-                    grid_->SetText(col, row, rs->Cell(r, field));
+                if ((col != colQntBx && col != colQntEa) || v.*kNumbers[i].value != 0)
+                    grid_->SetText(col, row, rs->Cell(r, kFirstNumber + i));
             }
-            const std::string_view nulls = rs->CellView(r, kNullBits);
-            std::from_chars(nulls.data(), nulls.data() + nulls.size(), v.nulls);
             const QString idx2 = rs->Cell(r, 0);
             grid_->SetText(colIdx2, row, idx2);
             numbers_.insert(static_cast<long>(idx2.toLongLong()), LineNumber{{v}});
@@ -948,92 +974,160 @@ double SlipStorage::PrevPurchaseSum() {
     return core::Val(Value(sql));
 }
 
-// The condition under which the slip's header may go: no line stored under
-// it other than the ones this window knows, each holding what the window
-// knows of it (any of its states after a write in doubt). A known line may be
-// missing: never stored, or deleted elsewhere too, and nobody loses it. A
-// line of another workstation's, or a change of one, keeps the header, since
-// a line whose header is gone is gone for every user. Looked at in the
-// delete itself, so that no line can come in between the look and the delete.
-QString SlipStorage::OnlyKnownLines() const {
-    QList<long> known = numbers_.keys();
-    std::sort(known.begin(), known.end());
-    QString any;
-    for (const long idx2 : known) {
-        const QString holds = Holds(numbers_.value(idx2).holds);
-        if (holds.isEmpty()) continue;  // nothing known of it: a row there keeps the slip
-        if (!any.isEmpty()) any += QLatin1String(" OR ");
-        any += "(idx2 = " + IntText(idx2) + " AND " + holds + ")";
-    }
-    if (any.isEmpty()) any = QStringLiteral("FALSE");
-    // A NULL where a value was known makes the comparison NULL: not held.
-    return " AND NOT EXISTS (SELECT 1 FROM " + tableD_ + " WHERE idx1 = " + IntText(idx_) +
-           " AND (" + any + ") IS NOT TRUE)";
-}
-
-int SlipStorage::DeleteSlipMaster() {
-    if (idx_ == 0) return 0;
-    return Exec("DELETE FROM " + tableM_ + " WHERE idx = " + IntText(idx_) + OnlyKnownLines());
+// Whether a new slip's header insert lost its reply for the date and customer
+// on screen: the header may be stored under the number it tried.
+bool SlipStorage::LostInsertPending() const {
+    return lostSeq_ != 0 && lostDate_ == dealdate && lostCode_ == ccode;
 }
 
 bool SlipStorage::HeaderInDoubt() const {
-    return adoptedEmpty_ ||
-           (idx_ == 0 && lostSeq_ != 0 && lostDate_ == dealdate && lostCode_ == ccode);
+    return adoptedEmpty_ || (idx_ == 0 && LostInsertPending());
 }
 
-SlipStorage::SlipGone SlipStorage::DeleteWholeSlip() {
+void SlipStorage::EndTransaction() {
+    if (StatementObserver()) StatementObserver()(QStringLiteral("ROLLBACK"));
+    core::RollbackQuietly();
+}
+
+// The slip's header goes only while no line is stored under it but the ones
+// this window knows, each holding what the window knows of it (any of its
+// states after a write in doubt). A known line may be missing: never stored,
+// or deleted elsewhere too, and nobody loses it. A line of another
+// workstation's, or a change of one, keeps the header, since a line whose
+// header is gone is gone for every user. One transaction: the header is
+// locked first, as every line write of a save locks it (no two of them wait
+// for each other), then the locking read of the lines holds them and the gap
+// where a new one would go until the delete is committed, so no line can come
+// in between the look and the delete. Each stored line is matched by its
+// number, so the cost grows in step with the slip and no statement with it.
+SlipStorage::WholeSlip SlipStorage::DeleteHeaderOfKnownLines() {
+    const QString id = IntText(idx_);
+    if (Exec(QStringLiteral("START TRANSACTION")) < 0) return WholeSlip::Failed;
+    const auto failed = [] {
+        core::RollbackQuietly();
+        return WholeSlip::Failed;
+    };
+    core::RecordsetPtr rs;
+    int n = OpenForWrite(rs, "SELECT idx FROM " + tableM_ + " WHERE idx = " + id + " FOR UPDATE");
+    core::CloseRS(rs);
+    if (n < 0) return failed();
+    if (n == 0) {
+        // Deleted elsewhere, or by this window's own delete whose reply was lost.
+        EndTransaction();
+        return WholeSlip::Missing;
+    }
+    n = OpenForWrite(rs, "SELECT " + LineFields() + " FROM " + tableD_ + " WHERE idx1 = " + id +
+                             " ORDER BY idx2 FOR UPDATE");
+    if (n < 0) return failed();
+    bool onlyKnown = true;
+    for (int r = 0; onlyKnown && r < rs->TotalRows(); ++r) {
+        const auto line = numbers_.constFind(static_cast<long>(rs->Cell(r, 0).toLongLong()));
+        onlyKnown = line != numbers_.cend() && line->holds.contains(StoredLine(*rs, r));
+    }
+    core::CloseRS(rs);
+    if (!onlyKnown) {
+        EndTransaction();
+        return WholeSlip::Kept;
+    }
+    if (Exec("DELETE FROM " + tableM_ + " WHERE idx = " + id) < 0) return failed();
+    if (Exec(QStringLiteral("COMMIT")) >= 0) return WholeSlip::Deleted;
+    if (!OutcomeUnknown()) return failed();
+    // The commit's reply was lost: the header tells whether it was done.
+    bool exists = true;
+    if (!MasterRowExists(exists) || exists) return WholeSlip::Failed;
+    return WholeSlip::Deleted;
+}
+
+SlipStorage::WholeSlip SlipStorage::DeleteWholeSlip() {
     // A header its insert may have stored is found as a retried save finds it.
     if (idx_ == 0) {
-        if (!AdoptLostMasterInsert()) return SlipGone::Failed;
-        if (idx_ == 0) return SlipGone::Missing;
+        if (!AdoptLostMasterInsert()) return WholeSlip::Failed;
+        if (idx_ == 0) return WholeSlip::Missing;
         adoptedEmpty_ = true;
     }
-    const int n = DeleteSlipMaster();
-    if (n < 0) return SlipGone::Failed;
-    adoptedEmpty_ = false;
-    if (n > 0) return SlipGone::Deleted;
-    // 0 rows: deleted elsewhere (or by this window's own delete whose reply
-    // was lost), or kept by a line this window does not know as stored.
-    bool exists = false;
-    if (!MasterRowExists(exists)) return SlipGone::Failed;
-    if (!exists) return SlipGone::Missing;
-    stopWhy_ =
-        U("삭제하려던 전표의 품목을 다른 작업장에서 수정했거나, 다른 작업장에서 새 품목을 "
-          "추가했습니다.");
-    return SlipGone::ChangedElsewhere;
+    const WholeSlip gone = DeleteHeaderOfKnownLines();
+    // Until it is known to be gone, an adopted header is still the user's to
+    // get rid of; kept, it holds another workstation's line and is not ours.
+    if (gone != WholeSlip::Failed) adoptedEmpty_ = false;
+    return gone;
 }
 
-bool SlipStorage::DeleteSlip() {
+// The slip goes as a whole: saved with every line removed (`command` false),
+// or by the delete command. True when it is gone or was never stored; false,
+// after telling the user, when it stays: a failed statement, or another
+// workstation's line or change under it, and the grid then shows the slip as
+// stored.
+bool SlipStorage::GoAsWhole(bool command, bool bSilent) {
     linesReloaded_ = false;
     stopWhy_.clear();
+    const QString title = command ? U("전표삭제") : U("저장");
     const bool headerInDoubt = HeaderInDoubt();
+    // Saved with no line removed on screen: whatever header is stored holds no
+    // line of this window's, and the user is told that it went.
+    const bool noLineRemoved = !command && sDeletedIdx2.isEmpty();
+    const bool typedLost = command && bSlipChanged;
     switch (DeleteWholeSlip()) {
-        case SlipGone::Failed:
-            core::MyWarning(U("전표삭제 중 오류가 발생했습니다."), "");
+        case WholeSlip::Failed:
+            // The failed statement's box came first.
+            core::MyWarning(command ? U("전표삭제 중 오류가 발생했습니다.")
+                                    : U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"),
+                            "");
             return false;
-        case SlipGone::ChangedElsewhere:
-            return StopChangedElsewhere();
-        case SlipGone::Deleted:
-            if (headerInDoubt) core::MyMsg(InDoubtSlipDeleted(saleNo), U("전표삭제"));
-            return true;
-        case SlipGone::Missing:
-            return true;
+        case WholeSlip::Kept:
+            return StopKept(typedLost);
+        case WholeSlip::Deleted:
+            if (headerInDoubt)
+                core::MyMsg(InDoubtSlipDeleted(saleNo), title);
+            else if (noLineRemoved)
+                core::MyMsg(U("품목이 없는 전표(번호 %1)가 저장되어 있어 삭제했습니다.").arg(saleNo),
+                            title);
+            break;
+        case WholeSlip::Missing:
+            // Nothing was stored of it, and nothing is now (a header found
+            // meanwhile holding another workstation's line is not this slip's).
+            if (noLineRemoved && !bSilent)
+                core::MyMsg(U("입력된 상품이 없기 때문에 저장 할 수 없습니다."), title);
+            break;
     }
+    bSlipChanged = false;
+    sDeletedIdx2.clear();
+    ForgetLines();
+    return true;
+}
+
+// Another workstation's line or change keeps the slip: the user is told first
+// that it was not deleted, then why, then what the screen shows.
+bool SlipStorage::StopKept(bool typedLost) {
+    const QString why =
+        U("전표를 삭제하지 않았습니다.\r\n다른 작업장에서 이 전표의 품목을 수정했거나 새 품목을 "
+          "추가했습니다.");
+    if (!ReloadLines()) {
+        core::MyWarning(why + U("\r\n저장된 전표를 읽지 못해 화면을 그대로 둡니다. 전표를 다시 "
+                                "불러와 확인해 주세요."),
+                        "");
+        return false;
+    }
+    sDeletedIdx2.clear();
+    core::MyWarning(why + U("\r\n저장된 전표를 다시 표시합니다.") +
+                        (typedLost ? U("\r\n저장되지 않은 내용은 다시 입력해 주세요.") : QString()),
+                    "");
     return false;
 }
 
+bool SlipStorage::DeleteSlip() { return GoAsWhole(true, false); }
+
 void SlipStorage::RemoveLine(int row) {
     const QString idx2 = shell::GetSpreadText(grid_, colIdx2, row);
-    if (!idx2.isEmpty()) {
-        const long number = static_cast<long>(WholeOf(core::Val(idx2)));
-        sDeletedIdx2 += ";" + IntText(number);
-        numbers_[number].removeDue = true;
+    const auto line = numbers_.find(static_cast<long>(WholeOf(core::Val(idx2))));
+    if (!idx2.isEmpty() && line != numbers_.end()) {
+        sDeletedIdx2 += ";" + IntText(line.key());
+        line->removeDue = true;
     } else if (const auto tried = lostRows_.constFind(row);
                tried != lostRows_.cend() && numbers_.value(*tried).inDoubt) {
         // Its insert may have been stored: the save deletes it by that number
         // and what the insert wrote, whatever the number held before.
         sDeletedIdx2 += ";" + IntText(*tried);
-        numbers_[*tried].removeDue = true;
+        numbers_.find(*tried)->removeDue = true;
     }
     grid_->DeleteRows(row, 1);
     QHash<int, long> shifted;

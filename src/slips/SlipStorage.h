@@ -3,7 +3,8 @@
 // saving (master row, then each changed line), loading, removing lines and
 // whole slips, and the purchase balance.
 //
-// Storage runs statement by statement in autocommit, no transaction. What makes
+// Storage runs statement by statement in autocommit (the whole-slip delete
+// alone is one transaction, below). What makes
 // it safe is the table keys: (dealdate, ccode, seq) unique in the master tables,
 // so two clients never give one number twice, and (idx1, idx2) primary in the
 // detail tables, so a line is never stored twice. A failed save leaves the slip
@@ -20,15 +21,12 @@
 //
 // Other workstations may change the same slip between loading and saving. A
 // new line whose number another workstation took meanwhile goes under the next
-// free number, and the grid is then reloaded to show the slip as stored. The
-// slip's header is looked at once, after the removed lines are deleted and
-// before any line is written: a slip another workstation deleted before that
-// look gets no line from this save (only the lines removed on screen are
-// deleted from those its deletion left behind), and becomes a new one for the
-// next save. A deletion after that look is not seen by this save: the lines
-// it writes from then on are stored under the deleted header's number, where
-// no window shows them (as a deleted slip's own lines stay), and the save
-// reports them saved.
+// free number, and the grid is then reloaded to show the slip as stored. Each
+// line write goes only under a header that exists, looked at and locked by the
+// write itself: a slip another workstation deleted gets no line from this save
+// from then on (only the lines removed on screen are deleted from those its
+// deletion left behind), the save says so, and the slip becomes a new one for
+// the next save.
 //
 // A saved line is changed or removed only while it still holds what this
 // window loaded or last wrote: the values are part of the statement's
@@ -39,11 +37,13 @@
 //
 // A slip whose every line was removed, or which the delete command deletes,
 // goes as a whole: its header alone is deleted (its lines stay, as they always
-// have), by one statement whose condition finds no line under it but the ones
-// this window knows, each holding what the window knows of it. Another
-// workstation's line or change keeps the slip, and the save or the delete
-// stops as above. An emptied or deleted new slip whose header insert lost its
-// reply finds that header as a retried save would, and deletes it so.
+// have), in one transaction that locks the header and the slip's lines and
+// finds no line under it but the ones this window knows, each holding what the
+// window knows of it. Another workstation's line or change keeps the slip, and
+// the save or the delete stops and shows the slip as stored. An emptied or
+// deleted new slip whose header insert lost its reply finds that header as a
+// retried save would, and deletes it so; so does an emptied slip whose header
+// is stored with no line.
 //
 // Before its first statement a save checks the texts of every line it is to
 // write against what their columns hold; a line the database would refuse
@@ -150,18 +150,13 @@ class SlipStorage {
     bool LoadSlip();
     // Sum of the supplier's earlier purchase lines before this slip.
     double PrevPurchaseSum();
-    // Deletes the master row of the slip on screen (its lines stay) while
-    // every line stored under it is one this window knows, holding what the
-    // window knows of it: one statement, whose result it returns (1 deleted;
-    // 0 when the slip is gone already or holds another workstation's line or
-    // change; -1 on failure). Nothing is run for a new slip (0).
-    int DeleteSlipMaster();
-    // The delete command: the slip goes as above, and also when it is new but
-    // its header insert lost its reply (the header it may have stored goes).
-    // True when the slip is gone, or was never stored; false, after telling
-    // the user, when it stays: a failed statement, or another workstation's
-    // line or change under it, and the grid then shows the slip as stored
-    // (LinesReloaded).
+    // The delete command: the slip's header goes (its lines stay) while every
+    // line stored under it is one this window knows, holding what the window
+    // knows of it; also when the slip is new but its header insert lost its
+    // reply (the header it may have stored goes). True when the slip is gone,
+    // or was never stored; false, after telling the user, when it stays: a
+    // failed statement, or another workstation's line or change under it, and
+    // the grid then shows the slip as stored (LinesReloaded).
     bool DeleteSlip();
     // Removes a product line from the grid, remembering a saved line's idx2.
     void RemoveLine(int row);
@@ -176,16 +171,20 @@ class SlipStorage {
     int Exec(const QString& sql, bool bSilentUniq = false);
     int Open(core::RecordsetPtr& rs, const QString& sql);
     QString Value(const QString& sql);
+    int OpenForWrite(core::RecordsetPtr& rs, const QString& sql);
     QString MasterInsertSql(long seq) const;
     bool AdoptLostMasterInsert();
+    bool LostInsertPending() const;
     bool HeaderInDoubt() const;
-    QString OnlyKnownLines() const;
     // How deleting the whole slip ended: its header deleted now; nothing to
     // delete (never stored, or deleted elsewhere); failed (the statement's box
-    // came first); or kept, as another workstation's line or change is under
-    // it (stopWhy_ says so).
-    enum class SlipGone { Deleted, Missing, Failed, ChangedElsewhere };
-    SlipGone DeleteWholeSlip();
+    // came first); or kept, as another workstation's line or change is under it.
+    enum class WholeSlip { Deleted, Missing, Failed, Kept };
+    WholeSlip DeleteWholeSlip();
+    WholeSlip DeleteHeaderOfKnownLines();
+    void EndTransaction();
+    bool GoAsWhole(bool command, bool bSilent);
+    bool StopKept(bool typedLost);
     bool TextsFit();
     LineValues RowValues(int row, double margin) const;
     QString LineInsertSql(const LineValues& v, long idx2) const;
@@ -197,8 +196,9 @@ class SlipStorage {
     // the save's own warning alone); stopped at a line another workstation
     // changed (the save stops, shows why and reloads the grid); or stopped at a
     // line another workstation deleted, already told, the line kept on screen
-    // for the next save.
-    enum class LineWrite { Done, Failed, ChangedElsewhere, DeletedElsewhere };
+    // for the next save; or stopped as the slip itself was deleted elsewhere
+    // (not yet told: the save tells it and makes the slip a new one).
+    enum class LineWrite { Done, Failed, ChangedElsewhere, DeletedElsewhere, SlipDeletedElsewhere };
     LineWrite InsertLine(int row, long& idx2, const LineValues& v);
     LineWrite TakeOverLine(int row, long idx2, const LineValues& v);
     // The highest line number this window holds as a line of its own.
@@ -214,6 +214,8 @@ class SlipStorage {
     enum class StopCause { Changing, Removing, InDoubt };
     LineWrite ChangedElsewhere(StopCause cause, const QString& pname);
     void TellDeletedElsewhere();
+    LineWrite HeaderStill();
+    bool TellSlipDeletedElsewhere();
     bool StopChangedElsewhere();
     void ForgetLines();
     void BecomeNewSlip();
@@ -235,7 +237,10 @@ class SlipStorage {
     // What this window knows of one line number of the slip (idx2 under idx_),
     // said once: a number may be freed by a removal and taken again by a new
     // line within the failed saves of one slip, and every later statement on
-    // it is judged by this record alone.
+    // it is judged by this record alone. A number this window knows nothing of
+    // has no record, and every record holds at least one state: a statement
+    // on a number matches a stored row only as one of those states. Every
+    // saved line on screen (its idx2 in the grid) has one.
     struct LineNumber {
         // What the row holds, as far as this window knows: the values it was
         // loaded with or last written with (more than one after a write whose

@@ -9,7 +9,9 @@
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QTest>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "SlipFixture.h"
@@ -297,7 +299,7 @@ SALVENOR_TEST_HELPER(EditSlipOne) {
     char go[16] = {};
     if (!fgets(go, sizeof go, stdin)) return stop("no go");
     if (edit == "delete") {
-        printf(s.DeleteSlipMaster() == 1 ? "deleted\n" : "failed\n");
+        printf(s.DeleteSlip() ? "deleted\n" : "failed\n");
     } else if (!edit.startsWith("add:")) {
         slips::AddRow(&grid);
         for (const QString& step : edit.split(',')) {
@@ -564,28 +566,32 @@ TEST_F(SlipFaultTest, TheStaleOfTwoChangesOfOneLineStopsAndTheFirstIsKept) {
 // delete) stops, shows the slip as stored, and the user may remove or delete
 // again. The header alone goes; its lines stay, as they always have. A save
 // that stopped without reading the slip again (the screen still shows the
-// change it stopped at as this window's) also keeps the slip.
+// change it stopped at as this window's) also keeps the slip. A line put in
+// just before the delete reads the slip's lines is seen; another
+// workstation's line insert that comes while the delete runs waits for it,
+// and then finds no header to go under.
 TEST_F(SlipFaultTest, RemovingEveryLineOrDeletingTheSlipKeepsWhatAnotherWorkstationStored) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
     ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
-    const QString kept =
-        U("삭제하려던 전표의 품목을 다른 작업장에서 수정했거나, 다른 작업장에서 "
-          "새 품목을 추가했습니다.\r\n저장된 전표를 다시 표시합니다. 저장되지 "
-          "않은 내용은 다시 입력해 주세요.");
+    const QString notDeleted =
+        U("전표를 삭제하지 않았습니다.\r\n다른 작업장에서 이 전표의 품목을 수정했거나 새 품목을 "
+          "추가했습니다.\r\n저장된 전표를 다시 표시합니다.");
+    const QString typedLost = U("\r\n저장되지 않은 내용은 다시 입력해 주세요.");
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
         const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
         const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
-        for (const char* elsewhere :
-             {"", "new:7001,save", "qty:2:50,save", "unread", "just before the delete"}) {
+        for (const char* elsewhere : {"", "new:7001,save", "qty:2:50,save", "unread",
+                                      "just before the look", "while the delete runs"}) {
             for (bool command : {false, true}) {
                 SCOPED_TRACE(testing::Message() << "kind " << kind << " elsewhere '" << elsewhere
                                                 << "' delete command " << command);
+                const QByteArray other(elsewhere);
                 db->Exec(
                     "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM "
                     "buy_d");
                 SlipStorage& s = LoadedThreeLines(kind);
                 const QString idx = QString::number(s.SlipId());
-                if (QByteArray(elsewhere) == "unread") {
+                if (other == "unread") {
                     // Changed here and there; the stop's read of the slip fails.
                     db->Exec("UPDATE " + d + " SET qnt_ea = 7 WHERE idx2 = 2");
                     ChangeCell(slips::colQntEa, 2, 5);
@@ -593,24 +599,56 @@ TEST_F(SlipFaultTest, RemovingEveryLineOrDeletingTheSlipKeepsWhatAnotherWorkstat
                     seams.AcceptBoxes(2);  // the connection's, then the stop's
                     ASSERT_FALSE(s.SaveData(false));
                     ASSERT_FALSE(s.LinesReloaded());
-                } else if (QByteArray(elsewhere).contains(',')) {
+                } else if (other.contains(',')) {
                     ASSERT_EQ(RunWorkstations({elsewhere}, kind),
                               QList<QList<QByteArray>>({{"saved"}}));
                 }
                 QList<QStringList> stored =
                     db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2");
-                // The other workstation's line comes in after whatever this
-                // window looked at before its delete statement.
-                bool racing = QByteArray(elsewhere) == "just before the delete";
-                if (racing) stored << QStringList{"4", "7001"};
+                const bool kept = !other.isEmpty() && other != "while the delete runs";
+                // Another workstation's line: before the delete locks the
+                // slip's lines, or, as that workstation's save writes it, while
+                // the delete holds them.
+                bool racing = other.startsWith("just") || other.startsWith("while");
+                if (other.startsWith("just")) stored << QStringList{"4", "7001"};
+                std::thread late;
+                std::atomic<int> lateRows{-2};
                 const testsupport::HookOverride<std::function<void(const QString&)>> race(
                     SlipStorage::StatementObserver(), [&](const QString& sql) {
                         statements << sql;
-                        if (!racing || !sql.startsWith("DELETE FROM " + m)) return;
-                        racing = false;
-                        db->Exec("INSERT INTO " + d +
-                                 " (idx1, idx2, pcode, pname, qnt_ea) VALUES (" + idx +
-                                 ", 4, 'P00001', 'other', 7001)");
+                        if (!racing) return;
+                        if (other.startsWith("just") &&
+                            sql.startsWith("SELECT idx2, pcode, pname, ") &&
+                            sql.endsWith("FOR UPDATE")) {
+                            racing = false;
+                            db->Exec("INSERT INTO " + d +
+                                     " (idx1, idx2, pcode, pname, qnt_ea) VALUES (" + idx +
+                                     ", 4, 'P00001', 'other', 7001)");
+                        } else if (other.startsWith("while") &&
+                                   sql == "DELETE FROM " + m + " WHERE idx = " + idx) {
+                            racing = false;
+                            late = std::thread([&, idx] {
+                                const QByteArray insert =
+                                    ("INSERT INTO " + d +
+                                     " (idx1, idx2, pcode, pname, qnt_ea) SELECT " + idx +
+                                     ", 4, 'P00001', 'other', 7001 FROM " + m + " WHERE idx = " +
+                                     idx)
+                                        .toUtf8();
+                                lateRows = mysql_real_query(db->raw(), insert.constData(),
+                                                            insert.size()) == 0
+                                               ? static_cast<int>(mysql_affected_rows(db->raw()))
+                                               : -1;
+                            });
+                            // It waits for the delete: sent, and not done.
+                            const QString id = QString::number(mysql_thread_id(db->raw()));
+                            EXPECT_TRUE(QTest::qWaitFor([&] {
+                                return core::GetSQLValue(
+                                           "SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                           "WHERE ID = " +
+                                           id + " AND INFO LIKE 'INSERT INTO%'") == "1";
+                            }));
+                            EXPECT_EQ(lateRows, -2);
+                        }
                     });
                 const auto act = [&] {
                     statements.clear();
@@ -619,18 +657,14 @@ TEST_F(SlipFaultTest, RemovingEveryLineOrDeletingTheSlipKeepsWhatAnotherWorkstat
                     return s.SaveData(false);
                 };
                 seams.shown.clear();
-                if (*elsewhere) {
-                    seams.ExpectBox(kept);
+                if (kept) {
+                    seams.ExpectBox(notDeleted + (command && other == "unread" ? typedLost : ""));
                     EXPECT_FALSE(act());
                     EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
                     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
                     EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2"), stored);
-                    // One statement looked and would have deleted.
-                    const QStringList w = Writes();
-                    EXPECT_EQ(w.size(), 1);
-                    EXPECT_TRUE(
-                        w.value(0).startsWith("DELETE FROM " + m + " WHERE idx = " + idx + " "))
-                        << w.value(0).toStdString();
+                    // Looked at, not deleted.
+                    EXPECT_FALSE(Writes().contains("DELETE FROM " + m + " WHERE idx = " + idx));
                     // Shown as stored, nothing left to delete.
                     EXPECT_TRUE(s.LinesReloaded());
                     ASSERT_EQ(grid->MaxRows(), stored.size() + 1);
@@ -643,9 +677,14 @@ TEST_F(SlipFaultTest, RemovingEveryLineOrDeletingTheSlipKeepsWhatAnotherWorkstat
                 }
                 // As shown now, the slip goes.
                 EXPECT_TRUE(act());
+                if (late.joinable()) late.join();
                 EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
                 EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
                 EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2"), stored);
+                // The insert that waited found no header to go under.
+                if (other.startsWith("while")) {
+                    EXPECT_EQ(lateRows, 0);
+                }
             }
         }
     }

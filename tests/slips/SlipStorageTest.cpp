@@ -34,13 +34,15 @@ TEST_F(SlipStorageTest, NewSalesSlipIsNumberedAndWrittenStatementByStatement) {
                   "SELECT buyprice_bx1, buyprice_ea1 FROM products WHERE code = "
                   "'P00001'",
                   U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, "
-                    "price_bx, price_ea, qnt_bx, qnt_ea, total, magin) VALUES (") +
-                      idx + U(", 1, 'P00001', '새우깡', 20, 11000, 1000, 2, 3, 25000, 3500)"),
+                    "price_bx, price_ea, qnt_bx, qnt_ea, total, magin) SELECT ") +
+                      idx + U(", 1, 'P00001', '새우깡', 20, 11000, 1000, 2, 3, 25000, 3500 "
+                              "FROM sale_m WHERE idx = ") + idx,
                   "SELECT buyprice_bx1, buyprice_ea1 FROM products WHERE code = "
                   "'P00002'",
                   U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, "
-                    "price_bx, price_ea, qnt_bx, qnt_ea, total, magin) VALUES (") +
-                      idx + U(", 2, 'P00002', '초코파이', 12, 26000, 2200, 0, 5, 11000, 1000)"),
+                    "price_bx, price_ea, qnt_bx, qnt_ea, total, magin) SELECT ") +
+                      idx + U(", 2, 'P00002', '초코파이', 12, 26000, 2200, 0, 5, 11000, 1000 "
+                              "FROM sale_m WHERE idx = ") + idx,
               }));
     // Written lines carry their idx2 and are no longer marked.
     EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colIdx2, 1), "1");
@@ -68,10 +70,13 @@ TEST_F(SlipStorageTest, PurchaseLinesHaveNoMarginAndGoToTheBuyTables) {
     SlipStorage& s = Store(slips::busiPurchase, "S00001");
     AddLine("P00001", U("새우깡"), 20, 10000, 500, 1, 0);
     ASSERT_TRUE(s.SaveData(false));
+    const QString idx = QString::number(s.SlipId());
     EXPECT_EQ(Writes().value(1), U("INSERT INTO buy_d (idx1, idx2, pcode, pname, packqnt, "
-                                   "price_bx, price_ea, qnt_bx, qnt_ea, total) VALUES (") +
-                                     QString::number(s.SlipId()) +
-                                     U(", 1, 'P00001', '새우깡', 20, 10000, 500, 1, 0, 10000)"));
+                                   "price_bx, price_ea, qnt_bx, qnt_ea, total) SELECT ") +
+                                     idx +
+                                     U(", 1, 'P00001', '새우깡', 20, 10000, 500, 1, 0, 10000 FROM "
+                                       "buy_m WHERE idx = ") +
+                                     idx);
     for (const QString& st : statements) EXPECT_FALSE(st.contains("products")) << st.toStdString();
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM buy_m"), "1");
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
@@ -312,7 +317,7 @@ TEST_F(LoadedSlip, RemovedLastLineIsDeletedBeforeItsNumberIsReused) {
     EXPECT_TRUE(w[0].contains("qnt_bx = 1 ")) << w[0].toStdString();
     EXPECT_TRUE(w[1].startsWith("UPDATE sale_m"));
     EXPECT_TRUE(w[2].startsWith("INSERT INTO sale_d")) << w[2].toStdString();
-    EXPECT_TRUE(w[2].contains("VALUES (" + idx + ", 3, 'P00001'"));
+    EXPECT_TRUE(w[2].contains("SELECT " + idx + ", 3, 'P00001'"));
     EXPECT_EQ(store->sDeletedIdx2, "");
     EXPECT_EQ(
         db->Rows("SELECT idx2, pcode, qnt_ea FROM sale_d ORDER BY idx2"),
@@ -327,12 +332,8 @@ TEST_F(LoadedSlip, RemovingEveryLineDeletesTheMasterRowOnly) {
     EXPECT_EQ(store->sDeletedIdx2, ";1;2;3");
     ASSERT_TRUE(store->SaveData(false));
     // The header alone, while no line but the three as loaded is under it.
-    const QStringList w = Writes();
-    ASSERT_EQ(w.size(), 1);
-    EXPECT_TRUE(w[0].startsWith("DELETE FROM sale_m WHERE idx = " + idx + " AND NOT EXISTS ("))
-        << w[0].toStdString();
-    for (const char* line : {"idx2 = 1 AND", "idx2 = 2 AND", "idx2 = 3 AND"})
-        EXPECT_TRUE(w[0].contains(line)) << line;
+    EXPECT_EQ(Writes(), QStringList({"START TRANSACTION", "DELETE FROM sale_m WHERE idx = " + idx,
+                                     "COMMIT"}));
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "3");
     EXPECT_FALSE(store->bSlipChanged);
@@ -356,9 +357,9 @@ TEST_F(LoadedSlip, ARemarkTooLongStopsOnlyASaveThatWritesIt) {
     store->RemoveLine(1);
     store->RemoveLine(1);
     ASSERT_TRUE(store->SaveData(false));
-    ASSERT_EQ(Writes().size(), 1);
-    EXPECT_TRUE(Writes()[0].startsWith(
-        "DELETE FROM sale_m WHERE idx = " + QString::number(store->SlipId()) + " AND "));
+    EXPECT_TRUE(Writes().contains("DELETE FROM sale_m WHERE idx = " +
+                                  QString::number(store->SlipId())))
+        << Writes().join('\n').toStdString();
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
     EXPECT_EQ(seams.shown.size(), 1);
 }
@@ -378,8 +379,10 @@ TEST_F(LoadedSlip, FailedDeletionsStopTheSaveWithTheirPoint) {
     seams.AcceptBoxes(2);
     EXPECT_FALSE(store->SaveData(false));
     EXPECT_EQ(seams.lastMsg(), U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"));
-    seams.AcceptBoxes(1);
-    EXPECT_EQ(store->DeleteSlipMaster(), -1);
+    seams.AcceptBoxes(2);
+    EXPECT_FALSE(store->DeleteSlip());
+    EXPECT_EQ(seams.lastMsg(), U("전표삭제 중 오류가 발생했습니다."));
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "1");
 }
 
 TEST_F(SlipStorageTest, QuotesBackslashesNulHangulAndForeignCharactersAreStoredSafely) {
