@@ -220,6 +220,7 @@ void FrmSlip_sale::NewStore(int busimode) {
     };
     store_->progressValue = [this](int v) { ProgressBar1->setValue(v); };
     store_->progressEnd = [this] { ProgressBar1->setVisible(false); };
+    store_->linesShown = [this] { ShowAsStored(); };
 }
 
 // ---- loading, kind, closing ---------------------------------------------------------
@@ -356,17 +357,22 @@ void FrmSlip_sale::ShowSlipId() {
     lblCode->setText(store_->SlipId() != 0 ? QString::number(store_->SlipId()) : QString());
 }
 
+// The grid was just filled with the slip as stored (a save or delete met
+// another workstation's line or change): the number, the totals and the
+// cursor follow it at once, since the box that tells why comes next and the
+// user reads it over what is now on screen. The number comes first: the
+// purchase balance is looked up by it.
+void FrmSlip_sale::ShowAsStored() {
+    SyncFromStore();
+    CalcTotal();
+    spList->SetActiveCell(colPName, spList->MaxRows());
+}
+
 bool FrmSlip_sale::SaveData(bool bSilent) {
     CommitGridEdit();
     SyncToStore();
     const bool ok = store_->SaveData(bSilent);
     SyncFromStore();
-    // Shown as stored, after a save that met lines of another workstation or
-    // stopped at one changed there.
-    if (store_->LinesReloaded()) {
-        CalcTotal();
-        spList->SetActiveCell(colPName, spList->MaxRows());
-    }
     return ok;
 }
 
@@ -721,13 +727,11 @@ void FrmSlip_sale::btnDel_Click() {
         if (core::MyYesNo(U("정말 전표를 삭제하시겠습니까?"), "", false) == platform::vbNo) return;
         SyncToStore();
         // Not deleted, the user told why: the slip stays on screen, as stored
-        // when another workstation's line or change kept it.
+        // when another workstation's line or change kept it. The number the
+        // delete found for a header whose insert was in doubt shows even when
+        // the stored slip could not be read: the next delete names it.
         if (!store_->DeleteSlip()) {
             SyncFromStore();
-            if (store_->LinesReloaded()) {
-                CalcTotal();
-                spList->SetActiveCell(colPName, spList->MaxRows());
-            }
             return;
         }
         ClearSlip();

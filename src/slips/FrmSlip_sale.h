@@ -101,6 +101,7 @@ class FrmSlip_sale : public shell::BusinessForm, public shell::SlipEntry {
     bool AskSaveBeforeLeaving();
     void SyncToStore();
     void SyncFromStore();
+    void ShowAsStored();
     void ShowSlipId();
     void SetGridArea(long colour);
     void SetBigoEnabled(bool on);

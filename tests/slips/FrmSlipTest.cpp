@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -27,6 +28,7 @@
 #include "platform/Panels.h"
 #include "slips/FrmSlip_sale.h"
 #include "slips/RegisterWindows.h"
+#include "support/FaultProxy.h"
 #include "support/GridInput.h"
 #include "support/MainFrameFixture.h"
 #include "support/TestPrinters.h"
@@ -489,6 +491,185 @@ TEST_F(SlipWindow, DeleteChoiceDialogTable) {
     seams.ExpectBox(U("삭제 할 자료가 없습니다."));
     Press(w->htBarCode->txtBox(), Qt::Key_F4);
     EXPECT_EQ(seams.lastMsg(), U("삭제 할 자료가 없습니다."));
+}
+
+// Another workstation's line keeps a slip this window deletes, by the delete
+// command or by a save with every line removed: the grid shows the slip as
+// stored, and by the time the box tells why, so do the number and the totals
+// (and the purchase balance, looked up by that number): the clerk reads the
+// box over the slip as it now stands. The slip was loaded by its number, or is
+// a new one whose header insert lost its reply: the delete finds that header
+// and its number, which the number box shows from then on, also when the
+// stored slip could not be read again (a later delete names the slip by it).
+TEST_F(SlipWindow, AKeptDeleteShowsTheStoredSlipBeforeItsBox) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    const auto direct = qScopeGuard([&] {
+        core::DBClose();
+        qputenv("MYSQL_TCP_PORT", QByteArray::number(db->server().port));
+        EXPECT_TRUE(testsupport::ConnectToTestDatabase(*db));
+    });
+    core::DBClose();
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
+    ASSERT_TRUE(testsupport::ConnectToTestDatabase(*db));
+
+    // The window as it stands when a box comes up.
+    struct Screen {
+        QString box, number, net, gross, prev, owed;
+        int rows = 0, row = 0, col = 0;
+    };
+    QList<Screen> screens;
+    FrmSlip_sale* w = nullptr;
+    const testsupport::HookOverride atBox(
+        platform::CurrentSeams().msgBox, [&, answer = platform::CurrentSeams().msgBox](
+                                             const QString& text, int style, const QString& title) {
+            if (w)
+                screens.append({text, w->htSaleNo->Text(), w->lblTot[0]->text(),
+                                w->lblTot[1]->text(), w->lblTot[4]->text(), w->lblTot[5]->text(),
+                                w->spList->MaxRows(), w->spList->ActiveRow(),
+                                w->spList->ActiveCol()});
+            return answer(text, style, title);
+        });
+    // The other workstation's line goes in just before the delete's first
+    // statement (after the look that finds a header in doubt).
+    QString otherLine;
+    const testsupport::HookOverride meanwhile(
+        slips::SlipStorage::StatementObserver(), [&](const QString& sql) {
+            if (otherLine.isEmpty() || sql.startsWith("SELECT m.idx FROM")) return;
+            const QString insert = otherLine;
+            otherLine.clear();
+            db->Exec(insert);
+        });
+    auto choose = [&](int option) {
+        seams.modalHandlers.enqueue([option](QWidget* f) {
+            QApplication::processEvents();
+            auto* d = qobject_cast<slips::FrmSlip_salePopup1*>(f);
+            ASSERT_TRUE(d);
+            d->Option1[option]->setChecked(true);
+            d->btnOK->click();
+        });
+    };
+
+    enum Start { Loaded, HeaderInDoubt };
+    enum Way { DeleteCommand, EmptiedSave };
+    const struct {
+        const char* what;
+        Start start;
+        Way way;
+        bool unread;  // the stored slip cannot be read again
+    } rows[] = {
+        {"slip 1 loaded, the delete command", Loaded, DeleteCommand, false},
+        {"slip 1 loaded, every line removed and saved", Loaded, EmptiedSave, false},
+        {"header in doubt, the delete command", HeaderInDoubt, DeleteCommand, false},
+        {"header in doubt, every line removed and saved", HeaderInDoubt, EmptiedSave, false},
+        {"header in doubt, the delete command, slip unread", HeaderInDoubt, DeleteCommand, true},
+        {"header in doubt, emptied and saved, slip unread", HeaderInDoubt, EmptiedSave, true},
+    };
+    for (const int busimode : {1, 0}) {
+        w = Open(busimode);
+        ASSERT_TRUE(w);
+        const bool sales = busimode == 1;
+        const QString m = sales ? "sale_m" : "buy_m", d = sales ? "sale_d" : "buy_d";
+        const QString code = sales ? "C00001" : "S00001";
+        // One box of 새우깡 at this window's price, and with 초코파이's two boxes.
+        const int own = sales ? 11000 : 10000;
+        const QString ownText = sales ? "11,000" : "10,000";
+        const QString bothText = sales ? "63,000" : "62,000";
+        for (const auto& r : rows) {
+            SCOPED_TRACE(std::string(sales ? "sales: " : "purchase: ") + r.what);
+            QApplication::setActiveWindow(main);
+            db->Exec("DELETE FROM " + m + "; DELETE FROM " + d);
+            QWidget* box = w->htBarCode->txtBox();
+            if (r.start == Loaded) {
+                db->Exec("INSERT INTO " + m +
+                         " (idx, dealdate, ccode, seq) VALUES (40, "
+                         "'2026-12-14', '" +
+                         code + "', 1)");
+                db->Exec(U("INSERT INTO %1 (idx1, idx2, pcode, pname, packqnt, price_bx, "
+                           "price_ea, qnt_bx, total) VALUES (40, 1, 'P00001', '새우깡', 20, "
+                           "%2, 0, 1, %2)")
+                             .arg(d)
+                             .arg(own));
+                ChooseCustomer(w, sales ? U("도매") : U("공급"));
+                w->htSaleNo->setText("1");
+                Press(w->htSaleNo->txtBox(), Qt::Key_Return);
+            } else {
+                // Stored, but the answer never came back: the window still
+                // has a new slip, numbered 0.
+                ChooseCustomer(w, sales ? U("도매") : U("공급"));
+                Scan(kBoxCode);
+                proxy.DropReplyTo("INSERT INTO " + m.toUtf8());
+                seams.AcceptBoxes(2);  // the connection's, then the save's
+                Press(box, Qt::Key_F1);
+                EXPECT_EQ(seams.lastMsg(), U("자료 저장중 Master에서 오류가 발생했습니다."));
+                ASSERT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
+                EXPECT_EQ(w->htSaleNo->Text(), "0");
+            }
+            ASSERT_EQ(w->spList->MaxRows(), 2);
+            ASSERT_EQ(w->lblTot[0]->text(), ownText);
+            if (r.way == EmptiedSave) {
+                w->spList->SetActiveCell(slips::colQntBx, 1);
+                choose(0);
+                Press(box, Qt::Key_F4);
+                ASSERT_EQ(w->spList->MaxRows(), 1);
+            }
+            otherLine = U("INSERT INTO %1 (idx1, idx2, pcode, pname, packqnt, price_bx, "
+                          "price_ea, qnt_bx, total) SELECT idx, %2, 'P00002', '초코파이', 12, "
+                          "26000, 0, 2, 52000 FROM %3")
+                            .arg(d)
+                            .arg(r.start == Loaded ? 2 : 1)
+                            .arg(m);
+            const int dropped = proxy.droppedReplies();
+            if (r.unread) proxy.DropReplyTo("IS NULL) FROM " + d.toUtf8(), 2);
+            if (r.way == DeleteCommand) {
+                choose(1);
+                seams.msgAnswers.enqueue(platform::vbYes);
+            }
+            seams.AcceptBoxes(r.unread ? 2 : 1);  // the lost read's, then why the slip stays
+            screens.clear();
+            Press(box, r.way == DeleteCommand ? Qt::Key_F4 : Qt::Key_F1);
+            EXPECT_TRUE(seams.msgAnswers.isEmpty());
+            EXPECT_EQ(proxy.droppedReplies() - dropped, r.unread ? 2 : 0);
+            EXPECT_TRUE(otherLine.isEmpty()) << "no statement ran";
+            EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
+            // The number the delete found stays in the box after it.
+            EXPECT_EQ(w->htSaleNo->Text(), "1");
+
+            QList<Screen> told;
+            for (const Screen& s : std::as_const(screens))
+                if (s.box.contains(U("저장된 전표를 다시 표시")) ||
+                    s.box.contains(U("저장된 전표를 읽지 못해")))
+                    told << s;
+            ASSERT_EQ(told.size(), 1);
+            const Screen& s = told[0];
+            if (r.unread) {
+                // The screen stays as it was, told so; the number follows once the box is
+                // closed (checked above).
+                EXPECT_TRUE(s.box.contains(U("저장된 전표를 읽지 못해"))) << s.box.toStdString();
+                EXPECT_EQ(w->spList->MaxRows(), r.way == EmptiedSave ? 1 : 2);
+            } else {
+                // The other workstation's 초코파이, and this slip's own stored line.
+                const QString total = r.start == Loaded ? bothText : "52,000";
+                const int lines = r.start == Loaded ? 2 : 1;
+                EXPECT_TRUE(s.box.contains(U("저장된 전표를 다시 표시"))) << s.box.toStdString();
+                EXPECT_EQ(s.number, "1");
+                EXPECT_EQ(s.rows, lines + 1);
+                EXPECT_EQ(s.net, total);
+                EXPECT_EQ(s.gross, total);
+                if (!sales) {
+                    // Nothing bought before this slip: what is owed is this slip.
+                    EXPECT_EQ(s.prev, "0");
+                    EXPECT_EQ(s.owed, total);
+                }
+                EXPECT_EQ(s.row, lines + 1);
+                EXPECT_EQ(s.col, slips::colPName);
+                ASSERT_EQ(w->spList->MaxRows(), lines + 1);
+                EXPECT_EQ(Cell(w, slips::colPName, lines), U("초코파이"));
+            }
+            w->ClearSlip();
+        }
+        ASSERT_TRUE(w->Unload());
+        w = nullptr;
+    }
 }
 
 // The weekday beside the date names only a day that exists: a day the month
