@@ -320,22 +320,19 @@ TEST_F(LoadedSlip, RemovedLastLineIsDeletedBeforeItsNumberIsReused) {
 }
 
 TEST_F(LoadedSlip, RemovingEveryLineDeletesTheMasterRowOnly) {
-    const QString idx = QString::number(store->SlipId());
+    const QList<QStringList> lines =
+        db->Rows("SELECT idx1, idx2, pcode, qnt_bx, total FROM sale_d ORDER BY idx2");
     store->RemoveLine(1);
     store->RemoveLine(1);
     store->RemoveLine(1);
     EXPECT_EQ(store->sDeletedIdx2, ";1;2;3");
     ASSERT_TRUE(store->SaveData(false));
-    // The header alone, while no line but the three as loaded is under it.
-    const QStringList w = Writes();
-    ASSERT_EQ(w.size(), 1);
-    EXPECT_TRUE(w[0].startsWith("DELETE FROM sale_m WHERE idx = " + idx + " AND NOT EXISTS ("))
-        << w[0].toStdString();
-    for (const char* line : {"idx2 = 1 AND", "idx2 = 2 AND", "idx2 = 3 AND"})
-        EXPECT_TRUE(w[0].contains(line)) << line;
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    // The header alone goes: its lines stay as they were, none deleted one by one.
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
-    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "3");
+    EXPECT_EQ(db->Rows("SELECT idx1, idx2, pcode, qnt_bx, total FROM sale_d ORDER BY idx2"), lines);
     EXPECT_FALSE(store->bSlipChanged);
+    EXPECT_EQ(store->sDeletedIdx2, "");
 }
 
 // Only what a save writes is checked: removing every line deletes the slip and
@@ -355,11 +352,11 @@ TEST_F(LoadedSlip, ARemarkTooLongStopsOnlyASaveThatWritesIt) {
 
     store->RemoveLine(1);
     store->RemoveLine(1);
+    statements.clear();
     ASSERT_TRUE(store->SaveData(false));
-    ASSERT_EQ(Writes().size(), 1);
-    EXPECT_TRUE(Writes()[0].startsWith(
-        "DELETE FROM sale_m WHERE idx = " + QString::number(store->SlipId()) + " AND "));
+    for (const QString& w : Writes()) EXPECT_FALSE(w.contains("RRRR")) << w.toStdString();
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "3");
     EXPECT_EQ(seams.shown.size(), 1);
 }
 
@@ -378,8 +375,10 @@ TEST_F(LoadedSlip, FailedDeletionsStopTheSaveWithTheirPoint) {
     seams.AcceptBoxes(2);
     EXPECT_FALSE(store->SaveData(false));
     EXPECT_EQ(seams.lastMsg(), U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"));
-    seams.AcceptBoxes(1);
-    EXPECT_EQ(store->DeleteSlipMaster(), -1);
+    seams.AcceptBoxes(2);
+    EXPECT_FALSE(store->DeleteSlip());
+    EXPECT_EQ(seams.lastMsg(), U("전표삭제 중 오류가 발생했습니다."));
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "1");
 }
 
 TEST_F(SlipStorageTest, QuotesBackslashesNulHangulAndForeignCharactersAreStoredSafely) {
