@@ -1747,6 +1747,8 @@ TEST_F(SlipFaultTest, ASlipGoesAsAWholeOnlyWhileEveryLineUnderItIsOneThisWindowK
                     done = s.SaveData(false);
                 }
                 EXPECT_EQ(done, row.goes);
+                // An answer no box took would answer a later row's box.
+                seams.msgAnswers.clear();
                 // The lines stay either way.
                 EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM " + d + " ORDER BY idx2"),
                           stored);
