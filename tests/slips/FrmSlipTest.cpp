@@ -468,9 +468,8 @@ TEST_F(SlipWindow, DeleteChoiceDialogTable) {
         "INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_ea, qnt_ea, total) "
         "SELECT idx, 2, 'P00002', 'other', 1, 100, 3, 300 FROM sale_m");
     const QString kept =
-        U("삭제하려던 전표의 품목을 다른 작업장에서 수정했거나, 다른 작업장에서 "
-          "새 품목을 추가했습니다.\r\n저장된 전표를 다시 표시합니다. 저장되지 "
-          "않은 내용은 다시 입력해 주세요.");
+        U("전표를 삭제하지 않았습니다.\r\n다른 작업장에서 이 전표의 품목을 수정했거나 새 품목을 "
+          "추가했습니다.\r\n저장된 전표를 다시 표시합니다.");
     choose(1);
     seams.msgAnswers.enqueue(6);
     seams.ExpectBox(kept);

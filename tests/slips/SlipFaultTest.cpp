@@ -1650,4 +1650,203 @@ TEST_F(SlipFaultTest, FourProgramsNumberFiftySlipsEachWithoutCollisions) {
               "0");
 }
 
+// Deleting a slip as a whole (every line removed and saved, or the delete
+// command) deletes its header only while each line stored under it is one
+// this window knows by its number, holding what the window knows of it: any
+// state a write whose reply was lost may have left, NULLs as loaded. A line
+// known under no number (a copy of a known one stored under another), a NULL
+// where a value was loaded, or a line added to a slip shown with none keeps
+// the slip: the user is told, and the grid shows it as stored. A header gone
+// already is nothing to delete, and nothing to tell. The header alone goes;
+// its lines stay, as they always have.
+TEST_F(SlipFaultTest, ASlipGoesAsAWholeOnlyWhileEveryLineUnderItIsOneThisWindowKnows) {
+    // What the box that keeps the slip says: not deleted, another workstation's
+    // doing, and the slip shown as stored.
+    const QStringList keptSays = {U("전표를 삭제하지 않았습니다.\r\n다른 작업장에서 이 전표의 품목을 "
+                                    "수정했거나 새 품목을 추가했습니다.\r\n저장된 전표를 다시 "
+                                    "표시합니다.")};
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    // A column that may hold NULL, as in a database made by another tool; every
+    // line holds a value in it but the one a row below sets to NULL.
+    db->Exec("ALTER TABLE sale_d MODIFY qnt_ea DOUBLE NULL");
+    db->Exec("ALTER TABLE buy_d MODIFY qnt_ea DOUBLE NULL");
+    enum Before {
+        Nothing,
+        CopyUnderAnotherNumber,  // line 1's values stored again as line 4
+        ColumnSetNull,           // line 2's quantity set to NULL
+        LostUpdateLanded,        // this window's change of line 2 stored, its reply lost
+        LostUpdateNeverLanded,   // the connection gone before that change arrived
+        HeaderOnly,              // a slip with no line, loaded as such
+        HeaderOnlyLineAdded,     // the same, and a line added elsewhere since
+        HeaderDeleted,           // the slip deleted elsewhere
+    };
+    const struct {
+        Before before;
+        const char* name;
+        bool goes;
+    } rows[] = {{Nothing, "nothing elsewhere", true},
+                {CopyUnderAnotherNumber, "a copy of line 1 as line 4", false},
+                {ColumnSetNull, "a quantity set to NULL", false},
+                {LostUpdateLanded, "a lost update that landed", true},
+                {LostUpdateNeverLanded, "a lost update that never landed", true},
+                {HeaderOnly, "a slip with no line", true},
+                {HeaderOnlyLineAdded, "a slip with no line, a line added since", false},
+                {HeaderDeleted, "the header deleted elsewhere", true}};
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const bool sales = kind == slips::busiSales;
+        const QString m = sales ? "sale_m" : "buy_m";
+        const QString d = sales ? "sale_d" : "buy_d";
+        const QString code = sales ? "C00001" : "S00001";
+        for (const auto& row : rows) {
+            for (bool command : {false, true}) {
+                SCOPED_TRACE(testing::Message() << d.toStdString() << ": " << row.name
+                                                << (command ? ", the delete command"
+                                                            : ", every line removed and saved"));
+                db->Exec(
+                    "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM "
+                    "buy_d");
+                seams.shown.clear();
+                const bool headerOnly =
+                    row.before == HeaderOnly || row.before == HeaderOnlyLineAdded;
+                SlipStorage* slip = nullptr;
+                if (headerOnly) {
+                    slip = &Store(kind, code);
+                    db->Exec("INSERT INTO " + m +
+                             " (dealdate, ccode, seq) VALUES ('2026-12-14', '" + code + "', 1)");
+                    slip->saleNo = "1";
+                    ASSERT_TRUE(slip->LoadSlip());
+                    slips::AddRow(grid.get());
+                    ASSERT_EQ(grid->MaxRows(), 1);
+                } else {
+                    slip = &LoadedThreeLines(kind);
+                }
+                SlipStorage& s = *slip;
+                const QString idx = QString::number(s.SlipId());
+                ASSERT_NE(idx, "0");
+                // This window's change of line 2 from 0 to 5, whose outcome it
+                // cannot know.
+                const auto changeInDoubt = [&](bool landed) {
+                    ChangeCell(slips::colQntEa, 2, 5);
+                    bool severed = false;
+                    const testsupport::HookOverride<std::function<void(const QString&)>> sever(
+                        SlipStorage::StatementObserver(), [&](const QString& sql) {
+                            if (landed || severed || !sql.startsWith("UPDATE " + d)) return;
+                            severed = true;
+                            proxy.Sever();
+                        });
+                    if (landed) proxy.DropReplyTo("UPDATE " + d.toUtf8());
+                    seams.AcceptBoxes(2);  // the connection's, then the save's
+                    ASSERT_FALSE(s.SaveData(false));
+                    ASSERT_EQ(seams.shown.size(), 2);
+                    ASSERT_EQ(db->Value("SELECT qnt_ea FROM " + d + " WHERE idx2 = 2"),
+                              landed ? "5" : "0");
+                    seams.shown.clear();
+                };
+                switch (row.before) {
+                    case Nothing:
+                    case HeaderOnly:
+                        break;
+                    case CopyUnderAnotherNumber:
+                        db->Exec("INSERT INTO " + d +
+                                 " (idx1, idx2, pcode, pname, packqnt, price_bx, price_ea, qnt_bx, "
+                                 "qnt_ea, total" +
+                                 (sales ? ", magin" : "") +
+                                 ") SELECT idx1, 4, pcode, pname, packqnt, price_bx, price_ea, "
+                                 "qnt_bx, qnt_ea, total" +
+                                 (sales ? ", magin" : "") + " FROM " + d + " WHERE idx2 = 1");
+                        break;
+                    case ColumnSetNull:
+                        db->Exec("UPDATE " + d + " SET qnt_ea = NULL WHERE idx2 = 2");
+                        break;
+                    case LostUpdateLanded:
+                        ASSERT_NO_FATAL_FAILURE(changeInDoubt(true));
+                        break;
+                    case LostUpdateNeverLanded:
+                        ASSERT_NO_FATAL_FAILURE(changeInDoubt(false));
+                        break;
+                    case HeaderOnlyLineAdded:
+                        db->Exec("INSERT INTO " + d +
+                                 " (idx1, idx2, pcode, pname, qnt_ea) VALUES (" + idx +
+                                 ", 1, 'P00001', 'other', 7001)");
+                        break;
+                    case HeaderDeleted:
+                        db->Exec("DELETE FROM " + m);
+                        break;
+                }
+                const QList<QStringList> stored =
+                    db->Rows("SELECT idx2, pcode, qnt_ea FROM " + d + " ORDER BY idx2");
+                if (!row.goes) seams.AcceptBoxes(1);
+                bool done = false;
+                if (command) {
+                    done = s.DeleteSlip();
+                } else {
+                    // A slip shown with no line is emptied of one typed and
+                    // removed again.
+                    if (headerOnly) AddLine("P00003", U("라면"), 40, 32000, 800, 0, 4);
+                    while (grid->MaxRows() > 1) s.RemoveLine(1);
+                    done = s.SaveData(false);
+                }
+                EXPECT_EQ(done, row.goes);
+                // An answer no box took would answer a later row's box.
+                seams.msgAnswers.clear();
+                // The lines stay either way.
+                EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM " + d + " ORDER BY idx2"),
+                          stored);
+                if (row.goes) {
+                    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+                    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
+                    if (!command) {
+                        EXPECT_FALSE(s.bSlipChanged);
+                    }
+                    continue;
+                }
+                EXPECT_EQ(seams.shown.size(), 1);
+                for (const QString& says : keptSays)
+                    EXPECT_TRUE(seams.lastMsg().contains(says))
+                        << seams.lastMsg().toStdString() << " lacks " << says.toStdString();
+                EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
+                // The grid shows the stored lines, then an entry row.
+                EXPECT_TRUE(s.LinesReloaded());
+                EXPECT_EQ(grid->MaxRows(), stored.size() + 1);
+                for (int r = 1; r <= stored.size() && r < grid->MaxRows(); ++r) {
+                    const QStringList& line = stored[r - 1];
+                    EXPECT_EQ(Cell(slips::colIdx2, r), line[0]) << r;
+                    EXPECT_EQ(Cell(slips::colPCode, r), line[1]) << r;
+                    const bool empty = line[2] == "0" || line[2] == "<NULL>";
+                    EXPECT_EQ(Cell(slips::colQntEa, r), empty ? QString() : line[2]) << r;
+                }
+            }
+        }
+    }
+
+    // A new slip whose header insert lost its reply, emptied and saved or
+    // deleted: the header that insert stored goes, and the box that says so is
+    // titled by what the user did.
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
+        for (bool command : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << m.toStdString() << (command ? " the delete command" : " emptied"));
+            db->Exec(
+                "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+            SlipStorage& s = Store(kind, kind == slips::busiSales ? "C00001" : "S00001");
+            AddLine("P00001", U("새우깡"), 20, 11000, 1000, 2, 3);
+            proxy.DropReplyTo("INSERT INTO " + m.toUtf8());
+            seams.AcceptBoxes(2);  // the lost reply, then the save's
+            ASSERT_FALSE(s.SaveData(false));
+            ASSERT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
+            if (!command) s.RemoveLine(1);
+            seams.shown.clear();
+            seams.ExpectBox(
+                U("저장 결과를 알 수 없었던 전표(번호 1)가 저장되어 있어 삭제했습니다."));
+            EXPECT_TRUE(command ? s.DeleteSlip() : s.SaveData(false));
+            ASSERT_EQ(seams.shown.size(), 1);
+            EXPECT_EQ(seams.shown[0].title, command ? U("전표삭제") : U("저장"));
+            EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
+        }
+    }
+    core::DBClose();
+}
+
 }  // namespace

@@ -326,17 +326,22 @@ TEST_F(LoadedSlip, RemovedLastLineIsDeletedBeforeItsNumberIsReused) {
 
 TEST_F(LoadedSlip, RemovingEveryLineDeletesTheMasterRowOnly) {
     const QString idx = QString::number(store->SlipId());
+    const QList<QStringList> lines =
+        db->Rows("SELECT idx1, idx2, pcode, qnt_bx, total FROM sale_d ORDER BY idx2");
     store->RemoveLine(1);
     store->RemoveLine(1);
     store->RemoveLine(1);
     EXPECT_EQ(store->sDeletedIdx2, ";1;2;3");
     ASSERT_TRUE(store->SaveData(false));
-    // The header alone, while no line but the three as loaded is under it.
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    // The header alone goes, by its id: its lines stay as they were, none
+    // deleted one by one.
     EXPECT_EQ(Writes(), QStringList({"START TRANSACTION", "DELETE FROM sale_m WHERE idx = " + idx,
                                      "COMMIT"}));
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
-    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "3");
+    EXPECT_EQ(db->Rows("SELECT idx1, idx2, pcode, qnt_bx, total FROM sale_d ORDER BY idx2"), lines);
     EXPECT_FALSE(store->bSlipChanged);
+    EXPECT_EQ(store->sDeletedIdx2, "");
 }
 
 // Only what a save writes is checked: removing every line deletes the slip and
@@ -356,11 +361,11 @@ TEST_F(LoadedSlip, ARemarkTooLongStopsOnlyASaveThatWritesIt) {
 
     store->RemoveLine(1);
     store->RemoveLine(1);
+    statements.clear();
     ASSERT_TRUE(store->SaveData(false));
-    EXPECT_TRUE(Writes().contains("DELETE FROM sale_m WHERE idx = " +
-                                  QString::number(store->SlipId())))
-        << Writes().join('\n').toStdString();
+    for (const QString& w : Writes()) EXPECT_FALSE(w.contains("RRRR")) << w.toStdString();
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "3");
     EXPECT_EQ(seams.shown.size(), 1);
 }
 
