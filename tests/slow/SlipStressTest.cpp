@@ -7,11 +7,11 @@
 // was saved is checked against the database, under whatever header it is
 // stored, and so is every header a save left with no line; a header deleted
 // must have held only lines its deleting program had loaded, each as loaded,
-// since a line whose header is gone is gone for every user. Each save is also
-// judged by what its own statements did while it ran, from a log the
-// database's triggers keep: the end state alone cannot tell a removal told
-// saved that deleted nothing from one whose line another workstation deleted
-// later.
+// and no line may be written under it after, since a line whose header is
+// gone is gone for every user. Each save is also judged by what its own
+// statements did while it ran, from a log the database's triggers keep: the
+// end state alone cannot tell a removal told saved that deleted nothing from
+// one whose line another workstation deleted later.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -50,6 +50,13 @@ bool Lost(const QString& text) {
     return text.startsWith("Error 20") || text.contains(U("처리 결과를 알 수 없습니다"));
 }
 
+// A statement that writes a line: an insert, or an update of the line table,
+// alone or joined to its header.
+bool LineInsert(const QString& sql) { return sql.startsWith("INSERT INTO sale_d"); }
+bool LineUpdate(const QString& sql) {
+    return sql.startsWith("UPDATE sale_") && sql.left(sql.indexOf(" SET ")).contains("sale_d");
+}
+
 }  // namespace
 
 // One workstation: each round loads the first slip of the day, adds a line,
@@ -73,12 +80,13 @@ bool Lost(const QString& text) {
 // entry <from> before its first try and to <to> after its last, so that the
 // audit can tell which logged writes came while the program was saving. "C
 // <id>" names each database connection it used, as the log's entries name
-// theirs. A round that started a new slip then prints "H <saved|maybe|gaveup>
-// <header's remark> <its first line> <-|why>": "maybe" when it gave up on the
-// slip after an insert of its header lost the reply, "gaveup" when it gave up
-// otherwise; why: "tries" (every save lost a reply), "elsewhere" (another
-// workstation's change stopped it), "refused" (a failure that was no lost
-// reply), "silent" (one that showed nothing).
+// theirs. After a "W", "I lost <line> - -" tells each time an insert of a
+// line lost its reply in that save. A round that started a new slip then
+// prints "H <saved|maybe|gaveup> <header's remark> <its first line> <-|why>":
+// "maybe" when it gave up on the slip after an insert of its header lost the
+// reply, "gaveup" when it gave up otherwise; why: "tries" (every save lost a
+// reply), "elsewhere" (another workstation's change stopped it), "refused" (a
+// failure that was no lost reply), "silent" (one that showed nothing).
 SALVENOR_TEST_HELPER(SlipStressWorker) {
     const QString dbName = qEnvironmentVariable("SALVENOR_STRESS_DB");
     const int worker = EnvInt("SALVENOR_STRESS_WORKER", 1);
@@ -134,8 +142,8 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
     std::mt19937 link(static_cast<unsigned>(EnvInt("SALVENOR_STRESS_SEED", 1) * 100 + worker));
     SlipStorage::StatementObserver() = [&](const QString& sql) {
         noteConnection();
-        if (sql.startsWith("UPDATE sale_d") && lastStatement.contains(") AS same FROM sale_d") &&
-            beforeLast.startsWith("INSERT INTO sale_d"))
+        if (LineUpdate(sql) && lastStatement.contains(") AS same FROM sale_d") &&
+            LineInsert(beforeLast))
             QThread::msleep(5 + link() % 40);
         beforeLast = lastStatement;
         lastStatement = sql;
@@ -265,6 +273,7 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
         bool ok = false;
         bool headerInDoubt = false;  // a header insert of this round lost its reply
         const char* gaveUp = "tries";
+        QStringList insertsLost;  // the lines whose insert lost its reply, once for each
         const long long from = logEnd();
         for (int attempt = 0; attempt < 4; ++attempt) {
             const qsizetype before = seams.shown.size();
@@ -289,6 +298,10 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
                 elsewhere = elsewhere || seams.shown[i].text.contains(U("다른 작업장"));
             }
             if (lost && lastStatement.startsWith("INSERT INTO sale_m")) headerInDoubt = true;
+            if (lost && LineInsert(lastStatement))
+                for (int r = 1; r < grid.MaxRows(); ++r)
+                    if (lastStatement.contains("'" + cell(slips::colPName, r) + "'"))
+                        insertsLost << cell(slips::colPName, r);
             if (!lost || elsewhere) {
                 gaveUp = elsewhere ? "elsewhere" : "refused";
                 break;
@@ -298,8 +311,7 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
             // first new line. A new line may be taken out again, any line
             // changed once more, before the next save; or it is saved as it is.
             int row = 0;
-            if (lastStatement.startsWith("INSERT INTO sale_d") ||
-                lastStatement.startsWith("UPDATE sale_d")) {
+            if (LineInsert(lastStatement) || LineUpdate(lastStatement)) {
                 for (int r = 1; r < grid.MaxRows() && row == 0; ++r)
                     if (lastStatement.contains("'" + cell(slips::colPName, r) + "'")) row = r;
             } else if (acts[0].kind == 'A') {
@@ -319,6 +331,7 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
             return 3;
         }
         printf("W %s %d %lld %lld\n", ok ? "saved" : "maybe", round, from, to);
+        for (const QString& line : insertsLost) printf("I lost %s - -\n", qPrintable(line));
         if (!header.isEmpty())
             printf("H %s %s %s %s\n", ok ? "saved" : (headerInDoubt ? "maybe" : "gaveup"),
                    qPrintable(header), qPrintable(acts[0].line), ok ? "-" : gaveUp);
@@ -425,11 +438,12 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
                     p.waitForReadyRead(5);
                 }
                 out[i] += p.readAllStandardOutput();
-                // Actions only: a trace's lines, the connections and the saves'
-                // places in the log must not bring the kills sooner.
+                // Actions only: a trace's lines, the connections, the saves'
+                // places in the log and their lost inserts must not bring the
+                // kills sooner.
                 for (qsizetype end = out[i].indexOf('\n', counted[i]); end >= 0;
                      end = out[i].indexOf('\n', counted[i])) {
-                    if (end > counted[i] && !QByteArrayView("#CW").contains(out[i].at(counted[i])))
+                    if (end > counted[i] && !QByteArrayView("#CWI").contains(out[i].at(counted[i])))
                         ++sinceKill;
                     counted[i] = end + 1;
                 }
@@ -495,6 +509,7 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
         QByteArray round;
         qint64 from = 0, to = 0;
         QList<Act> acts;
+        QSet<QString> insertsLost;  // lines whose insert lost its reply in it
     };
     QList<Save> saves;
     QHash<qint64, int> workerOf;  // by connection id
@@ -517,8 +532,13 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
             ASSERT_EQ(f.size(), 5) << l.toStdString();
             if (f[0] == "W") {
                 saves.append(
-                    {i + 1, f[1] == "saved", f[2], f[3].toLongLong(), f[4].toLongLong(), {}});
+                    {i + 1, f[1] == "saved", f[2], f[3].toLongLong(), f[4].toLongLong(), {}, {}});
                 save = saves.size() - 1;
+                continue;
+            }
+            if (f[0] == "I") {
+                ASSERT_GE(save, 0) << "a lost insert before any save: " << l.toStdString();
+                saves[save].insertsLost << QString::fromLatin1(f[2]);
                 continue;
             }
             if (f[0] == "D") {
@@ -710,6 +730,64 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
         }
     }
     const int emptyWrong = static_cast<int>(emptyLeft.size());
+    // What the log holds of one line, for a failure message.
+    auto logOf = [&](const QString& line) {
+        std::string h;
+        for (const Entry& e : log) {
+            if (e.name != line && e.oldName != line) continue;
+            h += "\n  log " + std::to_string(e.n) + ": " + e.what + " " + e.idx.toStdString() +
+                 "/" + e.idx2.toStdString() + " " + std::to_string(e.old) + " -> " +
+                 std::to_string(e.now);
+            if (e.what == 'U' && e.name != e.oldName)
+                h += " (" + e.oldName.toStdString() + " -> " + e.name.toStdString() + ")";
+            h += " by ";
+            h += workerOf.contains(e.connection)
+                     ? "worker " + std::to_string(workerOf.value(e.connection))
+                     : "connection " + std::to_string(e.connection);
+        }
+        return h;
+    };
+
+    // The one way a line removed and told saved may be there again, since rows
+    // are told apart by their values alone: a workstation's insert of it lost
+    // the reply, another workstation loaded what that insert had stored and
+    // removed it, told saved, and the retry of the first save, finding no row
+    // of the line, stored it again. Every removal of the line told saved must
+    // have been undone so: the log's last delete of the line up to that
+    // removal's end came between two inserts of it by one save of another
+    // program, which was told that an insert of the line lost its reply.
+    auto insertedAgainByRetry = [&](const QString& line) {
+        bool removed = false;
+        for (const Save& sv : saves) {
+            if (!sv.saved) continue;
+            bool removes = false;
+            for (const Act& a : sv.acts) removes = removes || (a.kind == 'R' && a.line == line);
+            if (!removes) continue;
+            removed = true;
+            qint64 gone = 0;
+            for (const Entry& e : log) {
+                if (e.n > sv.to) break;
+                if (e.what == 'D' && e.oldName == line) gone = e.n;
+            }
+            bool retried = false;
+            for (const Save& x : saves) {
+                if (gone == 0 || x.worker == sv.worker || x.from >= gone || x.to < gone ||
+                    !x.insertsLost.contains(line))
+                    continue;
+                bool before = false, after = false;
+                for (const Entry& e : log) {
+                    if (e.n <= x.from || e.n > x.to || e.what != 'L' || e.name != line ||
+                        workerOf.value(e.connection) != x.worker)
+                        continue;
+                    (e.n < gone ? before : after) = true;
+                }
+                retried = retried || (before && after);
+            }
+            if (!retried) return false;
+        }
+        return removed;
+    };
+    int insertedAgain = 0;
     QHash<QString, QList<qint64>> savedOf;
     for (auto it = writes.cbegin(); it != writes.cend(); ++it)
         if (it->saved) savedOf[it->line] << it.key();
@@ -718,10 +796,16 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
         QSet<qint64> reached;
         for (qint64 t : stored.value(line)) reached |= ancestors(t);
         if (live.contains(line)) {
-            if (removedSaved.contains(line)) {
+            if (removedSaved.contains(line) && insertedAgainByRetry(line)) {
+                ++insertedAgain;
+                std::cout << line.toStdString()
+                          << " was removed and saved, and inserted again by the retry of an "
+                             "insert in doubt"
+                          << history(line) << logOf(line) << "\n";
+            } else if (removedSaved.contains(line)) {
                 ++removedButThere;
                 ADD_FAILURE() << line.toStdString() << " was removed and saved, but is there"
-                              << history(line);
+                              << history(line) << logOf(line);
             }
         } else if (!removedAt.contains(line) && !stored.contains(line)) {
             ++deletedWrongly;
@@ -751,22 +835,6 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
     // write of it (an insert whose reply was lost) or its start; a line it added
     // or changed was last written by it with what it wrote last (an update that
     // changed nothing is logged too), and not deleted after.
-    auto logOf = [&](const QString& line) {
-        std::string h;
-        for (const Entry& e : log) {
-            if (e.name != line && e.oldName != line) continue;
-            h += "\n  log " + std::to_string(e.n) + ": " + e.what + " " + e.idx.toStdString() +
-                 "/" + e.idx2.toStdString() + " " + std::to_string(e.old) + " -> " +
-                 std::to_string(e.now);
-            if (e.what == 'U' && e.name != e.oldName)
-                h += " (" + e.oldName.toStdString() + " -> " + e.name.toStdString() + ")";
-            h += " by ";
-            h += workerOf.contains(e.connection)
-                     ? "worker " + std::to_string(workerOf.value(e.connection))
-                     : "connection " + std::to_string(e.connection);
-        }
-        return h;
-    };
     // A slip goes with its header, and its lines stay where no window shows
     // them: so a header is deleted only while every line under it holds what
     // the program deleting it had loaded. The lines under each header are
@@ -943,6 +1011,31 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
         for (qsizetype at = nextWrite.value(it.key()); at < it->size(); ++at)
             outside(*it->at(at), it.key());
 
+    // A line is written only under a header that is there: one written after
+    // its header's deletion is gone for every user as it lands, whatever its
+    // program was told. Each such write is named with the save that made it.
+    int underNoHeader = 0, underNoHeaderSaved = 0;
+    {
+        QHash<QString, qint64> headerGone;  // by idx: the log entry that deleted it
+        for (const Entry& e : log) {
+            if (e.what == 'X') headerGone.insert(e.idx, e.n);
+            if ((e.what != 'L' && e.what != 'U') || !headerGone.contains(e.idx)) continue;
+            const int worker = workerOf.value(e.connection);
+            const Save* by = nullptr;
+            for (const Save& sv : saves)
+                if (sv.worker == worker && sv.from < e.n && e.n <= sv.to) by = &sv;
+            ++underNoHeader;
+            if (by && by->saved) ++underNoHeaderSaved;
+            ADD_FAILURE() << "log entry " << e.n << " wrote " << e.name.toStdString()
+                          << " under header " << e.idx.toStdString() << ", deleted at log entry "
+                          << headerGone.value(e.idx) << ", by worker " << worker
+                          << (by ? "'s save of round " + by->round.toStdString() +
+                                       (by->saved ? " (told saved)" : " (not saved)")
+                                 : std::string(" outside a save"))
+                          << history(e.name) << logOf(e.name);
+        }
+    }
+
     EXPECT_EQ(silent, 0) << "failed saves that showed nothing";
     EXPECT_EQ(doubled, 0);
     EXPECT_EQ(emptyWrong, 0);
@@ -961,7 +1054,8 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
       << " replies lost, " << kills << " connections killed; lines stored: " << liveLines
       << " in the slips of the day, " << leftBehind
       << " under deleted headers; lost: " << overwritten << " overwritten, " << deletedWrongly
-      << " deleted wrongly; removed but there " << removedButThere << "; stored twice " << doubled
+      << " deleted wrongly; removed but there " << removedButThere << " (besides " << insertedAgain
+      << " inserted again by the retry of an insert in doubt); stored twice " << doubled
       << "; silent failures " << silent << "; headers left with no line: " << emptyAccepted
       << " accepted, " << emptyWrong << " not (" << emptyAtEnd << " empty at the end); "
       << givenUpInDoubt.size() << " rounds gave up after a lost header insert";
@@ -977,7 +1071,9 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
       << " adds; told saved wrongly: " << removalsWrong << " removals, " << changesWrong
       << " changes or adds; writes of a line or state the save did not have " << writesWrong
       << ", outside a save " << writesOutside << ", by no program " << unknownWrites
-      << "; headers deleted over a line the deleting program did not have " << deletedUnknown;
+      << "; headers deleted over a line the deleting program did not have " << deletedUnknown
+      << "; lines written under a deleted header " << underNoHeader << " (" << underNoHeaderSaved
+      << " in saves told saved)";
     const std::string figures = f.str();
     RecordProperty("figures", figures);
     std::cout << figures << "\n";
