@@ -984,6 +984,8 @@ bool SlipStorage::HeaderInDoubt() const {
     return adoptedEmpty_ || (idx_ == 0 && LostInsertPending());
 }
 
+// Rolls the whole-slip delete's transaction back, after a failed statement
+// (its box came first) as well: nothing more is shown.
 void SlipStorage::EndTransaction() {
     if (StatementObserver()) StatementObserver()(QStringLiteral("ROLLBACK"));
     core::RollbackQuietly();
@@ -1003,8 +1005,8 @@ void SlipStorage::EndTransaction() {
 SlipStorage::WholeSlip SlipStorage::DeleteHeaderOfKnownLines() {
     const QString id = IntText(idx_);
     if (Exec(QStringLiteral("START TRANSACTION")) < 0) return WholeSlip::Failed;
-    const auto failed = [] {
-        core::RollbackQuietly();
+    const auto failed = [this] {
+        EndTransaction();
         return WholeSlip::Failed;
     };
     core::RecordsetPtr rs;
@@ -1016,8 +1018,8 @@ SlipStorage::WholeSlip SlipStorage::DeleteHeaderOfKnownLines() {
         EndTransaction();
         return WholeSlip::Missing;
     }
-    n = OpenForWrite(rs, "SELECT " + LineFields() + " FROM " + tableD_ + " WHERE idx1 = " + id +
-                             " ORDER BY idx2 FOR UPDATE");
+    n = OpenForWrite(
+        rs, "SELECT " + LineFields() + " FROM " + tableD_ + " WHERE idx1 = " + id + " FOR UPDATE");
     if (n < 0) return failed();
     bool onlyKnown = true;
     for (int r = 0; onlyKnown && r < rs->TotalRows(); ++r) {

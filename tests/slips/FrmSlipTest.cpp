@@ -618,7 +618,9 @@ TEST_F(SlipWindow, AKeptDeleteShowsTheStoredSlipBeforeItsBox) {
                             .arg(r.start == Loaded ? 2 : 1)
                             .arg(m);
             const int dropped = proxy.droppedReplies();
-            if (r.unread) proxy.DropReplyTo("IS NULL) FROM " + d.toUtf8(), 2);
+            // The read that shows the slip as stored (the delete's own
+            // locking read of the lines has no order).
+            if (r.unread) proxy.DropReplyTo("ORDER BY idx2", 2);
             if (r.way == DeleteCommand) {
                 choose(1);
                 seams.msgAnswers.enqueue(platform::vbYes);

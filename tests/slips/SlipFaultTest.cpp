@@ -1785,7 +1785,17 @@ TEST_F(SlipFaultTest, ASlipGoesAsAWholeOnlyWhileEveryLineUnderItIsOneThisWindowK
                     // removed again.
                     if (headerOnly) AddLine("P00003", U("라면"), 40, 32000, 800, 0, 4);
                     while (grid->MaxRows() > 1) s.RemoveLine(1);
+                    // The header held no line of this window's: the user is
+                    // told that it went.
+                    if (headerOnly && row.goes)
+                        seams.ExpectBox(
+                            U("품목이 없는 전표(번호 1)가 저장되어 있어 삭제했습니다."));
                     done = s.SaveData(false);
+                    if (headerOnly && row.goes) {
+                        EXPECT_EQ(seams.shown.size(), 1);
+                        EXPECT_EQ(seams.shown.value(0).title, U("저장"));
+                        seams.shown.clear();
+                    }
                 }
                 EXPECT_EQ(done, row.goes);
                 // An answer no box took would answer a later row's box.

@@ -180,6 +180,7 @@ class SlipSequences : public SlipDbTest {
     bool trace_ = false;
     QStringList traced_;
     bool armed_ = false;           // a reply is to be lost
+    bool linesLocked_ = false;     // the whole-slip delete holds the slip's lines
     bool inSave_ = false;          // the other workstation writes before statement stmt_
     bool lastSaveFailed_ = false;  // the last save or opening was a save that failed
 
@@ -238,10 +239,12 @@ class SlipSequences : public SlipDbTest {
         return box.contains(U("저장된 전표를 다시 표시합니다")) ||
                box.contains(U("저장된 전표를 읽지 못해 화면을 그대로 둡니다"));
     }
-    // Whether a box tells that the header a lost insert stored was found, and
-    // deleted with the emptied or deleted new slip.
+    // Whether a box tells that a header holding no line of this window's (one
+    // a lost insert stored, or one stored before its line failed) was found,
+    // and deleted with the emptied or deleted slip.
     static bool IsInDoubtSlipDeleted(const QString& box) {
-        return box.startsWith(U("저장 결과를 알 수 없었던 전표(")) &&
+        return (box.startsWith(U("저장 결과를 알 수 없었던 전표(")) ||
+                box.startsWith(U("품목이 없는 전표("))) &&
                box.endsWith(U("가 저장되어 있어 삭제했습니다."));
     }
     // A stop (`stopped`) throws away what the user had not saved, so it comes
@@ -293,10 +296,18 @@ inline void SlipSequences::Observe(const QString& sql) {
         sql.startsWith("DELETE FROM " + d_))
         if (const QRegularExpressionMatch m = lineName.match(sql); m.hasMatch())
             lastWrite_[m.captured(1)] = stmt_;
+    if (sql.startsWith("SELECT idx2, ") && sql.endsWith(" FOR UPDATE")) linesLocked_ = true;
+    if (sql == "COMMIT" || sql == "ROLLBACK") linesLocked_ = false;
     const auto f = faults_.find(stmt_);
     if (f == faults_.end()) return;
     const Fault fault = f.value();
     faults_.erase(f);
+    // The other workstation's write waits for the delete's locks: it comes
+    // when they are let go, with the statement after.
+    if (fault == Fault::Other && linesLocked_) {
+        if (!faults_.contains(stmt_ + 1)) faults_.insert(stmt_ + 1, fault);
+        return;
+    }
     const QByteArray marker = platform::ToCp949(sql);
     const bool read = sql.startsWith("SELECT");
     switch (fault) {
@@ -314,7 +325,7 @@ inline void SlipSequences::Observe(const QString& sql) {
         case Fault::Other: {
             // Half the time on the very line the statement is about: the race
             // the statement's condition is there for.
-            static const QRegularExpression number("idx2 = ([0-9]+)|VALUES \\([0-9]+, ([0-9]+),");
+            static const QRegularExpression number("idx2 = ([0-9]+)|SELECT [0-9]+, ([0-9]+),");
             const QRegularExpressionMatch m = number.match(sql);
             const long near =
                 m.hasMatch() && Pick(2) == 0 ? (m.captured(1) + m.captured(2)).toLong() : 0;
