@@ -774,6 +774,133 @@ TEST_F(SlipFaultTest, AnEmptiedOrDeletedNewSlipWhoseHeaderIsInDoubtLeavesNoEmpty
     core::DBClose();
 }
 
+// This window's save has found the slip's header, and another workstation
+// deletes the slip as a whole just before this save writes a line (a new one,
+// or a change of a saved one). The line goes under no header, and the save is
+// not told done: it says that the slip was deleted elsewhere, and the screen
+// becomes a new slip, which the next save stores whole.
+TEST_F(SlipFaultTest, ALineWrittenJustAfterAnotherWorkstationDeletedTheSlipIsNotToldSaved) {
+    const QString gone =
+        U("다른 작업장에서 삭제된 전표입니다.\r\n다시 저장하면 새 전표로 저장됩니다.");
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
+        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        for (bool added : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " added " << added);
+            db->Exec("DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+            SlipStorage& s = LoadedThreeLines(kind);
+            const QString idx = QString::number(s.SlipId());
+            if (added)
+                AddLine("P00001", U("새우깡"), 20, 11000, 1000, 0, 9);
+            else
+                ChangeCell(slips::colQntEa, 2, 9);
+            const QString lineWrite = added ? "INSERT INTO " + d : "UPDATE " + d;
+            bool racing = true;
+            const testsupport::HookOverride<std::function<void(const QString&)>> race(
+                SlipStorage::StatementObserver(), [&](const QString& sql) {
+                    statements << sql;
+                    if (!racing || !sql.startsWith(lineWrite)) return;
+                    racing = false;
+                    db->Exec("DELETE FROM " + m + " WHERE idx = " + idx);
+                });
+            seams.shown.clear();
+            seams.ExpectBox(gone);
+            EXPECT_FALSE(s.SaveData(false));
+            EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+            EXPECT_FALSE(racing);
+            // Nothing of this save under the deleted header: its three lines as
+            // they were.
+            EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " WHERE idx1 = " + idx +
+                               " ORDER BY idx2"),
+                      QList<QStringList>({{"1", "3"}, {"2", "0"}, {"3", "4"}}));
+            EXPECT_EQ(s.SlipId(), 0);
+            EXPECT_EQ(s.saleNo, "0");
+            // Saved again: the screen, whole, as a new slip.
+            seams.shown.clear();
+            ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+            EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+            EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
+            QList<QStringList> lines = {{"1", "3"}, {"2", added ? "0" : "9"}, {"3", "4"}};
+            if (added) lines << QStringList{"4", "9"};
+            EXPECT_EQ(db->Rows("SELECT d.idx2, d.qnt_ea FROM " + d + " AS d JOIN " + m +
+                               " AS m ON m.idx = d.idx1 ORDER BY d.idx2"),
+                      lines);
+        }
+    }
+}
+
+// A slip whose header is stored but none of whose lines is: the line was
+// refused, or the price look before it lost its reply, or the save that
+// deleted the slip's last stored line lost the reply of that delete. The user
+// removes what is on screen and saves: the header goes, no empty slip takes
+// the number, and the user is told when the header held no line of this
+// window's.
+TEST_F(SlipFaultTest, AnEmptiedSlipWhoseHeaderIsStoredLeavesNoEmptySlip) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    const QString detailFailed = U("자료 저장중 Detail에서 오류가 발생했습니다.");
+    enum Fault { Refused, PriceLookLost, RemovalLost };
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
+        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        const QString code = kind == slips::busiSales ? "C00001" : "S00001";
+        for (Fault fault : {Refused, PriceLookLost, RemovalLost}) {
+            // A purchase line has no price to look up.
+            if (fault == PriceLookLost && kind == slips::busiPurchase) continue;
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " fault " << fault);
+            db->Exec("DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+            SlipStorage& s = Store(kind, code);
+            seams.shown.clear();
+            if (fault == RemovalLost) {
+                AddLine("P00001", U("새우깡"), 20, 11000, 1000, 2, 3);
+                ASSERT_TRUE(s.SaveData(false));
+                ASSERT_TRUE(s.LoadSlip());
+                slips::AddRow(grid.get());
+                s.RemoveLine(1);
+                AddLine("P00002", U("초코파이"), 12, 26000, 2200, 1, 0);
+                proxy.DropReplyTo("DELETE FROM " + d.toUtf8());
+                seams.AcceptBoxes(2);  // the lost reply, then the step's
+                ASSERT_FALSE(s.SaveData(false));
+                EXPECT_EQ(seams.lastMsg(), U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:2)"));
+            } else {
+                AddLine("P00001", U("새우깡"), 20, 11000, 1000, 2, 3);
+                if (fault == Refused)
+                    db->Exec("CREATE TRIGGER noline BEFORE INSERT ON " + d +
+                             " FOR EACH ROW SIGNAL SQLSTATE '45000'");
+                else
+                    FailRead(proxy, "SELECT buyprice_bx1");
+                seams.AcceptBoxes(2);  // the statement's, then the step's
+                ASSERT_FALSE(s.SaveData(false));
+                EXPECT_EQ(seams.lastMsg(), detailFailed);
+                if (fault == Refused) db->Exec("DROP TRIGGER noline");
+            }
+            // A header and no line under it.
+            ASSERT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
+            ASSERT_EQ(db->Value("SELECT COUNT(*) FROM " + d + " WHERE idx1 = " +
+                                QString::number(s.SlipId())),
+                      "0");
+            s.RemoveLine(1);
+            seams.shown.clear();
+            if (fault != RemovalLost)
+                seams.ExpectBox(U("품목이 없는 전표(번호 1)가 저장되어 있어 삭제했습니다."));
+            EXPECT_TRUE(s.SaveData(false));
+            EXPECT_EQ(seams.shown.size(), fault == RemovalLost ? 0 : 1)
+                << seams.lastMsg().toStdString();
+            if (fault != RemovalLost) {
+                EXPECT_EQ(seams.shown.value(0).title, U("저장"));
+            }
+            EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
+            // The next slip of that day and customer takes the number again.
+            SlipStorage& next = Store(kind, code);
+            AddLine("P00003", U("라면"), 40, 32000, 800, 0, 4);
+            seams.shown.clear();
+            ASSERT_TRUE(next.SaveData(false)) << seams.lastMsg().toStdString();
+            EXPECT_EQ(next.saleNo, "1");
+        }
+    }
+    core::DBClose();
+}
+
 // A line another workstation stored with values that have no short decimal
 // form and a name with trailing spaces: unchanged, it is changed here without
 // a false alarm; a difference the column's collation or a rounded decimal

@@ -296,6 +296,9 @@ inline void SlipSequences::Observe(const QString& sql) {
         sql.startsWith("DELETE FROM " + d_))
         if (const QRegularExpressionMatch m = lineName.match(sql); m.hasMatch())
             lastWrite_[m.captured(1)] = stmt_;
+    // Held while this statement runs: the locking read takes them, the
+    // transaction's end lets them go.
+    const bool locked = linesLocked_;
     if (sql.startsWith("SELECT idx2, ") && sql.endsWith(" FOR UPDATE")) linesLocked_ = true;
     if (sql == "COMMIT" || sql == "ROLLBACK") linesLocked_ = false;
     const auto f = faults_.find(stmt_);
@@ -304,7 +307,7 @@ inline void SlipSequences::Observe(const QString& sql) {
     faults_.erase(f);
     // The other workstation's write waits for the delete's locks: it comes
     // when they are let go, with the statement after.
-    if (fault == Fault::Other && linesLocked_) {
+    if (fault == Fault::Other && locked) {
         if (!faults_.contains(stmt_ + 1)) faults_.insert(stmt_ + 1, fault);
         return;
     }
