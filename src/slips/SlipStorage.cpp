@@ -315,21 +315,24 @@ void SlipStorage::TellDeletedElsewhere() {
 
 // Nothing more is written; the grid shows the slip as stored, so the user sees
 // what is there before changing it again. What this save had not written yet
-// is gone from the screen, and the message says so. When the stored slip
-// cannot be read, the screen stays as it was, and so does what this window
-// knows of each line: the next save stops at the same line again rather than
-// write over the other workstation's change.
+// is gone from the screen, and the message says so.
 bool SlipStorage::StopChangedElsewhere() {
+    return ShowStored(stopWhy_, U(" 저장되지 않은 내용은 다시 입력해 주세요."));
+}
+
+// A stop: `why`, then what the screen shows (with `lost`, the words on what
+// typed is gone from it). When the stored slip cannot be read, the screen
+// stays as it was, and so does what this window knows of each line: the next
+// save or delete stops at the same change again rather than write over it.
+bool SlipStorage::ShowStored(const QString& why, const QString& lost) {
     if (!ReloadLines()) {
-        core::MyWarning(stopWhy_ + U("\r\n저장된 전표를 읽지 못해 화면을 그대로 둡니다. 전표를 "
-                                     "다시 불러와 확인해 주세요."),
+        core::MyWarning(why + U("\r\n저장된 전표를 읽지 못해 화면을 그대로 둡니다. 전표를 다시 "
+                                "불러와 확인해 주세요."),
                         "");
         return false;
     }
     sDeletedIdx2.clear();
-    core::MyWarning(stopWhy_ + U("\r\n저장된 전표를 다시 표시합니다. 저장되지 않은 내용은 다시 "
-                                 "입력해 주세요."),
-                    "");
+    core::MyWarning(why + U("\r\n저장된 전표를 다시 표시합니다.") + lost, "");
     return false;
 }
 
@@ -1100,20 +1103,9 @@ bool SlipStorage::GoAsWhole(bool command, bool bSilent) {
 // Another workstation's line or change keeps the slip: the user is told first
 // that it was not deleted, then why, then what the screen shows.
 bool SlipStorage::StopKept(bool typedLost) {
-    const QString why =
-        U("전표를 삭제하지 않았습니다.\r\n다른 작업장에서 이 전표의 품목을 수정했거나 새 품목을 "
-          "추가했습니다.");
-    if (!ReloadLines()) {
-        core::MyWarning(why + U("\r\n저장된 전표를 읽지 못해 화면을 그대로 둡니다. 전표를 다시 "
-                                "불러와 확인해 주세요."),
-                        "");
-        return false;
-    }
-    sDeletedIdx2.clear();
-    core::MyWarning(why + U("\r\n저장된 전표를 다시 표시합니다.") +
-                        (typedLost ? U("\r\n저장되지 않은 내용은 다시 입력해 주세요.") : QString()),
-                    "");
-    return false;
+    return ShowStored(U("전표를 삭제하지 않았습니다.\r\n다른 작업장에서 이 전표의 품목을 수정했거나 "
+                        "새 품목을 추가했습니다."),
+                      typedLost ? U("\r\n저장되지 않은 내용은 다시 입력해 주세요.") : QString());
 }
 
 bool SlipStorage::DeleteSlip() { return GoAsWhole(true, false); }

@@ -217,6 +217,7 @@ class SlipStorage {
     LineWrite HeaderStill();
     bool TellSlipDeletedElsewhere();
     bool StopChangedElsewhere();
+    bool ShowStored(const QString& why, const QString& lost);
     void ForgetLines();
     void BecomeNewSlip();
     bool LoadLines();

@@ -262,18 +262,22 @@ class SlipSequences : public SlipDbTest {
         deleteInDoubt_ = false;
         for (const Line& l : std::as_const(model_)) otherKept_.remove(l.name);
     }
-    // The user leaves the slip for a new one.
-    void NewSlip() {
-        if (const long long idx = store->SlipId(); idx != 0 && HeaderExists(idx)) left_ << idx;
-        store->Clear();
-        grid->SetMaxRows(0);
-        grid->SetMaxRows(1);
+    // Nothing known of a slip any more: before a new one.
+    void ForgetSlip() {
         model_.clear();
         touched_.clear();
         others_.clear();
         otherKept_.clear();
         otherWrote_ = false;
         deleteInDoubt_ = false;
+    }
+    // The user leaves the slip for a new one.
+    void NewSlip() {
+        if (const long long idx = store->SlipId(); idx != 0 && HeaderExists(idx)) left_ << idx;
+        store->Clear();
+        grid->SetMaxRows(0);
+        grid->SetMaxRows(1);
+        ForgetSlip();
     }
     QString Boxes(qsizetype from) const;
 };
@@ -943,13 +947,9 @@ inline void SlipSequences::RunSequence(int seed, Tally& tally) {
     d_ = kind_ == slips::busiSales ? "sale_d" : "buy_d";
     db->Exec("DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
     Store(kind_, kind_ == slips::busiSales ? "C00001" : "S00001");
-    model_.clear();
+    ForgetSlip();
     removed_.clear();
-    touched_.clear();
-    others_.clear();
-    otherKept_.clear();
-    otherWrote_ = false;
-    deleteInDoubt_ = false;
+    linesLocked_ = false;
     left_.clear();
     lastWrite_.clear();
     typed_ = otherMade_ = 0;
