@@ -51,8 +51,7 @@ const double kBudgetMs = 45000;
 const double kBeforeMs2000 = 600;  // a whole-slip delete of 2,000 lines, as measured before
 
 enum Path { pathCommand, pathEmptied, pathPlain, kPaths };
-const char* const kPathNames[kPaths] = {"delete command (DeleteSlip)",
-                                        "emptied + SaveData(false)",
+const char* const kPathNames[kPaths] = {"delete command (DeleteSlip)", "emptied + SaveData(false)",
                                         "plain DELETE (ExecSQL, before)"};
 
 struct Kind {
@@ -84,26 +83,30 @@ struct LineRows {
 };
 
 LineRows MakeLines(int count) {
-    const QStringList brands = {
-        QString::fromUtf8("해맑은"), QString::fromUtf8("청정들"), QString::fromUtf8("바른먹거리"),
-        QString::fromUtf8("우리농산"), QString::fromUtf8("한결"), QString::fromUtf8("산골마을"),
-        QString::fromUtf8("동해수산"), QString::fromUtf8("참좋은")};
+    const QStringList brands = {QString::fromUtf8("해맑은"),     QString::fromUtf8("청정들"),
+                                QString::fromUtf8("바른먹거리"), QString::fromUtf8("우리농산"),
+                                QString::fromUtf8("한결"),       QString::fromUtf8("산골마을"),
+                                QString::fromUtf8("동해수산"),   QString::fromUtf8("참좋은")};
     const QStringList words = {
-        QString::fromUtf8("참기름"), QString::fromUtf8("고춧가루"), QString::fromUtf8("국내산 찹쌀"),
-        QString::fromUtf8("즉석 된장찌개"), QString::fromUtf8("유기농 현미"),
-        QString::fromUtf8("냉동 왕만두"), QString::fromUtf8("멸치볶음"), QString::fromUtf8("포기김치"),
-        QString::fromUtf8("들기름"), QString::fromUtf8("양조간장"), QString::fromUtf8("사과"),
-        QString::fromUtf8("배"), QString::fromUtf8("두부"), QString::fromUtf8("콩나물"),
-        QString::fromUtf8("햇감자"), QString::fromUtf8("대파"), QString::fromUtf8("생수"),
-        QString::fromUtf8("컵라면"), QString::fromUtf8("볶음밥용 야채"), QString::fromUtf8("떡국떡")};
+        QString::fromUtf8("참기름"),        QString::fromUtf8("고춧가루"),
+        QString::fromUtf8("국내산 찹쌀"),   QString::fromUtf8("즉석 된장찌개"),
+        QString::fromUtf8("유기농 현미"),   QString::fromUtf8("냉동 왕만두"),
+        QString::fromUtf8("멸치볶음"),      QString::fromUtf8("포기김치"),
+        QString::fromUtf8("들기름"),        QString::fromUtf8("양조간장"),
+        QString::fromUtf8("사과"),          QString::fromUtf8("배"),
+        QString::fromUtf8("두부"),          QString::fromUtf8("콩나물"),
+        QString::fromUtf8("햇감자"),        QString::fromUtf8("대파"),
+        QString::fromUtf8("생수"),          QString::fromUtf8("컵라면"),
+        QString::fromUtf8("볶음밥용 야채"), QString::fromUtf8("떡국떡")};
     const QStringList longWords = {
-        QString::fromUtf8("전통방식으로"), QString::fromUtf8("저온숙성한"),
-        QString::fromUtf8("무농약 재배"), QString::fromUtf8("국내산 원료만 사용한"),
+        QString::fromUtf8("전통방식으로"),  QString::fromUtf8("저온숙성한"),
+        QString::fromUtf8("무농약 재배"),   QString::fromUtf8("국내산 원료만 사용한"),
         QString::fromUtf8("가정용 대용량"), QString::fromUtf8("선물세트 포장"),
-        QString::fromUtf8("산지직송"), QString::fromUtf8("냉장보관 필수"),
-        QString::fromUtf8("고소한"), QString::fromUtf8("지리산 청정지역에서 수확한")};
-    const QStringList specs = {"500g", "1.8L", "3kg", QString::fromUtf8("(20입)"), "2kg x 4",
-                               "", "", QString::fromUtf8("1박스"), "250ml x 24", ""};
+        QString::fromUtf8("산지직송"),      QString::fromUtf8("냉장보관 필수"),
+        QString::fromUtf8("고소한"),        QString::fromUtf8("지리산 청정지역에서 수확한")};
+    const QStringList specs = {"500g",       "1.8L", "3kg", QString::fromUtf8("(20입)"),
+                               "2kg x 4",    "",     "",    QString::fromUtf8("1박스"),
+                               "250ml x 24", ""};
     std::mt19937 rng(20261214);
     auto pick = [&rng](const QStringList& l) { return l[static_cast<int>(rng() % l.size())]; };
     const double packs[] = {1, 6, 10, 12, 20, 24, 30};
@@ -122,7 +125,8 @@ LineRows MakeLines(int count) {
         }
         const QString spec = pick(specs);
         if (!spec.isEmpty()) name += ' ' + spec;
-        const QString pcode = QString("%1%2").arg(QChar('A' + static_cast<int>(rng() % 6)))
+        const QString pcode = QString("%1%2")
+                                  .arg(QChar('A' + static_cast<int>(rng() % 6)))
                                   .arg(static_cast<int>(rng() % 100000), 5, 10, QChar('0'));
         const double pack = packs[rng() % std::size(packs)];
         const double priceEa = (500 + rng() % 250000) / 10.0;  // 50.0 .. 25049.9
@@ -130,11 +134,11 @@ LineRows MakeLines(int count) {
         const double qntBx = rng() % 21;
         const double qntEa = rng() % 4 == 0 ? (rng() % 40) / 4.0 : rng() % 12;  // 2.25, 7.5 ...
         const double total = priceBx * qntBx + priceEa * qntEa;
-        const QString common = QString(",%1,%2,%3,%4,%5,%6,%7,%8,%9")
-                                   .arg(i)
-                                   .arg(core::SQLQuote(pcode), core::SQLQuote(name), Money(pack),
-                                        Money(priceBx), Money(priceEa), Money(qntBx), Money(qntEa),
-                                        Money(total));
+        const QString common =
+            QString(",%1,%2,%3,%4,%5,%6,%7,%8,%9")
+                .arg(i)
+                .arg(core::SQLQuote(pcode), core::SQLQuote(name), Money(pack), Money(priceBx),
+                     Money(priceEa), Money(qntBx), Money(qntEa), Money(total));
         out.purchases.push_back("(IDX1" + common + ")");
         out.sales.push_back("(IDX1" + common + "," + Money(total * 0.12) + ")");
     }
@@ -200,10 +204,17 @@ struct Bench {
         t.start();
         bool ok = false;
         switch (path) {
-            case pathCommand: ok = s.DeleteSlip(); break;
-            case pathEmptied: ok = s.SaveData(false); break;
-            case pathPlain: ok = core::ExecSQL(plain) == 1; break;
-            case kPaths: break;
+            case pathCommand:
+                ok = s.DeleteSlip();
+                break;
+            case pathEmptied:
+                ok = s.SaveData(false);
+                break;
+            case pathPlain:
+                ok = core::ExecSQL(plain) == 1;
+                break;
+            case kPaths:
+                break;
         }
         bench::Settle();
         const double ms = t.nsecsElapsed() / 1e6;
@@ -261,8 +272,7 @@ int main(int argc, char** argv) {
         } else if (a.startsWith("--rounds=")) {
             rounds = std::max(1, a.mid(9).toInt());
         } else {
-            std::fprintf(stderr,
-                         "usage: %s [sales|purchases] [--lines=10,200,...] [--rounds=N]\n",
+            std::fprintf(stderr, "usage: %s [sales|purchases] [--lines=10,200,...] [--rounds=N]\n",
                          argv[0]);
             return 2;
         }
@@ -312,8 +322,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %d lines done\n", k.label, n);
         }
 
-        std::printf("\n%s slips (%s/%s), ms from the call until the event loop is idle\n",
-                    k.label, qPrintable(k.m), qPrintable(k.d));
+        std::printf("\n%s slips (%s/%s), ms from the call until the event loop is idle\n", k.label,
+                    qPrintable(k.m), qPrintable(k.d));
         std::printf("%7s  %-31s %6s %11s %11s %10s %14s\n", "lines", "path", "rounds", "median ms",
                     "fastest ms", "statements", "longest bytes");
         for (const int n : sizes)
@@ -327,10 +337,8 @@ int main(int argc, char** argv) {
         std::printf("ratios of the medians:\n");
         for (int p = 0; p < kPaths; ++p) {
             std::printf("  %s\n", kPathNames[p]);
-            std::printf("    t(2000)/t(200)    %s\n",
-                        qPrintable(Ratio(cases[p], 2000, 200, 12)));
-            std::printf("    t(10000)/t(2000)  %s\n",
-                        qPrintable(Ratio(cases[p], 10000, 2000, 6)));
+            std::printf("    t(2000)/t(200)    %s\n", qPrintable(Ratio(cases[p], 2000, 200, 12)));
+            std::printf("    t(10000)/t(2000)  %s\n", qPrintable(Ratio(cases[p], 10000, 2000, 6)));
             if (const auto it = cases[p].find(2000); it != cases[p].end()) {
                 const double r = it->second.Median() / kBeforeMs2000;
                 std::printf("    t(2000)/600 ms    %.3f [fastest %.3f] (goal <= 0.1: %s)\n", r,

@@ -226,7 +226,8 @@ bool SlipStorage::SaveData(bool bSilent) {
     // insert lost its reply): the slip goes as a whole, and none of its texts
     // is written, so none is checked. Else nothing was ever stored.
     if (rows <= 1) {
-        if (idx_ != 0 || HeaderInDoubt() || !sDeletedIdx2.isEmpty()) return GoAsWhole(false, bSilent);
+        if (idx_ != 0 || HeaderInDoubt() || !sDeletedIdx2.isEmpty())
+            return GoAsWhole(false, bSilent);
         if (!bSilent) core::MyMsg(U("입력된 상품이 없기 때문에 저장 할 수 없습니다."), U("저장"));
         return true;
     }
@@ -909,10 +910,10 @@ LineValues StoredLine(const core::Recordset& rs, int r) {
     LineValues v;
     for (int i = 0; i < kTextCount; ++i) {
         const std::string_view hex = rs.CellView(r, kFirstHex + i);
-        v.*kTexts[i].value =
-            hex.empty() ? rs.Cell(r, 1 + i)
-                        : platform::FromCp949(QByteArray::fromHex(
-                              QByteArray::fromRawData(hex.data(), static_cast<int>(hex.size()))));
+        v.*kTexts[i].value = hex.empty()
+                                 ? rs.Cell(r, 1 + i)
+                                 : platform::FromCp949(QByteArray::fromHex(QByteArray::fromRawData(
+                                       hex.data(), static_cast<int>(hex.size()))));
     }
     for (int i = 0; i < kNumbersCompared; ++i) {
         const int field = kFirstNumber + i;
@@ -1084,8 +1085,9 @@ bool SlipStorage::GoAsWhole(bool command, bool bSilent) {
             if (headerInDoubt)
                 core::MyMsg(InDoubtSlipDeleted(saleNo), title);
             else if (noLineRemoved)
-                core::MyMsg(U("품목이 없는 전표(번호 %1)가 저장되어 있어 삭제했습니다.").arg(saleNo),
-                            title);
+                core::MyMsg(
+                    U("품목이 없는 전표(번호 %1)가 저장되어 있어 삭제했습니다.").arg(saleNo),
+                    title);
             break;
         case WholeSlip::Missing:
             // Nothing was stored of it, and nothing is now (a header found
@@ -1103,9 +1105,10 @@ bool SlipStorage::GoAsWhole(bool command, bool bSilent) {
 // Another workstation's line or change keeps the slip: the user is told first
 // that it was not deleted, then why, then what the screen shows.
 bool SlipStorage::StopKept(bool typedLost) {
-    return ShowStored(U("전표를 삭제하지 않았습니다.\r\n다른 작업장에서 이 전표의 품목을 수정했거나 "
-                        "새 품목을 추가했습니다."),
-                      typedLost ? U("\r\n저장되지 않은 내용은 다시 입력해 주세요.") : QString());
+    return ShowStored(
+        U("전표를 삭제하지 않았습니다.\r\n다른 작업장에서 이 전표의 품목을 수정했거나 "
+          "새 품목을 추가했습니다."),
+        typedLost ? U("\r\n저장되지 않은 내용은 다시 입력해 주세요.") : QString());
 }
 
 bool SlipStorage::DeleteSlip() { return GoAsWhole(true, false); }

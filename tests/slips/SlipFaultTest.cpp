@@ -631,8 +631,8 @@ TEST_F(SlipFaultTest, RemovingEveryLineOrDeletingTheSlipKeepsWhatAnotherWorkstat
                                 const QByteArray insert =
                                     ("INSERT INTO " + d +
                                      " (idx1, idx2, pcode, pname, qnt_ea) SELECT " + idx +
-                                     ", 4, 'P00001', 'other', 7001 FROM " + m + " WHERE idx = " +
-                                     idx)
+                                     ", 4, 'P00001', 'other', 7001 FROM " + m +
+                                     " WHERE idx = " + idx)
                                         .toUtf8();
                                 lateRows = mysql_real_query(db->raw(), insert.constData(),
                                                             insert.size()) == 0
@@ -787,7 +787,8 @@ TEST_F(SlipFaultTest, ALineWrittenJustAfterAnotherWorkstationDeletedTheSlipIsNot
         const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
         for (bool added : {true, false}) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << " added " << added);
-            db->Exec("DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+            db->Exec(
+                "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
             SlipStorage& s = LoadedThreeLines(kind);
             const QString idx = QString::number(s.SlipId());
             if (added)
@@ -848,7 +849,8 @@ TEST_F(SlipFaultTest, AnEmptiedSlipWhoseHeaderIsStoredLeavesNoEmptySlip) {
             // A purchase line has no price to look up.
             if (fault == PriceLookLost && kind == slips::busiPurchase) continue;
             SCOPED_TRACE(testing::Message() << "kind " << kind << " fault " << fault);
-            db->Exec("DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+            db->Exec(
+                "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
             SlipStorage& s = Store(kind, code);
             seams.shown.clear();
             if (fault == RemovalLost) {
@@ -861,7 +863,8 @@ TEST_F(SlipFaultTest, AnEmptiedSlipWhoseHeaderIsStoredLeavesNoEmptySlip) {
                 proxy.DropReplyTo("DELETE FROM " + d.toUtf8());
                 seams.AcceptBoxes(2);  // the lost reply, then the step's
                 ASSERT_FALSE(s.SaveData(false));
-                EXPECT_EQ(seams.lastMsg(), U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:2)"));
+                EXPECT_EQ(seams.lastMsg(),
+                          U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:2)"));
             } else {
                 AddLine("P00001", U("새우깡"), 20, 11000, 1000, 2, 3);
                 if (fault == Refused)
@@ -876,8 +879,8 @@ TEST_F(SlipFaultTest, AnEmptiedSlipWhoseHeaderIsStoredLeavesNoEmptySlip) {
             }
             // A header and no line under it.
             ASSERT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
-            ASSERT_EQ(db->Value("SELECT COUNT(*) FROM " + d + " WHERE idx1 = " +
-                                QString::number(s.SlipId())),
+            ASSERT_EQ(db->Value("SELECT COUNT(*) FROM " + d +
+                                " WHERE idx1 = " + QString::number(s.SlipId())),
                       "0");
             s.RemoveLine(1);
             seams.shown.clear();
@@ -1789,9 +1792,10 @@ TEST_F(SlipFaultTest, FourProgramsNumberFiftySlipsEachWithoutCollisions) {
 TEST_F(SlipFaultTest, ASlipGoesAsAWholeOnlyWhileEveryLineUnderItIsOneThisWindowKnows) {
     // What the box that keeps the slip says: not deleted, another workstation's
     // doing, and the slip shown as stored.
-    const QStringList keptSays = {U("전표를 삭제하지 않았습니다.\r\n다른 작업장에서 이 전표의 품목을 "
-                                    "수정했거나 새 품목을 추가했습니다.\r\n저장된 전표를 다시 "
-                                    "표시합니다.")};
+    const QStringList keptSays = {
+        U("전표를 삭제하지 않았습니다.\r\n다른 작업장에서 이 전표의 품목을 "
+          "수정했거나 새 품목을 추가했습니다.\r\n저장된 전표를 다시 "
+          "표시합니다.")};
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
     ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
     // A column that may hold NULL, as in a database made by another tool; every

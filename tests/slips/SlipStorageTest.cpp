@@ -24,26 +24,29 @@ TEST_F(SlipStorageTest, NewSalesSlipIsNumberedAndWrittenStatementByStatement) {
     EXPECT_NE(s.SlipId(), 0);
     EXPECT_FALSE(s.bSlipChanged);
     const QString idx = QString::number(s.SlipId());
-    EXPECT_EQ(statements,
-              QStringList({
-                  "SELECT MAX(seq) FROM sale_m WHERE dealdate = '2026-12-14' AND "
-                  "ccode = 'C00001'",
-                  U("INSERT INTO sale_m (dealdate, ccode, seq, prnbigo1, prnbigo2, "
-                    "prnbigo3, regucode) VALUES ( '2026-12-14','C00001', 1, '첫 줄', "
-                    "'', '', '07' )"),
-                  "SELECT buyprice_bx1, buyprice_ea1 FROM products WHERE code = "
-                  "'P00001'",
-                  U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, "
-                    "price_bx, price_ea, qnt_bx, qnt_ea, total, magin) SELECT ") +
-                      idx + U(", 1, 'P00001', '새우깡', 20, 11000, 1000, 2, 3, 25000, 3500 "
-                              "FROM sale_m WHERE idx = ") + idx,
-                  "SELECT buyprice_bx1, buyprice_ea1 FROM products WHERE code = "
-                  "'P00002'",
-                  U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, "
-                    "price_bx, price_ea, qnt_bx, qnt_ea, total, magin) SELECT ") +
-                      idx + U(", 2, 'P00002', '초코파이', 12, 26000, 2200, 0, 5, 11000, 1000 "
-                              "FROM sale_m WHERE idx = ") + idx,
-              }));
+    EXPECT_EQ(statements, QStringList({
+                              "SELECT MAX(seq) FROM sale_m WHERE dealdate = '2026-12-14' AND "
+                              "ccode = 'C00001'",
+                              U("INSERT INTO sale_m (dealdate, ccode, seq, prnbigo1, prnbigo2, "
+                                "prnbigo3, regucode) VALUES ( '2026-12-14','C00001', 1, '첫 줄', "
+                                "'', '', '07' )"),
+                              "SELECT buyprice_bx1, buyprice_ea1 FROM products WHERE code = "
+                              "'P00001'",
+                              U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, "
+                                "price_bx, price_ea, qnt_bx, qnt_ea, total, magin) SELECT ") +
+                                  idx +
+                                  U(", 1, 'P00001', '새우깡', 20, 11000, 1000, 2, 3, 25000, 3500 "
+                                    "FROM sale_m WHERE idx = ") +
+                                  idx,
+                              "SELECT buyprice_bx1, buyprice_ea1 FROM products WHERE code = "
+                              "'P00002'",
+                              U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, "
+                                "price_bx, price_ea, qnt_bx, qnt_ea, total, magin) SELECT ") +
+                                  idx +
+                                  U(", 2, 'P00002', '초코파이', 12, 26000, 2200, 0, 5, 11000, 1000 "
+                                    "FROM sale_m WHERE idx = ") +
+                                  idx,
+                          }));
     // Written lines carry their idx2 and are no longer marked.
     EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colIdx2, 1), "1");
     EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colIdx2, 2), "2");
