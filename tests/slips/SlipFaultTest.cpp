@@ -830,6 +830,60 @@ TEST_F(SlipFaultTest, ALineWrittenJustAfterAnotherWorkstationDeletedTheSlipIsNot
     }
 }
 
+// The commit of a whole-slip delete whose reply is lost may have been done:
+// the header tells. Done, the slip is gone and the window goes on; the
+// connection gone before the commit arrived, the server rolled the delete
+// back, the header stays, and the user is told that the delete failed.
+TEST_F(SlipFaultTest, AWholeSlipDeleteWhoseCommitIsInDoubtIsJudgedByItsHeader) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
+        for (bool arrived : {true, false}) {
+            for (bool command : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << " commit arrived " << arrived
+                                                << " delete command " << command);
+                db->Exec(
+                    "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM "
+                    "buy_d");
+                SlipStorage& s = LoadedThreeLines(kind);
+                bool armed = true;
+                const testsupport::HookOverride<std::function<void(const QString&)>> lose(
+                    SlipStorage::StatementObserver(), [&](const QString& sql) {
+                        if (!armed || sql != "COMMIT") return;
+                        armed = false;
+                        if (arrived)
+                            proxy.DropReplyTo("COMMIT");
+                        else
+                            proxy.Sever();
+                    });
+                seams.shown.clear();
+                seams.AcceptBoxes(arrived ? 1 : 2);  // the connection's (then the step's)
+                const bool gone = command ? s.DeleteSlip() : [&] {
+                    while (grid->MaxRows() > 1) s.RemoveLine(1);
+                    return s.SaveData(false);
+                }();
+                EXPECT_FALSE(armed);
+                EXPECT_EQ(gone, arrived);
+                EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), arrived ? "0" : "1");
+                ASSERT_EQ(seams.shown.size(), arrived ? 1 : 2);
+                if (!arrived) {
+                    EXPECT_EQ(seams.lastMsg(),
+                              command
+                                  ? U("전표삭제 중 오류가 발생했습니다.")
+                                  : U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"));
+                    // As shown, the slip goes the next time.
+                    seams.shown.clear();
+                    EXPECT_TRUE(command ? s.DeleteSlip() : s.SaveData(false));
+                    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+                    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
+                }
+            }
+        }
+    }
+    core::DBClose();
+}
+
 // A slip whose header is stored but none of whose lines is: the line was
 // refused, or the price look before it lost its reply, or the save that
 // deleted the slip's last stored line lost the reply of that delete. The user
