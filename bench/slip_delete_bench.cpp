@@ -104,7 +104,7 @@ LineRows MakeLines(int count) {
         QString::fromUtf8("가정용 대용량"), QString::fromUtf8("선물세트 포장"),
         QString::fromUtf8("산지직송"),      QString::fromUtf8("냉장보관 필수"),
         QString::fromUtf8("고소한"),        QString::fromUtf8("지리산 청정지역에서 수확한")};
-    const QStringList specs = {"500g",       "1.8L", "3kg", QString::fromUtf8("(20입)"),
+    const QStringList sizes = {"500g",       "1.8L", "3kg", QString::fromUtf8("(20입)"),
                                "2kg x 4",    "",     "",    QString::fromUtf8("1박스"),
                                "250ml x 24", ""};
     std::mt19937 rng(20261214);
@@ -123,8 +123,8 @@ LineRows MakeLines(int count) {
         } else {
             name = (rng() % 3 ? pick(brands) + ' ' : QString()) + pick(words);
         }
-        const QString spec = pick(specs);
-        if (!spec.isEmpty()) name += ' ' + spec;
+        const QString size = pick(sizes);
+        if (!size.isEmpty()) name += QLatin1Char(' ') + size;
         const QString pcode = QString("%1%2")
                                   .arg(QChar('A' + static_cast<int>(rng() % 6)))
                                   .arg(static_cast<int>(rng() % 100000), 5, 10, QChar('0'));

@@ -102,7 +102,7 @@ const QByteArray& SessionModeStatement() {
 
 // The statement every connection runs after the mode: REPEATABLE READ, whatever
 // level the server gives new sessions. A locking read (SELECT ... FOR UPDATE) and
-// the read part of an INSERT ... SELECT or a multi-table UPDATE then lock the rows
+// the read part of an INSERT ... SELECT or of an UPDATE's subquery then lock the rows
 // their conditions read and the gap where a new row would go, so a slip deleted
 // as a whole cannot lose a line another workstation adds meanwhile. Under READ
 // COMMITTED, which a server may be set to, there are no gap locks and those

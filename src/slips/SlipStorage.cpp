@@ -1065,7 +1065,6 @@ SlipStorage::WholeSlip SlipStorage::DeleteWholeSlip() {
 // stored.
 bool SlipStorage::GoAsWhole(bool command, bool bSilent) {
     linesReloaded_ = false;
-    stopWhy_.clear();
     const QString title = command ? U("전표삭제") : U("저장");
     const bool headerInDoubt = HeaderInDoubt();
     // Saved with no line removed on screen: whatever header is stored holds no
