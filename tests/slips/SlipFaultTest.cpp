@@ -627,6 +627,9 @@ TEST_F(SlipFaultTest, RemovingEveryLineOrDeletingTheSlipKeepsWhatAnotherWorkstat
                         } else if (other.startsWith("while") &&
                                    sql == "DELETE FROM " + m + " WHERE idx = " + idx) {
                             racing = false;
+                            // A workstation's session, whatever the server's
+                            // default level.
+                            db->Exec("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ");
                             late = std::thread([&, idx] {
                                 const QByteArray insert =
                                     ("INSERT INTO " + d +
