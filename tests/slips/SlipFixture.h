@@ -10,6 +10,7 @@
 
 #include "controls/FindSelLookups.h"
 #include "core/Session.h"
+#include "core/muMySQL_Func.h"
 #include "core/muString.h"
 #include "platform/grid/fpSpread.h"
 #include "shell/muSpread60.h"
@@ -153,6 +154,20 @@ class SlipDbTest : public DbTest {
 
     int ColumnChars(const QString& table, const QString& column) const {
         return db->ColumnChars(table, column);
+    }
+
+    // The program's write connection holds no transaction, in the server's own
+    // view: a path that left one open would keep the slip's rows locked from
+    // every other workstation (and the test's own DDL would wait on it with no
+    // end). `where` names the path in the failure.
+    void ExpectNoOpenTransaction(const char* where) {
+        core::cuMySQL* conn = core::DBConn(0);
+        ASSERT_NE(conn, nullptr) << where;
+        EXPECT_EQ(db->Value("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE "
+                            "trx_mysql_thread_id = " +
+                            QString::number(conn->thread_id())),
+                  "0")
+            << "a transaction is left open on the write connection after " << where;
     }
 
     QStringList Writes() const {
