@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 
 #include <cstring>
+#include <utility>
 
 #include "core/InstallSettings.h"
 #include "core/Session.h"
@@ -55,7 +56,11 @@ unsigned EffectivePort(int port) {
     return static_cast<unsigned>(port);
 }
 
-void SysBox(const QString& text) {
+HeldDbBoxes* gHeldBoxes = nullptr;
+
+void SysBox(const QString& text, int number = 0, const QString& description = QString(),
+            const QString& sentence = QString()) {
+    if (HeldDbBoxes::Hold({number, description, sentence, text})) return;
     platform::SysMsgBox(text, platform::vbOKOnly, gSession().gAppName);
 }
 
@@ -101,13 +106,15 @@ const QByteArray& SessionModeStatement() {
 }
 
 // The statement every connection runs after the mode: REPEATABLE READ, whatever
-// level the server gives new sessions. A locking read (SELECT ... FOR UPDATE) and
-// the read part of an INSERT ... SELECT or of an UPDATE's subquery then lock the rows
-// their conditions read and the gap where a new row would go, so a slip deleted
-// as a whole cannot lose a line another workstation adds meanwhile. Under READ
-// COMMITTED, which a server may be set to, there are no gap locks and those
-// reads take no locks at all. This form is read by MariaDB and MySQL alike (MySQL
-// 8 has no tx_isolation).
+// level the server gives new sessions. The whole-slip delete's locking read of a
+// slip's lines (SELECT ... FOR UPDATE) then locks those lines and the gap after
+// them, where another workstation's new line would go, so the slip cannot lose a
+// line added meanwhile; the header reads (its own FOR UPDATE, the header a line's
+// INSERT ... SELECT or UPDATE subquery looks at) lock the header's row, which is
+// a record lock at any level. Under READ COMMITTED, which a server may be set
+// to, the locking read takes no gap locks, and the reads inside an INSERT ...
+// SELECT or an UPDATE's subquery take no locks at all. This form is read by
+// MariaDB and MySQL alike (MySQL 8 has no tx_isolation).
 const char* const kIsolationStatement = "SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ";
 
 // A host that the client library reaches over TCP rather than the local socket.
@@ -295,7 +302,8 @@ bool cuMySQL::real_connect(const QString& host, const QString& user, const QStri
     const QString description = Text(mysql_error(mysql_)) + " [" + tried + "]" + "\r\n\r\n" + msg;
     lastErrNo_ = number;
     lastErrDesc_ = description;
-    if (!NoErrMsg_) SysBox(QString("Error %1 %2").arg(number).arg(description));
+    if (!NoErrMsg_)
+        SysBox(QString("Error %1 %2").arg(number).arg(description), number, description);
     return false;
 }
 
@@ -510,10 +518,29 @@ bool cuMySQL::InTransaction() {
     return (status & SERVER_STATUS_IN_TRANS) || !(status & SERVER_STATUS_AUTOCOMMIT);
 }
 
-void cuMySQL::RollbackQuietly() {
-    if (lost_ || !mysql_ || mysql_get_socket(mysql_) < 0 || !InTransaction()) return;
+bool cuMySQL::RollbackQuietly() {
+    if (lost_ || !mysql_ || mysql_get_socket(mysql_) < 0 || !InTransaction()) return false;
     if (mysql_rollback(mysql_) != 0) lost_ = true;  // the next statement connects anew
     idle_.start();
+    return true;
+}
+
+HeldDbBoxes::HeldDbBoxes() {
+    Q_ASSERT(!gHeldBoxes);
+    gHeldBoxes = this;
+}
+
+HeldDbBoxes::~HeldDbBoxes() {
+    gHeldBoxes = nullptr;
+    for (const Box& b : boxes_) SysBox(b.text);
+}
+
+QList<HeldDbBoxes::Box> HeldDbBoxes::Take() { return std::exchange(boxes_, {}); }
+
+bool HeldDbBoxes::Hold(const Box& box) {
+    if (!gHeldBoxes) return false;
+    gHeldBoxes->boxes_ << box;
+    return true;
 }
 
 bool cuMySQL::ServerClosed() const {
@@ -615,7 +642,7 @@ RecordsetPtr cuMySQL::query(const QString& SQL, bool bSlientUniqError) {
         lastErrNo_ = number;
         lastErrDesc_ = description;
         const QString text = sentence.isEmpty() ? description : description + "\r\n\r\n" + sentence;
-        SysBox(QString("Error %1 (%2)").arg(number).arg(text));
+        SysBox(QString("Error %1 (%2)").arg(number).arg(text), number, description, sentence);
         return nullptr;
     };
     if (const QStringList lacked = platform::Cp949Lacks(SQL); !lacked.isEmpty())

@@ -6,6 +6,7 @@
 // character set is euckr. Results are copied into a Recordset at once and the
 // library's result is released, so no result stays open between calls.
 #include <QElapsedTimer>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -28,6 +29,34 @@ class MySqlError : public AppError {
 
   private:
     QString source_;
+};
+
+// While one lives, the boxes of the database layer (a failed statement, a
+// failed connect, the SQL log's failure) are kept rather than shown: a caller
+// holding a transaction open must not keep its locks while a user reads a box,
+// so it ends the transaction first and then tells the user once, in its own
+// words. What its owner did not take is shown when it goes. One at a time.
+class HeldDbBoxes {
+  public:
+    struct Box {
+        int number = 0;
+        QString description;
+        // What the layer would have added of the outcome ("may have been
+        // applied", "cancelled"), which the owner may know better by now.
+        QString sentence;
+        QString text;  // the box as it would have been shown
+    };
+    HeldDbBoxes();
+    ~HeldDbBoxes();
+    HeldDbBoxes(const HeldDbBoxes&) = delete;
+    HeldDbBoxes& operator=(const HeldDbBoxes&) = delete;
+    // What was held so far, in order; the holder keeps no more of it.
+    QList<Box> Take();
+    // Keeps `box` when a holder lives; false when none does (show it).
+    static bool Hold(const Box& box);
+
+  private:
+    QList<Box> boxes_;
 };
 
 // The program calls only a few members; those marked "no caller" stay because
@@ -129,9 +158,10 @@ class cuMySQL {
     // is one the server has given up.
     bool ServerClosed() const;
     // Ends the transaction open on this connection, without a word: a statement
-    // of it failed and its box was shown. Nothing is sent when the connection is
-    // gone (the server rolled the transaction back with it) or none is open.
-    void RollbackQuietly();
+    // of it failed, or its owner decided against it. Nothing is sent when the
+    // connection is gone (the server rolled the transaction back with it) or
+    // none is open. True when the rollback was sent.
+    bool RollbackQuietly();
 
   private:
     void data_seek(int row);  // no caller

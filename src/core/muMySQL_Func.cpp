@@ -94,9 +94,11 @@ void WriteSQLLog(const QString& statement) {
     // and a caller taking the failure for the statement's would report a stored save as lost.
     if (gLogFailureShown) return;
     gLogFailureShown = true;
-    ShowErrorBox(errFileAccess,
-                 QString("Path/File access error: %1").arg(QDir::toNativeSeparators(path)),
-                 InModule("ExecSQL", kModule));
+    const QString description =
+        QString("Path/File access error: %1").arg(QDir::toNativeSeparators(path));
+    const QString text = ErrorBoxText(errFileAccess, description, InModule("ExecSQL", kModule));
+    if (!HeldDbBoxes::Hold({errFileAccess, description, QString(), text}))
+        platform::SysMsgBox(text, platform::vbOKOnly, gSession().gAppName);
 }
 
 }  // namespace
@@ -343,7 +345,9 @@ int OpenRSForWrite(RecordsetPtr& rs, const QString& sql) {
 }
 
 void RollbackQuietly() {
-    if (gDBConn[0]) gDBConn[0]->RollbackQuietly();
+    // The log shows how the transaction it shows begun ended.
+    if (gDBConn[0] && gDBConn[0]->RollbackQuietly() && gSession().gSQLLog)
+        WriteSQLLog(QStringLiteral("ROLLBACK"));
 }
 
 void CloseRS(RecordsetPtr& rs) {

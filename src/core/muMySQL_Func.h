@@ -31,9 +31,10 @@ void CloseRS(RecordsetPtr& rs);
 // OpenRS on slot 0, where ExecSQL's statements run: the locking read
 // (SELECT ... FOR UPDATE) of a transaction that ExecSQL began.
 int OpenRSForWrite(RecordsetPtr& rs, const QString& sql);
-// Rolls back the transaction open on slot 0 after one of its statements failed
-// (whose box was shown): nothing more is shown, and nothing is sent when the
-// connection went with the failure.
+// Rolls back the transaction open on slot 0 (after one of its statements
+// failed, or when its owner decided against it): nothing is shown, and nothing
+// is sent when the connection went with a failure. With the SQL log on, a
+// rollback sent is logged as "ROLLBACK".
 void RollbackQuietly();
 // First field of the first row, "" when there is no row. Fails with an AppError.
 QString GetSQLValue(const QString& sql);

@@ -220,7 +220,7 @@ void FrmSlip_sale::NewStore(int busimode) {
     };
     store_->progressValue = [this](int v) { ProgressBar1->setValue(v); };
     store_->progressEnd = [this] { ProgressBar1->setVisible(false); };
-    store_->linesShown = [this] { ShowAsStored(); };
+    store_->screenChanged = [this] { ShowAsStored(); };
 }
 
 // ---- loading, kind, closing ---------------------------------------------------------
@@ -357,15 +357,24 @@ void FrmSlip_sale::ShowSlipId() {
     lblCode->setText(store_->SlipId() != 0 ? QString::number(store_->SlipId()) : QString());
 }
 
-// The grid was just filled with the slip as stored (a save or delete met
-// another workstation's line or change): the number, the totals and the
-// cursor follow it at once, since the box that tells why comes next and the
-// user reads it over what is now on screen. The number comes first: the
-// purchase balance is looked up by it.
+// The slip on screen just changed under the window: the grid was filled with
+// the slip as stored (a save or delete met another workstation's line or
+// change), or the slip became a new one (another workstation deleted it). The
+// number, the day's highest number, the totals and the cursor follow it at
+// once, since the box that tells why comes next and the user reads it over
+// what is now on screen. The number comes first: the purchase balance is
+// looked up by it.
 void FrmSlip_sale::ShowAsStored() {
     SyncFromStore();
+    ShowMaxSaleNo();
     CalcTotal();
     spList->SetActiveCell(colPName, spList->MaxRows());
+}
+
+long FrmSlip_sale::ShowMaxSaleNo() {
+    const long n = store_->GetMaxSaleNo(hdDeal->Text(), fbCust->CODE());
+    lblMaxSaleNo->setText("/ " + QString::number(n));
+    return n;
 }
 
 bool FrmSlip_sale::SaveData(bool bSilent) {
@@ -422,8 +431,7 @@ void FrmSlip_sale::fbCust_AfterFind(bool) {
         SyncToStore();
         DispPrevBalance();
     }
-    const long n = store_->GetMaxSaleNo(hdDeal->Text(), fbCust->CODE());
-    lblMaxSaleNo->setText("/ " + QString::number(n));
+    const long n = ShowMaxSaleNo();
     htSaleNo->setText("0");
     if (n != 0) {
         htSaleNo->setEnabled(true);

@@ -102,6 +102,8 @@ class FrmSlip_sale : public shell::BusinessForm, public shell::SlipEntry {
     void SyncToStore();
     void SyncFromStore();
     void ShowAsStored();
+    // The day's highest slip number of the customer, shown beside the number box.
+    long ShowMaxSaleNo();
     void ShowSlipId();
     void SetGridArea(long colour);
     void SetBigoEnabled(bool on);

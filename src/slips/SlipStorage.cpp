@@ -47,6 +47,11 @@ QString InDoubtSlipDeleted(const QString& seq) {
     return U("저장 결과를 알 수 없었던 전표(번호 %1)가 저장되어 있어 삭제했습니다.").arg(seq);
 }
 
+// A save with no line on screen and nothing stored to delete.
+void TellNothingToSave(const QString& title) {
+    core::MyMsg(U("입력된 상품이 없기 때문에 저장 할 수 없습니다."), title);
+}
+
 bool PlainWhole(double v) { return std::fabs(v) < kPlainWhole && v == std::trunc(v); }
 
 // The number a statement stores for v: its SQL form, read back.
@@ -224,11 +229,11 @@ bool SlipStorage::SaveData(bool bSilent) {
     }
     // No line to write, and a header stored (or perhaps stored, after its
     // insert lost its reply): the slip goes as a whole, and none of its texts
-    // is written, so none is checked. Else nothing was ever stored.
+    // is written, so none is checked. Else nothing was ever stored (a removed
+    // line is one of a stored header's).
     if (rows <= 1) {
-        if (idx_ != 0 || HeaderInDoubt() || !sDeletedIdx2.isEmpty())
-            return GoAsWhole(false, bSilent);
-        if (!bSilent) core::MyMsg(U("입력된 상품이 없기 때문에 저장 할 수 없습니다."), U("저장"));
+        if (idx_ != 0 || HeaderInDoubt()) return GoAsWhole(false, bSilent);
+        if (!bSilent) TellNothingToSave(U("저장"));
         return true;
     }
     // Lines to write: an adopted header is this slip's again.
@@ -250,6 +255,7 @@ bool SlipStorage::SaveData(bool bSilent) {
             continue;
         const LineWrite r = DeleteLine(idx2);
         if (r == LineWrite::ChangedElsewhere) return StopChangedElsewhere();
+        if (r == LineWrite::SlipDeletedElsewhere) return TellSlipDeletedElsewhere();
         if (r == LineWrite::Failed) {
             core::MyWarning(U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:2)"), "");
             return false;
@@ -258,16 +264,17 @@ bool SlipStorage::SaveData(bool bSilent) {
     if (!SaveDataSub_M()) return false;
 
     if (progressStart) progressStart(rows - 1);
+    progressShown_ = true;
     for (int row = 1; row <= rows - 1; ++row) {
         if (shell::GetSpreadText(grid_, colDirty, row) == QLatin1String("1")) {
             if (!SaveDataSub_D(row)) {
-                if (progressEnd) progressEnd();
+                EndProgress();
                 return stopWhy_.isEmpty() ? false : StopChangedElsewhere();
             }
         }
         if (progressValue) progressValue(row);
     }
-    if (progressEnd) progressEnd();
+    EndProgress();
     bSlipChanged = false;
     sDeletedIdx2.clear();
     // Another workstation's lines stand between ours: show the slip as stored.
@@ -309,23 +316,37 @@ SlipStorage::LineWrite SlipStorage::ChangedElsewhere(StopCause cause, const QStr
 // stays on screen as a new line for the next save, which the user decides on.
 void SlipStorage::TellDeletedElsewhere() {
     bSlipChanged = true;
+    EndProgress();
     core::MyWarning(U("다른 작업장에서 삭제된 품목입니다.\r\n"
                       "다시 저장하면 새 품목으로 저장됩니다."),
                     "");
 }
 
+// The progress of the line writes goes before any box of the save: the user
+// reads why the save stopped over the screen as it is left.
+void SlipStorage::EndProgress() {
+    if (!std::exchange(progressShown_, false)) return;
+    if (progressEnd) progressEnd();
+}
+
+// A save's own warning: the progress of its line writes is no longer on
+// screen when the user reads why they stopped.
+void SlipStorage::Warn(const QString& text) {
+    EndProgress();
+    core::MyWarning(text, "");
+}
+
 // Nothing more is written; the grid shows the slip as stored, so the user sees
 // what is there before changing it again. What this save had not written yet
 // is gone from the screen, and the message says so.
-bool SlipStorage::StopChangedElsewhere() {
-    return ShowStored(stopWhy_, U(" 저장되지 않은 내용은 다시 입력해 주세요."));
-}
+bool SlipStorage::StopChangedElsewhere() { return ShowStored(stopWhy_, true); }
 
-// A stop: `why`, then what the screen shows (with `lost`, the words on what
-// typed is gone from it). When the stored slip cannot be read, the screen
+// A stop: `why`, then what the screen shows, and when `typedLost`, that what
+// was typed is gone from it. When the stored slip cannot be read, the screen
 // stays as it was, and so does what this window knows of each line: the next
 // save or delete stops at the same change again rather than write over it.
-bool SlipStorage::ShowStored(const QString& why, const QString& lost) {
+bool SlipStorage::ShowStored(const QString& why, bool typedLost) {
+    EndProgress();
     if (!ReloadLines()) {
         core::MyWarning(why + U("\r\n저장된 전표를 읽지 못해 화면을 그대로 둡니다. 전표를 다시 "
                                 "불러와 확인해 주세요."),
@@ -333,7 +354,9 @@ bool SlipStorage::ShowStored(const QString& why, const QString& lost) {
         return false;
     }
     sDeletedIdx2.clear();
-    core::MyWarning(why + U("\r\n저장된 전표를 다시 표시합니다.") + lost, "");
+    core::MyWarning(why + U("\r\n저장된 전표를 다시 표시합니다.") +
+                        (typedLost ? U(" 저장되지 않은 내용은 다시 입력해 주세요.") : QString()),
+                    "");
     return false;
 }
 
@@ -344,7 +367,7 @@ bool SlipStorage::ReloadLines() {
         AddRow(grid_);
     }
     linesReloaded_ = true;
-    if (linesShown) linesShown();
+    if (screenChanged) screenChanged();
     return true;
 }
 
@@ -366,8 +389,10 @@ SlipStorage::LineWrite SlipStorage::DeleteLine(long idx2) {
         bool exists = false;
         if (!LineRowExists(idx2, exists)) return LineWrite::Failed;
         if (exists)
-            return ChangedElsewhere(line.inDoubt ? StopCause::InDoubt : StopCause::Removing,
-                                    states.first().pname);
+            return HeaderFirst([&] {
+                return ChangedElsewhere(line.inDoubt ? StopCause::InDoubt : StopCause::Removing,
+                                        states.first().pname);
+            });
     }
     // Free now: a new line of this window may take the number, and a retry
     // must not delete that.
@@ -391,7 +416,7 @@ QString SlipStorage::MasterInsertSql(long seq) const {
 bool SlipStorage::AdoptLostMasterInsert() {
     if (!LostInsertPending()) return true;
     core::RecordsetPtr rs;
-    const int n = Open(
+    const int n = OpenForWrite(
         rs, "SELECT m.idx FROM " + tableM_ +
                 " AS m WHERE m.dealdate = " + core::SQLQuote(dealdate) +
                 " AND m.ccode = " + core::SQLQuote(ccode) + " AND m.seq = " + IntText(lostSeq_) +
@@ -637,8 +662,8 @@ SlipStorage::LineWrite SlipStorage::TakeOverLine(int row, long idx2, const LineV
     };
     bool exists = false, holds = false;
     if (!LookAtLine(idx2, lost, exists, holds)) return LineWrite::Failed;
-    if (!exists) return deletedElsewhere();
-    if (!holds) return ChangedElsewhere(StopCause::InDoubt, v.pname);
+    if (!exists) return HeaderFirst(deletedElsewhere);
+    if (!holds) return HeaderFirst([&] { return ChangedElsewhere(StopCause::InDoubt, v.pname); });
     // Until this update is known to be done, the row stays one whose outcome
     // is unknown: it holds what an insert or this wrote.
     const int n = Exec(LineUpdateSql(v, idx2, lost));
@@ -649,10 +674,13 @@ SlipStorage::LineWrite SlipStorage::TakeOverLine(int row, long idx2, const LineV
     // 0 rows: it held these values already (the server counts changed rows),
     // or it or the slip was changed or deleted since the look.
     if (n == 0) {
-        if (const LineWrite header = HeaderStill(); header != LineWrite::Done) return header;
         if (!LookAtLine(idx2, {v}, exists, holds)) return LineWrite::Failed;
-        if (!exists) return deletedElsewhere();
-        if (!holds) return ChangedElsewhere(StopCause::Changing, v.pname);
+        const LineWrite r = HeaderFirst([&] {
+            if (!exists) return deletedElsewhere();
+            if (!holds) return ChangedElsewhere(StopCause::Changing, v.pname);
+            return LineWrite::Done;
+        });
+        if (r != LineWrite::Done) return r;
     }
     // A saved line from now on: the row whose insert tried this number no
     // longer has one in doubt, and the line is changed or removed by what it
@@ -690,7 +718,7 @@ bool SlipStorage::SaveDataSub_D(int row) {
             core::CloseRS(rs);
         });
         if (!ran || !priced) {
-            core::MyWarning(detailFailed, "");
+            Warn(detailFailed);
             return false;
         }
     }
@@ -704,32 +732,41 @@ bool SlipStorage::SaveDataSub_D(int row) {
             if (const auto line = numbers_.find(idx2);
                 OutcomeUnknown() && line != numbers_.end() && !line->holds.contains(now))
                 line->holds << now;
-            core::MyWarning(detailFailed, "");
+            Warn(detailFailed);
             return false;
         }
         // 0 rows: the same values again (the server counts changed rows), a
         // slip or a line another workstation deleted, or a line that no longer
         // holds what this window had.
-        bool exists = true;
-        bool same = true;
         if (n == 0) {
-            const LineWrite header = HeaderStill();
-            if (header == LineWrite::SlipDeletedElsewhere) return TellSlipDeletedElsewhere();
-            if (header == LineWrite::Failed || !LookAtLine(idx2, {now}, exists, same)) {
-                core::MyWarning(detailFailed, "");
+            bool exists = false, same = false;
+            if (!LookAtLine(idx2, {now}, exists, same)) {
+                Warn(detailFailed);
                 return false;
             }
-        }
-        if (exists && !same) {
-            ChangedElsewhere(StopCause::Changing, now.pname);
-            return false;
-        }
-        if (!exists) {
-            // The change is kept on screen as a new line for the next save.
-            numbers_.remove(idx2);
-            grid_->SetText(colIdx2, row, QString());
-            TellDeletedElsewhere();
-            return false;
+            const LineWrite r = HeaderFirst([&] {
+                if (exists && !same) return ChangedElsewhere(StopCause::Changing, now.pname);
+                if (!exists) {
+                    // The change is kept on screen as a new line for the next save.
+                    numbers_.remove(idx2);
+                    grid_->SetText(colIdx2, row, QString());
+                    TellDeletedElsewhere();
+                    return LineWrite::DeletedElsewhere;
+                }
+                return LineWrite::Done;
+            });
+            switch (r) {
+                case LineWrite::Done:
+                    break;
+                case LineWrite::SlipDeletedElsewhere:
+                    return TellSlipDeletedElsewhere();
+                case LineWrite::Failed:
+                    Warn(detailFailed);
+                    return false;
+                case LineWrite::ChangedElsewhere:
+                case LineWrite::DeletedElsewhere:
+                    return false;
+            }
         }
         numbers_.insert(idx2, LineNumber{{now}});
     } else {
@@ -742,7 +779,7 @@ bool SlipStorage::SaveDataSub_D(int row) {
             case LineWrite::Done:
                 break;
             case LineWrite::Failed:
-                core::MyWarning(detailFailed, "");
+                Warn(detailFailed);
                 return false;
             case LineWrite::SlipDeletedElsewhere:
                 return TellSlipDeletedElsewhere();
@@ -756,9 +793,11 @@ bool SlipStorage::SaveDataSub_D(int row) {
     return true;
 }
 
+// The looks that judge what a write did read on the write connection, whose
+// writes they judge (a second server for reads may lag behind it).
 bool SlipStorage::MasterRowExists(bool& exists) {
     core::RecordsetPtr rs;
-    const int n = Open(rs, "SELECT idx FROM " + tableM_ + " WHERE idx = " + IntText(idx_));
+    const int n = OpenForWrite(rs, "SELECT idx FROM " + tableM_ + " WHERE idx = " + IntText(idx_));
     core::CloseRS(rs);
     exists = n > 0;
     return n >= 0;
@@ -766,8 +805,8 @@ bool SlipStorage::MasterRowExists(bool& exists) {
 
 bool SlipStorage::LookAtLine(long idx2, const LineStates& states, bool& exists, bool& holds) {
     core::RecordsetPtr rs;
-    const int n =
-        Open(rs, "SELECT (" + Holds(states) + ") AS same FROM " + tableD_ + LineWhere(idx2));
+    const int n = OpenForWrite(
+        rs, "SELECT (" + Holds(states) + ") AS same FROM " + tableD_ + LineWhere(idx2));
     exists = n > 0;
     // A NULL in the row makes the comparison NULL, which reads as "": not held.
     holds = exists && rs->Value(0) == QLatin1String("1");
@@ -777,27 +816,45 @@ bool SlipStorage::LookAtLine(long idx2, const LineStates& states, bool& exists, 
 
 bool SlipStorage::LineRowExists(long idx2, bool& exists) {
     core::RecordsetPtr rs;
-    const int n = Open(rs, "SELECT idx2 FROM " + tableD_ + LineWhere(idx2));
+    const int n = OpenForWrite(rs, "SELECT idx2 FROM " + tableD_ + LineWhere(idx2));
     core::CloseRS(rs);
     exists = n > 0;
     return n >= 0;
 }
 
-// Whether the slip's header is still there, after a line write that changed
-// nothing: Done when it is, else SlipDeletedElsewhere, or Failed when the
-// look failed.
-SlipStorage::LineWrite SlipStorage::HeaderStill() {
+SlipStorage::Header SlipStorage::HeaderStill() {
     bool exists = false;
-    if (!MasterRowExists(exists)) return LineWrite::Failed;
-    return exists ? LineWrite::Done : LineWrite::SlipDeletedElsewhere;
+    if (!MasterRowExists(exists)) return Header::Unknown;
+    return exists ? Header::There : Header::Gone;
+}
+
+// A line that reads as changed or gone elsewhere, or a write that changed no
+// row, may be a leftover of a slip another workstation deleted: whatever its
+// row holds, the slip itself is gone, and blaming the line would show the
+// deleted slip as stored. So every such stop asks the header first, after the
+// line's own look: a header still there then was there when the line was
+// looked at (a deleted header never comes back), and `onLine` judges the line.
+SlipStorage::LineWrite SlipStorage::HeaderFirst(const std::function<LineWrite()>& onLine) {
+    switch (HeaderStill()) {
+        case Header::There:
+            return onLine();
+        case Header::Gone:
+            return LineWrite::SlipDeletedElsewhere;
+        case Header::Unknown:
+            break;
+    }
+    return LineWrite::Failed;
 }
 
 // Another workstation deleted the slip before this save wrote its header or
-// a line: nothing more is written, and the slip on screen becomes a new one
-// that the next save stores whole. Lines this save wrote before the deletion
-// stay under the deleted header, as a deleted slip's own lines do.
+// a line: nothing more is written, and the slip on screen, as the user left
+// it, becomes a new one that the next save stores whole. Lines this save wrote
+// before the deletion stay under the deleted header, as a deleted slip's own
+// lines do. The window shows the slip as new before the user reads why.
 bool SlipStorage::TellSlipDeletedElsewhere() {
     BecomeNewSlip();
+    EndProgress();
+    if (screenChanged) screenChanged();
     core::MyWarning(U("다른 작업장에서 삭제된 전표입니다.\r\n"
                       "다시 저장하면 새 전표로 저장됩니다."),
                     "");
@@ -988,12 +1045,24 @@ bool SlipStorage::HeaderInDoubt() const {
     return adoptedEmpty_ || (idx_ == 0 && LostInsertPending());
 }
 
-// Rolls the whole-slip delete's transaction back, after a failed statement
-// (its box came first) as well: nothing more is shown.
-void SlipStorage::EndTransaction() {
+void SlipStorage::RollBack() {
     if (StatementObserver()) StatementObserver()(QStringLiteral("ROLLBACK"));
     core::RollbackQuietly();
 }
+
+namespace {
+// The failed statements of the whole-slip delete as the user is told them
+// after the rollback: what the server or the connection said, without the
+// database layer's guess at the outcome, which the storage knows by then.
+QString FailureDetails(const QList<core::HeldDbBoxes::Box>& held) {
+    QStringList lines;
+    for (const core::HeldDbBoxes::Box& b : held)
+        lines << (b.description.isEmpty()
+                      ? b.text
+                      : QString("Error %1 (%2)").arg(b.number).arg(b.description));
+    return lines.isEmpty() ? QString() : U("\r\n\r\n") + lines.join(U("\r\n"));
+}
+}  // namespace
 
 // The slip's header goes only while no line is stored under it but the ones
 // this window knows, each holding what the window knows of it (any of its
@@ -1006,20 +1075,29 @@ void SlipStorage::EndTransaction() {
 // where a new one would go until the delete is committed, so no line can come
 // in between the look and the delete. Each stored line is matched by its
 // number, so the cost grows in step with the slip and no statement with it.
+//
+// No box is shown while the transaction is open: a user reading one would keep
+// the slip's rows locked from every other workstation's save. The database
+// layer's boxes are held, the transaction rolled back, and the user told once
+// afterwards (wholeWhy_). A commit whose reply was lost is settled by the
+// header, and the user is told what was found.
 SlipStorage::WholeSlip SlipStorage::DeleteHeaderOfKnownLines() {
     const QString id = IntText(idx_);
-    if (Exec(QStringLiteral("START TRANSACTION")) < 0) return WholeSlip::Failed;
-    const auto failed = [this] {
-        EndTransaction();
+    core::HeldDbBoxes held;
+    const QString notDeleted = U("\r\n전표는 삭제되지 않았습니다.");
+    const auto failed = [&] {
+        RollBack();
+        wholeWhy_ = notDeleted + FailureDetails(held.Take());
         return WholeSlip::Failed;
     };
+    if (Exec(QStringLiteral("START TRANSACTION")) < 0) return failed();
     core::RecordsetPtr rs;
     int n = OpenForWrite(rs, "SELECT idx FROM " + tableM_ + " WHERE idx = " + id + " FOR UPDATE");
     core::CloseRS(rs);
     if (n < 0) return failed();
     if (n == 0) {
         // Deleted elsewhere, or by this window's own delete whose reply was lost.
-        EndTransaction();
+        RollBack();
         return WholeSlip::Missing;
     }
     n = OpenForWrite(
@@ -1032,16 +1110,29 @@ SlipStorage::WholeSlip SlipStorage::DeleteHeaderOfKnownLines() {
     }
     core::CloseRS(rs);
     if (!onlyKnown) {
-        EndTransaction();
+        RollBack();
         return WholeSlip::Kept;
     }
     if (Exec("DELETE FROM " + tableM_ + " WHERE idx = " + id) < 0) return failed();
     if (Exec(QStringLiteral("COMMIT")) >= 0) return WholeSlip::Deleted;
     if (!OutcomeUnknown()) return failed();
-    // The commit's reply was lost: the header tells whether it was done.
-    bool exists = true;
-    if (!MasterRowExists(exists) || exists) return WholeSlip::Failed;
-    return WholeSlip::Deleted;
+    // The commit's reply was lost, and the transaction went with the
+    // connection either way: the header tells whether it was done.
+    const QList<core::HeldDbBoxes::Box> lost = held.Take();
+    switch (HeaderStill()) {
+        case Header::Gone:
+            commitSettled_ = true;
+            return WholeSlip::Deleted;
+        case Header::There:
+            wholeWhy_ = notDeleted + FailureDetails(lost);
+            return WholeSlip::Failed;
+        case Header::Unknown:
+            break;
+    }
+    wholeWhy_ = U("\r\n서버와의 연결이 끊어져 전표가 삭제되었는지 확인하지 못했습니다. 전표를 "
+                  "다시 불러와 확인해 주세요.") +
+                FailureDetails(lost + held.Take());
+    return WholeSlip::Failed;
 }
 
 SlipStorage::WholeSlip SlipStorage::DeleteWholeSlip() {
@@ -1065,6 +1156,8 @@ SlipStorage::WholeSlip SlipStorage::DeleteWholeSlip() {
 // stored.
 bool SlipStorage::GoAsWhole(bool command, bool bSilent) {
     linesReloaded_ = false;
+    wholeWhy_.clear();
+    commitSettled_ = false;
     const QString title = command ? U("전표삭제") : U("저장");
     const bool headerInDoubt = HeaderInDoubt();
     // Saved with no line removed on screen: whatever header is stored holds no
@@ -1073,28 +1166,36 @@ bool SlipStorage::GoAsWhole(bool command, bool bSilent) {
     const bool typedLost = command && bSlipChanged;
     switch (DeleteWholeSlip()) {
         case WholeSlip::Failed:
-            // The failed statement's box came first.
-            core::MyWarning(command ? U("전표삭제 중 오류가 발생했습니다.")
-                                    : U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"),
-                            "");
+            // Without words of the delete's own, the failed statement's box
+            // came first.
+            core::MyWarning(
+                (command ? U("전표삭제 중 오류가 발생했습니다.")
+                         : U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)")) +
+                    wholeWhy_,
+                "");
             return false;
         case WholeSlip::Kept:
             return StopKept(typedLost);
-        case WholeSlip::Deleted:
+        case WholeSlip::Deleted: {
+            QStringList told;
+            if (commitSettled_)
+                told << U("서버와의 연결이 끊어졌지만, 확인해 보니 전표는 삭제되었습니다.");
             if (headerInDoubt)
-                core::MyMsg(InDoubtSlipDeleted(saleNo), title);
+                told << InDoubtSlipDeleted(saleNo);
             else if (noLineRemoved)
-                core::MyMsg(
-                    U("품목이 없는 전표(번호 %1)가 저장되어 있어 삭제했습니다.").arg(saleNo),
-                    title);
+                told << U("품목이 없는 전표(번호 %1)가 저장되어 있어 삭제했습니다.").arg(saleNo);
+            if (!told.isEmpty()) core::MyMsg(told.join(U("\r\n")), title);
             break;
+        }
         case WholeSlip::Missing:
             // Nothing was stored of it, and nothing is now (a header found
             // meanwhile holding another workstation's line is not this slip's).
-            if (noLineRemoved && !bSilent)
-                core::MyMsg(U("입력된 상품이 없기 때문에 저장 할 수 없습니다."), title);
+            if (noLineRemoved && !bSilent) TellNothingToSave(title);
             break;
     }
+    // No header of it is stored any more: the next save begins a new slip.
+    idx_ = 0;
+    saleNo = QStringLiteral("0");
     bSlipChanged = false;
     sDeletedIdx2.clear();
     ForgetLines();
@@ -1107,7 +1208,7 @@ bool SlipStorage::StopKept(bool typedLost) {
     return ShowStored(
         U("전표를 삭제하지 않았습니다.\r\n다른 작업장에서 이 전표의 품목을 수정했거나 "
           "새 품목을 추가했습니다."),
-        typedLost ? U("\r\n저장되지 않은 내용은 다시 입력해 주세요.") : QString());
+        typedLost);
 }
 
 bool SlipStorage::DeleteSlip() { return GoAsWhole(true, false); }

@@ -26,7 +26,9 @@
 // write itself: a slip another workstation deleted gets no line from this save
 // from then on (only the lines removed on screen are deleted from those its
 // deletion left behind), the save says so, and the slip becomes a new one for
-// the next save.
+// the next save. A stop at a line asks the header first: a line that reads as
+// changed or gone may be a leftover of a slip deleted elsewhere, and the save
+// then stops as at a deleted slip, the screen kept as the user left it.
 //
 // A saved line is changed or removed only while it still holds what this
 // window loaded or last wrote: the values are part of the statement's
@@ -40,7 +42,9 @@
 // have), in one transaction that locks the header and the slip's lines and
 // finds no line under it but the ones this window knows, each holding what the
 // window knows of it. Another workstation's line or change keeps the slip, and
-// the save or the delete stops and shows the slip as stored. An emptied or
+// the save or the delete stops and shows the slip as stored. No box is shown
+// while that transaction is open (a user reading it would hold the slip's
+// locks): its failure is told once, after the rollback. An emptied or
 // deleted new slip whose header insert lost its reply finds that header as a
 // retried save would, and deletes it so; so does an emptied slip whose header
 // is stored with no line.
@@ -125,10 +129,12 @@ class SlipStorage {
     std::function<void(int maximum)> progressStart;
     std::function<void(int value)> progressValue;
     std::function<void()> progressEnd;
-    // Called when the grid has just been filled with the slip as stored, before
-    // the user is told why: the window brings its totals and number up to date,
-    // so that the box is read over the slip as it now stands.
-    std::function<void()> linesShown;
+    // Called when the slip on screen has just changed under the window: its
+    // grid filled with the slip as stored, or the slip made a new one after
+    // another workstation deleted it. It comes before the user is told why:
+    // the window brings its number, totals and the day's highest number up to
+    // date, so that the box is read over the slip as it now stands.
+    std::function<void()> screenChanged;
     // Sees every statement of a slip just before it runs (tests and diagnostics).
     static std::function<void(const QString& sql)>& StatementObserver();
 
@@ -137,8 +143,9 @@ class SlipStorage {
 
     // Saves the slip; true when there was nothing to save or all was written.
     bool SaveData(bool bSilent);
-    // Whether the last save met lines of another workstation and reloaded the
-    // grid (its lines as stored, then an entry row).
+    // Whether the last save or delete command filled the grid anew with the
+    // slip as stored (its lines, then an entry row): it met another
+    // workstation's line or change.
     bool LinesReloaded() const { return linesReloaded_; }
     bool SaveDataSub_M();
     bool SaveDataSub_D(int row);
@@ -154,9 +161,10 @@ class SlipStorage {
     // line stored under it is one this window knows, holding what the window
     // knows of it; also when the slip is new but its header insert lost its
     // reply (the header it may have stored goes). True when the slip is gone,
-    // or was never stored; false, after telling the user, when it stays: a
-    // failed statement, or another workstation's line or change under it, and
-    // the grid then shows the slip as stored (LinesReloaded).
+    // or was never stored, and the storage then holds no header (SlipId 0,
+    // number "0"); false, after telling the user, when it stays: a failed
+    // statement, or another workstation's line or change under it, and the
+    // grid then shows the slip as stored (LinesReloaded).
     bool DeleteSlip();
     // Removes a product line from the grid, remembering a saved line's idx2.
     void RemoveLine(int row);
@@ -177,12 +185,14 @@ class SlipStorage {
     bool LostInsertPending() const;
     bool HeaderInDoubt() const;
     // How deleting the whole slip ended: its header deleted now; nothing to
-    // delete (never stored, or deleted elsewhere); failed (the statement's box
-    // came first); or kept, as another workstation's line or change is under it.
+    // delete (never stored, or deleted elsewhere); failed (wholeWhy_ says how,
+    // or, when empty, the statement's box came first); or kept, as another
+    // workstation's line or change is under it.
     enum class WholeSlip { Deleted, Missing, Failed, Kept };
     WholeSlip DeleteWholeSlip();
     WholeSlip DeleteHeaderOfKnownLines();
-    void EndTransaction();
+    // Rolls the whole-slip delete's transaction back (nothing is shown).
+    void RollBack();
     bool GoAsWhole(bool command, bool bSilent);
     bool StopKept(bool typedLost);
     bool TextsFit();
@@ -214,10 +224,15 @@ class SlipStorage {
     enum class StopCause { Changing, Removing, InDoubt };
     LineWrite ChangedElsewhere(StopCause cause, const QString& pname);
     void TellDeletedElsewhere();
-    LineWrite HeaderStill();
+    // Whether the slip's header is there; unknown when the look failed.
+    enum class Header { There, Gone, Unknown };
+    Header HeaderStill();
+    LineWrite HeaderFirst(const std::function<LineWrite()>& onLine);
     bool TellSlipDeletedElsewhere();
     bool StopChangedElsewhere();
-    bool ShowStored(const QString& why, const QString& lost);
+    bool ShowStored(const QString& why, bool typedLost);
+    void Warn(const QString& text);
+    void EndProgress();
     void ForgetLines();
     void BecomeNewSlip();
     bool LoadLines();
@@ -231,9 +246,10 @@ class SlipStorage {
     long lostSeq_ = 0;
     QString lostDate_, lostCode_;
     long long idx_ = 0;
-    // The header of an emptied new slip, found after its insert lost its
-    // reply, whose deletion has not been done yet: still the user's slip to
-    // get rid of, though the window never had it saved.
+    // The header of a new slip, found after its insert lost its reply when the
+    // slip was emptied and saved or deleted by the command, whose deletion has
+    // not been done yet: still the user's slip to get rid of, though the
+    // window never had it saved.
     bool adoptedEmpty_ = false;
     // What this window knows of one line number of the slip (idx2 under idx_),
     // said once: a number may be freed by a removal and taken again by a new
@@ -265,6 +281,12 @@ class SlipStorage {
     // empty while the save has met none.
     QString stopWhy_;
     bool linesReloaded_ = false;
+    bool progressShown_ = false;
+    // What the user is told after the whole-slip delete's failure, past the
+    // failure's first words; the commit lost its reply and the header showed
+    // it was done.
+    QString wholeWhy_;
+    bool commitSettled_ = false;
 };
 
 }  // namespace slips

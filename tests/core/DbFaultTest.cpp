@@ -172,6 +172,58 @@ TEST_F(DbFault, LostTransactionIsNeverContinuedSilently) {
     EXPECT_EQ(Rows("1"), 1);
 }
 
+// A commit whose reply was lost may have been done (the transaction went with
+// the connection either way): the box says so, not that the work was
+// cancelled, and the caller can look.
+TEST_F(DbFault, ACommitWhoseReplyIsLostMayHaveBeenDone) {
+    ExpectBoxes(1);
+    ASSERT_EQ(ExecSQL("START TRANSACTION"), 0);
+    ASSERT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), 1);
+    proxy->DropReplyTo("COMMIT");
+    EXPECT_EQ(ExecSQL("COMMIT"), -1);
+    EXPECT_TRUE(cuMySQL::OutcomeUnknown(GetDBErrNo())) << GetDBErrNo();
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().contains(kMaybeApplied)) << seams.lastMsg().toStdString();
+    EXPECT_FALSE(seams.lastMsg().contains(U("취소되었습니다")));
+    EXPECT_EQ(Rows("k = 1"), 1);  // it was done
+}
+
+// While a holder lives, the layer's boxes are kept, not shown: a failed
+// statement's, a lost reply's (with the layer's words on the outcome apart, for
+// a caller that knows better), and a failed reconnect's. What the holder was
+// not asked for is shown when it goes.
+TEST_F(DbFault, HeldBoxesAreKeptUntilTakenOrShownWhenTheHolderGoes) {
+    {
+        HeldDbBoxes held;
+        ASSERT_EQ(ExecSQL("START TRANSACTION"), 0);
+        EXPECT_EQ(ExecSQL("INSERT INTO nosuchtable VALUES (1)"), -1);
+        proxy->DropReplyTo("INSERT INTO f");
+        EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), -1);
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        const QList<HeldDbBoxes::Box> boxes = held.Take();
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_EQ(boxes[0].number, 1146);
+        EXPECT_TRUE(boxes[0].sentence.isEmpty());
+        EXPECT_TRUE(boxes[0].text.startsWith("Error 1146 (")) << boxes[0].text.toStdString();
+        EXPECT_TRUE(cuMySQL::OutcomeUnknown(boxes[1].number)) << boxes[1].number;
+        EXPECT_TRUE(boxes[1].sentence.contains(U("취소되었습니다")));
+        EXPECT_FALSE(boxes[1].description.contains(U("취소되었습니다")));
+        EXPECT_TRUE(held.Take().isEmpty());
+        // Not taken: shown when the holder goes.
+        proxy->Refuse();
+        EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (2)"), -1);
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        ExpectBoxes(1);
+    }
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().contains(kHint)) << seams.lastMsg().toStdString();
+    proxy->Forward();
+    // No holder: shown at once.
+    ExpectBoxes(1);
+    EXPECT_EQ(ExecSQL("INSERT INTO nosuchtable VALUES (1)"), -1);
+    EXPECT_EQ(seams.shown.size(), 2);
+}
+
 TEST_F(DbFault, FrozenServerEndsEveryCallWithinItsTimeout) {
     SaveInstallSetting(install::kDBReadTimeout, "2");
     SaveInstallSetting(install::kDBWriteTimeout, "2");

@@ -98,6 +98,22 @@ TEST_F(DbSqlLog, WithLoggingOffNothingIsWrittenOrDeleted) {
     EXPECT_TRUE(QFile::exists(LogPath("200101")));
 }
 
+// A transaction the program ends by the client library's rollback shows its
+// end in the log, as one it ends by a statement does; with nothing open,
+// nothing is sent and nothing logged.
+TEST_F(DbSqlLog, ARollbackIsLoggedWhenItIsSent) {
+    ASSERT_EQ(ExecSQL("START TRANSACTION"), 0);
+    ASSERT_EQ(ExecSQL("INSERT INTO customer (code) VALUES ('000001')"), 1);
+    RollbackQuietly();
+    RollbackQuietly();
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM customer"), "0");
+    EXPECT_EQ(ReadAll(LogPath("261214")),
+              EncodeHexText("261214235959\tSTART TRANSACTION;").toLatin1() + "\r\n" +
+                  EncodeHexText("261214235959\tINSERT INTO customer (code) VALUES ('000001');")
+                      .toLatin1() +
+                  "\r\n" + EncodeHexText("261214235959\tROLLBACK;").toLatin1() + "\r\n");
+}
+
 TEST_F(DbSqlLog, AnUnwritableLogDoesNotFailTheStatement) {
     // A folder in the log file's place cannot be opened for writing, even by root.
     ASSERT_TRUE(QDir().mkpath(LogPath("261214")));

@@ -492,6 +492,98 @@ TEST_F(SlipWindow, DeleteChoiceDialogTable) {
     EXPECT_EQ(seams.lastMsg(), U("삭제 할 자료가 없습니다."));
 }
 
+// A save stops: another workstation deleted the slip just before this save's
+// line went in, or the database refuses the line. By the time a box of the
+// save tells why, the screen is up to date: the deleted slip's number is gone
+// from the number box (a new slip, "0"), the day's highest number no longer
+// counts it, the totals are the screen's, and the progress of the line writes
+// is gone. After the save, no progress bar stays either.
+TEST_F(SlipWindow, TheScreenIsUpToDateWhenASaveStops) {
+    struct Screen {
+        QString box, number, highest, net;
+        bool progress = false;
+    };
+    QList<Screen> screens;
+    FrmSlip_sale* w = nullptr;
+    const testsupport::HookOverride atBox(
+        platform::CurrentSeams().msgBox, [&, answer = platform::CurrentSeams().msgBox](
+                                             const QString& text, int style, const QString& title) {
+            if (w)
+                screens.append({text, w->htSaleNo->Text(), w->lblMaxSaleNo->text(),
+                                w->lblTot[0]->text(), w->ProgressBar1->isVisible()});
+            return answer(text, style, title);
+        });
+    QString deleteBefore;  // the other workstation deletes the slip just before this
+    const testsupport::HookOverride meanwhile(
+        slips::SlipStorage::StatementObserver(), [&](const QString& sql) {
+            if (deleteBefore.isEmpty() || !sql.startsWith(deleteBefore)) return;
+            deleteBefore.clear();
+            db->Exec("DELETE FROM sale_m; DELETE FROM buy_m");
+        });
+    for (const int busimode : {1, 0}) {
+        for (const bool refused : {false, true}) {
+            const bool sales = busimode == 1;
+            SCOPED_TRACE(std::string(sales ? "sales" : "purchase") +
+                         (refused ? ": the line refused" : ": the slip deleted elsewhere"));
+            const QString m = sales ? "sale_m" : "buy_m", d = sales ? "sale_d" : "buy_d";
+            db->Exec("DELETE FROM " + m + "; DELETE FROM " + d);
+            w = Open(busimode);
+            ASSERT_TRUE(w);
+            QApplication::setActiveWindow(main);
+            // Slip 1, saved and loaded again, with one line more.
+            ChooseCustomer(w, sales ? U("도매") : U("공급"));
+            Scan(kBoxCode);
+            Press(w->htBarCode->txtBox(), Qt::Key_F1);
+            ASSERT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
+            ChooseCustomer(w, sales ? U("도매") : U("공급"));
+            ASSERT_EQ(w->lblMaxSaleNo->text(), "/ 1");
+            w->htSaleNo->setText("1");
+            Press(w->htSaleNo->txtBox(), Qt::Key_Return);
+            ASSERT_EQ(w->spList->MaxRows(), 2);
+            Scan(kRamenBox);
+            ASSERT_EQ(w->spList->MaxRows(), 3);
+            const QString net = w->lblTot[0]->text();
+            if (refused)
+                db->Exec("CREATE TRIGGER noline BEFORE INSERT ON " + d +
+                         " FOR EACH ROW SIGNAL SQLSTATE '45000'");
+            else
+                deleteBefore = "INSERT INTO " + d;
+            screens.clear();
+            seams.AcceptBoxes(refused ? 2 : 1);  // (the statement's, then) the save's
+            Press(w->htBarCode->txtBox(), Qt::Key_F1);
+            if (refused) db->Exec("DROP TRIGGER noline");
+            EXPECT_TRUE(deleteBefore.isEmpty());
+            ASSERT_EQ(screens.size(), refused ? 2 : 1);
+            const Screen& at = screens.last();
+            if (refused) {
+                EXPECT_EQ(at.box, U("자료 저장중 Detail에서 오류가 발생했습니다."));
+                EXPECT_EQ(at.number, "1");
+                EXPECT_EQ(at.highest, "/ 1");
+            } else {
+                EXPECT_EQ(at.box, U("다른 작업장에서 삭제된 전표입니다.\r\n다시 저장하면 새 "
+                                    "전표로 저장됩니다."));
+                EXPECT_EQ(at.number, "0");
+                EXPECT_EQ(at.highest, "/ 0");
+            }
+            EXPECT_EQ(at.net, net);
+            EXPECT_FALSE(at.progress);
+            EXPECT_FALSE(w->ProgressBar1->isVisible());
+            EXPECT_EQ(w->spList->MaxRows(), 3);  // still on screen, for the next save
+            // Saved again, as shown.
+            screens.clear();
+            Press(w->htBarCode->txtBox(), Qt::Key_F1);
+            EXPECT_TRUE(screens.isEmpty()) << screens.value(0).box.toStdString();
+            EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
+            EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + d + " AS x JOIN " + m +
+                                " AS y ON y.idx = x.idx1"),
+                      "2");
+            EXPECT_FALSE(w->ProgressBar1->isVisible());
+            ASSERT_TRUE(w->Unload());
+            w = nullptr;
+        }
+    }
+}
+
 // Another workstation's line keeps a slip this window deletes, by the delete
 // command or by a save with every line removed: the grid shows the slip as
 // stored, and by the time the box tells why, so do the number and the totals

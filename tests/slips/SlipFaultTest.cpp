@@ -576,7 +576,7 @@ TEST_F(SlipFaultTest, RemovingEveryLineOrDeletingTheSlipKeepsWhatAnotherWorkstat
     const QString notDeleted =
         U("전표를 삭제하지 않았습니다.\r\n다른 작업장에서 이 전표의 품목을 수정했거나 새 품목을 "
           "추가했습니다.\r\n저장된 전표를 다시 표시합니다.");
-    const QString typedLost = U("\r\n저장되지 않은 내용은 다시 입력해 주세요.");
+    const QString typedLost = U(" 저장되지 않은 내용은 다시 입력해 주세요.");
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
         const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
         const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
@@ -663,6 +663,7 @@ TEST_F(SlipFaultTest, RemovingEveryLineOrDeletingTheSlipKeepsWhatAnotherWorkstat
                 if (kept) {
                     seams.ExpectBox(notDeleted + (command && other == "unread" ? typedLost : ""));
                     EXPECT_FALSE(act());
+                    ASSERT_NO_FATAL_FAILURE(AssertNoOpenTransaction("a kept whole-slip delete"));
                     EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
                     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
                     EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2"), stored);
@@ -681,6 +682,7 @@ TEST_F(SlipFaultTest, RemovingEveryLineOrDeletingTheSlipKeepsWhatAnotherWorkstat
                 // As shown now, the slip goes.
                 EXPECT_TRUE(act());
                 if (late.joinable()) late.join();
+                ASSERT_NO_FATAL_FAILURE(AssertNoOpenTransaction("a whole-slip delete done"));
                 EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
                 EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
                 EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2"), stored);
@@ -738,10 +740,18 @@ TEST_F(SlipFaultTest, AnEmptiedOrDeletedNewSlipWhoseHeaderIsInDoubtLeavesNoEmpty
                         db->Exec("CREATE TRIGGER nodelm BEFORE DELETE ON " + m +
                                  " FOR EACH ROW SIGNAL SQLSTATE '45000'");
                     seams.shown.clear();
-                    seams.AcceptBoxes(2);  // the statement's, then the step's
+                    // The look's box, then the step's; the refused delete's
+                    // failure is told once, after its transaction ended.
+                    seams.AcceptBoxes(fault == LookFails ? 2 : 1);
                     EXPECT_FALSE(act());
-                    EXPECT_EQ(seams.shown.size(), 2);
-                    EXPECT_EQ(seams.lastMsg(), failed);
+                    ASSERT_NO_FATAL_FAILURE(AssertNoOpenTransaction("a failed whole-slip delete"));
+                    EXPECT_EQ(seams.shown.size(), fault == LookFails ? 2 : 1);
+                    if (fault == LookFails)
+                        EXPECT_EQ(seams.lastMsg(), failed);
+                    else
+                        EXPECT_TRUE(seams.lastMsg().startsWith(
+                            failed + U("\r\n전표는 삭제되지 않았습니다.\r\n\r\nError 1644 (")))
+                            << seams.lastMsg().toStdString();
                     if (fault == DeleteFails) db->Exec("DROP TRIGGER nodelm");
                     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
                     EXPECT_EQ(grid->MaxRows(), rows);  // still on screen
@@ -761,6 +771,7 @@ TEST_F(SlipFaultTest, AnEmptiedOrDeletedNewSlipWhoseHeaderIsInDoubtLeavesNoEmpty
                     seams.ExpectBox(told);
                 }
                 EXPECT_TRUE(act());
+                ASSERT_NO_FATAL_FAILURE(AssertNoOpenTransaction("a whole-slip delete"));
                 EXPECT_EQ(seams.shown.size(), fault == LineElsewhere && command ? 0 : 1)
                     << seams.lastMsg().toStdString();
                 EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m),
@@ -833,58 +844,226 @@ TEST_F(SlipFaultTest, ALineWrittenJustAfterAnotherWorkstationDeletedTheSlipIsNot
     }
 }
 
-// The commit of a whole-slip delete whose reply is lost may have been done:
-// the header tells. Done, the slip is gone and the window goes on; the
-// connection gone before the commit arrived, the server rolled the delete
-// back, the header stays, and the user is told that the delete failed.
+// The whole-slip delete's transaction loses its connection: the reply to its
+// commit (which may have been done: the header tells), or the connection
+// itself before the commit arrived (the server rolled the delete back), or the
+// reply to its START TRANSACTION (nothing done). The user is told once what
+// the program found: deleted, or not deleted, never that the outcome is
+// unknown when it was looked at. Kept, the slip goes the next time.
 TEST_F(SlipFaultTest, AWholeSlipDeleteWhoseCommitIsInDoubtIsJudgedByItsHeader) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
     ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    enum Loss { CommitReply, BeforeCommit, StartReply };
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
         const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
-        for (bool arrived : {true, false}) {
+        for (Loss loss : {CommitReply, BeforeCommit, StartReply}) {
             for (bool command : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "kind " << kind << " commit arrived " << arrived
+                SCOPED_TRACE(testing::Message() << "kind " << kind << " loss " << loss
                                                 << " delete command " << command);
                 db->Exec(
                     "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM "
                     "buy_d");
                 SlipStorage& s = LoadedThreeLines(kind);
+                const QString at = loss == StartReply ? "START TRANSACTION" : "COMMIT";
                 bool armed = true;
                 const testsupport::HookOverride<std::function<void(const QString&)>> lose(
                     SlipStorage::StatementObserver(), [&](const QString& sql) {
-                        if (!armed || sql != "COMMIT") return;
+                        if (!armed || sql != at) return;
                         armed = false;
-                        if (arrived)
-                            proxy.DropReplyTo("COMMIT");
-                        else
+                        if (loss == BeforeCommit)
                             proxy.Sever();
+                        else
+                            proxy.DropReplyTo(at.toUtf8());
                     });
+                const bool deleted = loss == CommitReply;
                 seams.shown.clear();
-                seams.AcceptBoxes(arrived ? 1 : 2);  // the connection's (then the step's)
+                seams.AcceptBoxes(1);
                 const bool gone = command ? s.DeleteSlip() : [&] {
                     while (grid->MaxRows() > 1) s.RemoveLine(1);
                     return s.SaveData(false);
                 }();
                 EXPECT_FALSE(armed);
-                EXPECT_EQ(gone, arrived);
-                EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), arrived ? "0" : "1");
-                ASSERT_EQ(seams.shown.size(), arrived ? 1 : 2);
-                if (!arrived) {
+                ASSERT_NO_FATAL_FAILURE(
+                    AssertNoOpenTransaction("a whole-slip delete that lost its connection"));
+                EXPECT_EQ(gone, deleted);
+                EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), deleted ? "0" : "1");
+                ASSERT_EQ(seams.shown.size(), 1);
+                if (deleted) {
                     EXPECT_EQ(seams.lastMsg(),
-                              command
-                                  ? U("전표삭제 중 오류가 발생했습니다.")
-                                  : U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"));
-                    // As shown, the slip goes the next time.
-                    seams.shown.clear();
-                    EXPECT_TRUE(command ? s.DeleteSlip() : s.SaveData(false));
-                    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
-                    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
+                              U("서버와의 연결이 끊어졌지만, 확인해 보니 전표는 삭제되었습니다."));
+                    EXPECT_EQ(seams.shown.last().title, command ? U("전표삭제") : U("저장"));
+                    EXPECT_EQ(s.SlipId(), 0);
+                    EXPECT_EQ(s.saleNo, "0");
+                    continue;
                 }
+                EXPECT_TRUE(seams.lastMsg().startsWith(
+                    (command ? U("전표삭제 중 오류가 발생했습니다.")
+                             : U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)")) +
+                    U("\r\n전표는 삭제되지 않았습니다.\r\n\r\nError 20")))
+                    << seams.lastMsg().toStdString();
+                EXPECT_FALSE(seams.lastMsg().contains(U("처리 결과를 알 수 없습니다")));
+                EXPECT_FALSE(seams.lastMsg().contains(U("취소되었습니다")));
+                // As shown, the slip goes the next time.
+                seams.shown.clear();
+                EXPECT_TRUE(command ? s.DeleteSlip() : s.SaveData(false));
+                EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+                EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
             }
         }
     }
     core::DBClose();
+}
+
+// A statement of the whole-slip delete fails while its connection lives (a
+// trigger refuses the header's delete). No box comes up while the
+// transaction holds the slip's header and lines: at every box, another
+// workstation's line goes into the slip at once (its lock wait is short, so a
+// box shown inside the transaction fails it at once rather than after the
+// server's default wait). The user is told once that the slip was not
+// deleted, and why.
+TEST_F(SlipFaultTest, NoBoxIsShownWhileTheWholeSlipDeleteHoldsItsLocks) {
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
+        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        for (bool command : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " delete command " << command);
+            db->Exec(
+                "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+            SlipStorage& s = LoadedThreeLines(kind);
+            const QString idx = QString::number(s.SlipId());
+            db->Exec("CREATE TRIGGER nodelm BEFORE DELETE ON " + m +
+                     " FOR EACH ROW SIGNAL SQLSTATE '45000'");
+            db->Exec("SET SESSION innodb_lock_wait_timeout = 1");
+            int next = 100;
+            QStringList atBoxes;  // what the other workstation's insert did at each box
+            const testsupport::HookOverride atBox(
+                platform::CurrentSeams().msgBox,
+                [&, answer = platform::CurrentSeams().msgBox](const QString& text, int style,
+                                                              const QString& title) {
+                    const QByteArray insert =
+                        ("INSERT INTO " + d + " (idx1, idx2, pcode, pname, qnt_ea) SELECT " + idx +
+                         ", " + QString::number(next++) + ", 'P00001', 'other', 1 FROM " + m +
+                         " WHERE idx = " + idx)
+                            .toUtf8();
+                    atBoxes << (mysql_real_query(db->raw(), insert.constData(), insert.size()) == 0
+                                    ? QString::number(mysql_affected_rows(db->raw()))
+                                    : QString::fromUtf8(mysql_error(db->raw())));
+                    return answer(text, style, title);
+                });
+            seams.shown.clear();
+            seams.AcceptBoxes(1);
+            EXPECT_FALSE(command ? s.DeleteSlip() : [&] {
+                while (grid->MaxRows() > 1) s.RemoveLine(1);
+                return s.SaveData(false);
+            }());
+            ASSERT_NO_FATAL_FAILURE(AssertNoOpenTransaction("a refused whole-slip delete"));
+            db->Exec("DROP TRIGGER nodelm");
+            ASSERT_EQ(seams.shown.size(), 1);
+            EXPECT_TRUE(seams.lastMsg().startsWith(
+                (command ? U("전표삭제 중 오류가 발생했습니다.")
+                         : U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)")) +
+                U("\r\n전표는 삭제되지 않았습니다.\r\n\r\nError 1644 (")))
+                << seams.lastMsg().toStdString();
+            EXPECT_EQ(atBoxes, QStringList({"1"}));
+            EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
+            EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + d + " WHERE idx1 = " + idx), "4");
+        }
+    }
+}
+
+// Another workstation deletes a saved slip after changing one of its lines
+// there (its lines stay, as a deleted slip's do). This window's delete
+// command, or its save with every line removed, finds no header: the slip is
+// gone, nothing is shown as stored, and nothing more is deleted.
+TEST_F(SlipFaultTest, AWholeSlipDeleteOfASlipDeletedElsewhereIsDone) {
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
+        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        for (bool command : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " delete command " << command);
+            db->Exec(
+                "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+            SlipStorage& s = LoadedThreeLines(kind);
+            const QString idx = QString::number(s.SlipId());
+            db->Exec("UPDATE " + d + " SET qnt_ea = 7 WHERE idx1 = " + idx + " AND idx2 = 1");
+            db->Exec("DELETE FROM " + m + " WHERE idx = " + idx);
+            const QList<QStringList> leftovers =
+                db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2");
+            seams.shown.clear();
+            EXPECT_TRUE(command ? s.DeleteSlip() : [&] {
+                while (grid->MaxRows() > 1) s.RemoveLine(1);
+                return s.SaveData(false);
+            }());
+            ASSERT_NO_FATAL_FAILURE(AssertNoOpenTransaction("a whole-slip delete of no header"));
+            EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+            EXPECT_FALSE(s.LinesReloaded());
+            EXPECT_EQ(s.SlipId(), 0);
+            EXPECT_EQ(s.saleNo, "0");
+            EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
+            EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2"), leftovers);
+        }
+    }
+}
+
+// Another workstation changes line 1 of a saved slip, or deletes it and stores
+// a line of its own under its number, then deletes the slip (its lines stay).
+// This window removed line 1 and typed a new line: its save's removal meets
+// the other's row, but the slip itself is gone, and the save says so, not
+// that the line was changed. The screen stays as the user left it, as a new
+// slip, and the next save stores it whole: nothing of the other's.
+TEST_F(SlipFaultTest, AStopAtALineOfASlipDeletedElsewhereSaysTheSlipWasDeleted) {
+    const QString gone =
+        U("다른 작업장에서 삭제된 전표입니다.\r\n다시 저장하면 새 전표로 저장됩니다.");
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
+        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        for (bool replaced : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " line 1 replaced " << replaced);
+            db->Exec(
+                "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+            SlipStorage& s = LoadedThreeLines(kind);
+            const QString idx = QString::number(s.SlipId());
+            if (replaced)
+                db->Exec("DELETE FROM " + d + " WHERE idx1 = " + idx +
+                         " AND idx2 = 1; INSERT INTO " + d +
+                         " (idx1, idx2, pcode, pname, qnt_ea) VALUES (" + idx +
+                         ", 1, 'P00009', 'other', 9)");
+            else
+                db->Exec("UPDATE " + d + " SET qnt_ea = 7 WHERE idx1 = " + idx + " AND idx2 = 1");
+            db->Exec("DELETE FROM " + m + " WHERE idx = " + idx);
+            s.RemoveLine(1);
+            AddLine("P00003", U("라면"), 40, 32000, 800, 0, 5);
+            // What the screen shows when the box comes up.
+            QString numberAtBox;
+            long long idAtBox = -1;
+            s.screenChanged = [&] {
+                numberAtBox = s.saleNo;
+                idAtBox = s.SlipId();
+            };
+            seams.shown.clear();
+            seams.ExpectBox(gone);
+            EXPECT_FALSE(s.SaveData(false));
+            EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+            EXPECT_EQ(numberAtBox, "0");
+            EXPECT_EQ(idAtBox, 0);
+            EXPECT_FALSE(s.LinesReloaded());
+            // As the user left it: lines 2 and 3, and the typed line.
+            ASSERT_EQ(grid->MaxRows(), 4);
+            EXPECT_EQ(Cell(slips::colPCode, 1), "P00002");
+            EXPECT_EQ(Cell(slips::colPCode, 3), "P00003");
+            EXPECT_EQ(Cell(slips::colQntEa, 3), "5");
+            // The deleted slip's leftovers as the other workstation left them.
+            EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + d + " WHERE idx1 = " + idx), "3");
+            seams.shown.clear();
+            ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+            EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+            EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
+            EXPECT_EQ(db->Rows("SELECT d.idx2, d.pcode, d.qnt_ea FROM " + d + " AS d JOIN " + m +
+                               " AS m ON m.idx = d.idx1 ORDER BY d.idx2"),
+                      QList<QStringList>(
+                          {{"1", "P00002", "0"}, {"2", "P00003", "4"}, {"3", "P00003", "5"}}));
+        }
+    }
 }
 
 // A slip whose header is stored but none of whose lines is: the line was
@@ -1489,6 +1668,60 @@ TEST_F(SlipFaultTest, ATakeoverThatMeetsAChangeOrDeletionMadeMeanwhileIsNotToldS
         EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
         EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_ea FROM sale_d ORDER BY idx2"), stored);
         EXPECT_EQ(s.LinesReloaded(), c.otherLine);  // shown as stored, with the other's line
+    }
+    core::DBClose();
+}
+
+// The same takeover, and another workstation deletes the slip (its lines
+// stay) just before the takeover's look or its update. The line the lost
+// insert stored is under a header that is gone: the re-save is not told done,
+// whether or not the user changed the line since (unchanged, the row under the
+// number holds just what the takeover would write). It says the slip was
+// deleted, and the next save stores the screen as a new slip.
+TEST_F(SlipFaultTest, ATakeoverUnderASlipDeletedMeanwhileIsNotToldSaved) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    const QString gone =
+        U("다른 작업장에서 삭제된 전표입니다.\r\n다시 저장하면 새 전표로 저장됩니다.");
+    for (const char* before : {") AS same FROM sale_d", "UPDATE sale_d"}) {
+        for (bool changed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "before " << before << " changed " << changed);
+            db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+            SlipStorage& s = Store(slips::busiSales, "C00001");
+            FillThreeLines();
+            proxy.DropReplyTo(", 1, 'P00001'");
+            seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), then the step's
+            ASSERT_FALSE(s.SaveData(false));
+            ASSERT_EQ(db->Value("SELECT qnt_ea FROM sale_d WHERE idx2 = 1"), "3");
+            const QString idx = QString::number(s.SlipId());
+            if (changed) ChangeCell(slips::colQntEa, 1, 5);
+            bool deleted = false;
+            const testsupport::HookOverride<std::function<void(const QString&)>> meanwhile(
+                SlipStorage::StatementObserver(), [&](const QString& sql) {
+                    statements << sql;
+                    if (!deleted && sql.contains(before)) {
+                        deleted = true;
+                        db->Exec("DELETE FROM sale_m WHERE idx = " + idx);
+                    }
+                });
+            seams.shown.clear();
+            seams.ExpectBox(gone);
+            EXPECT_FALSE(s.SaveData(false));
+            ASSERT_TRUE(deleted);
+            EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+            EXPECT_EQ(db->Rows("SELECT idx1, idx2, qnt_ea FROM sale_d"),
+                      QList<QStringList>({{idx, "1", "3"}}));
+            EXPECT_EQ(s.SlipId(), 0);
+            ASSERT_EQ(grid->MaxRows(), 4);
+            seams.shown.clear();
+            ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+            EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+            EXPECT_EQ(db->Rows("SELECT d.idx2, d.pcode, d.qnt_ea FROM sale_d AS d JOIN sale_m AS "
+                               "m ON m.idx = d.idx1 ORDER BY d.idx2"),
+                      QList<QStringList>({{"1", "P00001", changed ? "5" : "3"},
+                                          {"2", "P00002", "0"},
+                                          {"3", "P00003", "4"}}));
+        }
     }
     core::DBClose();
 }

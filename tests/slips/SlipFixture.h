@@ -159,15 +159,20 @@ class SlipDbTest : public DbTest {
     // The program's write connection holds no transaction, in the server's own
     // view: a path that left one open would keep the slip's rows locked from
     // every other workstation (and the test's own DDL would wait on it with no
-    // end). `where` names the path in the failure.
-    void ExpectNoOpenTransaction(const char* where) {
+    // end, so the failure is fatal). `where` names the path in the failure.
+    // InnoDB's status is read, not information_schema.INNODB_TRX, whose rows
+    // are a cache the server refreshes at most every tenth of a second.
+    void AssertNoOpenTransaction(const char* where) {
         core::cuMySQL* conn = core::DBConn(0);
         ASSERT_NE(conn, nullptr) << where;
-        EXPECT_EQ(db->Value("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE "
-                            "trx_mysql_thread_id = " +
-                            QString::number(conn->thread_id())),
-                  "0")
-            << "a transaction is left open on the write connection after " << where;
+        const QString status = db->Rows("SHOW ENGINE INNODB STATUS").value(0).value(2);
+        ASSERT_TRUE(status.contains("LIST OF TRANSACTIONS")) << where;
+        const QString thread = QString("thread id %1,").arg(conn->thread_id());
+        for (const QString& trx : status.split("---TRANSACTION ")) {
+            ASSERT_FALSE(trx.contains(thread) && !trx.section('\n', 0, 0).contains("not started"))
+                << "a transaction is left open on the write connection after " << where << ":\n"
+                << trx.toStdString();
+        }
     }
 
     QStringList Writes() const {

@@ -381,15 +381,27 @@ TEST_F(LoadedSlip, FailedDeletionsStopTheSaveWithTheirPoint) {
     EXPECT_EQ(store->sDeletedIdx2, ";2");
     EXPECT_TRUE(store->bSlipChanged);
 
+    // The whole slip's delete tells its failure once, after its transaction
+    // ended: what failed, that the slip stays, and the server's words.
     db->Exec("CREATE TRIGGER nodelm BEFORE DELETE ON sale_m FOR EACH ROW SIGNAL SQLSTATE '45000'");
     store->RemoveLine(1);
     store->RemoveLine(1);
-    seams.AcceptBoxes(2);
+    const QString refused = U("\r\n전표는 삭제되지 않았습니다.\r\n\r\nError 1644 (");
+    seams.shown.clear();
+    seams.AcceptBoxes(1);
     EXPECT_FALSE(store->SaveData(false));
-    EXPECT_EQ(seams.lastMsg(), U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"));
-    seams.AcceptBoxes(2);
+    ASSERT_NO_FATAL_FAILURE(AssertNoOpenTransaction("an emptied save refused"));
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().startsWith(
+        U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)") + refused))
+        << seams.lastMsg().toStdString();
+    seams.shown.clear();
+    seams.AcceptBoxes(1);
     EXPECT_FALSE(store->DeleteSlip());
-    EXPECT_EQ(seams.lastMsg(), U("전표삭제 중 오류가 발생했습니다."));
+    ASSERT_NO_FATAL_FAILURE(AssertNoOpenTransaction("a delete command refused"));
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().startsWith(U("전표삭제 중 오류가 발생했습니다.") + refused))
+        << seams.lastMsg().toStdString();
     EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "1");
 }
 
