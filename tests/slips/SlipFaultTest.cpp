@@ -1726,6 +1726,46 @@ TEST_F(SlipFaultTest, ATakeoverUnderASlipDeletedMeanwhileIsNotToldSaved) {
     core::DBClose();
 }
 
+// With a second host for reads, the looks that judge what a save's write did
+// (the header after an update that changed nothing, a line after its update or
+// removal changed nothing) read on the write connection, whose writes they
+// judge: a read connection that lags behind would judge a write by an older
+// view. A purchase slip: its save reads nothing else.
+TEST_F(SlipFaultTest, TheLooksThatJudgeAWriteReadOnTheWriteConnection) {
+    core::DBClose();
+    ASSERT_TRUE(Connect(false, "127.1")) << seams.lastMsg().toStdString();
+    ASSERT_EQ(core::ReadConnIdx(), 1);
+    const auto selects = [](int slot) {
+        core::RecordsetPtr rs = core::DBConn(slot)->query("SHOW SESSION STATUS LIKE 'Com_select'");
+        return rs ? rs->Value(1).toInt() : -1;
+    };
+    enum Elsewhere { SlipDeleted, LineDeleted, LineRemovedThere };
+    for (Elsewhere e : {SlipDeleted, LineDeleted, LineRemovedThere}) {
+        SCOPED_TRACE(testing::Message() << "elsewhere " << e);
+        db->Exec("DELETE FROM buy_m; DELETE FROM buy_d");
+        SlipStorage& s = LoadedThreeLines(slips::busiPurchase);
+        const QString idx = QString::number(s.SlipId());
+        if (e == SlipDeleted) db->Exec("DELETE FROM buy_m WHERE idx = " + idx);
+        if (e != SlipDeleted) db->Exec("DELETE FROM buy_d WHERE idx1 = " + idx + " AND idx2 = 2");
+        if (e == LineRemovedThere)
+            s.RemoveLine(2);
+        else
+            ChangeCell(slips::colQntEa, 2, 9);
+        const int read = selects(1), written = selects(0);
+        seams.shown.clear();
+        if (e != LineRemovedThere) seams.AcceptBoxes(1);
+        EXPECT_EQ(s.SaveData(false), e == LineRemovedThere) << seams.lastMsg().toStdString();
+        EXPECT_EQ(seams.lastMsg(), e == SlipDeleted
+                                       ? U("다른 작업장에서 삭제된 전표입니다.\r\n다시 저장하면 새 "
+                                           "전표로 저장됩니다.")
+                                   : e == LineDeleted ? deletedElsewhere_
+                                                      : QString());
+        EXPECT_EQ(selects(1) - read, 0);
+        EXPECT_GT(selects(0) - written, 0);
+    }
+    core::DBClose();
+}
+
 // The re-save that takes over a line whose insert lost its reply fails in its
 // turn: the reply to its own update is lost, or the reply to its look at the
 // row (a failed look is no answer: not "deleted elsewhere"). The user may have
