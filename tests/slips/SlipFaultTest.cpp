@@ -155,6 +155,14 @@ class SlipFaultTest : public SlipDbTest {
         "품목이 저장되었습니다.";
     const QString deletedElsewhere_ =
         U("다른 작업장에서 삭제된 품목입니다.\r\n다시 저장하면 새 품목으로 저장됩니다.");
+    const QString slipDeleted_ =
+        U("다른 작업장에서 삭제된 전표입니다.\r\n다시 저장하면 새 전표로 저장됩니다.");
+    // The header and line tables of a kind of slip.
+    static QString Head(int kind) { return kind == slips::busiSales ? "sale_m" : "buy_m"; }
+    static QString Lines(int kind) { return kind == slips::busiSales ? "sale_d" : "buy_d"; }
+    void ClearSlips() {
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+    }
 };
 
 TEST_F(SlipFaultTest, KilledConnectionBeforeAnyStatementNeverLeavesASilentPartialSlip) {
@@ -355,8 +363,8 @@ SALVENOR_TEST_HELPER(EditSlipOne) {
 TEST_F(SlipFaultTest, TwoWorkstationsAddingALineToOneSlipKeepBothLines) {
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
         SCOPED_TRACE(kind);
-        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
-        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+        const QString d = Lines(kind);
+        ClearSlips();
         SlipStorage& s = SlipOnScreen(kind);  // workstation A has line 4 to save
         // B has the slip open too, adds its own line and saves first.
         ASSERT_EQ(RunWorkstations({"add:7:1"}, kind),
@@ -401,20 +409,18 @@ TEST_F(SlipFaultTest, FourWorkstationsAddingLinesToOneSlipKeepEveryLine) {
 }
 
 TEST_F(SlipFaultTest, SavingASlipAnotherWorkstationDeletedWritesNothingAndSavesItAsNew) {
-    const QString gone =
-        U("다른 작업장에서 삭제된 전표입니다.\r\n다시 저장하면 새 전표로 저장됩니다.");
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
         SCOPED_TRACE(kind);
-        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
-        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
-        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+        const QString m = Head(kind);
+        const QString d = Lines(kind);
+        ClearSlips();
         SlipStorage& s = SlipOnScreen(kind);
         s.bigo[0] = "changed";
         const QString oldIdx = QString::number(s.SlipId());
         ASSERT_EQ(RunWorkstations({"delete"}, kind), QList<QList<QByteArray>>({{"deleted"}}));
-        seams.ExpectBox(gone);
+        seams.ExpectBox(slipDeleted_);
         EXPECT_FALSE(s.SaveData(false));
-        EXPECT_EQ(seams.lastMsg(), gone);
+        EXPECT_EQ(seams.lastMsg(), slipDeleted_);
         // The header update found nothing, and nothing else was written.
         QStringList writes = Writes();
         ASSERT_EQ(writes.size(), 1);
@@ -456,8 +462,8 @@ TEST_F(SlipFaultTest, SavingASlipAnotherWorkstationDeletedWritesNothingAndSavesI
 TEST_F(SlipFaultTest, ANewLineGoesPastTheNumbersThisWindowStillHolds) {
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
         SCOPED_TRACE(kind);
-        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
-        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+        const QString d = Lines(kind);
+        ClearSlips();
         SlipStorage& s = Store(kind, kind == slips::busiSales ? "C00001" : "S00001");
         AddLine("P00001", U("새우깡"), 20, 11000, 1000, 0, 3);
         AddLine("P00002", U("초코파이"), 12, 26000, 2200, 1, 0);
@@ -501,7 +507,7 @@ TEST_F(SlipFaultTest, AStaleChangeOrRemovalLeavesTheLineAnotherWorkstationPutUnd
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " remove " << c.remove);
         const QString d = c.kind == slips::busiSales ? "sale_d" : "buy_d";
-        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+        ClearSlips();
         SlipStorage& s = LoadedThreeLines(c.kind);
         ASSERT_EQ(RunWorkstations({"remove:3,new:7001,save"}, c.kind),
                   QList<QList<QByteArray>>({{"saved"}}));
@@ -578,17 +584,15 @@ TEST_F(SlipFaultTest, RemovingEveryLineOrDeletingTheSlipKeepsWhatAnotherWorkstat
           "추가했습니다.\r\n저장된 전표를 다시 표시합니다.");
     const QString typedLost = U(" 저장되지 않은 내용은 다시 입력해 주세요.");
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
-        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
-        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        const QString m = Head(kind);
+        const QString d = Lines(kind);
         for (const char* elsewhere : {"", "new:7001,save", "qty:2:50,save", "unread",
                                       "just before the look", "while the delete runs"}) {
             for (bool command : {false, true}) {
                 SCOPED_TRACE(testing::Message() << "kind " << kind << " elsewhere '" << elsewhere
                                                 << "' delete command " << command);
                 const QByteArray other(elsewhere);
-                db->Exec(
-                    "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM "
-                    "buy_d");
+                ClearSlips();
                 SlipStorage& s = LoadedThreeLines(kind);
                 const QString idx = QString::number(s.SlipId());
                 if (other == "unread") {
@@ -707,16 +711,14 @@ TEST_F(SlipFaultTest, AnEmptiedOrDeletedNewSlipWhoseHeaderIsInDoubtLeavesNoEmpty
     const QString told = U("저장 결과를 알 수 없었던 전표(번호 1)가 저장되어 있어 삭제했습니다.");
     enum Fault { None, LookFails, DeleteFails, LineElsewhere };
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
-        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
-        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        const QString m = Head(kind);
+        const QString d = Lines(kind);
         const QString code = kind == slips::busiSales ? "C00001" : "S00001";
         for (Fault fault : {None, LookFails, DeleteFails, LineElsewhere}) {
             for (bool command : {false, true}) {
                 SCOPED_TRACE(testing::Message() << "kind " << kind << " fault " << fault
                                                 << " delete command " << command);
-                db->Exec(
-                    "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM "
-                    "buy_d");
+                ClearSlips();
                 SlipStorage& s = Store(kind, code);
                 AddLine("P00001", U("새우깡"), 20, 11000, 1000, 2, 3);
                 AddLine("P00002", U("초코파이"), 12, 26000, 2200, 1, 0);
@@ -794,15 +796,12 @@ TEST_F(SlipFaultTest, AnEmptiedOrDeletedNewSlipWhoseHeaderIsInDoubtLeavesNoEmpty
 // not told done: it says that the slip was deleted elsewhere, and the screen
 // becomes a new slip, which the next save stores whole.
 TEST_F(SlipFaultTest, ALineWrittenJustAfterAnotherWorkstationDeletedTheSlipIsNotToldSaved) {
-    const QString gone =
-        U("다른 작업장에서 삭제된 전표입니다.\r\n다시 저장하면 새 전표로 저장됩니다.");
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
-        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
-        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        const QString m = Head(kind);
+        const QString d = Lines(kind);
         for (bool added : {true, false}) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << " added " << added);
-            db->Exec(
-                "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+            ClearSlips();
             SlipStorage& s = LoadedThreeLines(kind);
             const QString idx = QString::number(s.SlipId());
             if (added)
@@ -819,7 +818,7 @@ TEST_F(SlipFaultTest, ALineWrittenJustAfterAnotherWorkstationDeletedTheSlipIsNot
                     db->Exec("DELETE FROM " + m + " WHERE idx = " + idx);
                 });
             seams.shown.clear();
-            seams.ExpectBox(gone);
+            seams.ExpectBox(slipDeleted_);
             EXPECT_FALSE(s.SaveData(false));
             EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
             EXPECT_FALSE(racing);
@@ -855,14 +854,12 @@ TEST_F(SlipFaultTest, AWholeSlipDeleteWhoseCommitIsInDoubtIsJudgedByItsHeader) {
     ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
     enum Loss { CommitReply, BeforeCommit, StartReply };
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
-        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
+        const QString m = Head(kind);
         for (Loss loss : {CommitReply, BeforeCommit, StartReply}) {
             for (bool command : {false, true}) {
                 SCOPED_TRACE(testing::Message() << "kind " << kind << " loss " << loss
                                                 << " delete command " << command);
-                db->Exec(
-                    "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM "
-                    "buy_d");
+                ClearSlips();
                 SlipStorage& s = LoadedThreeLines(kind);
                 const QString at = loss == StartReply ? "START TRANSACTION" : "COMMIT";
                 bool armed = true;
@@ -923,12 +920,11 @@ TEST_F(SlipFaultTest, AWholeSlipDeleteWhoseCommitIsInDoubtIsJudgedByItsHeader) {
 // deleted, and why.
 TEST_F(SlipFaultTest, NoBoxIsShownWhileTheWholeSlipDeleteHoldsItsLocks) {
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
-        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
-        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        const QString m = Head(kind);
+        const QString d = Lines(kind);
         for (bool command : {false, true}) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << " delete command " << command);
-            db->Exec(
-                "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+            ClearSlips();
             SlipStorage& s = LoadedThreeLines(kind);
             const QString idx = QString::number(s.SlipId());
             db->Exec("CREATE TRIGGER nodelm BEFORE DELETE ON " + m +
@@ -977,12 +973,11 @@ TEST_F(SlipFaultTest, NoBoxIsShownWhileTheWholeSlipDeleteHoldsItsLocks) {
 // gone, nothing is shown as stored, and nothing more is deleted.
 TEST_F(SlipFaultTest, AWholeSlipDeleteOfASlipDeletedElsewhereIsDone) {
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
-        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
-        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        const QString m = Head(kind);
+        const QString d = Lines(kind);
         for (bool command : {false, true}) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << " delete command " << command);
-            db->Exec(
-                "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+            ClearSlips();
             SlipStorage& s = LoadedThreeLines(kind);
             const QString idx = QString::number(s.SlipId());
             db->Exec("UPDATE " + d + " SET qnt_ea = 7 WHERE idx1 = " + idx + " AND idx2 = 1");
@@ -1012,15 +1007,12 @@ TEST_F(SlipFaultTest, AWholeSlipDeleteOfASlipDeletedElsewhereIsDone) {
 // that the line was changed. The screen stays as the user left it, as a new
 // slip, and the next save stores it whole: nothing of the other's.
 TEST_F(SlipFaultTest, AStopAtALineOfASlipDeletedElsewhereSaysTheSlipWasDeleted) {
-    const QString gone =
-        U("다른 작업장에서 삭제된 전표입니다.\r\n다시 저장하면 새 전표로 저장됩니다.");
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
-        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
-        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        const QString m = Head(kind);
+        const QString d = Lines(kind);
         for (bool replaced : {false, true}) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << " line 1 replaced " << replaced);
-            db->Exec(
-                "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+            ClearSlips();
             SlipStorage& s = LoadedThreeLines(kind);
             const QString idx = QString::number(s.SlipId());
             if (replaced)
@@ -1041,7 +1033,7 @@ TEST_F(SlipFaultTest, AStopAtALineOfASlipDeletedElsewhereSaysTheSlipWasDeleted) 
                 idAtBox = s.SlipId();
             };
             seams.shown.clear();
-            seams.ExpectBox(gone);
+            seams.ExpectBox(slipDeleted_);
             EXPECT_FALSE(s.SaveData(false));
             EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
             EXPECT_EQ(numberAtBox, "0");
@@ -1078,15 +1070,14 @@ TEST_F(SlipFaultTest, AnEmptiedSlipWhoseHeaderIsStoredLeavesNoEmptySlip) {
     const QString detailFailed = U("자료 저장중 Detail에서 오류가 발생했습니다.");
     enum Fault { Refused, PriceLookLost, RemovalLost };
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
-        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
-        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        const QString m = Head(kind);
+        const QString d = Lines(kind);
         const QString code = kind == slips::busiSales ? "C00001" : "S00001";
         for (Fault fault : {Refused, PriceLookLost, RemovalLost}) {
             // A purchase line has no price to look up.
             if (fault == PriceLookLost && kind == slips::busiPurchase) continue;
             SCOPED_TRACE(testing::Message() << "kind " << kind << " fault " << fault);
-            db->Exec(
-                "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+            ClearSlips();
             SlipStorage& s = Store(kind, code);
             seams.shown.clear();
             if (fault == RemovalLost) {
@@ -1244,14 +1235,12 @@ TEST_F(SlipFaultTest, ARemovedLineWhoseInsertIsInDoubtIsToldSavedOnlyWhenItIsGon
         {"remove:%1,new:7001,save", "P00001", "7001"},
     };
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
-        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        const QString d = Lines(kind);
         for (bool freed : {false, true}) {
             for (const auto& c : cases) {
                 SCOPED_TRACE(testing::Message()
                              << d.toStdString() << (freed ? " freed " : " new ") << c.elsewhere);
-                db->Exec(
-                    "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM "
-                    "buy_d");
+                ClearSlips();
                 // The line in doubt, its number and row, and what the slip holds
                 // once it is removed.
                 const int number = freed ? 3 : 2;
@@ -1326,15 +1315,13 @@ TEST_F(SlipFaultTest, ARetryDeletesNothingItDeletedBeforeAndKeepsTheLineUnderThe
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
     ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
-        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
-        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        const QString m = Head(kind);
+        const QString d = Lines(kind);
         for (bool lost : {true, false}) {
             for (bool removeAll : {false, true}) {
                 SCOPED_TRACE(testing::Message() << d.toStdString() << (lost ? " lost" : " severed")
                                                 << (removeAll ? " remove all" : " again"));
-                db->Exec(
-                    "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM "
-                    "buy_d");
+                ClearSlips();
                 SlipStorage& s = Store(kind, kind == slips::busiSales ? "C00001" : "S00001");
                 AddLine("P00001", U("새우깡"), 20, 11000, 1000, 0, 3);
                 ASSERT_TRUE(s.SaveData(false));
@@ -1559,12 +1546,11 @@ TEST_F(SlipFaultTest, ARemovalThatMetAChangeElsewhereStaysDueWhenAReadFails) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
     ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
-        const QString d = kind == slips::busiSales ? "sale_d" : "buy_d";
+        const QString d = Lines(kind);
         for (bool lookFails : {true, false}) {
             SCOPED_TRACE(testing::Message()
                          << d.toStdString() << (lookFails ? ": the look" : ": the reload"));
-            db->Exec(
-                "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+            ClearSlips();
             SlipStorage& s = LoadedThreeLines(kind);
             db->Exec("UPDATE " + d + " SET qnt_ea = 7 WHERE idx2 = 3");
             s.RemoveLine(3);
@@ -1681,8 +1667,6 @@ TEST_F(SlipFaultTest, ATakeoverThatMeetsAChangeOrDeletionMadeMeanwhileIsNotToldS
 TEST_F(SlipFaultTest, ATakeoverUnderASlipDeletedMeanwhileIsNotToldSaved) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
     ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
-    const QString gone =
-        U("다른 작업장에서 삭제된 전표입니다.\r\n다시 저장하면 새 전표로 저장됩니다.");
     for (const char* before : {") AS same FROM sale_d", "UPDATE sale_d"}) {
         for (bool changed : {false, true}) {
             SCOPED_TRACE(testing::Message() << "before " << before << " changed " << changed);
@@ -1705,7 +1689,7 @@ TEST_F(SlipFaultTest, ATakeoverUnderASlipDeletedMeanwhileIsNotToldSaved) {
                     }
                 });
             seams.shown.clear();
-            seams.ExpectBox(gone);
+            seams.ExpectBox(slipDeleted_);
             EXPECT_FALSE(s.SaveData(false));
             ASSERT_TRUE(deleted);
             EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
@@ -2164,9 +2148,7 @@ TEST_F(SlipFaultTest, ASlipGoesAsAWholeOnlyWhileEveryLineUnderItIsOneThisWindowK
                 SCOPED_TRACE(testing::Message() << d.toStdString() << ": " << row.name
                                                 << (command ? ", the delete command"
                                                             : ", every line removed and saved"));
-                db->Exec(
-                    "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM "
-                    "buy_d");
+                ClearSlips();
                 seams.shown.clear();
                 const bool headerOnly =
                     row.before == HeaderOnly || row.before == HeaderOnlyLineAdded;
@@ -2295,12 +2277,11 @@ TEST_F(SlipFaultTest, ASlipGoesAsAWholeOnlyWhileEveryLineUnderItIsOneThisWindowK
     // deleted: the header that insert stored goes, and the box that says so is
     // titled by what the user did.
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
-        const QString m = kind == slips::busiSales ? "sale_m" : "buy_m";
+        const QString m = Head(kind);
         for (bool command : {false, true}) {
             SCOPED_TRACE(testing::Message()
                          << m.toStdString() << (command ? " the delete command" : " emptied"));
-            db->Exec(
-                "DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM buy_m; DELETE FROM buy_d");
+            ClearSlips();
             SlipStorage& s = Store(kind, kind == slips::busiSales ? "C00001" : "S00001");
             AddLine("P00001", U("새우깡"), 20, 11000, 1000, 2, 3);
             proxy.DropReplyTo("INSERT INTO " + m.toUtf8());
