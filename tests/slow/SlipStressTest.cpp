@@ -1,17 +1,20 @@
 // Several workstation programs working on one slip at once for a few hundred
-// rounds each, through the fault proxy that loses replies, while their
-// connections are killed now and then and the slip is deleted now and then
-// (its lines stay under the deleted header, where no window shows them) and
-// started anew. Every line carries who made it in its name and a token, new
-// with every write, in its pieces; at the end every write a program was told
-// was saved is checked against the database, under whatever header it is
-// stored, and so is every header a save left with no line; a header deleted
-// must have held only lines its deleting program had loaded, each as loaded,
-// and no line may be written under it after, since a line whose header is
-// gone is gone for every user. Each save is also judged by what its own
-// statements did while it ran, from a log the database's triggers keep: the
-// end state alone cannot tell a removal told saved that deleted nothing from
-// one whose line another workstation deleted later.
+// rounds each (once on a sales slip, once on a purchase slip), through the
+// fault proxy that loses replies, while their connections are killed now and
+// then and the slip is deleted now and then (its lines stay under the deleted
+// header, where no window shows them) and started anew. Every line carries
+// who made it in its name and a token, new with every write, in its pieces;
+// at the end every write a program was told was saved is checked against the
+// database, under whatever header it is stored, and so is every header a save
+// left with no line (accepted only when the program that started it gave up
+// on the new slip after its header's insert was in doubt, or when a save not
+// told done left it so); a header deleted must have held only lines its
+// deleting program had loaded, each as loaded, and no line may be written
+// under it after, since a line whose header is gone is gone for every user.
+// Each save is also judged by what its own statements did while it ran, from
+// a log the database's triggers keep: the end state alone cannot tell a
+// removal told saved that deleted nothing from one whose line another
+// workstation deleted later.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -50,11 +53,26 @@ bool Lost(const QString& text) {
     return text.startsWith("Error 20") || text.contains(U("처리 결과를 알 수 없습니다"));
 }
 
+// A kind of slip: its name (SALVENOR_STRESS_KIND to a worker), the storage's
+// mode, its tables, and the customer (or the supplier) of the slip the
+// workstations share. Both go through the same storage, but a sales line's
+// save looks up the product's purchase price first and a purchase line's does
+// not, so a lost reply or a kill falls between other statements.
+struct Kind {
+    const char* name;
+    int busi;
+    const char *m, *d, *code;
+};
+constexpr Kind kSales{"sales", slips::busiSales, "sale_m", "sale_d", "C00001"};
+constexpr Kind kPurchases{"purchases", slips::busiPurchase, "buy_m", "buy_d", "S00001"};
+
 // A statement that writes a line: an insert, or an update of the line table,
 // alone or joined to its header.
-bool LineInsert(const QString& sql) { return sql.startsWith("INSERT INTO sale_d"); }
-bool LineUpdate(const QString& sql) {
-    return sql.startsWith("UPDATE sale_") && sql.left(sql.indexOf(" SET ")).contains("sale_d");
+bool LineInsert(const Kind& k, const QString& sql) {
+    return sql.startsWith(QLatin1String("INSERT INTO ") + k.d);
+}
+bool LineUpdate(const Kind& k, const QString& sql) {
+    return sql.startsWith("UPDATE ") && sql.left(sql.indexOf(" SET ")).contains(k.d);
 }
 
 }  // namespace
@@ -92,6 +110,8 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
     const int worker = EnvInt("SALVENOR_STRESS_WORKER", 1);
     const int rounds = EnvInt("SALVENOR_STRESS_ROUNDS", 300);
     const int slipDeletes = qEnvironmentVariableIntValue("SALVENOR_STRESS_SLIP_DELETES");
+    const Kind kind =
+        qEnvironmentVariable("SALVENOR_STRESS_KIND") == kPurchases.name ? kPurchases : kSales;
     testsupport::DbServer srv;
     if (dbName.isEmpty() || !testsupport::TestServerAvailable(&srv)) {
         fprintf(stderr, "SlipStressWorker: no database given\n");
@@ -111,7 +131,7 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
     std::mt19937 rng(static_cast<unsigned>(EnvInt("SALVENOR_STRESS_SEED", 1) * 100 + worker));
     platform::fpSpread grid;
     slips::InitSheet(&grid);
-    SlipStorage s(&grid, slips::busiSales);
+    SlipStorage s(&grid, kind.busi);
     // Every connection that ran a statement is named once. The one that runs
     // the next statement may be a new one (made inside that statement's call
     // after a loss), so the connection is asked for before every statement
@@ -142,8 +162,9 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
     std::mt19937 link(static_cast<unsigned>(EnvInt("SALVENOR_STRESS_SEED", 1) * 100 + worker));
     SlipStorage::StatementObserver() = [&](const QString& sql) {
         noteConnection();
-        if (LineUpdate(sql) && lastStatement.contains(") AS same FROM sale_d") &&
-            LineInsert(beforeLast))
+        if (LineUpdate(kind, sql) &&
+            lastStatement.contains(QLatin1String(") AS same FROM ") + kind.d) &&
+            LineInsert(kind, beforeLast))
             QThread::msleep(5 + link() % 40);
         beforeLast = lastStatement;
         lastStatement = sql;
@@ -171,14 +192,14 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
     for (int round = 0; round < rounds; ++round) {
         s.Clear();
         s.dealdate = "2026-12-14";
-        s.ccode = "C00001";
+        s.ccode = kind.code;
         if (trace) printf("# round %d\n", round);
         // The slip the workstations share is the first of the day; none left
         // (deleted), a new one is started.
         core::RecordsetPtr first;
-        if (core::OpenRS(first,
-                         "SELECT MIN(seq) FROM sale_m WHERE dealdate = '2026-12-14' AND "
-                         "ccode = 'C00001'") < 1)
+        if (core::OpenRS(first, QString("SELECT MIN(seq) FROM %1 WHERE dealdate = '2026-12-14' "
+                                        "AND ccode = '%2'")
+                                    .arg(kind.m, kind.code)) < 1)
             continue;
         s.saleNo = first->Value(0);
         core::CloseRS(first);
@@ -297,8 +318,9 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
                 lost = lost || Lost(seams.shown[i].text);
                 elsewhere = elsewhere || seams.shown[i].text.contains(U("다른 작업장"));
             }
-            if (lost && lastStatement.startsWith("INSERT INTO sale_m")) headerInDoubt = true;
-            if (lost && LineInsert(lastStatement))
+            if (lost && lastStatement.startsWith(QLatin1String("INSERT INTO ") + kind.m))
+                headerInDoubt = true;
+            if (lost && LineInsert(kind, lastStatement))
                 for (int r = 1; r < grid.MaxRows(); ++r)
                     if (lastStatement.contains("'" + cell(slips::colPName, r) + "'"))
                         insertsLost << cell(slips::colPName, r);
@@ -311,7 +333,7 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
             // first new line. A new line may be taken out again, any line
             // changed once more, before the next save; or it is saved as it is.
             int row = 0;
-            if (LineInsert(lastStatement) || LineUpdate(lastStatement)) {
+            if (LineInsert(kind, lastStatement) || LineUpdate(kind, lastStatement)) {
                 for (int r = 1; r < grid.MaxRows() && row == 0; ++r)
                     if (lastStatement.contains("'" + cell(slips::colPName, r) + "'")) row = r;
             } else if (acts[0].kind == 'A') {
@@ -346,9 +368,20 @@ SALVENOR_TEST_HELPER(SlipStressWorker) {
 
 namespace {
 
-class SlipStress : public SlipDbTest {};
+class SlipStress : public SlipDbTest {
+  protected:
+    void Run(const Kind& kind);
+};
 
-TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
+// One run of each kind, each with a seed of its own.
+TEST_F(SlipStress, ManyWorkstationsOnOneSalesSlipLoseNoLineToAnotherLinesAction) { Run(kSales); }
+
+TEST_F(SlipStress, ManyWorkstationsOnOnePurchaseSlipLoseNoLineToAnotherLinesAction) {
+    Run(kPurchases);
+}
+
+void SlipStress::Run(const Kind& kind) {
+    const QString m = kind.m, d = kind.d;
     const int procs = EnvInt("SALVENOR_STRESS_PROCS", 6);
     const int rounds = EnvInt("SALVENOR_STRESS_ROUNDS", 300);
     const int seed = EnvInt("SALVENOR_STRESS_SEED", QRandomGenerator::global()->bounded(1, 99999));
@@ -356,19 +389,20 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
     const int slipDeletes = qEnvironmentVariableIsSet("SALVENOR_STRESS_SLIP_DELETES")
                                 ? qEnvironmentVariableIntValue("SALVENOR_STRESS_SLIP_DELETES")
                                 : 4;
+    const int drops = EnvInt("SALVENOR_STRESS_DROPS", 80);
     RecordProperty("seed", seed);
-    std::cout << "stress seed " << seed
+    std::cout << kind.name << ", stress seed " << seed
               << " (SALVENOR_STRESS_SEED draws the same random numbers again, not the same "
                  "timing: which reply is lost and when a connection is killed may differ, so a "
                  "failing seed may pass when run again)\n";
 
     // Slip 1 with four lines, as the workers will find it.
-    db->Exec(
-        "INSERT INTO sale_m (idx, dealdate, ccode, seq) VALUES (40, '2026-12-14', 'C00001', 1)");
-    db->Exec(
-        "INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_ea, qnt_ea) VALUES "
-        "(40, 1, 'P00001', 'seed-1', 20, 1000, 1), (40, 2, 'P00001', 'seed-2', 20, 1000, 2),"
-        "(40, 3, 'P00001', 'seed-3', 20, 1000, 3), (40, 4, 'P00001', 'seed-4', 20, 1000, 4)");
+    db->Exec("INSERT INTO " + m + " (idx, dealdate, ccode, seq) VALUES (40, '2026-12-14', '" +
+             kind.code + "', 1)");
+    db->Exec("INSERT INTO " + d +
+             " (idx1, idx2, pcode, pname, packqnt, price_ea, qnt_ea) VALUES "
+             "(40, 1, 'P00001', 'seed-1', 20, 1000, 1), (40, 2, 'P00001', 'seed-2', 20, 1000, 2),"
+             "(40, 3, 'P00001', 'seed-3', 20, 1000, 3), (40, 4, 'P00001', 'seed-4', 20, 1000, 4)");
     // Every header and line stored, changed or deleted, in the order the server
     // ran them, and by which connection: the audit follows a header that is gone
     // by the end, and judges each save by what its own statements did while it
@@ -379,33 +413,34 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
         "CREATE TABLE stress_log (n INT AUTO_INCREMENT PRIMARY KEY, what CHAR(1) NOT NULL, "
         "idx INT NOT NULL, idx2 INT NULL, name VARCHAR(255) NOT NULL, old_name VARCHAR(255) NULL, "
         "old_qnt DOUBLE NULL, new_qnt DOUBLE NULL, conn BIGINT UNSIGNED NOT NULL)");
-    db->Exec(
-        "CREATE TRIGGER stress_header AFTER INSERT ON sale_m FOR EACH ROW INSERT INTO stress_log "
-        "(what, idx, name, conn) VALUES ('H', NEW.idx, NEW.prnbigo1, CONNECTION_ID())");
-    db->Exec(
-        "CREATE TRIGGER stress_deleted AFTER DELETE ON sale_m FOR EACH ROW INSERT INTO stress_log "
-        "(what, idx, name, conn) VALUES ('X', OLD.idx, OLD.prnbigo1, CONNECTION_ID())");
-    db->Exec(
-        "CREATE TRIGGER stress_line AFTER INSERT ON sale_d FOR EACH ROW INSERT INTO stress_log "
-        "(what, idx, idx2, name, new_qnt, conn) VALUES ('L', NEW.idx1, NEW.idx2, NEW.pname, "
-        "NEW.qnt_ea, CONNECTION_ID())");
-    db->Exec(
-        "CREATE TRIGGER stress_line_changed AFTER UPDATE ON sale_d FOR EACH ROW INSERT INTO "
-        "stress_log (what, idx, idx2, name, old_name, old_qnt, new_qnt, conn) VALUES ('U', "
-        "NEW.idx1, NEW.idx2, NEW.pname, OLD.pname, OLD.qnt_ea, NEW.qnt_ea, CONNECTION_ID())");
-    db->Exec(
-        "CREATE TRIGGER stress_line_deleted AFTER DELETE ON sale_d FOR EACH ROW INSERT INTO "
-        "stress_log (what, idx, idx2, name, old_name, old_qnt, conn) VALUES ('D', OLD.idx1, "
-        "OLD.idx2, OLD.pname, OLD.pname, OLD.qnt_ea, CONNECTION_ID())");
+    db->Exec("CREATE TRIGGER stress_header AFTER INSERT ON " + m +
+             " FOR EACH ROW INSERT INTO stress_log (what, idx, name, conn) VALUES ('H', NEW.idx, "
+             "NEW.prnbigo1, CONNECTION_ID())");
+    db->Exec("CREATE TRIGGER stress_deleted AFTER DELETE ON " + m +
+             " FOR EACH ROW INSERT INTO stress_log (what, idx, name, conn) VALUES ('X', OLD.idx, "
+             "OLD.prnbigo1, CONNECTION_ID())");
+    db->Exec("CREATE TRIGGER stress_line AFTER INSERT ON " + d +
+             " FOR EACH ROW INSERT INTO stress_log (what, idx, idx2, name, new_qnt, conn) VALUES "
+             "('L', NEW.idx1, NEW.idx2, NEW.pname, NEW.qnt_ea, CONNECTION_ID())");
+    db->Exec("CREATE TRIGGER stress_line_changed AFTER UPDATE ON " + d +
+             " FOR EACH ROW INSERT INTO stress_log (what, idx, idx2, name, old_name, old_qnt, "
+             "new_qnt, conn) VALUES ('U', NEW.idx1, NEW.idx2, NEW.pname, OLD.pname, OLD.qnt_ea, "
+             "NEW.qnt_ea, CONNECTION_ID())");
+    db->Exec("CREATE TRIGGER stress_line_deleted AFTER DELETE ON " + d +
+             " FOR EACH ROW INSERT INTO stress_log (what, idx, idx2, name, old_name, old_qnt, "
+             "conn) VALUES ('D', OLD.idx1, OLD.idx2, OLD.pname, OLD.pname, OLD.qnt_ea, "
+             "CONNECTION_ID())");
     core::DBClose();  // the kills below pick among the workers' connections only
 
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
     // While they work: the reply to a write of a line or the header lost now and
     // then (SALVENOR_STRESS_DROPS in a thousand), and a connection killed after
     // every 25 actions reported.
-    proxy.DropRepliesAtRandom({"INSERT INTO sale_d", "UPDATE sale_d", "DELETE FROM sale_d",
-                               "INSERT INTO sale_m", "UPDATE sale_m", "DELETE FROM sale_m"},
-                              EnvInt("SALVENOR_STRESS_DROPS", 80), static_cast<unsigned>(seed));
+    QList<QByteArray> markers;
+    for (const char* table : {kind.d, kind.m})
+        for (const char* verb : {"INSERT INTO ", "UPDATE ", "DELETE FROM "})
+            markers << QByteArray(verb) + table;
+    proxy.DropRepliesAtRandom(markers, drops, static_cast<unsigned>(seed));
     std::vector<std::unique_ptr<QProcess>> workers;
     for (int w = 1; w <= procs; ++w) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -415,6 +450,7 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
         env.insert("SALVENOR_STRESS_SEED", QString::number(seed));
         env.insert("SALVENOR_STRESS_PORT", QString::number(proxy.port()));
         env.insert("SALVENOR_STRESS_SLIP_DELETES", QString::number(slipDeletes));
+        env.insert("SALVENOR_STRESS_KIND", kind.name);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         auto& p = workers.emplace_back(std::make_unique<QProcess>());
         p->setProcessEnvironment(env);
@@ -468,7 +504,7 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         if (const QString dir = qEnvironmentVariable("SALVENOR_STRESS_TRACE"); !dir.isEmpty()) {
-            QFile f(QString("%1/w%2.log").arg(dir).arg(i + 1));
+            QFile f(QString("%1/%2-w%3.log").arg(dir, kind.name).arg(i + 1));
             if (f.open(QIODevice::WriteOnly)) f.write(out[i]);
         }
     }
@@ -612,8 +648,8 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
     int doubled = 0, overwritten = 0, deletedWrongly = 0, removedButThere = 0, liveLines = 0;
     int leftBehind = 0;
     for (const QStringList& r :
-         db->Rows("SELECT d.pname, d.qnt_ea, d.idx1, m.idx IS NOT NULL FROM sale_d AS d "
-                  "LEFT JOIN sale_m AS m ON m.idx = d.idx1")) {
+         db->Rows("SELECT d.pname, d.qnt_ea, d.idx1, m.idx IS NOT NULL FROM " + d +
+                  " AS d LEFT JOIN " + m + " AS m ON m.idx = d.idx1")) {
         const bool inLiveSlip = r[3] == "1";
         copies[r[0]] << Copy{r[2], inLiveSlip};
         if (inLiveSlip) {
@@ -717,13 +753,45 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
                 ++doubtDeleted;
         }
     }
-    int emptyAtEnd = 0, emptyAccepted = 0;
+    // The other header that may be left with no line: one a save not told
+    // done left so, after which its program gave up (every reply lost, or
+    // stopped), so that no user was told the slip is saved so; as a removal of
+    // the slip's last line whose save then failed to store the lines it added,
+    // or a new slip whose line never came. The log tells which save left it so:
+    // the one that deleted the line it last held, or, when it never held one,
+    // the one that inserted it. A header left with no line by a save or a
+    // deletion told done, or by a write outside any save, is no such one.
+    auto saveOf = [&](const Entry& e) -> const Save* {
+        const int worker = workerOf.value(e.connection);
+        for (const Save& sv : saves)
+            if (sv.worker == worker && sv.from < e.n && e.n <= sv.to) return &sv;
+        return nullptr;
+    };
+    auto leftEmptyUntold = [&](const QString& idx) -> const Save* {
+        int rows = idx == "40" ? 4 : 0;  // the seed slip's lines came before the log
+        const Entry* emptied = nullptr;
+        for (const Entry& e : log) {
+            if (e.idx != idx) continue;
+            if (e.what == 'H' || (e.what == 'D' && --rows == 0)) emptied = &e;
+            if (e.what == 'L') ++rows;
+        }
+        const Save* by = rows == 0 && emptied ? saveOf(*emptied) : nullptr;
+        return by && !by->saved ? by : nullptr;
+    };
+    int emptyAtEnd = 0, emptyAccepted = 0, emptyUntold = 0;
     for (const QStringList& r :
-         db->Rows("SELECT m.idx, m.prnbigo1 FROM sale_m AS m WHERE NOT EXISTS "
-                  "(SELECT 1 FROM sale_d AS d WHERE d.idx1 = m.idx)")) {
+         db->Rows("SELECT m.idx, m.prnbigo1 FROM " + m + " AS m WHERE NOT EXISTS (SELECT 1 FROM " +
+                  d + " AS d WHERE d.idx1 = m.idx)")) {
         ++emptyAtEnd;
         if (mayBeEmpty.contains(r[0])) {
             ++emptyAccepted;
+        } else if (const Save* by = emptyLeft.contains(r[0]) ? nullptr : leftEmptyUntold(r[0])) {
+            ++emptyUntold;
+            std::cout << "header " << r[0].toStdString() << " (started as "
+                      << (r[1].isEmpty() ? "the first slip" : r[1].toStdString())
+                      << ") holds no line at the end, left so by worker " << by->worker
+                      << "'s save of round " << by->round.toStdString()
+                      << ", which was not told saved\n";
         } else if (!emptyLeft.contains(r[0])) {
             emptyLeft << r[0];
             headerFailure(r[0], r[1], "holds no line at the end");
@@ -1039,8 +1107,11 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
     EXPECT_EQ(silent, 0) << "failed saves that showed nothing";
     EXPECT_EQ(doubled, 0);
     EXPECT_EQ(emptyWrong, 0);
-    EXPECT_GT(savedAdds, procs * rounds / 10);
-    EXPECT_GT(savedEdits + savedRemoves, procs * rounds / 10);
+    // Enough told saved to judge; a link that loses more replies than by
+    // default saves less, by the share of replies that still come back.
+    const int enough = procs * rounds / 10 * std::min(1000 - drops, 920) / 920;
+    EXPECT_GT(savedAdds, enough);
+    EXPECT_GT(savedEdits + savedRemoves, enough);
 
     QStringList why;
     for (auto it = gaveUpWhy.cbegin(); it != gaveUpWhy.cend(); ++it)
@@ -1057,8 +1128,10 @@ TEST_F(SlipStress, ManyWorkstationsOnOneSlipLoseNoLineToAnotherLinesAction) {
       << " deleted wrongly; removed but there " << removedButThere << " (besides " << insertedAgain
       << " inserted again by the retry of an insert in doubt); stored twice " << doubled
       << "; silent failures " << silent << "; headers left with no line: " << emptyAccepted
-      << " accepted, " << emptyWrong << " not (" << emptyAtEnd << " empty at the end); "
-      << givenUpInDoubt.size() << " rounds gave up after a lost header insert";
+      << " accepted after a lost header insert, " << emptyUntold
+      << " left so by a save not told done, " << emptyWrong << " not (" << emptyAtEnd
+      << " empty at the end); " << givenUpInDoubt.size()
+      << " rounds gave up after a lost header insert";
     if (!why.isEmpty()) f << " (" << why.join(", ").toStdString() << ")";
     f << ", their header: " << doubtNotStored << " not stored, " << doubtHoldsLine
       << " holding the round's line, " << mayBeEmpty.size() << " without it (since then "
