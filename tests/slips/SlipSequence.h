@@ -8,7 +8,12 @@
 // Every line typed carries a name of its own, so that a copy of it is seen
 // under any header, live or deleted. A second phase lets another workstation
 // change, delete and add lines between the window's steps, and now and then
-// just before one of a save's statements.
+// just before one of a save's statements; now and then it deletes the slip
+// itself (its header, as the program's own delete does) just before one of a
+// save's line statements. The whole-slip delete (the delete command, or a
+// save with every line removed) now and then loses the reply to one of its
+// transaction's statements, its COMMIT's among them (or the COMMIT never
+// arrives).
 //
 // After every step no line is stored twice. A slip's lines are otherwise
 // judged through its header: a line whose header is gone (its slip deleted)
@@ -24,9 +29,24 @@
 // workstation's that the window has not seen is under it. A save that stops
 // at another workstation's change does so only after one came, and keeps the
 // slip. A slip deleted, or a new one emptied, leaves no header without a
-// line. A slip opened (or shown again by a save) is the slip as stored. Told
-// that the slip itself was deleted, the user leaves it for a new one, as the
-// slip stress test's workstations do.
+// line. A slip opened (or shown again by a save) is the slip as stored.
+//
+// A slip the other workstation deleted gets no line of the window's after the
+// delete, and none of its lines changes (only those removed on screen may go):
+// they are gone for every user, so a copy of a line under it does not count
+// as stored twice. No save that writes is told done until the window was told
+// that the slip was deleted; then the screen, as the user left it, is a new
+// slip (number 0, every line to be written, none with a number) that the next
+// save stores whole. Told so after its own delete command in doubt, the user
+// leaves the slip for a new one instead, as the slip stress test's
+// workstations do: its lines under the deleted header are the ones on screen.
+//
+// The whole-slip delete shows no box while its transaction is open; failed,
+// it shows one warning after the rollback, saying that the slip was not
+// deleted and what failed, and the slip is then still stored. A slip goes
+// after a lost reply only when it was the COMMIT's (the server got it), and
+// the user is told that it went though the connection was lost. Done, it
+// leaves the storage with no header and number.
 //
 // The fixture runs SALVENOR_SEQ_COUNT sequences from seed SALVENOR_SEQ_FIRST,
 // the odd seeds sales slips, the even ones purchases: a few from seed 1 in
@@ -110,6 +130,8 @@ struct Tally {
     int saves = 0, toldDone = 0, failedSaves = 0, stops = 0, loads = 0, otherActs = 0;
     int wholeSaves = 0, wholeDone = 0, wholeStops = 0;  // saves of a slip with every line removed
     int deletes = 0, deletesDone = 0, deleteStops = 0;  // the delete command
+    int slipDeletedInSave = 0, toldSlipDeleted = 0;     // the other workstation's delete
+    int txLosses = 0, lostCommitsDone = 0;              // in the whole-slip transaction
     QMap<Fault, int> faults;
     QMap<QString, int> failures;    // "phase n: kind"
     QMap<QString, int> firstAfter;  // the same: how many sequences had run at the first
@@ -183,11 +205,37 @@ class SlipSequences : public SlipDbTest {
     bool linesLocked_ = false;     // the whole-slip delete holds the slip's lines
     bool inSave_ = false;          // the other workstation writes before statement stmt_
     bool lastSaveFailed_ = false;  // the last save or opening was a save that failed
+    // The other workstation deletes the slip just before the save's line
+    // statement this many line statements ahead (0: it does not).
+    int deleteIn_ = 0;
+    // Headers the other workstation deleted, with the lines they held then
+    // (idx2, name and values): none may come or change under them.
+    QHash<long long, QList<QStringList>> deadHeaders_;
+    // The window's slip, deleted by the other workstation, and the window not
+    // yet told so.
+    long long deletedUnseen_ = 0;
+    // The whole-slip transaction's statements, in their order; which of them
+    // loses its reply (-1: none), and whether it never reaches the server.
+    static constexpr int kTxCommit = 4;
+    int txLose_ = -1;
+    bool txSever_ = false;
+    // In the step now: the first statement of that transaction a fault hit
+    // (-1: none), and whether it was a COMMIT the server got.
+    int txFaulted_ = -1;
+    bool commitArrived_ = false;
+    // Boxes shown when the transaction began (-1: none began in this step),
+    // and while it is open (-1: none is).
+    qsizetype txBoxes_ = -1, txOpenBoxes_ = -1;
 
     unsigned Pick(unsigned n) { return n == 0 ? 0 : static_cast<unsigned>(rng_() % n); }
     int LineCount() const { return grid->MaxRows() - 1; }
 
     void Observe(const QString& sql);
+    // Which statement of the whole-slip transaction `sql` is (-1: none).
+    int TxStatement(const QString& sql) const;
+    // A save's statement on the slip's lines (a reload of them excepted: a
+    // save done may be followed by any delete).
+    bool IsLineStatement(const QString& sql) const;
     void Disarm();
     void PlanFaults(int percent, int estimate);
 
@@ -207,6 +255,22 @@ class SlipSequences : public SlipDbTest {
     // What the other workstation did; `near`, when not 0, the line number it
     // is most likely to pick.
     QString OtherWorkstation(long near = 0);
+    // The other workstation deletes the window's slip as the program does:
+    // the header goes, its lines stay.
+    QString OtherDeletesSlip();
+    // The lines under each header the other workstation deleted are those it
+    // left, less some the window removed on screen.
+    void CheckDeadHeaders();
+    QString DeadLinesSql(long long idx) const;
+    // Told that the slip was deleted elsewhere: the screen is a new slip.
+    void CheckBecameNew();
+    // A whole-slip delete (`gone` what the user was told; `existed` whether
+    // header `idx` was stored before it) against what is stored; `failed` the
+    // first words of its warning when it fails; `from` the first box of it.
+    void CheckWholeSlipEnd(bool gone, bool stopped, long long idx, bool existed,
+                           const QString& failed, qsizetype from);
+    // Now and then one statement of the whole-slip transaction loses its reply.
+    void DrawTxLoss();
 
     // ---- what is checked ----
     void Fail(const QString& kind, const std::string& detail) {
@@ -242,6 +306,14 @@ class SlipSequences : public SlipDbTest {
     // Whether a box tells that a header holding no line of this window's (one
     // a lost insert stored, or one stored before its line failed) was found,
     // and deleted with the emptied or deleted slip.
+    // The whole-slip delete's warning that it failed, and the slip stays.
+    static bool IsNotDeleted(const QString& box) {
+        return box.contains(U("\r\n전표는 삭제되지 않았습니다."));
+    }
+    // The slip went, though the reply to its COMMIT was lost on the way.
+    static bool IsGoneAfterLostConnection(const QString& box) {
+        return box.startsWith(U("서버와의 연결이 끊어졌지만"));
+    }
     static bool IsInDoubtSlipDeleted(const QString& box) {
         return (box.startsWith(U("저장 결과를 알 수 없었던 전표(")) ||
                 box.startsWith(U("품목이 없는 전표("))) &&
@@ -270,6 +342,7 @@ class SlipSequences : public SlipDbTest {
         otherKept_.clear();
         otherWrote_ = false;
         deleteInDoubt_ = false;
+        deletedUnseen_ = 0;
     }
     // The user leaves the slip for a new one.
     void NewSlip() {
@@ -295,6 +368,17 @@ inline void SlipSequences::Observe(const QString& sql) {
     Disarm();
     ++stmt_;
     if (trace_) traced_ << QString("      #%1 %2").arg(stmt_).arg(QString(sql).left(400));
+    // The user hears of a failure in the whole-slip transaction only after
+    // its rollback, in one warning.
+    if (txOpenBoxes_ >= 0 && seams.shown.size() != txOpenBoxes_)
+        Fail("box in the transaction",
+             QString("shown before #%1 while the whole-slip delete's transaction was open: %2")
+                 .arg(stmt_)
+                 .arg(Boxes(txOpenBoxes_))
+                 .toStdString());
+    const int tx = TxStatement(sql);
+    if (tx == 0) txBoxes_ = txOpenBoxes_ = seams.shown.size();
+    if (tx == kTxCommit || sql == "ROLLBACK") txOpenBoxes_ = -1;
     static const QRegularExpression lineName("'([LW][0-9]+)'");
     if (sql.startsWith("INSERT INTO " + d_) || sql.startsWith("UPDATE " + d_) ||
         sql.startsWith("DELETE FROM " + d_))
@@ -305,6 +389,27 @@ inline void SlipSequences::Observe(const QString& sql) {
     const bool locked = linesLocked_;
     if (sql.startsWith("SELECT idx2, ") && sql.endsWith(" FOR UPDATE")) linesLocked_ = true;
     if (sql == "COMMIT" || sql == "ROLLBACK") linesLocked_ = false;
+    if (deleteIn_ > 0 && IsLineStatement(sql) && --deleteIn_ == 0)
+        applied_ << QString("before #%1 %2").arg(stmt_).arg(OtherDeletesSlip());
+    const QByteArray marker = platform::ToCp949(sql);
+    if (tx >= 0 && tx == txLose_) {
+        txLose_ = -1;
+        faults_.remove(stmt_);
+        if (txFaulted_ < 0) {
+            txFaulted_ = tx;
+            commitArrived_ = tx == kTxCommit && !txSever_;
+        }
+        if (txSever_) {
+            proxy_->Sever();
+        } else {
+            proxy_->DropReplyTo(marker);
+            armed_ = true;
+        }
+        ++tally_->txLosses;
+        applied_
+            << QString("%1 #%2 %3").arg(txSever_ ? "sever" : "lose").arg(stmt_).arg(sql.left(70));
+        return;
+    }
     const auto f = faults_.find(stmt_);
     if (f == faults_.end()) return;
     const Fault fault = f.value();
@@ -315,7 +420,11 @@ inline void SlipSequences::Observe(const QString& sql) {
         if (!faults_.contains(stmt_ + 1)) faults_.insert(stmt_ + 1, fault);
         return;
     }
-    const QByteArray marker = platform::ToCp949(sql);
+    // A connection found cut before the transaction begins is made anew.
+    if (tx >= 0 && fault != Fault::Other && !(fault == Fault::Cut && tx == 0) && txFaulted_ < 0) {
+        txFaulted_ = tx;
+        commitArrived_ = tx == kTxCommit && (fault == Fault::Lose || fault == Fault::LoseOnce);
+    }
     const bool read = sql.startsWith("SELECT");
     switch (fault) {
         case Fault::Lose:
@@ -348,6 +457,31 @@ inline void SlipSequences::Observe(const QString& sql) {
                         .arg(kFaultNames[static_cast<int>(fault)])
                         .arg(stmt_)
                         .arg(sql.left(70));
+}
+
+inline int SlipSequences::TxStatement(const QString& sql) const {
+    if (sql == "START TRANSACTION") return 0;
+    if (sql.startsWith("SELECT idx FROM " + m_ + " WHERE idx = ") && sql.endsWith(" FOR UPDATE"))
+        return 1;
+    if (sql.startsWith("SELECT idx2, ") && sql.endsWith(" FOR UPDATE")) return 2;
+    if (sql.startsWith("DELETE FROM " + m_ + " WHERE idx = ")) return 3;
+    if (sql == "COMMIT") return kTxCommit;
+    return -1;
+}
+
+inline bool SlipSequences::IsLineStatement(const QString& sql) const {
+    if (sql.endsWith(" ORDER BY idx2") || sql.endsWith(" FOR UPDATE")) return false;
+    return sql.startsWith("INSERT INTO " + d_ + " ") || sql.startsWith("UPDATE " + d_ + " ") ||
+           sql.startsWith("DELETE FROM " + d_ + " ") ||
+           (sql.startsWith("SELECT ") && sql.contains(" FROM " + d_ + " WHERE "));
+}
+
+inline void SlipSequences::DrawTxLoss() {
+    if (Pick(2) != 0) return;
+    txLose_ = static_cast<int>(Pick(kTxCommit + 1));
+    // A COMMIT whose reply alone is lost was done; one that never reaches
+    // the server was not.
+    txSever_ = txLose_ == kTxCommit && Pick(3) == 0;
 }
 
 // With `percent` chance, faults for one statement among the next `estimate`
@@ -418,10 +552,15 @@ inline QList<Line> SlipSequences::Stored(long long idx, QHash<QString, double>* 
 }
 
 inline void SlipSequences::CheckNoLineTwice() {
-    const QList<QStringList> twice =
-        db->Rows(QString("SELECT MIN(pname), COUNT(*), GROUP_CONCAT(idx1, '/', idx2) FROM %1 "
-                         "GROUP BY BINARY pname HAVING COUNT(*) > 1")
-                     .arg(d_));
+    // The lines another workstation's delete left under its header are gone
+    // for every user (CheckDeadHeaders sees that nothing comes under it).
+    QStringList dead;
+    for (auto it = deadHeaders_.cbegin(); it != deadHeaders_.cend(); ++it)
+        dead << QString::number(it.key());
+    const QList<QStringList> twice = db->Rows(
+        QString("SELECT MIN(pname), COUNT(*), GROUP_CONCAT(idx1, '/', idx2) FROM %1%2 "
+                "GROUP BY BINARY pname HAVING COUNT(*) > 1")
+            .arg(d_, dead.isEmpty() ? QString() : " WHERE idx1 NOT IN (" + dead.join(',') + ")"));
     for (const QStringList& r : twice)
         Fail("twice", r[0].toStdString() + " is stored " + r[1].toStdString() +
                           " times (idx1/idx2 " + r[2].toStdString() + ")");
@@ -580,6 +719,112 @@ inline void SlipSequences::CheckNoEmptyHeader() {
                                         ") holds no line, and the window shows none");
 }
 
+inline QString SlipSequences::DeadLinesSql(long long idx) const {
+    return QString(
+               "SELECT idx2, pname, pcode, packqnt, price_bx, price_ea, qnt_bx, qnt_ea, total "
+               "FROM %1 WHERE idx1 = %2 ORDER BY idx2")
+        .arg(d_)
+        .arg(idx);
+}
+
+inline void SlipSequences::CheckDeadHeaders() {
+    for (auto it = deadHeaders_.cbegin(); it != deadHeaders_.cend(); ++it) {
+        const QList<QStringList> now = db->Rows(DeadLinesSql(it.key()));
+        const std::string under =
+            " under header " + std::to_string(it.key()) + ", which the other workstation deleted";
+        for (const QStringList& r : now)
+            if (!it->contains(r))
+                Fail("written after the slip was deleted",
+                     "the line " + r.join(' ').toStdString() + " is stored" + under +
+                         " (it was not there, or not so, at the delete)");
+        for (const QStringList& r : *it)
+            if (!now.contains(r) && !removed_.contains(r[1]))
+                Fail("gone after the slip was deleted", "the line " + r.join(' ').toStdString() +
+                                                            ", not removed on screen, is gone" +
+                                                            under);
+        if (HeaderExists(it.key()))
+            Fail("header back", "header " + std::to_string(it.key()) + " is stored again");
+    }
+}
+
+inline void SlipSequences::CheckBecameNew() {
+    if (store->SlipId() != 0 || store->saleNo != "0")
+        Fail("not a new slip", "told that the slip was deleted, the window keeps header " +
+                                   std::to_string(store->SlipId()) + " and number " +
+                                   store->saleNo.toStdString());
+    if (!store->sDeletedIdx2.isEmpty())
+        Fail("not a new slip", "told that the slip was deleted, the window is to delete lines " +
+                                   store->sDeletedIdx2.toStdString());
+    if (LineCount() > 0 && !store->bSlipChanged)
+        Fail("not a new slip", "told that the slip was deleted, the window has nothing to save");
+    for (int row = 1; row <= LineCount(); ++row) {
+        const QString idx2 = shell::GetSpreadText(grid.get(), slips::colIdx2, row);
+        if (!idx2.isEmpty() || shell::GetSpreadText(grid.get(), slips::colDirty, row) != "1")
+            Fail("not a new slip",
+                 QString("told that the slip was deleted, row %1 (%2) %3")
+                     .arg(row)
+                     .arg(shell::GetSpreadText(grid.get(), slips::colPName, row))
+                     .arg(idx2.isEmpty() ? "is not to be written" : "keeps the number " + idx2)
+                     .toStdString());
+    }
+}
+
+inline void SlipSequences::CheckWholeSlipEnd(bool gone, bool stopped, long long idx, bool existed,
+                                             const QString& failed, qsizetype from) {
+    bool notDeleted = false, lostButGone = false;
+    for (qsizetype i = from; i < seams.shown.size(); ++i) {
+        notDeleted = notDeleted || IsNotDeleted(seams.shown[i].text);
+        lostButGone = lostButGone || IsGoneAfterLostConnection(seams.shown[i].text);
+    }
+    const bool stored = idx != 0 && HeaderExists(idx);
+    const std::string header = "header " + std::to_string(idx);
+    if (lostButGone && gone) ++tally_->lostCommitsDone;
+    if (notDeleted && (gone || (idx != 0 && !stored)))
+        Fail("told not deleted", header + (stored ? " stays" : " is gone") +
+                                     ", and the user was told that the slip was not deleted: " +
+                                     Boxes(from).toStdString());
+    if (lostButGone && (!gone || stored))
+        Fail("told deleted", header + (stored ? " stays" : " is gone") +
+                                 ", and the user was told that it was deleted after the "
+                                 "connection was lost: " +
+                                 Boxes(from).toStdString());
+    // A lost reply deletes the slip only when it was a COMMIT's that the
+    // server got, and the user then hears that the connection was lost.
+    if (existed && !stored && txFaulted_ >= 0 && !(txFaulted_ == kTxCommit && commitArrived_))
+        Fail("deleted after a lost reply",
+             header + " is gone after a fault at the transaction's statement " +
+                 std::to_string(txFaulted_ + 1) + " of 5");
+    if (existed && gone && txFaulted_ == kTxCommit && commitArrived_ && !lostButGone)
+        Fail("not told of the lost connection",
+             header + " went with a COMMIT whose reply was lost, and nothing said so: " +
+                 Boxes(from).toStdString());
+    // Its transaction began: nothing was shown while it was open, and a
+    // failure is one warning after it that names the failed statement.
+    if (txBoxes_ >= 0 && !stopped) {
+        QStringList after;
+        for (qsizetype i = txBoxes_; i < seams.shown.size(); ++i) after << seams.shown[i].text;
+        if (!gone) {
+            const QString words = failed + U("\r\n전표는 삭제되지 않았습니다.");
+            if (after.size() != 1 || !after[0].startsWith(words) ||
+                !after[0].contains("\r\n\r\nError "))
+                Fail("failure's boxes",
+                     "the whole-slip delete failed in its transaction, and " +
+                         std::to_string(after.size()) +
+                         " boxes came after it began: " + Boxes(txBoxes_).toStdString());
+        } else {
+            for (const QString& t : std::as_const(after))
+                if (!IsGoneAfterLostConnection(t) && !IsInDoubtSlipDeleted(t))
+                    Fail("failure's boxes",
+                         "the slip was deleted after " + Boxes(txBoxes_).toStdString());
+        }
+    }
+    // Gone, it is nothing of the storage's any more.
+    if (gone && existed && (store->SlipId() != 0 || store->saleNo != "0"))
+        Fail("deleted slip kept", "after deleting " + header + ", the storage keeps header " +
+                                      std::to_string(store->SlipId()) + " and number " +
+                                      store->saleNo.toStdString());
+}
+
 inline QString SlipSequences::Boxes(qsizetype from) const {
     QStringList texts;
     for (qsizetype i = from; i < seams.shown.size(); ++i)
@@ -680,13 +925,24 @@ inline void SlipSequences::Save() {
     // among them) are aimed.
     const bool whole = store->bSlipChanged && LineCount() == 0 && !store->sDeletedIdx2.isEmpty();
     PlanFaults(45, whole ? 2 : 3 + deletes + dirty * (kind_ == slips::busiSales ? 2 : 1));
+    txFaulted_ = -1;
+    commitArrived_ = false;
+    if (whole) DrawTxLoss();
     const long long idxBefore = store->SlipId();
     const bool writes = store->bSlipChanged;
+    const bool existed = idxBefore != 0 && HeaderExists(idxBefore);
+    // Now and then the other workstation deletes the slip while the save
+    // writes its lines, just before one of its line statements.
+    if (phase_ == 2 && writes && LineCount() > 0 && Pick(4) == 0)
+        deleteIn_ = 1 + static_cast<int>(Pick(static_cast<unsigned>(deletes + dirty + 1)));
     const qsizetype from = seams.shown.size();
     seams.AcceptBoxes(20);
     const bool ok = store->SaveData(false);
     seams.msgAnswers.clear();
     Disarm();
+    deleteIn_ = 0;
+    txLose_ = -1;
+    txOpenBoxes_ = -1;
     ++tally_->saves;
     bool stopBox = false, told = false, slipGone = false, stopped = false, inDoubtGone = false;
     for (qsizetype i = from; i < seams.shown.size(); ++i) {
@@ -696,8 +952,8 @@ inline void SlipSequences::Save() {
         } else if (t == U("수정된 내용이 없습니다.") ||
                    t == U("입력된 상품이 없기 때문에 저장 할 수 없습니다.")) {
             told = true;
-        } else if (IsInDoubtSlipDeleted(t)) {
-            inDoubtGone = true;
+        } else if (IsInDoubtSlipDeleted(t) || IsGoneAfterLostConnection(t)) {
+            inDoubtGone = inDoubtGone || IsInDoubtSlipDeleted(t);
         } else {
             stopBox = true;
             slipGone = slipGone || t.startsWith(U("다른 작업장에서 삭제된 전표"));
@@ -734,13 +990,23 @@ inline void SlipSequences::Save() {
     if (reloaded) CheckShownIsStored("load");
     CheckStop(stopped, idxBefore);
     CheckOthersKept(idxBefore != 0 ? idxBefore : store->SlipId(), "a save");
+    if (whole)
+        CheckWholeSlipEnd(done, stopped, idxBefore, existed,
+                          U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"), from);
+    txBoxes_ = -1;
+    // Deleted elsewhere before or during the save: no line it wrote counts.
+    if (done && writes && LineCount() > 0 && deletedUnseen_ != 0 && deletedUnseen_ == idxBefore)
+        Fail("saved into a deleted slip",
+             "the save was told done, though the other workstation had deleted header " +
+                 std::to_string(idxBefore));
     // An emptied new slip whose header insert lost its reply: the header it
     // stored went as a whole slip does.
     const bool gone = done && (whole || inDoubtGone);
     // Nothing to write after this window's own delete that may have been
     // applied: the save need not find out.
     const bool deletedBefore =
-        !writes && deleteInDoubt_ && idxBefore != 0 && !HeaderExists(idxBefore);
+        !writes && (deleteInDoubt_ || (deletedUnseen_ != 0 && deletedUnseen_ == idxBefore)) &&
+        idxBefore != 0 && !HeaderExists(idxBefore);
     if (deletedBefore) steps_.last() += " (deleted by the delete in doubt)";
     if (writes && done) deleteInDoubt_ = false;
     if (done && !deletedBefore) {
@@ -767,11 +1033,22 @@ inline void SlipSequences::Save() {
                               : QString(" (a new slip)");
         NewSlip();
     }
-    // Told that the slip was deleted (by another workstation, or by this
-    // window's own deletion whose reply was lost), the user leaves it and starts
-    // a new one: saved again as the new slip the message offers, the lines shown
-    // would be stored a second time beside those the deleted header keeps.
-    if (slipGone) {
+    // Told that the other workstation deleted the slip, the user saves the
+    // screen as the new slip the message offers. Told so after this window's
+    // own deletion in doubt, the user leaves it and starts a new one: saved
+    // again, the lines shown would be stored a second time beside those the
+    // deleted header keeps, as its own.
+    if (slipGone && deletedUnseen_ != 0 && deletedUnseen_ == idxBefore) {
+        ++tally_->toldSlipDeleted;
+        CheckBecameNew();
+        touched_.clear();
+        others_.clear();
+        otherKept_.clear();
+        otherWrote_ = false;
+        deleteInDoubt_ = false;
+        deletedUnseen_ = 0;
+        steps_.last() += " (the screen is a new slip)";
+    } else if (slipGone) {
         NewSlip();
         steps_.last() += " (the user leaves the deleted slip for a new one)";
     }
@@ -780,12 +1057,18 @@ inline void SlipSequences::Save() {
 inline void SlipSequences::DeleteSlip() {
     lastSaveFailed_ = false;
     PlanFaults(45, 2);  // the look for a lost header, the delete, a reload
+    txFaulted_ = -1;
+    commitArrived_ = false;
+    DrawTxLoss();
     const long long idxBefore = store->SlipId();
+    const bool existed = idxBefore != 0 && HeaderExists(idxBefore);
     const qsizetype from = seams.shown.size();
     seams.AcceptBoxes(20);
     const bool gone = store->DeleteSlip();
     seams.msgAnswers.clear();
     Disarm();
+    txLose_ = -1;
+    txOpenBoxes_ = -1;
     ++tally_->deletes;
     bool stopped = false, inDoubtGone = false, warned = false;
     for (qsizetype i = from; i < seams.shown.size(); ++i) {
@@ -793,7 +1076,7 @@ inline void SlipSequences::DeleteSlip() {
         if (t.startsWith("Error ")) continue;
         stopped = stopped || IsStop(t);
         inDoubtGone = inDoubtGone || IsInDoubtSlipDeleted(t);
-        warned = warned || !IsInDoubtSlipDeleted(t);
+        warned = warned || !(IsInDoubtSlipDeleted(t) || IsGoneAfterLostConnection(t));
     }
     const bool reloaded = store->LinesReloaded();
     QString line = QString("delete the slip%1 -> %2%3")
@@ -809,6 +1092,9 @@ inline void SlipSequences::DeleteSlip() {
     if (stopped) ++tally_->deleteStops;
     if (reloaded) CheckShownIsStored("load");
     CheckStop(stopped, idxBefore);
+    CheckWholeSlipEnd(gone, stopped, idxBefore != 0 ? idxBefore : store->SlipId(), existed,
+                      U("전표삭제 중 오류가 발생했습니다."), from);
+    txBoxes_ = -1;
     // Told deleted or not, nothing of the other workstation's went with it.
     CheckOthersKept(idxBefore != 0 ? idxBefore : store->SlipId(), "the delete command");
     if (!gone) {
@@ -873,6 +1159,23 @@ inline void SlipSequences::Reopen() {
     }
     steps_ << line;
     AdoptScreen();
+}
+
+inline QString SlipSequences::OtherDeletesSlip() {
+    ++tally_->otherActs;
+    const long long idx = store->SlipId();
+    if (idx == 0 || !HeaderExists(idx)) return "other: no slip to delete";
+    const QList<QStringList> left = db->Rows(DeadLinesSql(idx));
+    db->Exec(QString("DELETE FROM %1 WHERE idx = %2").arg(m_).arg(idx));
+    deadHeaders_.insert(idx, left);
+    deletedUnseen_ = idx;
+    ++tally_->slipDeletedInSave;
+    // Whatever it wrote into the slip went with it, for every user.
+    otherKept_.clear();
+    others_.clear();
+    return QString("other: delete the slip (header %1, %2 lines left under it)")
+        .arg(idx)
+        .arg(left.size());
 }
 
 inline QString SlipSequences::OtherWorkstation(long near) {
@@ -954,6 +1257,10 @@ inline void SlipSequences::RunSequence(int seed, Tally& tally) {
     lastWrite_.clear();
     typed_ = otherMade_ = 0;
     lastSaveFailed_ = false;
+    deleteIn_ = 0;
+    deadHeaders_.clear();
+    txLose_ = txFaulted_ = -1;
+    txBoxes_ = txOpenBoxes_ = -1;
     steps_.clear();
     failKind_.clear();
     failDetail_.clear();
@@ -1029,6 +1336,7 @@ inline void SlipSequences::RunSequence(int seed, Tally& tally) {
             steps_[i] = QString("%1.%2 %3").arg(phase_).arg(step).arg(steps_[i]);
         steps_ << traced_;
         CheckNoLineTwice();
+        CheckDeadHeaders();
     }
     faults_.clear();
     Disarm();
@@ -1071,7 +1379,10 @@ inline void SlipSequences::RunAll(int defaultCount, int defaultFirst) {
       << " with every line removed: " << tally.wholeDone << " told done, " << tally.wholeStops
       << " stopped), " << tally.deletes << " slip deletions (" << tally.deletesDone
       << " told done, " << tally.deleteStops << " stopped), " << tally.loads << " openings, "
-      << tally.otherActs << " acts of the other workstation; faults:";
+      << tally.otherActs << " acts of the other workstation (" << tally.slipDeletedInSave
+      << " deletions of the slip in a save, " << tally.toldSlipDeleted << " saves then told so); "
+      << tally.txLosses << " lost replies in the whole-slip transaction (" << tally.lostCommitsDone
+      << " deletions told done after a lost COMMIT); faults:";
     for (int i = 0; i < 5; ++i)
         f << " " << tally.faults.value(static_cast<Fault>(i)) << " " << kFaultNames[i];
     f << "; failures:";
