@@ -303,9 +303,6 @@ class SlipSequences : public SlipDbTest {
         return box.contains(U("저장된 전표를 다시 표시합니다")) ||
                box.contains(U("저장된 전표를 읽지 못해 화면을 그대로 둡니다"));
     }
-    // Whether a box tells that a header holding no line of this window's (one
-    // a lost insert stored, or one stored before its line failed) was found,
-    // and deleted with the emptied or deleted slip.
     // The whole-slip delete's warning that it failed, and the slip stays.
     static bool IsNotDeleted(const QString& box) {
         return box.contains(U("\r\n전표는 삭제되지 않았습니다."));
@@ -314,6 +311,9 @@ class SlipSequences : public SlipDbTest {
     static bool IsGoneAfterLostConnection(const QString& box) {
         return box.startsWith(U("서버와의 연결이 끊어졌지만"));
     }
+    // Whether a box tells that a header holding no line of this window's (one
+    // a lost insert stored, or one stored before its line failed) was found,
+    // and deleted with the emptied or deleted slip.
     static bool IsInDoubtSlipDeleted(const QString& box) {
         return (box.startsWith(U("저장 결과를 알 수 없었던 전표(")) ||
                 box.startsWith(U("품목이 없는 전표("))) &&
