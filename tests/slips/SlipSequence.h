@@ -214,6 +214,9 @@ class SlipSequences : public SlipDbTest {
     // The window's slip, deleted by the other workstation, and the window not
     // yet told so.
     long long deletedUnseen_ = 0;
+    // The save now wrote (or tried to) after that delete: a delete that came
+    // only before its last looks is one after the save.
+    bool wroteAfterDelete_ = false;
     // The whole-slip transaction's statements, in their order; which of them
     // loses its reply (-1: none), and whether it never reaches the server.
     static constexpr int kTxCommit = 4;
@@ -279,7 +282,9 @@ class SlipSequences : public SlipDbTest {
         failDetail_ = detail;
     }
     QList<Line> Screen() const;
-    QList<Line> Stored(long long idx, QHash<QString, double>* margins = nullptr);
+    // `throughHeader` false: the lines under `idx` whether its header is there.
+    QList<Line> Stored(long long idx, QHash<QString, double>* margins = nullptr,
+                       bool throughHeader = true);
     bool HeaderExists(long long idx) {
         return db->Value(QString("SELECT COUNT(*) FROM %1 WHERE idx = %2").arg(m_).arg(idx)) == "1";
     }
@@ -290,7 +295,7 @@ class SlipSequences : public SlipDbTest {
         return t != touched_.cend() && lastWrite_.value(name, -1) < *t;
     }
     void CheckNoLineTwice();
-    void CheckShownIsStored(const char* kind);
+    void CheckShownIsStored(const char* kind, bool throughHeader = true);
     void CheckScreenKeepsTyped(bool reloaded);
     // `step`: what the window did, for the failure's words.
     void CheckOthersKept(long long idx, const char* step);
@@ -391,6 +396,9 @@ inline void SlipSequences::Observe(const QString& sql) {
     if (sql == "COMMIT" || sql == "ROLLBACK") linesLocked_ = false;
     if (deleteIn_ > 0 && IsLineStatement(sql) && --deleteIn_ == 0)
         applied_ << QString("before #%1 %2").arg(stmt_).arg(OtherDeletesSlip());
+    if (deletedUnseen_ != 0 &&
+        (sql.startsWith("INSERT ") || sql.startsWith("UPDATE ") || sql.startsWith("DELETE ")))
+        wroteAfterDelete_ = true;
     const QByteArray marker = platform::ToCp949(sql);
     if (tx >= 0 && tx == txLose_) {
         txLose_ = -1;
@@ -524,15 +532,17 @@ inline QList<Line> SlipSequences::Screen() const {
     return lines;
 }
 
-inline QList<Line> SlipSequences::Stored(long long idx, QHash<QString, double>* margins) {
+inline QList<Line> SlipSequences::Stored(long long idx, QHash<QString, double>* margins,
+                                         bool throughHeader) {
     const bool sales = kind_ == slips::busiSales;
     QList<Line> lines;
     // Through the header: a line whose header is gone is in no list or report.
     for (const QStringList& r :
          db->Rows(QString("SELECT d.idx2, d.pname, d.pcode, d.packqnt, d.price_bx, d.price_ea, "
-                          "d.qnt_bx, d.qnt_ea, d.total, %1 FROM %2 AS d JOIN %3 AS m ON m.idx = "
-                          "d.idx1 WHERE d.idx1 = %4 ORDER BY d.idx2")
-                      .arg(QString(sales ? "d.magin" : "0"), d_, m_)
+                          "d.qnt_bx, d.qnt_ea, d.total, %1 FROM %2 AS d %3 WHERE d.idx1 = %4 "
+                          "ORDER BY d.idx2")
+                      .arg(QString(sales ? "d.magin" : "0"), d_,
+                           throughHeader ? "JOIN " + m_ + " AS m ON m.idx = d.idx1" : QString())
                       .arg(idx))) {
         Line l;
         l.idx2 = r[0];
@@ -567,9 +577,9 @@ inline void SlipSequences::CheckNoLineTwice() {
 }
 
 // The grid, just filled from the database, shows the slip as stored.
-inline void SlipSequences::CheckShownIsStored(const char* kind) {
+inline void SlipSequences::CheckShownIsStored(const char* kind, bool throughHeader) {
     const QList<Line> shown = Screen();
-    const QList<Line> stored = Stored(store->SlipId());
+    const QList<Line> stored = Stored(store->SlipId(), nullptr, throughHeader);
     bool same = shown.size() == stored.size();
     for (int i = 0; same && i < shown.size(); ++i)
         same = shown[i].SameValues(stored[i]) && shown[i].idx2 == stored[i].idx2;
@@ -935,6 +945,7 @@ inline void SlipSequences::Save() {
     // writes its lines, just before one of its line statements.
     if (phase_ == 2 && writes && LineCount() > 0 && Pick(4) == 0)
         deleteIn_ = 1 + static_cast<int>(Pick(static_cast<unsigned>(deletes + dirty + 1)));
+    wroteAfterDelete_ = false;
     const qsizetype from = seams.shown.size();
     seams.AcceptBoxes(20);
     const bool ok = store->SaveData(false);
@@ -985,31 +996,34 @@ inline void SlipSequences::Save() {
         if (done) ++tally_->wholeDone;
         if (stopped) ++tally_->wholeStops;
     }
+    // Deleted elsewhere after the save's last write: the save was done, and
+    // what it showed again may be the deleted slip's lines.
+    const bool deletedAfter = deletedUnseen_ != 0 && !wroteAfterDelete_;
     // A slip shown again is the slip as stored (checked first: a reload that
     // failed shows its lines missing from the screen).
-    if (reloaded) CheckShownIsStored("load");
+    if (reloaded) CheckShownIsStored("load", !(done && deletedAfter));
     CheckStop(stopped, idxBefore);
     CheckOthersKept(idxBefore != 0 ? idxBefore : store->SlipId(), "a save");
     if (whole)
         CheckWholeSlipEnd(done, stopped, idxBefore, existed,
                           U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"), from);
     txBoxes_ = -1;
-    // Deleted elsewhere before or during the save: no line it wrote counts.
-    if (done && writes && LineCount() > 0 && deletedUnseen_ != 0 && deletedUnseen_ == idxBefore)
+    // Deleted elsewhere before a write of the save: no line it wrote counts.
+    if (done && writes && LineCount() > 0 && deletedUnseen_ != 0 && wroteAfterDelete_)
         Fail("saved into a deleted slip",
              "the save was told done, though the other workstation had deleted header " +
-                 std::to_string(idxBefore));
+                 std::to_string(deletedUnseen_));
     // An emptied new slip whose header insert lost its reply: the header it
     // stored went as a whole slip does.
     const bool gone = done && (whole || inDoubtGone);
     // Nothing to write after this window's own delete that may have been
     // applied: the save need not find out.
-    const bool deletedBefore =
-        !writes && (deleteInDoubt_ || (deletedUnseen_ != 0 && deletedUnseen_ == idxBefore)) &&
-        idxBefore != 0 && !HeaderExists(idxBefore);
+    const bool deletedBefore = !writes && (deleteInDoubt_ || deletedUnseen_ != 0) &&
+                               idxBefore != 0 && !HeaderExists(idxBefore);
     if (deletedBefore) steps_.last() += " (deleted by the delete in doubt)";
     if (writes && done) deleteInDoubt_ = false;
-    if (done && !deletedBefore) {
+    if (done && deletedAfter && !whole) steps_.last() += " (the slip deleted after its writes)";
+    if (done && !deletedBefore && !(deletedAfter && !whole)) {
         if (!told)
             CheckSavedSlip(whole ? idxBefore : inDoubtGone ? store->SlipId() : -1);
         else if (LineCount() > 0)
@@ -1038,7 +1052,7 @@ inline void SlipSequences::Save() {
     // own deletion in doubt, the user leaves it and starts a new one: saved
     // again, the lines shown would be stored a second time beside those the
     // deleted header keeps, as its own.
-    if (slipGone && deletedUnseen_ != 0 && deletedUnseen_ == idxBefore) {
+    if (slipGone && deletedUnseen_ != 0) {
         ++tally_->toldSlipDeleted;
         CheckBecameNew();
         touched_.clear();
