@@ -320,9 +320,13 @@ class SlipSequences : public SlipDbTest {
     // a lost insert stored, or one stored before its line failed) was found,
     // and deleted with the emptied or deleted slip.
     static bool IsInDoubtSlipDeleted(const QString& box) {
-        return (box.startsWith(U("저장 결과를 알 수 없었던 전표(")) ||
-                box.startsWith(U("품목이 없는 전표("))) &&
-               box.endsWith(U("가 저장되어 있어 삭제했습니다."));
+        // One line of the box: it may follow the words on a lost connection.
+        for (const QString& line : box.split("\r\n"))
+            if ((line.startsWith(U("저장 결과를 알 수 없었던 전표(")) ||
+                 line.startsWith(U("품목이 없는 전표("))) &&
+                line.endsWith(U("가 저장되어 있어 삭제했습니다.")))
+                return true;
+        return false;
     }
     // A stop (`stopped`) throws away what the user had not saved, so it comes
     // only after the other workstation wrote something this window has not
@@ -428,8 +432,10 @@ inline void SlipSequences::Observe(const QString& sql) {
         if (!faults_.contains(stmt_ + 1)) faults_.insert(stmt_ + 1, fault);
         return;
     }
-    // A connection found cut before the transaction begins is made anew.
-    if (tx >= 0 && fault != Fault::Other && !(fault == Fault::Cut && tx == 0) && txFaulted_ < 0) {
+    // A connection found cut or gone before the transaction begins is made
+    // anew (a write looks first after a pause).
+    if (tx >= 0 && fault != Fault::Other &&
+        !(tx == 0 && (fault == Fault::Cut || fault == Fault::Sever)) && txFaulted_ < 0) {
         txFaulted_ = tx;
         commitArrived_ = tx == kTxCommit && (fault == Fault::Lose || fault == Fault::LoseOnce);
     }
@@ -789,7 +795,8 @@ inline void SlipSequences::CheckWholeSlipEnd(bool gone, bool stopped, long long 
     const bool stored = idx != 0 && HeaderExists(idx);
     const std::string header = "header " + std::to_string(idx);
     if (lostButGone && gone) ++tally_->lostCommitsDone;
-    if (notDeleted && (gone || (idx != 0 && !stored)))
+    // (A slip deleted elsewhere before it is not this delete's doing.)
+    if (notDeleted && (gone || (existed && !stored)))
         Fail("told not deleted", header + (stored ? " stays" : " is gone") +
                                      ", and the user was told that the slip was not deleted: " +
                                      Boxes(from).toStdString());
@@ -814,8 +821,14 @@ inline void SlipSequences::CheckWholeSlipEnd(bool gone, bool stopped, long long 
         QStringList after;
         for (qsizetype i = txBoxes_; i < seams.shown.size(); ++i) after << seams.shown[i].text;
         if (!gone) {
-            const QString words = failed + U("\r\n전표는 삭제되지 않았습니다.");
-            if (after.size() != 1 || !after[0].startsWith(words) ||
+            // Kept, or, when the look after a lost COMMIT failed too, not
+            // known.
+            const QString kept = failed + U("\r\n전표는 삭제되지 않았습니다.");
+            const QString unknown = failed + U("\r\n서버와의 연결이 끊어져 전표가 삭제되었는지 "
+                                               "확인하지 못했습니다.");
+            if (after.size() != 1 ||
+                !(after[0].startsWith(kept) ||
+                  (txFaulted_ == kTxCommit && after[0].startsWith(unknown))) ||
                 !after[0].contains("\r\n\r\nError "))
                 Fail("failure's boxes",
                      "the whole-slip delete failed in its transaction, and " +
@@ -937,7 +950,9 @@ inline void SlipSequences::Save() {
     PlanFaults(45, whole ? 2 : 3 + deletes + dirty * (kind_ == slips::busiSales ? 2 : 1));
     txFaulted_ = -1;
     commitArrived_ = false;
-    if (whole) DrawTxLoss();
+    // An emptied new slip whose header insert lost its reply goes as a whole
+    // too.
+    if (store->bSlipChanged && LineCount() == 0) DrawTxLoss();
     const long long idxBefore = store->SlipId();
     const bool writes = store->bSlipChanged;
     const bool existed = idxBefore != 0 && HeaderExists(idxBefore);
@@ -1004,7 +1019,7 @@ inline void SlipSequences::Save() {
     if (reloaded) CheckShownIsStored("load", !(done && deletedAfter));
     CheckStop(stopped, idxBefore);
     CheckOthersKept(idxBefore != 0 ? idxBefore : store->SlipId(), "a save");
-    if (whole)
+    if (whole || txBoxes_ >= 0)
         CheckWholeSlipEnd(done, stopped, idxBefore, existed,
                           U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"), from);
     txBoxes_ = -1;
