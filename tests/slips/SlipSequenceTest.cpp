@@ -6,7 +6,7 @@ namespace {
 class SlipSequenceTest : public slipstest::sequences::SlipSequences {};
 
 TEST_F(SlipSequenceTest, RandomEditsUnderLostRepliesStoreTheSlipAsShownAndNoLineTwice) {
-    RunAll(24, 1);
+    RunAll(60, 1);
 }
 
 }  // namespace
