@@ -1058,7 +1058,7 @@ inline void SlipSequences::Save() {
     // does after every save (a slip with lines stays on screen here, so that
     // the sequence goes on with it).
     if (done && LineCount() == 0) {
-        steps_.last() += gone ? QString(" (slip %1 deleted; a new one)").arg(store->SlipId())
+        steps_.last() += gone ? QString(" (slip %1 deleted; a new one)").arg(idxBefore)
                               : QString(" (a new slip)");
         NewSlip();
     }
