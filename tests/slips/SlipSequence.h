@@ -346,6 +346,11 @@ class SlipSequences : public SlipDbTest {
     // Nothing known of a slip any more: before a new one.
     void ForgetSlip() {
         model_.clear();
+        ForgetOthers();
+    }
+    // Nothing known of what other workstations did to the slip, nor of the
+    // lines this one touched: its header is gone, or it is another slip.
+    void ForgetOthers() {
         touched_.clear();
         others_.clear();
         otherKept_.clear();
@@ -1070,12 +1075,7 @@ inline void SlipSequences::Save() {
     if (slipGone && deletedUnseen_ != 0) {
         ++tally_->toldSlipDeleted;
         CheckBecameNew();
-        touched_.clear();
-        others_.clear();
-        otherKept_.clear();
-        otherWrote_ = false;
-        deleteInDoubt_ = false;
-        deletedUnseen_ = 0;
+        ForgetOthers();
         steps_.last() += " (the screen is a new slip)";
     } else if (slipGone) {
         NewSlip();
