@@ -16,6 +16,8 @@
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
+#include <memory>
+#include <type_traits>
 
 #include "SlipFixture.h"
 #include "controls/ByteLimit.h"
@@ -88,6 +90,30 @@ class SlipWindow : public testsupport::DbMainFrameTest {
         Press(f, Qt::Key_Return);
     }
     QString Cell(FrmSlip_sale* w, int c, int r) { return shell::GetSpreadText(w->spList, c, r); }
+
+    // The window as it stands when a box comes up.
+    struct Screen {
+        QString box, number, highest, net, gross, prev, owed;
+        int rows = 0, row = 0, col = 0;
+        bool progress = false;
+    };
+    // While the result lives, every box appends the screen of `w` (when set)
+    // to `screens`, then is answered as scripted.
+    auto RecordScreens(FrmSlip_sale*& w, QList<Screen>& screens) {
+        using MsgBox = std::remove_reference_t<decltype(platform::CurrentSeams().msgBox)>;
+        return std::make_unique<testsupport::HookOverride<MsgBox>>(
+            platform::CurrentSeams().msgBox,
+            [&w, &screens, answer = platform::CurrentSeams().msgBox](const QString& text, int style,
+                                                                     const QString& title) {
+                if (w)
+                    screens.append({text, w->htSaleNo->Text(), w->lblMaxSaleNo->text(),
+                                    w->lblTot[0]->text(), w->lblTot[1]->text(),
+                                    w->lblTot[4]->text(), w->lblTot[5]->text(),
+                                    w->spList->MaxRows(), w->spList->ActiveRow(),
+                                    w->spList->ActiveCol(), w->ProgressBar1->isVisible()});
+                return answer(text, style, title);
+            });
+    }
 
     std::unique_ptr<ScriptedProdLookup> lookups;
 };
@@ -499,20 +525,9 @@ TEST_F(SlipWindow, DeleteChoiceDialogTable) {
 // counts it, the totals are the screen's, and the progress of the line writes
 // is gone. After the save, no progress bar stays either.
 TEST_F(SlipWindow, TheScreenIsUpToDateWhenASaveStops) {
-    struct Screen {
-        QString box, number, highest, net;
-        bool progress = false;
-    };
     QList<Screen> screens;
     FrmSlip_sale* w = nullptr;
-    const testsupport::HookOverride atBox(
-        platform::CurrentSeams().msgBox, [&, answer = platform::CurrentSeams().msgBox](
-                                             const QString& text, int style, const QString& title) {
-            if (w)
-                screens.append({text, w->htSaleNo->Text(), w->lblMaxSaleNo->text(),
-                                w->lblTot[0]->text(), w->ProgressBar1->isVisible()});
-            return answer(text, style, title);
-        });
+    const auto atBox = RecordScreens(w, screens);
     QString deleteBefore;  // the other workstation deletes the slip just before this
     const testsupport::HookOverride meanwhile(
         slips::SlipStorage::StatementObserver(), [&](const QString& sql) {
@@ -603,23 +618,9 @@ TEST_F(SlipWindow, AKeptDeleteShowsTheStoredSlipBeforeItsBox) {
     qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
     ASSERT_TRUE(testsupport::ConnectToTestDatabase(*db));
 
-    // The window as it stands when a box comes up.
-    struct Screen {
-        QString box, number, net, gross, prev, owed;
-        int rows = 0, row = 0, col = 0;
-    };
     QList<Screen> screens;
     FrmSlip_sale* w = nullptr;
-    const testsupport::HookOverride atBox(
-        platform::CurrentSeams().msgBox, [&, answer = platform::CurrentSeams().msgBox](
-                                             const QString& text, int style, const QString& title) {
-            if (w)
-                screens.append({text, w->htSaleNo->Text(), w->lblTot[0]->text(),
-                                w->lblTot[1]->text(), w->lblTot[4]->text(), w->lblTot[5]->text(),
-                                w->spList->MaxRows(), w->spList->ActiveRow(),
-                                w->spList->ActiveCol()});
-            return answer(text, style, title);
-        });
+    const auto atBox = RecordScreens(w, screens);
     // The other workstation's line goes in just before the delete's first
     // statement (after the look that finds a header in doubt).
     QString otherLine;
