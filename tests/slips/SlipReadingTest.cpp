@@ -34,12 +34,14 @@ struct ReadingCase {
     Stop stop;
 };
 
-std::string CaseName(const testing::TestParamInfo<ReadingCase>& info) {
+std::string Name(const ReadingCase& c) {
     static const char* const stops[] = {"Removal",       "Change",      "Takeover",
                                         "DeleteCommand", "EmptiedSave", "PastAnotherLine"};
-    return std::string(info.param.kind == slips::busiSales ? "Sales" : "Purchase") +
-           stops[static_cast<int>(info.param.stop)];
+    return std::string(c.kind == slips::busiSales ? "Sales" : "Purchase") +
+           stops[static_cast<int>(c.stop)];
 }
+std::string CaseName(const testing::TestParamInfo<ReadingCase>& info) { return Name(info.param); }
+void PrintTo(const ReadingCase& c, std::ostream* os) { *os << Name(c); }
 
 class SlipReadingTest : public SlipDbTest {
   protected:
