@@ -344,6 +344,8 @@ int OpenRSForWrite(RecordsetPtr& rs, const QString& sql) {
     return n;
 }
 
+int OpenRSOnWriteConn(RecordsetPtr& rs, const QString& sql) { return OpenOn(Slot(0), rs, sql); }
+
 void RollbackQuietly() {
     // The log shows how the transaction it shows begun ended.
     if (gDBConn[0] && gDBConn[0]->RollbackQuietly() && gSession().gSQLLog)

@@ -29,8 +29,16 @@ void DBClose();
 int OpenRS(RecordsetPtr& rs, const QString& sql);
 void CloseRS(RecordsetPtr& rs);
 // OpenRS on slot 0, where ExecSQL's statements run: the locking read
-// (SELECT ... FOR UPDATE) of a transaction that ExecSQL began.
+// (SELECT ... FOR UPDATE) of a transaction that ExecSQL began. With the SQL log
+// on it is logged, as the statements of the transaction around it are: the log
+// shows what the transaction saw before it ended.
 int OpenRSForWrite(RecordsetPtr& rs, const QString& sql);
+// OpenRS on slot 0, never written to the SQL log: a look that judges what a
+// write did or met (a row that a write changed nothing of, a stored slip read
+// after a save stopped), read on the connection whose writes it judges, since a
+// second server for reads may lag behind it. The log is for what the program
+// writes, and a look writes nothing.
+int OpenRSOnWriteConn(RecordsetPtr& rs, const QString& sql);
 // Rolls back the transaction open on slot 0 (after one of its statements
 // failed, or when its owner decided against it): nothing is shown, and nothing
 // is sent when the connection went with a failure. With the SQL log on, a

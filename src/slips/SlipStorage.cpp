@@ -140,6 +140,11 @@ int SlipStorage::OpenForWrite(core::RecordsetPtr& rs, const QString& sql) {
     return core::OpenRSForWrite(rs, sql);
 }
 
+int SlipStorage::Look(core::RecordsetPtr& rs, const QString& sql) {
+    if (StatementObserver()) StatementObserver()(sql);
+    return core::OpenRSOnWriteConn(rs, sql);
+}
+
 QString SlipStorage::Value(const QString& sql) {
     if (StatementObserver()) StatementObserver()(sql);
     return core::GetSQLValue(sql);
@@ -278,8 +283,10 @@ bool SlipStorage::SaveData(bool bSilent) {
     bSlipChanged = false;
     sDeletedIdx2.clear();
     // Another workstation's lines stand between ours: show the slip as stored.
-    // Unread, the screen keeps the lines as this save stored them.
-    if (renumbered_) ReloadLines();
+    // Unread, the screen keeps the lines as this save stored them. Gone, the
+    // slip was deleted elsewhere since its last line went in, and the screen
+    // stays as the user left it, as a new slip.
+    if (renumbered_ && ReloadLines() == Stored::Gone) return TellSlipDeletedElsewhere();
     return true;
 }
 
@@ -345,13 +352,21 @@ bool SlipStorage::StopChangedElsewhere() { return ShowStored(stopWhy_, true); }
 // was typed is gone from it. When the stored slip cannot be read, the screen
 // stays as it was, and so does what this window knows of each line: the next
 // save or delete stops at the same change again rather than write over it.
+// When the reading finds no header, another workstation deleted the slip
+// since the stop looked at it: that is the stop, told as at any slip deleted
+// elsewhere, the screen kept as the user left it.
 bool SlipStorage::ShowStored(const QString& why, bool typedLost) {
     EndProgress();
-    if (!ReloadLines()) {
-        core::MyWarning(why + U("\r\n저장된 전표를 읽지 못해 화면을 그대로 둡니다. 전표를 다시 "
-                                "불러와 확인해 주세요."),
-                        "");
-        return false;
+    switch (ReloadLines()) {
+        case Stored::Read:
+            break;
+        case Stored::Gone:
+            return TellSlipDeletedElsewhere();
+        case Stored::Unread:
+            core::MyWarning(why + U("\r\n저장된 전표를 읽지 못해 화면을 그대로 둡니다. 전표를 "
+                                    "다시 불러와 확인해 주세요."),
+                            "");
+            return false;
     }
     sDeletedIdx2.clear();
     core::MyWarning(why + U("\r\n저장된 전표를 다시 표시합니다.") +
@@ -360,15 +375,18 @@ bool SlipStorage::ShowStored(const QString& why, bool typedLost) {
     return false;
 }
 
-bool SlipStorage::ReloadLines() {
+// The grid filled anew with the slip as stored (ReadStored), then an entry row.
+SlipStorage::Stored SlipStorage::ReloadLines() {
+    Stored read = Stored::Unread;
     {
         const platform::ReDrawOff quiet(grid_);
-        if (!LoadLines()) return false;
+        read = ReadStored("m.idx = " + IntText(idx_), nullptr);
+        if (read != Stored::Read) return read;
         AddRow(grid_);
     }
     linesReloaded_ = true;
     if (screenChanged) screenChanged();
-    return true;
+    return read;
 }
 
 // Deletes a removed line, but only as this window knows it: a line whose
@@ -416,7 +434,7 @@ QString SlipStorage::MasterInsertSql(long seq) const {
 bool SlipStorage::AdoptLostMasterInsert() {
     if (!LostInsertPending()) return true;
     core::RecordsetPtr rs;
-    const int n = OpenForWrite(
+    const int n = Look(
         rs, "SELECT m.idx FROM " + tableM_ +
                 " AS m WHERE m.dealdate = " + core::SQLQuote(dealdate) +
                 " AND m.ccode = " + core::SQLQuote(ccode) + " AND m.seq = " + IntText(lostSeq_) +
@@ -794,10 +812,11 @@ bool SlipStorage::SaveDataSub_D(int row) {
 }
 
 // The looks that judge what a write did read on the write connection, whose
-// writes they judge (a second server for reads may lag behind it).
+// writes they judge (a second server for reads may lag behind it), and are no
+// part of the SQL log, which keeps what the program writes.
 bool SlipStorage::MasterRowExists(bool& exists) {
     core::RecordsetPtr rs;
-    const int n = OpenForWrite(rs, "SELECT idx FROM " + tableM_ + " WHERE idx = " + IntText(idx_));
+    const int n = Look(rs, "SELECT idx FROM " + tableM_ + " WHERE idx = " + IntText(idx_));
     core::CloseRS(rs);
     exists = n > 0;
     return n >= 0;
@@ -805,8 +824,8 @@ bool SlipStorage::MasterRowExists(bool& exists) {
 
 bool SlipStorage::LookAtLine(long idx2, const LineStates& states, bool& exists, bool& holds) {
     core::RecordsetPtr rs;
-    const int n = OpenForWrite(
-        rs, "SELECT (" + Holds(states) + ") AS same FROM " + tableD_ + LineWhere(idx2));
+    const int n =
+        Look(rs, "SELECT (" + Holds(states) + ") AS same FROM " + tableD_ + LineWhere(idx2));
     exists = n > 0;
     // A NULL in the row makes the comparison NULL, which reads as "": not held.
     holds = exists && rs->Value(0) == QLatin1String("1");
@@ -816,7 +835,7 @@ bool SlipStorage::LookAtLine(long idx2, const LineStates& states, bool& exists, 
 
 bool SlipStorage::LineRowExists(long idx2, bool& exists) {
     core::RecordsetPtr rs;
-    const int n = OpenForWrite(rs, "SELECT idx2 FROM " + tableD_ + LineWhere(idx2));
+    const int n = Look(rs, "SELECT idx2 FROM " + tableD_ + LineWhere(idx2));
     core::CloseRS(rs);
     exists = n > 0;
     return n >= 0;
@@ -886,6 +905,7 @@ long SlipStorage::GetMaxSaleNo(const QString& date, const QString& code) {
     });
 }
 
+// The slip of the date, customer and number on screen, read as one (ReadStored).
 bool SlipStorage::LoadSlip() {
     bool found = false, unread = false;
     {
@@ -896,32 +916,22 @@ bool SlipStorage::LoadSlip() {
         lostSeq_ = 0;
         adoptedEmpty_ = false;
         ForgetLines();
-
-        core::RecordsetPtr rs;
-        const int n = Open(rs, "SELECT m.idx, m.prnbigo1, m.prnbigo2, m.prnbigo3 FROM " + tableM_ +
-                                   " AS m WHERE m.dealdate = " + core::SQLQuote(dealdate) +
-                                   " AND m.ccode = " + core::SQLQuote(ccode) +
-                                   " AND m.seq = " + IntText(WholeOf(core::Val(saleNo))));
-        if (n >= 1) {
-            idx_ = rs->Value("idx").toLongLong();
-            bigo[0] = rs->Value("prnbigo1");
-            bigo[1] = rs->Value("prnbigo2");
-            bigo[2] = rs->Value("prnbigo3");
-            core::CloseRS(rs);
-            found = LoadLines();
-            // A slip shown without its lines would be saved with them typed
-            // again: nothing of it stays.
-            if (!found) {
-                idx_ = 0;
-                for (QString& b : bigo) b.clear();
-                unread = true;
-            }
-        } else if (n < 0) {
-            unread = true;  // not known to be missing
-        } else {
-            core::MyMsg(U("존재하지 않는 거래번호 입니다."), "");
+        // Unread, nothing of it is on screen: a slip shown without its lines
+        // would be saved with them typed again.
+        switch (ReadStored("m.dealdate = " + core::SQLQuote(dealdate) +
+                               " AND m.ccode = " + core::SQLQuote(ccode) +
+                               " AND m.seq = " + IntText(WholeOf(core::Val(saleNo))),
+                           bigo)) {
+            case Stored::Read:
+                found = true;
+                break;
+            case Stored::Gone:
+                core::MyMsg(U("존재하지 않는 거래번호 입니다."), "");
+                break;
+            case Stored::Unread:
+                unread = true;  // not known to be missing
+                break;
         }
-        core::CloseRS(rs);
     }
     // The failed statement's box came first.
     if (unread) core::MyWarning(U("전표를 불러오지 못했습니다. 다시 조회해 주세요."), "");
@@ -929,13 +939,15 @@ bool SlipStorage::LoadSlip() {
     return found;
 }
 
-// What LoadLines and the whole-slip delete read of a line row: idx2, the texts,
-// the compared numbers, the bytes of the texts a blank ends, then the NULL bits
-// of the compared values (LineValues::nulls).
+// What the stored slip's reading and the whole-slip delete read of a line row:
+// idx2, the texts, the compared numbers, the bytes of the texts a blank ends,
+// then the NULL bits of the compared values (LineValues::nulls).
 namespace {
 constexpr int kTextCount = static_cast<int>(std::size(kTexts));
 constexpr int kFirstNumber = 1 + kTextCount, kFirstHex = kFirstNumber + kNumbersCompared;
 constexpr int kNullBits = kFirstHex + kTextCount;
+// The stored slip's reading reads its header's id and remarks before them.
+constexpr int kHeaderFields = 4;
 
 const QString& LineFields() {
     static const QString fields = [] {
@@ -959,66 +971,86 @@ const QString& LineFields() {
     return fields;
 }
 
-// Row r of a recordset of LineFields(): what the row holds, exactly. The
-// recordset trims blanks and reads NULL as "", so a text with a blank at either
-// end comes as its bytes, and one more field tells the NULLs apart; the others
-// (nearly all) are taken as read.
-LineValues StoredLine(const core::Recordset& rs, int r) {
+// Row r of a recordset of LineFields(), read from its field `first` on: what
+// the row holds, exactly. The recordset trims blanks and reads NULL as "", so a
+// text with a blank at either end comes as its bytes, and one more field tells
+// the NULLs apart; the others (nearly all) are taken as read.
+LineValues StoredLine(const core::Recordset& rs, int r, int first = 0) {
     LineValues v;
     for (int i = 0; i < kTextCount; ++i) {
-        const std::string_view hex = rs.CellView(r, kFirstHex + i);
+        const std::string_view hex = rs.CellView(r, first + kFirstHex + i);
         v.*kTexts[i].value = hex.empty()
-                                 ? rs.Cell(r, 1 + i)
+                                 ? rs.Cell(r, first + 1 + i)
                                  : platform::FromCp949(QByteArray::fromHex(QByteArray::fromRawData(
                                        hex.data(), static_cast<int>(hex.size()))));
     }
     for (int i = 0; i < kNumbersCompared; ++i) {
-        const int field = kFirstNumber + i;
+        const int field = first + kFirstNumber + i;
         double& number = v.*kNumbers[i].value;
         // Nearly always the server's plain decimal, read in place.
         if (!platform::ParsePlainDecimal(rs.CellView(r, field), number))
             number = rs.Cell(r, field).toDouble();
     }
-    const std::string_view nulls = rs.CellView(r, kNullBits);
+    const std::string_view nulls = rs.CellView(r, first + kNullBits);
     std::from_chars(nulls.data(), nulls.data() + nulls.size(), v.nulls);
     return v;
 }
 }  // namespace
 
-// The stored lines of the slip into the grid's first rows (no entry row); what
-// each holds is remembered for the next change or removal of it: its texts as
-// stored, its numbers as the server's exact text of them, and which of them are
-// NULL. False when they could not be read: the grid and what this window knows
-// of its lines stay as they were.
-bool SlipStorage::LoadLines() {
+// The stored slip, read as one: its header and its lines in one statement,
+// which reads them as they stood at one instant, on the write connection
+// (what a save met is judged there; a second server for reads may lag behind
+// it). Read apart, the header could be looked at before another workstation
+// deleted the slip, and its leftover lines read after: a deleted slip shown as
+// stored, which the next save would store again as this window's. `which`
+// picks the header (alias m). Read, the lines fill the grid's first rows (no
+// entry row), the header's id and, when asked, its remarks come with them,
+// and what each line holds is remembered for the next change or removal of
+// it: its texts as stored, its numbers as the server's exact text of them, and
+// which of them are NULL. Gone (no such header) or unread, the grid and what
+// this window knows of the slip stay as they were.
+SlipStorage::Stored SlipStorage::ReadStored(const QString& which, QString* remarks) {
     core::RecordsetPtr rs;
-    const int lines = Open(rs, "SELECT " + LineFields() + " FROM " + tableD_ +
-                                   " WHERE idx1 = " + IntText(idx_) + " ORDER BY idx2");
-    if (lines < 0) return false;  // a failed OpenRS leaves no recordset to close
+    // The line table's columns bear names the header table has none of.
+    const int n = Look(rs, "SELECT m.idx, m.prnbigo1, m.prnbigo2, m.prnbigo3, " + LineFields() +
+                               " FROM " + tableM_ + " AS m LEFT JOIN " + tableD_ +
+                               " AS d ON d.idx1 = m.idx WHERE " + which + " ORDER BY idx2");
+    if (n < 0) return Stored::Unread;  // a failed OpenRS leaves no recordset to close
+    if (n == 0) {
+        core::CloseRS(rs);
+        return Stored::Gone;
+    }
+    idx_ = rs->Cell(0, 0).toLongLong();
+    if (remarks)
+        for (int i = 0; i < 3; ++i) remarks[i] = rs->Cell(0, 1 + i);
+    // A header with no line comes as one row without a line: its idx2 is NULL,
+    // read as "", which a stored line's never is.
+    const int first = kHeaderFields;
+    const int lines = rs->CellView(0, first).empty() ? 0 : rs->TotalRows();
     ForgetLines();
     grid_->SetMaxRows(0);
     if (lines > 0) {
         grid_->SetMaxRows(lines);
         numbers_.reserve(lines);
-        for (int r = 0; r < rs->TotalRows(); ++r) {
+        for (int r = 0; r < lines; ++r) {
             const int row = r + 1;
-            const LineValues v = StoredLine(*rs, r);
+            const LineValues v = StoredLine(*rs, r, first);
             for (int i = 0; i < kTextCount; ++i)
-                grid_->SetText(kTexts[i].col, row, rs->Cell(r, 1 + i));
+                grid_->SetText(kTexts[i].col, row, rs->Cell(r, first + 1 + i));
             for (int i = 0; i < kNumbersCompared; ++i) {
                 // The total is the grid's formula; quantities of 0 stay empty.
                 const int col = kNumbers[i].col;
                 if (col == colTotal) continue;
                 if ((col != colQntBx && col != colQntEa) || v.*kNumbers[i].value != 0)
-                    grid_->SetText(col, row, rs->Cell(r, kFirstNumber + i));
+                    grid_->SetText(col, row, rs->Cell(r, first + kFirstNumber + i));
             }
-            const QString idx2 = rs->Cell(r, 0);
+            const QString idx2 = rs->Cell(r, first);
             grid_->SetText(colIdx2, row, idx2);
             numbers_.insert(static_cast<long>(idx2.toLongLong()), LineNumber{{v}});
         }
     }
     core::CloseRS(rs);
-    return true;
+    return Stored::Read;
 }
 
 double SlipStorage::PrevPurchaseSum() {

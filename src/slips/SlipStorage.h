@@ -30,6 +30,14 @@
 // changed or gone may be a leftover of a slip deleted elsewhere, and the save
 // then stops as at a deleted slip, the screen kept as the user left it.
 //
+// The stored slip is read as one: its header and its lines in one statement, on
+// the write connection. Every reading of it goes so: opening a slip by its
+// number, and the reading that shows the slip as stored after a stop or after a
+// save that went past another workstation's lines. Read apart, the slip could
+// be deleted elsewhere between the two, and its leftover lines shown as the
+// stored slip. A reading after a stop that finds no header is a stop at a
+// slip deleted elsewhere, told and kept as above.
+//
 // A saved line is changed or removed only while it still holds what this
 // window loaded or last wrote: the values are part of the statement's
 // condition, so a stale edit can neither overwrite another workstation's
@@ -180,6 +188,7 @@ class SlipStorage {
     int Open(core::RecordsetPtr& rs, const QString& sql);
     QString Value(const QString& sql);
     int OpenForWrite(core::RecordsetPtr& rs, const QString& sql);
+    int Look(core::RecordsetPtr& rs, const QString& sql);
     QString MasterInsertSql(long seq) const;
     bool AdoptLostMasterInsert();
     bool LostInsertPending() const;
@@ -235,8 +244,11 @@ class SlipStorage {
     void EndProgress();
     void ForgetLines();
     void BecomeNewSlip();
-    bool LoadLines();
-    bool ReloadLines();
+    // How a reading of the stored slip ended: read; no such header (never
+    // stored, or deleted elsewhere); or failed (the statement's box was shown).
+    enum class Stored { Read, Gone, Unread };
+    Stored ReadStored(const QString& which, QString* remarks);
+    Stored ReloadLines();
 
     platform::fpSpread* grid_;
     int busimode_;

@@ -114,6 +114,28 @@ TEST_F(DbSqlLog, ARollbackIsLoggedWhenItIsSent) {
                   "\r\n" + EncodeHexText("261214235959\tROLLBACK;").toLatin1() + "\r\n");
 }
 
+// A look on the write connection, which judges what a write did, is no part
+// of the log; a transaction's locking read is, as the transaction's other
+// statements are.
+TEST_F(DbSqlLog, ALookOnTheWriteConnectionIsNotLogged) {
+    DBClose();
+    ASSERT_TRUE(Connect(true, "127.1"));
+    ASSERT_EQ(ReadConnIdx(), 1);
+    RecordsetPtr rs;
+    ASSERT_EQ(OpenRSOnWriteConn(rs, "SELECT CONNECTION_ID()"), 1);
+    EXPECT_EQ(rs->Value(0).toULongLong(), static_cast<qulonglong>(DBConn(0)->thread_id()));
+    CloseRS(rs);
+    seams.AcceptBoxes(1);  // the refused statement's
+    EXPECT_EQ(OpenRSOnWriteConn(rs, "SELECT nosuch FROM customer"), -1);
+    EXPECT_EQ(rs, nullptr);
+    EXPECT_FALSE(QFile::exists(LogPath("261214")));
+    ASSERT_EQ(OpenRSForWrite(rs, "SELECT code FROM customer FOR UPDATE"), 0);
+    CloseRS(rs);
+    EXPECT_EQ(
+        ReadAll(LogPath("261214")),
+        EncodeHexText("261214235959\tSELECT code FROM customer FOR UPDATE;").toLatin1() + "\r\n");
+}
+
 TEST_F(DbSqlLog, AnUnwritableLogDoesNotFailTheStatement) {
     // A folder in the log file's place cannot be opened for writing, even by root.
     ASSERT_TRUE(QDir().mkpath(LogPath("261214")));
