@@ -117,6 +117,33 @@ const QByteArray& SessionModeStatement() {
 // MariaDB and MySQL alike (MySQL 8 has no tx_isolation).
 const char* const kIsolationStatement = "SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ";
 
+// The statement every connection runs after the level: the other settings of a
+// session under which the program's statements would write or read otherwise
+// than they mean without a word, whatever a server gives new sessions (its
+// global defaults, or an init_connect, which it runs for a login without global
+// privileges after the handshake and before this).
+// - autocommit on: a write told done is committed. Off, every statement runs in
+//   a transaction nobody commits: no other workstation sees the write, its rows
+//   stay locked, and the server rolls it all back when the connection closes.
+// - completion_type 0 (NO_CHAIN): the whole-slip delete's COMMIT and ROLLBACK
+//   end its transaction. CHAIN would begin a new one at once, and every later
+//   write of the connection would be left uncommitted in it, as above.
+// - no row limit: sql_select_limit cuts every SELECT's result (a slip's lines,
+//   a list, a report) and nothing says so. The explicit maximum is given, since
+//   "= DEFAULT" takes the server's global value.
+// - euckr, the character set the handshake asked for (MYSQL_SET_CHARSET_NAME),
+//   again: an init_connect may have set another ("SET NAMES utf8mb4" is a
+//   common recipe), and the server would then read the statements' code page
+//   949 bytes in that set (a Korean text refused with error 1366) and send the
+//   results in it (shown garbled).
+// The program's statements use no GROUP_CONCAT and divide nothing, so the
+// variables that would cut or round those (group_concat_max_len,
+// div_precision_increment) stay as the server has them. MariaDB and MySQL 8
+// read this form alike.
+const char* const kSessionSettingsStatement =
+    "SET NAMES euckr, SESSION autocommit = 1, SESSION completion_type = 0, "
+    "SESSION sql_select_limit = 18446744073709551615";
+
 // A host that the client library reaches over TCP rather than the local socket.
 bool IsTcpHost(const QString& host, const QString& socket) {
     return !host.isEmpty() && host.compare("localhost", Qt::CaseInsensitive) != 0 &&
@@ -271,11 +298,14 @@ bool cuMySQL::real_connect(const QString& host, const QString& user, const QStri
     // settings file each time it asks whether to ping first.
     pingAfterIdleMs_ = 1000LL * DBPingAfterIdle();
     // Every connection, a reconnect too, reads the statements as they are written,
-    // runs in strict mode and locks what its conditions read, whatever the server's
-    // own mode and level. Each MYSQL_INIT_COMMAND is added to the record's list,
-    // run in order at connect; one that fails fails the connect.
+    // runs in strict mode, locks what its conditions read, commits each write, reads
+    // whole results and exchanges euckr, whatever the server's own mode, level and
+    // session defaults. Each MYSQL_INIT_COMMAND is added to the record's list, run in
+    // order at connect, after the server's init_connect; one that fails fails the
+    // connect.
     mysql_options(mysql_, MYSQL_INIT_COMMAND, SessionModeStatement().constData());
     mysql_options(mysql_, MYSQL_INIT_COMMAND, kIsolationStatement);
+    mysql_options(mysql_, MYSQL_INIT_COMMAND, kSessionSettingsStatement);
 
     const unsigned tcpPort = EffectivePort(port);
     const Bytes h(host_), u(user_), p(password_), d(db_), s(unixSocket_);

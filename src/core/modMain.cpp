@@ -197,6 +197,7 @@ bool InitApp() {
         const bool sqlLog = platform::GetSetting(s.gAppName, "Config", "SQLLogWrite", "") == "1";
         if (!DBInit(s.gDBHost, s.gDBUser, s.gDBPwd, s.gDBName, "", sqlLog)) return false;
         if (!ChkDBpatch()) return false;
+        ChkSlipEngines();
         LoadCurrentSite();
         return true;
     });
