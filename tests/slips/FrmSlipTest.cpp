@@ -721,6 +721,7 @@ TEST_F(SlipWindow, AKeptDeleteShowsTheStoredSlipBeforeItsBox) {
             seams.AcceptBoxes(r.unread ? 2 : 1);  // the lost read's, then why the slip stays
             screens.clear();
             Press(box, r.way == DeleteCommand ? Qt::Key_F4 : Qt::Key_F1);
+            ASSERT_NO_FATAL_FAILURE(AssertNoOpenTransaction(*db, "a kept delete of the window"));
             EXPECT_TRUE(seams.msgAnswers.isEmpty());
             EXPECT_EQ(proxy.droppedReplies() - dropped, r.unread ? 2 : 0);
             EXPECT_TRUE(otherLine.isEmpty()) << "no statement ran";

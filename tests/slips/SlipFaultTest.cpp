@@ -2241,6 +2241,7 @@ TEST_F(SlipFaultTest, ASlipGoesAsAWholeOnlyWhileEveryLineUnderItIsOneThisWindowK
                     }
                 }
                 EXPECT_EQ(done, row.goes);
+                ASSERT_NO_FATAL_FAILURE(AssertNoOpenTransaction("a whole-slip delete"));
                 // An answer no box took would answer a later row's box.
                 seams.msgAnswers.clear();
                 // The lines stay either way.
