@@ -1712,33 +1712,54 @@ TEST_F(SlipFaultTest, ATakeoverUnderASlipDeletedMeanwhileIsNotToldSaved) {
 
 // With a second host for reads, the looks that judge what a save's write did
 // (the header after an update that changed nothing, a line after its update or
-// removal changed nothing) read on the write connection, whose writes they
-// judge: a read connection that lags behind would judge a write by an older
-// view. A purchase slip: its save reads nothing else.
+// removal changed nothing, the header a lost insert may have stored) read on
+// the write connection, whose writes they judge: a read connection that lags
+// behind would judge a write by an older view. A purchase slip: its save reads
+// nothing else. Both connections go through the proxy, which loses the reply
+// to a new slip's header insert; the read connection's view is then held from
+// before that insert, as a read server behind the write one would show it.
 TEST_F(SlipFaultTest, TheLooksThatJudgeAWriteReadOnTheWriteConnection) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
     core::DBClose();
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
     ASSERT_TRUE(Connect(false, "127.1")) << seams.lastMsg().toStdString();
     ASSERT_EQ(core::ReadConnIdx(), 1);
     const auto selects = [](int slot) {
         core::RecordsetPtr rs = core::DBConn(slot)->query("SHOW SESSION STATUS LIKE 'Com_select'");
         return rs ? rs->Value(1).toInt() : -1;
     };
-    enum Elsewhere { SlipDeleted, LineDeleted, LineRemovedThere };
-    for (Elsewhere e : {SlipDeleted, LineDeleted, LineRemovedThere}) {
+    const auto onRead = [](const QString& sql) {
+        core::DBConn(1)->query(sql);
+        return !core::DBConn(1)->LastFailed();
+    };
+    enum Elsewhere { SlipDeleted, LineDeleted, LineRemovedThere, HeaderInsertLost };
+    for (Elsewhere e : {SlipDeleted, LineDeleted, LineRemovedThere, HeaderInsertLost}) {
         SCOPED_TRACE(testing::Message() << "elsewhere " << e);
         db->Exec("DELETE FROM buy_m; DELETE FROM buy_d");
-        SlipStorage& s = LoadedThreeLines(slips::busiPurchase);
+        const bool lost = e == HeaderInsertLost;
+        SlipStorage& s =
+            lost ? Store(slips::busiPurchase, "S00001") : LoadedThreeLines(slips::busiPurchase);
         const QString idx = QString::number(s.SlipId());
+        if (lost) {
+            ASSERT_TRUE(onRead("START TRANSACTION WITH CONSISTENT SNAPSHOT"));
+            FillThreeLines();
+            proxy.DropReplyTo("INSERT INTO buy_m");
+            seams.AcceptBoxes(2);  // the lost reply, then the save's
+            ASSERT_FALSE(s.SaveData(false));
+            ASSERT_EQ(db->Value("SELECT COUNT(*) FROM buy_m"), "1");
+        }
         if (e == SlipDeleted) db->Exec("DELETE FROM buy_m WHERE idx = " + idx);
-        if (e != SlipDeleted) db->Exec("DELETE FROM buy_d WHERE idx1 = " + idx + " AND idx2 = 2");
+        if (e == LineDeleted || e == LineRemovedThere)
+            db->Exec("DELETE FROM buy_d WHERE idx1 = " + idx + " AND idx2 = 2");
         if (e == LineRemovedThere)
             s.RemoveLine(2);
-        else
+        else if (!lost)
             ChangeCell(slips::colQntEa, 2, 9);
         const int read = selects(1), written = selects(0);
         seams.shown.clear();
-        if (e != LineRemovedThere) seams.AcceptBoxes(1);
-        EXPECT_EQ(s.SaveData(false), e == LineRemovedThere) << seams.lastMsg().toStdString();
+        if (e == SlipDeleted || e == LineDeleted) seams.AcceptBoxes(1);
+        EXPECT_EQ(s.SaveData(false), e == LineRemovedThere || lost)
+            << seams.lastMsg().toStdString();
         EXPECT_EQ(seams.lastMsg(), e == SlipDeleted
                                        ? U("다른 작업장에서 삭제된 전표입니다.\r\n다시 저장하면 새 "
                                            "전표로 저장됩니다.")
@@ -1746,6 +1767,15 @@ TEST_F(SlipFaultTest, TheLooksThatJudgeAWriteReadOnTheWriteConnection) {
                                                       : QString());
         EXPECT_EQ(selects(1) - read, 0);
         EXPECT_GT(selects(0) - written, 0);
+        if (lost) {
+            // The header the lost insert stored is the slip's: one slip, under
+            // the number that insert tried, no empty one beside it.
+            EXPECT_EQ(db->Rows("SELECT seq FROM buy_m"), QList<QStringList>({{"1"}}));
+            EXPECT_EQ(db->Value("SELECT COUNT(*) FROM buy_d AS d JOIN buy_m AS m ON m.idx = "
+                                "d.idx1"),
+                      "3");
+            EXPECT_TRUE(onRead("ROLLBACK"));
+        }
     }
     core::DBClose();
 }
