@@ -1710,6 +1710,65 @@ TEST_F(SlipFaultTest, ATakeoverUnderASlipDeletedMeanwhileIsNotToldSaved) {
     core::DBClose();
 }
 
+// The same takeover, and between its insert (which meets the row the lost
+// insert stored) and its look at that row, another workstation deletes the
+// row, or changes it, and then deletes the slip. The row reads as gone or
+// changed, but it is the slip that went: the save says so, not that the line
+// was deleted or changed elsewhere, nothing is read again, and the screen as
+// typed becomes a new slip, which the next save stores whole.
+TEST_F(SlipFaultTest, ATakeoverWhoseLineAndThenSlipWentMeanwhileSaysTheSlipWasDeleted) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = Head(kind);
+        const QString d = Lines(kind);
+        for (bool lineDeleted : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << d.toStdString() << (lineDeleted ? ": line 1 deleted" : ": changed"));
+            ClearSlips();
+            SlipStorage& s = Store(kind, kind == slips::busiSales ? "C00001" : "S00001");
+            FillThreeLines();
+            proxy.DropReplyTo(", 1, 'P00001'");
+            seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), then the step's
+            ASSERT_FALSE(s.SaveData(false));
+            ASSERT_EQ(db->Value("SELECT qnt_ea FROM " + d + " WHERE idx2 = 1"), "3");
+            const QString idx = QString::number(s.SlipId());
+            ChangeCell(slips::colQntEa, 1, 5);
+            bool went = false;
+            const testsupport::HookOverride<std::function<void(const QString&)>> meanwhile(
+                SlipStorage::StatementObserver(), [&](const QString& sql) {
+                    statements << sql;
+                    if (went || !sql.contains(") AS same FROM " + d)) return;
+                    went = true;
+                    db->Exec(lineDeleted ? "DELETE FROM " + d + " WHERE idx2 = 1"
+                                         : "UPDATE " + d + " SET qnt_ea = 7 WHERE idx2 = 1");
+                    db->Exec("DELETE FROM " + m + " WHERE idx = " + idx);
+                });
+            seams.shown.clear();
+            seams.ExpectBox(slipDeleted_);
+            EXPECT_FALSE(s.SaveData(false));
+            ASSERT_TRUE(went);
+            EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+            EXPECT_FALSE(s.LinesReloaded());
+            EXPECT_EQ(s.SlipId(), 0);
+            EXPECT_EQ(s.saleNo, "0");
+            ASSERT_EQ(grid->MaxRows(), 4);
+            EXPECT_EQ(Cell(slips::colQntEa, 1), "5");
+            // The deleted slip's leftovers as the other workstation left them.
+            EXPECT_EQ(db->Rows("SELECT idx1, idx2, qnt_ea FROM " + d),
+                      lineDeleted ? QList<QStringList>() : QList<QStringList>({{idx, "1", "7"}}));
+            seams.shown.clear();
+            ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+            EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+            EXPECT_EQ(db->Rows("SELECT d.idx2, d.pcode, d.qnt_ea FROM " + d + " AS d JOIN " + m +
+                               " AS m ON m.idx = d.idx1 ORDER BY d.idx2"),
+                      QList<QStringList>(
+                          {{"1", "P00001", "5"}, {"2", "P00002", "0"}, {"3", "P00003", "4"}}));
+        }
+    }
+    core::DBClose();
+}
+
 // With a second host for reads, the looks that judge what a save's write did
 // (the header after an update that changed nothing, a line after its update or
 // removal changed nothing, the header a lost insert may have stored) read on
