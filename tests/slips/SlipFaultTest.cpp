@@ -1582,6 +1582,82 @@ TEST_F(SlipFaultTest, ARemovalThatMetAChangeElsewhereStaysDueWhenAReadFails) {
     core::DBClose();
 }
 
+// This window changes or removes a line that another workstation changed
+// meanwhile, and types a new line. The save's stop at that line asks the
+// slip's header first, and that look loses its reply: whether the slip itself
+// is still there is not known, so the stop is neither the line's (the slip
+// read again could be a deleted one's leftovers) nor the slip's. The save
+// fails as at any failed statement: nothing read again, the screen as typed.
+// The next save, with the connection back, stops at the line and shows the
+// slip as stored.
+TEST_F(SlipFaultTest, AStopAtALineWhoseHeaderLookFailsKeepsTheScreenAsTyped) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = Head(kind);
+        const QString d = Lines(kind);
+        for (bool removing : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << d.toStdString() << (removing ? ": removing" : ": changing"));
+            ClearSlips();
+            SlipStorage& s = LoadedThreeLines(kind);
+            db->Exec("UPDATE " + d + " SET qnt_ea = 7 WHERE idx2 = 2");
+            if (removing)
+                s.RemoveLine(2);
+            else
+                ChangeCell(slips::colQntEa, 2, 5);
+            AddLine("P00003", U("라면"), 40, 32000, 800, 0, 9);
+            const int rows = grid->MaxRows();
+            // The header look of the stop, after the line's own look (a save
+            // of a loaded slip looks at its header once before, when its
+            // remarks are unchanged).
+            const QByteArray headerLook = "SELECT idx FROM " + m.toUtf8() + " WHERE idx";
+            const int dropped = proxy.droppedReplies();
+            bool armed = false;
+            const testsupport::HookOverride<std::function<void(const QString&)>> lookFails(
+                SlipStorage::StatementObserver(), [&](const QString& sql) {
+                    statements << sql;
+                    if (armed ||
+                        !(sql.startsWith("SELECT (") || sql.startsWith("SELECT idx2 FROM")))
+                        return;
+                    armed = true;
+                    FailRead(proxy, headerLook.constData());
+                });
+            seams.shown.clear();
+            seams.AcceptBoxes(1);  // the connection's
+            seams.ExpectBox(removing ? U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:2)")
+                                     : U("자료 저장중 Detail에서 오류가 발생했습니다."));
+            EXPECT_FALSE(s.SaveData(false));
+            ASSERT_TRUE(armed);
+            EXPECT_EQ(proxy.droppedReplies() - dropped, 2);
+            EXPECT_EQ(seams.shown.size(), 2) << seams.lastMsg().toStdString();
+            EXPECT_FALSE(s.LinesReloaded());
+            EXPECT_NE(s.SlipId(), 0);
+            EXPECT_EQ(s.saleNo, "1");
+            // As typed: the change, and the new line waiting for the next save.
+            ASSERT_EQ(grid->MaxRows(), rows);
+            if (!removing) {
+                EXPECT_EQ(Cell(slips::colQntEa, 2), "5");
+            }
+            EXPECT_EQ(Cell(slips::colPCode, rows - 1), "P00003");
+            EXPECT_EQ(Cell(slips::colQntEa, rows - 1), "9");
+            EXPECT_EQ(Cell(slips::colDirty, rows - 1), "1");
+            const QList<QStringList> stored = {{"1", "3"}, {"2", "7"}, {"3", "4"}};
+            EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2"), stored);
+
+            seams.shown.clear();
+            seams.ExpectBox(Stopped(removing ? kRemoving : kChanging, U("초코파이")));
+            EXPECT_FALSE(s.SaveData(false));
+            EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+            EXPECT_TRUE(s.LinesReloaded());
+            ASSERT_EQ(grid->MaxRows(), 4);
+            EXPECT_EQ(Cell(slips::colQntEa, 2), "7");
+            EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2"), stored);
+        }
+    }
+    core::DBClose();
+}
+
 // A re-save takes over a line whose insert lost its reply: it looks at the row
 // (it holds what the insert wrote) and updates it on condition that it still
 // does. Another workstation changes or deletes the row just before that
