@@ -967,6 +967,81 @@ TEST_F(SlipFaultTest, NoBoxIsShownWhileTheWholeSlipDeleteHoldsItsLocks) {
     }
 }
 
+// One window deletes one slip after another, by the delete command or by
+// saving it with every line removed. Each delete is told only what it met: an
+// ordinary delete after one whose lost commit was found done is told nothing,
+// and a delete that fails without words of its own (the look for a header
+// whose insert lost its reply fails, its box told first) after one the
+// database refused does not repeat that refusal.
+TEST_F(SlipFaultTest, EachWholeSlipDeleteOfAWindowIsToldOnlyWhatItMet) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    enum First { CommitFoundDone, Refused };
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = Head(kind);
+        for (First first : {CommitFoundDone, Refused}) {
+            for (bool command : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << " first " << first
+                                                << " delete command " << command);
+                ClearSlips();
+                SlipStorage& s = LoadedThreeLines(kind);
+                const auto goes = [&] {
+                    if (command) return s.DeleteSlip();
+                    while (grid->MaxRows() > 1) s.RemoveLine(1);
+                    return s.SaveData(false);
+                };
+                // The window's next slip, as it clears itself after a delete.
+                const auto nextSlip = [&] {
+                    s.Clear();
+                    grid->SetMaxRows(0);
+                    grid->SetMaxRows(1);
+                    AddLine("P00001", U("새우깡"), 20, 11000, 1000, 2, 3);
+                };
+                seams.shown.clear();
+                if (first == CommitFoundDone) {
+                    proxy.DropReplyTo("COMMIT");
+                    seams.ExpectBox(
+                        U("서버와의 연결이 끊어졌지만, 확인해 보니 전표는 삭제되었습니다."));
+                    ASSERT_TRUE(goes());
+                    ASSERT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
+                    nextSlip();
+                    ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+                    ASSERT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
+                    seams.shown.clear();
+                    EXPECT_TRUE(goes());
+                    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+                    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
+                } else {
+                    db->Exec("CREATE TRIGGER nodelm BEFORE DELETE ON " + m +
+                             " FOR EACH ROW SIGNAL SQLSTATE '45000'");
+                    seams.AcceptBoxes(1);
+                    ASSERT_FALSE(goes());
+                    db->Exec("DROP TRIGGER nodelm");
+                    ASSERT_TRUE(seams.lastMsg().contains("Error 1644 ("))
+                        << seams.lastMsg().toStdString();
+                    // The next slip's header insert loses its reply (it is
+                    // stored), and so does the delete's look for that header.
+                    nextSlip();
+                    proxy.DropReplyTo("INSERT INTO " + m.toUtf8());
+                    seams.AcceptBoxes(2);  // the lost reply, then the save's
+                    ASSERT_FALSE(s.SaveData(false));
+                    proxy.DropReplyTo("AS d WHERE d.idx1 = m.idx");
+                    seams.shown.clear();
+                    seams.AcceptBoxes(1);  // the look's
+                    seams.ExpectBox(
+                        command ? U("전표삭제 중 오류가 발생했습니다.")
+                                : U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"));
+                    EXPECT_FALSE(goes());
+                    EXPECT_EQ(seams.shown.size(), 2) << seams.lastMsg().toStdString();
+                    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "2");
+                }
+                ASSERT_NO_FATAL_FAILURE(AssertNoOpenTransaction("a window's second delete"));
+            }
+        }
+    }
+    core::DBClose();
+}
+
 // Another workstation deletes a saved slip after changing one of its lines
 // there (its lines stay, as a deleted slip's do). This window's delete
 // command, or its save with every line removed, finds no header: the slip is
