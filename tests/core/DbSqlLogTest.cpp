@@ -5,6 +5,7 @@
 
 #include "core/Codecs.h"
 #include "core/Session.h"
+#include "core/cuMySQL.h"
 #include "platform/Places.h"
 #include "support/DbTestFixture.h"
 #include "support/TinyDisk.h"
@@ -147,6 +148,44 @@ TEST_F(DbSqlLog, AnUnwritableLogDoesNotFailTheStatement) {
     EXPECT_TRUE(seams.lastMsg().startsWith("Error 75 (")) << seams.lastMsg().toStdString();
     EXPECT_TRUE(seams.lastMsg().endsWith(") in procedure ExecSQL of Module modMySQL_Func"));
     QDir().rmdir(LogPath("261214"));
+}
+
+// The log fails while a holder of the layer's boxes lives (a caller with a
+// transaction open, whose locks no box may keep while the user reads it): its
+// box is kept as a failed statement's is, with its number, and shown only
+// when the holder goes without taking it. Once a line is written again, the
+// log's next failure is told again.
+TEST_F(DbSqlLog, AnUnwritableLogsBoxIsHeldWhileAHolderLives) {
+    const QString path = LogPath("261214");
+    ASSERT_TRUE(QDir().mkpath(path));
+    {
+        HeldDbBoxes held;
+        EXPECT_EQ(ExecSQL("INSERT INTO customer (code) VALUES ('000001')"), 1);
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        const QList<HeldDbBoxes::Box> boxes = held.Take();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0].number, 75);
+        EXPECT_TRUE(boxes[0].description.contains(QDir::toNativeSeparators(path)))
+            << boxes[0].description.toStdString();
+        EXPECT_TRUE(boxes[0].text.startsWith("Error 75 (")) << boxes[0].text.toStdString();
+    }
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();  // taken
+
+    ASSERT_TRUE(QDir().rmdir(path));
+    EXPECT_EQ(ExecSQL("DELETE FROM customer"), 1);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    {
+        HeldDbBoxes held;
+        EXPECT_EQ(ExecSQL("INSERT INTO customer (code) VALUES ('000002')"), 1);
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        seams.AcceptBoxes(1);  // when the holder goes
+    }
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().startsWith("Error 75 (")) << seams.lastMsg().toStdString();
+    EXPECT_TRUE(seams.lastMsg().contains(QDir::toNativeSeparators(path)));
+    EXPECT_EQ(db->Value("SELECT code FROM customer"), "000002");
+    QDir().rmdir(path);
 }
 
 TEST_F(DbSqlLog, FullDiskNeverLeavesHalfALine) {

@@ -721,6 +721,7 @@ TEST_F(SlipWindow, AKeptDeleteShowsTheStoredSlipBeforeItsBox) {
             seams.AcceptBoxes(r.unread ? 2 : 1);  // the lost read's, then why the slip stays
             screens.clear();
             Press(box, r.way == DeleteCommand ? Qt::Key_F4 : Qt::Key_F1);
+            ASSERT_NO_FATAL_FAILURE(AssertNoOpenTransaction(*db, "a kept delete of the window"));
             EXPECT_TRUE(seams.msgAnswers.isEmpty());
             EXPECT_EQ(proxy.droppedReplies() - dropped, r.unread ? 2 : 0);
             EXPECT_TRUE(otherLine.isEmpty()) << "no statement ran";
@@ -939,6 +940,10 @@ TEST_F(SlipWindowShared, ASlipDeletedElsewhereStaysOnScreenAndIsSavedAsANewSlip)
               QList<QStringList>({{"1", "P00001"}, {"2", "P00002"}, {"3", "P00003"}}));
 }
 
+// Another workstation deleted a line this window changes: the save says so
+// and keeps the change for the next save. Its box comes up in the middle of
+// the line writes, and by then their progress is gone from the screen the
+// user reads it over.
 TEST_F(SlipWindowShared, AChangedLineDeletedElsewhereIsNotReportedAsSaved) {
     db->Exec("DELETE FROM sale_d WHERE idx1 = 40 AND idx2 = 2");
     w->spList->SetActiveCell(slips::colQntBx, 2);
@@ -947,9 +952,14 @@ TEST_F(SlipWindowShared, AChangedLineDeletedElsewhereIsNotReportedAsSaved) {
     QTest::keyClicks(Focus(), "3");
     const QString gone =
         U("다른 작업장에서 삭제된 품목입니다.\r\n다시 저장하면 새 품목으로 저장됩니다.");
+    QList<Screen> screens;
+    auto atBox = RecordScreens(w, screens);
     seams.ExpectBox(gone);
     Press(Focus(), Qt::Key_F1);
+    atBox.reset();
     EXPECT_EQ(seams.lastMsg(), gone);
+    ASSERT_EQ(screens.size(), 1);
+    EXPECT_FALSE(screens[0].progress);
     EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_bx FROM sale_d ORDER BY idx2"),
               QList<QStringList>({{"1", "P00001", "1"}}));
     // The change stays on screen, waiting for the next save.

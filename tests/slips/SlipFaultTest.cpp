@@ -848,31 +848,42 @@ TEST_F(SlipFaultTest, ALineWrittenJustAfterAnotherWorkstationDeletedTheSlipIsNot
 // itself before the commit arrived (the server rolled the delete back), or the
 // reply to its START TRANSACTION (nothing done). The user is told once what
 // the program found: deleted, or not deleted, never that the outcome is
-// unknown when it was looked at. Kept, the slip goes the next time.
+// unknown when it was looked at. A lost commit whose look at the header
+// cannot connect was not looked at: the user is told that it could not be
+// checked, not that the slip stays. Kept, the slip goes the next time.
 TEST_F(SlipFaultTest, AWholeSlipDeleteWhoseCommitIsInDoubtIsJudgedByItsHeader) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
     ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
-    enum Loss { CommitReply, BeforeCommit, StartReply };
+    enum Loss { CommitReply, BeforeCommit, StartReply, CommitReplyUnchecked };
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
         const QString m = Head(kind);
-        for (Loss loss : {CommitReply, BeforeCommit, StartReply}) {
+        for (Loss loss : {CommitReply, BeforeCommit, StartReply, CommitReplyUnchecked}) {
             for (bool command : {false, true}) {
                 SCOPED_TRACE(testing::Message() << "kind " << kind << " loss " << loss
                                                 << " delete command " << command);
                 ClearSlips();
                 SlipStorage& s = LoadedThreeLines(kind);
                 const QString at = loss == StartReply ? "START TRANSACTION" : "COMMIT";
-                bool armed = true;
+                bool armed = true, refuse = false;
                 const testsupport::HookOverride<std::function<void(const QString&)>> lose(
                     SlipStorage::StatementObserver(), [&](const QString& sql) {
+                        // The look at the header after the lost commit cannot
+                        // connect (refused before it is sent: a refusing proxy
+                        // passes nothing on a connection it has open).
+                        if (refuse && sql.startsWith("SELECT idx FROM " + m + " WHERE")) {
+                            refuse = false;
+                            proxy.Refuse();
+                        }
                         if (!armed || sql != at) return;
                         armed = false;
                         if (loss == BeforeCommit)
                             proxy.Sever();
                         else
                             proxy.DropReplyTo(at.toUtf8());
+                        refuse = loss == CommitReplyUnchecked;
                     });
                 const bool deleted = loss == CommitReply;
+                const bool committed = deleted || loss == CommitReplyUnchecked;
                 seams.shown.clear();
                 seams.AcceptBoxes(1);
                 const bool gone = command ? s.DeleteSlip() : [&] {
@@ -880,10 +891,16 @@ TEST_F(SlipFaultTest, AWholeSlipDeleteWhoseCommitIsInDoubtIsJudgedByItsHeader) {
                     return s.SaveData(false);
                 }();
                 EXPECT_FALSE(armed);
+                EXPECT_FALSE(refuse);
+                if (loss == CommitReplyUnchecked) {
+                    // Connected again, for the check below and what follows.
+                    proxy.Forward();
+                    EXPECT_EQ(core::GetSQLValue("SELECT 1"), "1");
+                }
                 ASSERT_NO_FATAL_FAILURE(
                     AssertNoOpenTransaction("a whole-slip delete that lost its connection"));
                 EXPECT_EQ(gone, deleted);
-                EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), deleted ? "0" : "1");
+                EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), committed ? "0" : "1");
                 ASSERT_EQ(seams.shown.size(), 1);
                 if (deleted) {
                     EXPECT_EQ(seams.lastMsg(),
@@ -896,8 +913,15 @@ TEST_F(SlipFaultTest, AWholeSlipDeleteWhoseCommitIsInDoubtIsJudgedByItsHeader) {
                 EXPECT_TRUE(seams.lastMsg().startsWith(
                     (command ? U("전표삭제 중 오류가 발생했습니다.")
                              : U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)")) +
-                    U("\r\n전표는 삭제되지 않았습니다.\r\n\r\nError 20")))
+                    (loss == CommitReplyUnchecked
+                         ? U("\r\n서버와의 연결이 끊어져 전표가 삭제되었는지 확인하지 "
+                             "못했습니다. 전표를 다시 불러와 확인해 주세요.")
+                         : U("\r\n전표는 삭제되지 않았습니다.")) +
+                    U("\r\n\r\nError 20")))
                     << seams.lastMsg().toStdString();
+                if (loss == CommitReplyUnchecked) {
+                    EXPECT_FALSE(seams.lastMsg().contains(U("전표는 삭제되지 않았습니다")));
+                }
                 EXPECT_FALSE(seams.lastMsg().contains(U("처리 결과를 알 수 없습니다")));
                 EXPECT_FALSE(seams.lastMsg().contains(U("취소되었습니다")));
                 // As shown, the slip goes the next time.
@@ -965,6 +989,81 @@ TEST_F(SlipFaultTest, NoBoxIsShownWhileTheWholeSlipDeleteHoldsItsLocks) {
             EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + d + " WHERE idx1 = " + idx), "4");
         }
     }
+}
+
+// One window deletes one slip after another, by the delete command or by
+// saving it with every line removed. Each delete is told only what it met: an
+// ordinary delete after one whose lost commit was found done is told nothing,
+// and a delete that fails without words of its own (the look for a header
+// whose insert lost its reply fails, its box told first) after one the
+// database refused does not repeat that refusal.
+TEST_F(SlipFaultTest, EachWholeSlipDeleteOfAWindowIsToldOnlyWhatItMet) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    enum First { CommitFoundDone, Refused };
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = Head(kind);
+        for (First first : {CommitFoundDone, Refused}) {
+            for (bool command : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << " first " << first
+                                                << " delete command " << command);
+                ClearSlips();
+                SlipStorage& s = LoadedThreeLines(kind);
+                const auto goes = [&] {
+                    if (command) return s.DeleteSlip();
+                    while (grid->MaxRows() > 1) s.RemoveLine(1);
+                    return s.SaveData(false);
+                };
+                // The window's next slip, as it clears itself after a delete.
+                const auto nextSlip = [&] {
+                    s.Clear();
+                    grid->SetMaxRows(0);
+                    grid->SetMaxRows(1);
+                    AddLine("P00001", U("새우깡"), 20, 11000, 1000, 2, 3);
+                };
+                seams.shown.clear();
+                if (first == CommitFoundDone) {
+                    proxy.DropReplyTo("COMMIT");
+                    seams.ExpectBox(
+                        U("서버와의 연결이 끊어졌지만, 확인해 보니 전표는 삭제되었습니다."));
+                    ASSERT_TRUE(goes());
+                    ASSERT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
+                    nextSlip();
+                    ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+                    ASSERT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "1");
+                    seams.shown.clear();
+                    EXPECT_TRUE(goes());
+                    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+                    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
+                } else {
+                    db->Exec("CREATE TRIGGER nodelm BEFORE DELETE ON " + m +
+                             " FOR EACH ROW SIGNAL SQLSTATE '45000'");
+                    seams.AcceptBoxes(1);
+                    ASSERT_FALSE(goes());
+                    db->Exec("DROP TRIGGER nodelm");
+                    ASSERT_TRUE(seams.lastMsg().contains("Error 1644 ("))
+                        << seams.lastMsg().toStdString();
+                    // The next slip's header insert loses its reply (it is
+                    // stored), and so does the delete's look for that header.
+                    nextSlip();
+                    proxy.DropReplyTo("INSERT INTO " + m.toUtf8());
+                    seams.AcceptBoxes(2);  // the lost reply, then the save's
+                    ASSERT_FALSE(s.SaveData(false));
+                    proxy.DropReplyTo("AS d WHERE d.idx1 = m.idx");
+                    seams.shown.clear();
+                    seams.AcceptBoxes(1);  // the look's
+                    seams.ExpectBox(
+                        command ? U("전표삭제 중 오류가 발생했습니다.")
+                                : U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)"));
+                    EXPECT_FALSE(goes());
+                    EXPECT_EQ(seams.shown.size(), 2) << seams.lastMsg().toStdString();
+                    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "2");
+                }
+                ASSERT_NO_FATAL_FAILURE(AssertNoOpenTransaction("a window's second delete"));
+            }
+        }
+    }
+    core::DBClose();
 }
 
 // Another workstation deletes a saved slip after changing one of its lines
@@ -1582,6 +1681,82 @@ TEST_F(SlipFaultTest, ARemovalThatMetAChangeElsewhereStaysDueWhenAReadFails) {
     core::DBClose();
 }
 
+// This window changes or removes a line that another workstation changed
+// meanwhile, and types a new line. The save's stop at that line asks the
+// slip's header first, and that look loses its reply: whether the slip itself
+// is still there is not known, so the stop is neither the line's (the slip
+// read again could be a deleted one's leftovers) nor the slip's. The save
+// fails as at any failed statement: nothing read again, the screen as typed.
+// The next save, with the connection back, stops at the line and shows the
+// slip as stored.
+TEST_F(SlipFaultTest, AStopAtALineWhoseHeaderLookFailsKeepsTheScreenAsTyped) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = Head(kind);
+        const QString d = Lines(kind);
+        for (bool removing : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << d.toStdString() << (removing ? ": removing" : ": changing"));
+            ClearSlips();
+            SlipStorage& s = LoadedThreeLines(kind);
+            db->Exec("UPDATE " + d + " SET qnt_ea = 7 WHERE idx2 = 2");
+            if (removing)
+                s.RemoveLine(2);
+            else
+                ChangeCell(slips::colQntEa, 2, 5);
+            AddLine("P00003", U("라면"), 40, 32000, 800, 0, 9);
+            const int rows = grid->MaxRows();
+            // The header look of the stop, after the line's own look (a save
+            // of a loaded slip looks at its header once before, when its
+            // remarks are unchanged).
+            const QByteArray headerLook = "SELECT idx FROM " + m.toUtf8() + " WHERE idx";
+            const int dropped = proxy.droppedReplies();
+            bool armed = false;
+            const testsupport::HookOverride<std::function<void(const QString&)>> lookFails(
+                SlipStorage::StatementObserver(), [&](const QString& sql) {
+                    statements << sql;
+                    if (armed ||
+                        !(sql.startsWith("SELECT (") || sql.startsWith("SELECT idx2 FROM")))
+                        return;
+                    armed = true;
+                    FailRead(proxy, headerLook.constData());
+                });
+            seams.shown.clear();
+            seams.AcceptBoxes(1);  // the connection's
+            seams.ExpectBox(removing ? U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:2)")
+                                     : U("자료 저장중 Detail에서 오류가 발생했습니다."));
+            EXPECT_FALSE(s.SaveData(false));
+            ASSERT_TRUE(armed);
+            EXPECT_EQ(proxy.droppedReplies() - dropped, 2);
+            EXPECT_EQ(seams.shown.size(), 2) << seams.lastMsg().toStdString();
+            EXPECT_FALSE(s.LinesReloaded());
+            EXPECT_NE(s.SlipId(), 0);
+            EXPECT_EQ(s.saleNo, "1");
+            // As typed: the change, and the new line waiting for the next save.
+            ASSERT_EQ(grid->MaxRows(), rows);
+            if (!removing) {
+                EXPECT_EQ(Cell(slips::colQntEa, 2), "5");
+            }
+            EXPECT_EQ(Cell(slips::colPCode, rows - 1), "P00003");
+            EXPECT_EQ(Cell(slips::colQntEa, rows - 1), "9");
+            EXPECT_EQ(Cell(slips::colDirty, rows - 1), "1");
+            const QList<QStringList> stored = {{"1", "3"}, {"2", "7"}, {"3", "4"}};
+            EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2"), stored);
+
+            seams.shown.clear();
+            seams.ExpectBox(Stopped(removing ? kRemoving : kChanging, U("초코파이")));
+            EXPECT_FALSE(s.SaveData(false));
+            EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+            EXPECT_TRUE(s.LinesReloaded());
+            ASSERT_EQ(grid->MaxRows(), 4);
+            EXPECT_EQ(Cell(slips::colQntEa, 2), "7");
+            EXPECT_EQ(db->Rows("SELECT idx2, qnt_ea FROM " + d + " ORDER BY idx2"), stored);
+        }
+    }
+    core::DBClose();
+}
+
 // A re-save takes over a line whose insert lost its reply: it looks at the row
 // (it holds what the insert wrote) and updates it on condition that it still
 // does. Another workstation changes or deletes the row just before that
@@ -1710,35 +1885,115 @@ TEST_F(SlipFaultTest, ATakeoverUnderASlipDeletedMeanwhileIsNotToldSaved) {
     core::DBClose();
 }
 
+// The same takeover, and between its insert (which meets the row the lost
+// insert stored) and its look at that row, another workstation deletes the
+// row, or changes it, and then deletes the slip. The row reads as gone or
+// changed, but it is the slip that went: the save says so, not that the line
+// was deleted or changed elsewhere, nothing is read again, and the screen as
+// typed becomes a new slip, which the next save stores whole.
+TEST_F(SlipFaultTest, ATakeoverWhoseLineAndThenSlipWentMeanwhileSaysTheSlipWasDeleted) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
+    ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = Head(kind);
+        const QString d = Lines(kind);
+        for (bool lineDeleted : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << d.toStdString() << (lineDeleted ? ": line 1 deleted" : ": changed"));
+            ClearSlips();
+            SlipStorage& s = Store(kind, kind == slips::busiSales ? "C00001" : "S00001");
+            FillThreeLines();
+            proxy.DropReplyTo(", 1, 'P00001'");
+            seams.AcceptBoxes(2);  // the lost reply ("may have been applied"), then the step's
+            ASSERT_FALSE(s.SaveData(false));
+            ASSERT_EQ(db->Value("SELECT qnt_ea FROM " + d + " WHERE idx2 = 1"), "3");
+            const QString idx = QString::number(s.SlipId());
+            ChangeCell(slips::colQntEa, 1, 5);
+            bool went = false;
+            const testsupport::HookOverride<std::function<void(const QString&)>> meanwhile(
+                SlipStorage::StatementObserver(), [&](const QString& sql) {
+                    statements << sql;
+                    if (went || !sql.contains(") AS same FROM " + d)) return;
+                    went = true;
+                    db->Exec(lineDeleted ? "DELETE FROM " + d + " WHERE idx2 = 1"
+                                         : "UPDATE " + d + " SET qnt_ea = 7 WHERE idx2 = 1");
+                    db->Exec("DELETE FROM " + m + " WHERE idx = " + idx);
+                });
+            seams.shown.clear();
+            seams.ExpectBox(slipDeleted_);
+            EXPECT_FALSE(s.SaveData(false));
+            ASSERT_TRUE(went);
+            EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
+            EXPECT_FALSE(s.LinesReloaded());
+            EXPECT_EQ(s.SlipId(), 0);
+            EXPECT_EQ(s.saleNo, "0");
+            ASSERT_EQ(grid->MaxRows(), 4);
+            EXPECT_EQ(Cell(slips::colQntEa, 1), "5");
+            // The deleted slip's leftovers as the other workstation left them.
+            EXPECT_EQ(db->Rows("SELECT idx1, idx2, qnt_ea FROM " + d),
+                      lineDeleted ? QList<QStringList>() : QList<QStringList>({{idx, "1", "7"}}));
+            seams.shown.clear();
+            ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+            EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+            EXPECT_EQ(db->Rows("SELECT d.idx2, d.pcode, d.qnt_ea FROM " + d + " AS d JOIN " + m +
+                               " AS m ON m.idx = d.idx1 ORDER BY d.idx2"),
+                      QList<QStringList>(
+                          {{"1", "P00001", "5"}, {"2", "P00002", "0"}, {"3", "P00003", "4"}}));
+        }
+    }
+    core::DBClose();
+}
+
 // With a second host for reads, the looks that judge what a save's write did
 // (the header after an update that changed nothing, a line after its update or
-// removal changed nothing) read on the write connection, whose writes they
-// judge: a read connection that lags behind would judge a write by an older
-// view. A purchase slip: its save reads nothing else.
+// removal changed nothing, the header a lost insert may have stored) read on
+// the write connection, whose writes they judge: a read connection that lags
+// behind would judge a write by an older view. A purchase slip: its save reads
+// nothing else. Both connections go through the proxy, which loses the reply
+// to a new slip's header insert; the read connection's view is then held from
+// before that insert, as a read server behind the write one would show it.
 TEST_F(SlipFaultTest, TheLooksThatJudgeAWriteReadOnTheWriteConnection) {
+    testsupport::FaultProxy proxy(db->server().host, db->server().port);
     core::DBClose();
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
     ASSERT_TRUE(Connect(false, "127.1")) << seams.lastMsg().toStdString();
     ASSERT_EQ(core::ReadConnIdx(), 1);
     const auto selects = [](int slot) {
         core::RecordsetPtr rs = core::DBConn(slot)->query("SHOW SESSION STATUS LIKE 'Com_select'");
         return rs ? rs->Value(1).toInt() : -1;
     };
-    enum Elsewhere { SlipDeleted, LineDeleted, LineRemovedThere };
-    for (Elsewhere e : {SlipDeleted, LineDeleted, LineRemovedThere}) {
+    const auto onRead = [](const QString& sql) {
+        core::DBConn(1)->query(sql);
+        return !core::DBConn(1)->LastFailed();
+    };
+    enum Elsewhere { SlipDeleted, LineDeleted, LineRemovedThere, HeaderInsertLost };
+    for (Elsewhere e : {SlipDeleted, LineDeleted, LineRemovedThere, HeaderInsertLost}) {
         SCOPED_TRACE(testing::Message() << "elsewhere " << e);
         db->Exec("DELETE FROM buy_m; DELETE FROM buy_d");
-        SlipStorage& s = LoadedThreeLines(slips::busiPurchase);
+        const bool lost = e == HeaderInsertLost;
+        SlipStorage& s =
+            lost ? Store(slips::busiPurchase, "S00001") : LoadedThreeLines(slips::busiPurchase);
         const QString idx = QString::number(s.SlipId());
+        if (lost) {
+            ASSERT_TRUE(onRead("START TRANSACTION WITH CONSISTENT SNAPSHOT"));
+            FillThreeLines();
+            proxy.DropReplyTo("INSERT INTO buy_m");
+            seams.AcceptBoxes(2);  // the lost reply, then the save's
+            ASSERT_FALSE(s.SaveData(false));
+            ASSERT_EQ(db->Value("SELECT COUNT(*) FROM buy_m"), "1");
+        }
         if (e == SlipDeleted) db->Exec("DELETE FROM buy_m WHERE idx = " + idx);
-        if (e != SlipDeleted) db->Exec("DELETE FROM buy_d WHERE idx1 = " + idx + " AND idx2 = 2");
+        if (e == LineDeleted || e == LineRemovedThere)
+            db->Exec("DELETE FROM buy_d WHERE idx1 = " + idx + " AND idx2 = 2");
         if (e == LineRemovedThere)
             s.RemoveLine(2);
-        else
+        else if (!lost)
             ChangeCell(slips::colQntEa, 2, 9);
         const int read = selects(1), written = selects(0);
         seams.shown.clear();
-        if (e != LineRemovedThere) seams.AcceptBoxes(1);
-        EXPECT_EQ(s.SaveData(false), e == LineRemovedThere) << seams.lastMsg().toStdString();
+        if (e == SlipDeleted || e == LineDeleted) seams.AcceptBoxes(1);
+        EXPECT_EQ(s.SaveData(false), e == LineRemovedThere || lost)
+            << seams.lastMsg().toStdString();
         EXPECT_EQ(seams.lastMsg(), e == SlipDeleted
                                        ? U("다른 작업장에서 삭제된 전표입니다.\r\n다시 저장하면 새 "
                                            "전표로 저장됩니다.")
@@ -1746,6 +2001,15 @@ TEST_F(SlipFaultTest, TheLooksThatJudgeAWriteReadOnTheWriteConnection) {
                                                       : QString());
         EXPECT_EQ(selects(1) - read, 0);
         EXPECT_GT(selects(0) - written, 0);
+        if (lost) {
+            // The header the lost insert stored is the slip's: one slip, under
+            // the number that insert tried, no empty one beside it.
+            EXPECT_EQ(db->Rows("SELECT seq FROM buy_m"), QList<QStringList>({{"1"}}));
+            EXPECT_EQ(db->Value("SELECT COUNT(*) FROM buy_d AS d JOIN buy_m AS m ON m.idx = "
+                                "d.idx1"),
+                      "3");
+            EXPECT_TRUE(onRead("ROLLBACK"));
+        }
     }
     core::DBClose();
 }
@@ -2241,6 +2505,7 @@ TEST_F(SlipFaultTest, ASlipGoesAsAWholeOnlyWhileEveryLineUnderItIsOneThisWindowK
                     }
                 }
                 EXPECT_EQ(done, row.goes);
+                ASSERT_NO_FATAL_FAILURE(AssertNoOpenTransaction("a whole-slip delete"));
                 // An answer no box took would answer a later row's box.
                 seams.msgAnswers.clear();
                 // The lines stay either way.

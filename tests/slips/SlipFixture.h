@@ -108,6 +108,32 @@ struct ScriptedProdLookup {
     }
 };
 
+// The program's write connection holds no transaction, in the server's own
+// view (`db` is the test's own connection to it): a path that left one open
+// would keep the slip's rows locked from every other workstation (and the
+// test's own DDL would wait on it with no end, so the failure is fatal).
+// `where` names the path in the failure. InnoDB's status is read, not
+// information_schema.INNODB_TRX, whose rows are a cache the server refreshes
+// at most every tenth of a second. One found open is ended before the test
+// stops: rolled back on the program's connection, or, when the program does
+// not know it is open, by ending that session. Left open, every later
+// statement of the test on the slip's rows would wait out the server's lock
+// timeout, and the test's tear-down the tables' metadata lock.
+inline void AssertNoOpenTransaction(testsupport::TestDatabase& db, const char* where) {
+    core::cuMySQL* conn = core::DBConn(0);
+    ASSERT_NE(conn, nullptr) << where;
+    const QString status = db.Rows("SHOW ENGINE INNODB STATUS").value(0).value(2);
+    ASSERT_TRUE(status.contains("LIST OF TRANSACTIONS")) << where;
+    const int id = conn->thread_id();
+    const QString thread = QString("thread id %1,").arg(id);
+    for (const QString& trx : status.split("---TRANSACTION ")) {
+        if (!trx.contains(thread) || trx.section('\n', 0, 0).contains("not started")) continue;
+        if (!conn->RollbackQuietly()) db.Exec(QString("KILL %1").arg(id));
+        FAIL() << "a transaction is left open on the write connection after " << where << ":\n"
+               << trx.toStdString();
+    }
+}
+
 // A line grid with its design and one storage over it.
 class SlipDbTest : public DbTest {
   protected:
@@ -156,23 +182,9 @@ class SlipDbTest : public DbTest {
         return db->ColumnChars(table, column);
     }
 
-    // The program's write connection holds no transaction, in the server's own
-    // view: a path that left one open would keep the slip's rows locked from
-    // every other workstation (and the test's own DDL would wait on it with no
-    // end, so the failure is fatal). `where` names the path in the failure.
-    // InnoDB's status is read, not information_schema.INNODB_TRX, whose rows
-    // are a cache the server refreshes at most every tenth of a second.
+    // The check above, on this test's database.
     void AssertNoOpenTransaction(const char* where) {
-        core::cuMySQL* conn = core::DBConn(0);
-        ASSERT_NE(conn, nullptr) << where;
-        const QString status = db->Rows("SHOW ENGINE INNODB STATUS").value(0).value(2);
-        ASSERT_TRUE(status.contains("LIST OF TRANSACTIONS")) << where;
-        const QString thread = QString("thread id %1,").arg(conn->thread_id());
-        for (const QString& trx : status.split("---TRANSACTION ")) {
-            ASSERT_FALSE(trx.contains(thread) && !trx.section('\n', 0, 0).contains("not started"))
-                << "a transaction is left open on the write connection after " << where << ":\n"
-                << trx.toStdString();
-        }
+        slipstest::AssertNoOpenTransaction(*db, where);
     }
 
     QStringList Writes() const {

@@ -792,6 +792,14 @@ inline void SlipSequences::CheckBecameNew() {
 
 inline void SlipSequences::CheckWholeSlipEnd(bool gone, bool stopped, long long idx, bool existed,
                                              const QString& failed, qsizetype from) {
+    // Its transaction ended, when no fault hit it (after one, the server ends
+    // the lost session in its own time). One left open is ended by the check
+    // (it would hold every later sequence on its locks) and fails the run at
+    // once.
+    if (txFaulted_ < 0 && !HasFatalFailure()) {
+        AssertNoOpenTransaction("a whole-slip delete of a sequence");
+        if (HasFatalFailure()) Fail("transaction left open", "after the whole-slip delete");
+    }
     bool notDeleted = false, lostButGone = false;
     for (qsizetype i = from; i < seams.shown.size(); ++i) {
         notDeleted = notDeleted || IsNotDeleted(seams.shown[i].text);
