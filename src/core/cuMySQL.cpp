@@ -3,6 +3,7 @@
 #include <mysql.h>
 #include <poll.h>
 
+#include <QRandomGenerator>
 #include <QThread>
 #include <cstring>
 #include <utility>
@@ -540,7 +541,15 @@ bool cuMySQL::LostBeforeSend(bool isWrite) {
 void cuMySQL::NoteConnection() {
     lost_ = false;
     connId_ = mysql_thread_id(mysql_);
-    serverStart_ = ServerStartTime();
+    // A name no other session takes: 128 random bits.
+    const quint64 r[2] = {QRandomGenerator::system()->generate64(),
+                          QRandomGenerator::system()->generate64()};
+    const QString token =
+        "salvenor-" + QByteArray(reinterpret_cast<const char*>(r), sizeof r).toHex();
+    // Held by the session until it ends (0: another session holds the name,
+    // NULL: refused, as a cluster without user locks does).
+    sessionMark_ = Single("SELECT GET_LOCK('" + token + "', 0)") == "1" ? token : QString();
+    serverStart_ = sessionMark_.isEmpty() ? ServerStartTime() : 0;
     idle_.start();
 }
 
@@ -584,30 +593,53 @@ long long cuMySQL::ServerStartTime() {
 // after the program has looked and gone on. So it is ended, and the program
 // goes on only once the server no longer lists it.
 //
-// It is recognised by what no proxy, NAT or published port changes: its id,
-// which the server gives no other session while it runs, on a server that has
-// not started again since (after a restart the ids begin again at 1 and the
-// same id may be another workstation's), under our user. The address the
-// server lists for it is no sign: behind a proxy it is the proxy's.
+// It is recognised by what no proxy, NAT or published port changes; the
+// address the server lists for it is no sign, behind a proxy it is the
+// proxy's. Every session takes a user lock of a random name when it connects
+// (sessionMark_), which it holds until it ends, and the server names the
+// session that holds a name (IS_USED_LOCK): that session is ours, and none
+// holds it once ours has ended, a restart too. Where the lock could not be
+// taken, the session is told by its id, which the server gives no other
+// session while it runs, on a server that has not started again since (the
+// ids begin again at 1 after a restart, and the same id may be another
+// workstation's), under our user; a restart within the same second as the
+// server's start before goes unseen there.
 //
 // KILL ends the connection; the server rolls its transaction back (a COMMIT
 // that waits is not done). The wait for it to go is bounded: a session that is
 // still listed then counts as not ended.
-bool cuMySQL::KillIfOurs(unsigned long lostId, long long lostStart) {
+bool cuMySQL::KillIfOurs(unsigned long lostId, const QString& lostMark, long long lostStart) {
     constexpr qint64 kGoneWithinMs = 10000;
     if (lostId == 0) return true;
-    const long long start = serverStart_;
-    const bool known = lostStart != 0 && start != 0;
-    // Started again since: every session of before ended with it.
-    if (known && qAbs(start - lostStart) > 1) return true;
-    const QString id = QString::number(lostId);
-    const QString listed = "SELECT USER FROM information_schema.PROCESSLIST WHERE ID = " + id;
     QStringList row;
-    if (!Own(listed, &row)) return false;
-    if (row.isEmpty()) return true;    // gone
-    if (!known) return false;          // perhaps another server's session of that id
-    if (row[0] != user_) return true;  // not ours, so ours is gone
-    if (!Own("KILL CONNECTION " + id)) return false;
+    QString id;
+    if (!lostMark.isEmpty()) {
+        if (!Own("SELECT IS_USED_LOCK('" + lostMark + "')", &row)) return false;
+        id = row.value(0);
+        if (id.isEmpty()) return true;  // no session holds it: ours is gone
+    } else {
+        const long long start = ServerStartTime();
+        const bool known = lostStart != 0 && start != 0;
+        // Started again since: every session of before ended with it.
+        if (known && qAbs(start - lostStart) > 1) return true;
+        id = QString::number(lostId);
+        // The user as the server lists it for this new session, compared byte
+        // for byte: user names differ by case.
+        if (!Own("SELECT BINARY p.USER = BINARY (SELECT USER FROM information_schema.PROCESSLIST "
+                 "WHERE ID = CONNECTION_ID()) FROM information_schema.PROCESSLIST AS p WHERE "
+                 "p.ID = " +
+                     id,
+                 &row))
+            return false;
+        if (row.isEmpty()) return true;  // gone
+        if (!known) return false;        // perhaps another server's session of that id
+        if (row[0] != "1") return true;  // not ours, so ours is gone
+    }
+    if (!Own("KILL CONNECTION " + id)) {
+        constexpr unsigned kNoSuchThread = 1094;  // it ended just now
+        return mysql_errno(mysql_) == kNoSuchThread;
+    }
+    const QString listed = "SELECT ID FROM information_schema.PROCESSLIST WHERE ID = " + id;
     QElapsedTimer waited;
     waited.start();
     for (unsigned long pause = 2;; pause = qMin(pause * 2, 100UL)) {
@@ -620,6 +652,7 @@ bool cuMySQL::KillIfOurs(unsigned long lostId, long long lostStart) {
 
 bool cuMySQL::Reconnect() {
     const unsigned long lostId = connId_;
+    const QString lostMark = sessionMark_;
     const long long lostStart = serverStart_;
     if (!real_connect(host_, user_, password_, db_, port_ ? port_ : 3306, QString(), 0,
                       NoErrMsg_)) {
@@ -628,7 +661,7 @@ bool cuMySQL::Reconnect() {
         affected_ = -1;
         return false;
     }
-    lostSessionLeft_ = !KillIfOurs(lostId, lostStart);
+    lostSessionLeft_ = !KillIfOurs(lostId, lostMark, lostStart);
     return true;
 }
 

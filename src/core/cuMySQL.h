@@ -188,10 +188,11 @@ class cuMySQL {
     // there (lostSessionLeft_ tells whether it may be). False when the connect failed.
     bool Reconnect();
     void NoteConnection();
-    // Ends the session that had `lostId` on a server that started at
-    // `lostStart`, when the server still lists it as ours, and waits until it
-    // is gone. True when no such session is left.
-    bool KillIfOurs(unsigned long lostId, long long lostStart);
+    // Ends the lost session (the one holding the user lock `lostMark`, or,
+    // without one, the session `lostId` of ours on a server that started at
+    // `lostStart`) when the server still has it, and waits until it is gone.
+    // True when no such session is left.
+    bool KillIfOurs(unsigned long lostId, const QString& lostMark, long long lostStart);
     long long ServerStartTime();
     QString Single(const QString& sql);
     // Runs a statement of the connection's own, not shown and not kept as the
@@ -227,10 +228,12 @@ class cuMySQL {
     // The session as the server knows it, noted at every connect, so that a
     // lost one can be told from every other session after connecting anew,
     // also through a proxy, a NAT or a container's port, where the server
-    // sees another address than this end's: the server's id of it, which the
-    // server does not give to another session while it runs, and the time the
-    // server started (0 when it could not be read), which tells a restart.
+    // sees another address than this end's (KillIfOurs): the server's id of
+    // it; the name of the user lock it holds for its lifetime ("" when it
+    // could not take one); without that, the time the server started (0 when
+    // it could not be read), which tells a restart.
     unsigned long connId_ = 0;
+    QString sessionMark_;
     long long serverStart_ = 0;
     // The last reconnect could not end the session lost before it.
     bool lostSessionLeft_ = false;

@@ -446,8 +446,8 @@ TEST_F(DbFault, ANestedHolderLeavesTheOuterOneHolding) {
 
 // A lost session whose statement still runs on the server is ended before
 // the next statement is sent, whether the server sees this end's own address
-// or, behind the proxy, the proxy's: it is told by its id, our user and the
-// server's start, and the reconnect goes on only once it is gone.
+// or, behind the proxy, the proxy's: it is told by what a proxy does not
+// change, and the reconnect goes on only once it is gone.
 TEST_F(DbFault, ALostSessionIsGoneBeforeTheNextStatementRunsBehindAProxyToo) {
     SaveInstallSetting(install::kDBReadTimeout, "1");
     for (bool throughProxy : {false, true}) {
