@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 #include <mysql.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "SlipFixture.h"
 #include "core/InstallSettings.h"
@@ -92,6 +95,26 @@ class SlipLostSession : public SlipDbTest {
                    ? QString::number(mysql_affected_rows(db->raw()))
                    : QString::fromUtf8(mysql_error(db->raw()));
     }
+    // A connection of the test's own to the server, for a thread of its own.
+    MYSQL* OwnConnection() const {
+        const testsupport::DbServer& srv = db->server();
+        MYSQL* m = mysql_init(nullptr);
+        if (!mysql_real_connect(m, srv.host.toUtf8().constData(), srv.user.toUtf8().constData(),
+                                srv.password.toUtf8().constData(), nullptr, srv.port, nullptr, 0)) {
+            mysql_close(m);
+            return nullptr;
+        }
+        return m;
+    }
+    static QString Value(MYSQL* m, const QString& sql) {
+        if (!m || mysql_query(m, sql.toUtf8().constData()) != 0) return QString();
+        MYSQL_RES* r = mysql_store_result(m);
+        if (!r) return QString();
+        const MYSQL_ROW row = mysql_fetch_row(r);
+        const QString v = row && row[0] ? QString::fromUtf8(row[0]) : QString();
+        mysql_free_result(r);
+        return v;
+    }
     QString Count(const QString& table, const QString& where) {
         return db->Value("SELECT COUNT(*) FROM " + table + " WHERE " + where);
     }
@@ -164,11 +187,13 @@ TEST_F(SlipLostSession, AFrozenWholeSlipDeleteIsEndedOnTheServerBeforeItsBox) {
 }
 
 // The whole-slip delete's COMMIT waits for another session's global read lock
-// (a backup's FLUSH TABLES WITH READ LOCK) past the read timeout. The program
-// ends the waiting session before it looks at the header, so the COMMIT is
-// never done: once the lock ends, the slip is stored, as the words said. When
-// no new connection can be made, the session cannot be ended, its COMMIT goes
-// on once the lock ends, and the words say that the outcome could not be checked.
+// (a backup's FLUSH TABLES WITH READ LOCK) past the read timeout, and the link
+// freezes under it, so the server does not learn that the client gave up.
+// The program ends the waiting session before it looks at the header, so the
+// COMMIT is never done: once the lock ends, the slip is stored, as the words
+// said. When no new connection can be made, the session cannot be ended, its
+// COMMIT goes on once the lock ends, and the words say that the outcome could
+// not be checked.
 TEST_F(SlipLostSession, ACommitHeldByABackupLockIsToldAsItIsStoredOnceTheLockEnds) {
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
         const QString m = Head(kind);
@@ -180,20 +205,42 @@ TEST_F(SlipLostSession, ACommitHeldByABackupLockIsToldAsItIsStoredOnceTheLockEnd
             SlipStorage& s = LoadedThreeLines(kind);
             const QString idx = QString::number(s.SlipId());
             unsigned long lost = 0;
-            // However the row ends, the lock does.
-            struct Lock {
+            // However the row ends, the lock does, and the watch.
+            struct Backup {
+                explicit Backup(testsupport::TestDatabase& d) : db(d) {}
                 testsupport::TestDatabase& db;
-                bool held = false;
-                ~Lock() {
-                    if (held) db.Exec("UNLOCK TABLES");
+                bool locked = false;
+                std::thread watch;
+                ~Backup() {
+                    if (watch.joinable()) watch.join();
+                    if (locked) db.Exec("UNLOCK TABLES");
                 }
-            } lock{*db};
+            } backup(*db);
+            std::atomic<bool> frozen{false};
             const Observer hold(SlipStorage::StatementObserver(), [&](const QString& sql) {
                 if (lost != 0 || sql != "COMMIT") return;
                 lost = WriteSession();
                 db->Exec("FLUSH TABLES WITH READ LOCK");
-                lock.held = true;
-                if (refused) proxy->Refuse();
+                backup.locked = true;
+                // Once the COMMIT waits on the server, the link freezes (and
+                // no new connection is taken, where none can be made).
+                backup.watch = std::thread([this, &frozen, lost, refused] {
+                    const QString waiting =
+                        "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " +
+                        QString::number(lost) + " AND INFO = 'COMMIT'";
+                    MYSQL* m = OwnConnection();
+                    for (QElapsedTimer t; !t.isValid() || t.elapsed() < 20000;) {
+                        if (!t.isValid()) t.start();
+                        if (Value(m, waiting) == "1") {
+                            proxy->FreezeOpen();
+                            if (refused) proxy->Refuse();
+                            frozen = true;
+                            break;
+                        }
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    }
+                    mysql_close(m);
+                });
             });
             bool aliveAtBox = true;
             const testsupport::HookOverride box(
@@ -207,10 +254,18 @@ TEST_F(SlipLostSession, ACommitHeldByABackupLockIsToldAsItIsStoredOnceTheLockEnd
             seams.AcceptBoxes(1);
             EXPECT_FALSE(GoesAsWhole(s, command));
             ASSERT_NE(lost, 0u);
-            proxy->Forward();
+            backup.watch.join();
+            ASSERT_TRUE(frozen);
             db->Exec("UNLOCK TABLES");
-            lock.held = false;
-            // Whatever the old session still had on its way is done now, or never will be.
+            backup.locked = false;
+            // The old session, were it there still, does its COMMIT now.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return Count("information_schema.PROCESSLIST",
+                                 "ID = " + QString::number(lost) + " AND INFO = 'COMMIT'") == "0";
+                },
+                20000));
+            proxy->Forward();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !Alive(lost); }, 20000));
             ASSERT_EQ(seams.shown.size(), 1);
             if (refused) {
@@ -218,13 +273,13 @@ TEST_F(SlipLostSession, ACommitHeldByABackupLockIsToldAsItIsStoredOnceTheLockEnd
                     << seams.lastMsg().toStdString();
                 continue;
             }
-            ASSERT_NO_FATAL_FAILURE(
-                AssertNoOpenTransaction("a whole-slip delete whose COMMIT waited"));
             EXPECT_FALSE(aliveAtBox);
             EXPECT_TRUE(
                 seams.lastMsg().startsWith(Failed(command) + notDeleted_ + "\r\n\r\nError 2013 ("))
                 << seams.lastMsg().toStdString();
             EXPECT_EQ(Count(m, "idx = " + idx), "1");
+            ASSERT_NO_FATAL_FAILURE(
+                AssertNoOpenTransaction("a whole-slip delete whose COMMIT waited"));
         }
     }
 }
