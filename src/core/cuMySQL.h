@@ -175,8 +175,9 @@ class cuMySQL {
     // connection is left on the server: none was lost, or the lost one was
     // ended or had gone. False when that cannot be told: the connect failed
     // (its box held or shown as any connect's), the lost session could not be
-    // told from another (the server's start could not be read), the kill was
-    // refused, or the session was still listed when the wait for it ran out.
+    // told from another (it held no user lock, and the server's start could
+    // not be read), the kill was refused, or the session was still listed when
+    // the wait for it ran out.
     bool EndLostSession();
 
   private:
