@@ -1,11 +1,10 @@
 #include "core/cuMySQL.h"
 
-#include <arpa/inet.h>
 #include <mysql.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 
+#include <QRandomGenerator>
+#include <QThread>
 #include <cstring>
 #include <utility>
 
@@ -187,29 +186,6 @@ bool HasWord(const QString& text, const QString& word) {
         if (!before && !after) return true;
     }
     return false;
-}
-
-// Our end of a TCP connection as the server lists it in its process list.
-QString LocalAddress(MYSQL* m) {
-    const my_socket fd = mysql_get_socket(m);
-    if (fd < 0) return QString();
-    sockaddr_storage a{};
-    socklen_t len = sizeof a;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return QString();
-    char ip[INET6_ADDRSTRLEN] = {0};
-    unsigned port = 0;
-    if (a.ss_family == AF_INET) {
-        const auto* v4 = reinterpret_cast<const sockaddr_in*>(&a);
-        inet_ntop(AF_INET, &v4->sin_addr, ip, sizeof ip);
-        port = ntohs(v4->sin_port);
-    } else if (a.ss_family == AF_INET6) {
-        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&a);
-        inet_ntop(AF_INET6, &v6->sin6_addr, ip, sizeof ip);
-        port = ntohs(v6->sin6_port);
-    } else {
-        return QString();
-    }
-    return QString::fromLatin1(ip) + ":" + QString::number(port);
 }
 
 }  // namespace
@@ -555,14 +531,13 @@ bool cuMySQL::RollbackQuietly() {
     return true;
 }
 
-HeldDbBoxes::HeldDbBoxes() {
-    Q_ASSERT(!gHeldBoxes);
-    gHeldBoxes = this;
-}
+HeldDbBoxes::HeldDbBoxes() : outer_(gHeldBoxes) { gHeldBoxes = this; }
 
 HeldDbBoxes::~HeldDbBoxes() {
-    gHeldBoxes = nullptr;
-    for (const Box& b : boxes_) SysBox(b.text);
+    gHeldBoxes = outer_;
+    // What the owner did not take: the outer holder's now, or shown.
+    for (const Box& b : boxes_)
+        if (!Hold(b)) platform::SysMsgBox(b.text, platform::vbOKOnly, gSession().gAppName);
 }
 
 QList<HeldDbBoxes::Box> HeldDbBoxes::Take() { return std::exchange(boxes_, {}); }
@@ -596,55 +571,118 @@ bool cuMySQL::LostBeforeSend(bool isWrite) {
 void cuMySQL::NoteConnection() {
     lost_ = false;
     connId_ = mysql_thread_id(mysql_);
-    localAddr_ = IsTcpHost(host_, unixSocket_) ? LocalAddress(mysql_) : QString();
-    serverStart_ = localAddr_.isEmpty() ? ServerStartTime() : 0;
+    // A name no other session takes: 128 random bits.
+    const quint64 r[2] = {QRandomGenerator::system()->generate64(),
+                          QRandomGenerator::system()->generate64()};
+    const QString token =
+        "salvenor-" + QByteArray(reinterpret_cast<const char*>(r), sizeof r).toHex();
+    // Held by the session until it ends (0: another session holds the name,
+    // NULL: refused, as a cluster without user locks does).
+    sessionMark_ = Single("SELECT GET_LOCK('" + token + "', 0)") == "1" ? token : QString();
+    serverStart_ = sessionMark_.isEmpty() ? ServerStartTime() : 0;
     idle_.start();
 }
 
-QString cuMySQL::Single(const QString& sql) {
+bool cuMySQL::Own(const QString& sql, QStringList* row) {
     const QByteArray b = platform::ToCp949(sql);
     if (mysql_real_query(mysql_, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-        return QString();
+        return false;
     MYSQL_RES* res = mysql_store_result(mysql_);
-    if (!res) return QString();
-    QString v;
-    if (MYSQL_ROW row = mysql_fetch_row(res)) v = Text(row[0]);
-    mysql_free_result(res);
-    return v;
-}
-
-long long cuMySQL::ServerStartTime() {
-    return Single(
-               "SELECT UNIX_TIMESTAMP() - VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS"
-               " WHERE VARIABLE_NAME = 'UPTIME'")
-        .toLongLong();
-}
-
-// Connection ids start again at 1 when the server restarts, so the id of our lost
-// connection may by now belong to another workstation. It is ended only when the
-// server still lists it as ours: our user, and our old end of the TCP connection
-// (or, over the local socket, the same server start).
-void cuMySQL::KillIfOurs(unsigned long lostId, const QString& lostAddr, long long lostStart) {
-    if (lostId == 0) return;
-    const QString id = QString::number(lostId);
-    const QString user = Single("SELECT USER FROM information_schema.PROCESSLIST WHERE ID = " + id);
-    if (user.isEmpty() || user != user_) return;
-    const QString host = Single("SELECT HOST FROM information_schema.PROCESSLIST WHERE ID = " + id);
-    bool ours = false;
-    if (!lostAddr.isEmpty()) {
-        const QString port = lostAddr.mid(lostAddr.lastIndexOf(u':'));
-        const bool loopback = lostAddr.startsWith("127.") || lostAddr.startsWith("::1:");
-        ours = host == lostAddr || (loopback && host == "localhost" + port);
-    } else if (lostStart != 0) {
-        const long long now = ServerStartTime();
-        ours = host == "localhost" && now != 0 && qAbs(now - lostStart) <= 1;
+    if (!res) return mysql_field_count(mysql_) == 0;
+    if (row) {
+        row->clear();
+        if (MYSQL_ROW r = mysql_fetch_row(res))
+            for (unsigned i = 0; i < mysql_num_fields(res); ++i) *row << Text(r[i]);
     }
-    if (ours) mysql_kill(mysql_, lostId);  // the outcome does not matter
+    mysql_free_result(res);
+    return true;
+}
+
+QString cuMySQL::Single(const QString& sql) {
+    QStringList row;
+    return Own(sql, &row) ? row.value(0) : QString();
+}
+
+// Seconds since the epoch by the server's clock, less its uptime; read twice,
+// the value may differ by a second. The status table is information_schema's
+// on MariaDB, performance_schema's on MySQL 8.
+long long cuMySQL::ServerStartTime() {
+    for (const char* schema :
+         {"information_schema.GLOBAL_STATUS", "performance_schema.global_status"}) {
+        const QString v = Single(QStringLiteral("SELECT UNIX_TIMESTAMP() - VARIABLE_VALUE FROM ") +
+                                 QLatin1String(schema) + " WHERE VARIABLE_NAME = 'UPTIME'");
+        if (!v.isEmpty()) return v.toLongLong();
+    }
+    return 0;
+}
+
+// A lost session may still be on the server: its statement still running or
+// waiting there (a lock, a backup's global read lock), or the server not yet
+// aware that the connection broke (a frozen link). It would keep what its
+// transaction holds locked and could still commit it, or store its last write
+// after the program has looked and gone on. So it is ended, and the program
+// goes on only once the server no longer lists it.
+//
+// It is recognised by what no proxy, NAT or published port changes; the
+// address the server lists for it is no sign, behind a proxy it is the
+// proxy's. Every session takes a user lock of a random name when it connects
+// (sessionMark_), which it holds until it ends, and the server names the
+// session that holds a name (IS_USED_LOCK): that session is ours, and none
+// holds it once ours has ended, a restart too. Where the lock could not be
+// taken, the session is told by its id, which the server gives no other
+// session while it runs, on a server that has not started again since (the
+// ids begin again at 1 after a restart, and the same id may be another
+// workstation's), under our user; a restart within the same second as the
+// server's start before goes unseen there.
+//
+// KILL ends the connection; the server rolls its transaction back (a COMMIT
+// that waits is not done). The wait for it to go is bounded: a session that is
+// still listed then counts as not ended.
+bool cuMySQL::KillIfOurs(unsigned long lostId, const QString& lostMark, long long lostStart) {
+    constexpr qint64 kGoneWithinMs = 10000;
+    if (lostId == 0) return true;
+    QStringList row;
+    QString id;
+    if (!lostMark.isEmpty()) {
+        if (!Own("SELECT IS_USED_LOCK('" + lostMark + "')", &row)) return false;
+        id = row.value(0);
+        if (id.isEmpty()) return true;  // no session holds it: ours is gone
+    } else {
+        const long long start = ServerStartTime();
+        const bool known = lostStart != 0 && start != 0;
+        // Started again since: every session of before ended with it.
+        if (known && qAbs(start - lostStart) > 1) return true;
+        id = QString::number(lostId);
+        // The user as the server lists it for this new session, compared byte
+        // for byte: user names differ by case.
+        if (!Own("SELECT BINARY p.USER = BINARY (SELECT USER FROM information_schema.PROCESSLIST "
+                 "WHERE ID = CONNECTION_ID()) FROM information_schema.PROCESSLIST AS p WHERE "
+                 "p.ID = " +
+                     id,
+                 &row))
+            return false;
+        if (row.isEmpty()) return true;  // gone
+        if (!known) return false;        // perhaps another server's session of that id
+        if (row[0] != "1") return true;  // not ours, so ours is gone
+    }
+    if (!Own("KILL CONNECTION " + id)) {
+        constexpr unsigned kNoSuchThread = 1094;  // it ended just now
+        return mysql_errno(mysql_) == kNoSuchThread;
+    }
+    const QString listed = "SELECT ID FROM information_schema.PROCESSLIST WHERE ID = " + id;
+    QElapsedTimer waited;
+    waited.start();
+    for (unsigned long pause = 2;; pause = qMin(pause * 2, 100UL)) {
+        if (!Own(listed, &row)) return false;
+        if (row.isEmpty()) return true;
+        if (waited.elapsed() >= kGoneWithinMs) return false;
+        QThread::msleep(pause);
+    }
 }
 
 bool cuMySQL::Reconnect() {
     const unsigned long lostId = connId_;
-    const QString lostAddr = localAddr_;
+    const QString lostMark = sessionMark_;
     const long long lostStart = serverStart_;
     if (!real_connect(host_, user_, password_, db_, port_ ? port_ : 3306, QString(), 0,
                       NoErrMsg_)) {
@@ -653,8 +691,14 @@ bool cuMySQL::Reconnect() {
         affected_ = -1;
         return false;
     }
-    KillIfOurs(lostId, lostAddr, lostStart);
+    lostSessionLeft_ = !KillIfOurs(lostId, lostMark, lostStart);
     return true;
+}
+
+bool cuMySQL::EndLostSession() {
+    if (!lost_) return true;
+    if (!Reconnect()) return false;
+    return !lostSessionLeft_;
 }
 
 RecordsetPtr cuMySQL::query(const QString& SQL, bool bSlientUniqError) {

@@ -35,7 +35,12 @@ class MySqlError : public AppError {
 // failed connect, the SQL log's failure) are kept rather than shown: a caller
 // holding a transaction open must not keep its locks while a user reads a box,
 // so it ends the transaction first and then tells the user once, in its own
-// words. What its owner did not take is shown when it goes. One at a time.
+// words. What its owner did not take is shown when it goes.
+//
+// Holders nest as a stack: the newest one holds, and when it goes, the one it
+// was made inside holds again, and takes what the inner one's owner did not
+// take (a box shown then would come up while the outer owner's transaction is
+// still open). Holders are scoped objects, so they go in the reverse order.
 class HeldDbBoxes {
   public:
     struct Box {
@@ -57,6 +62,7 @@ class HeldDbBoxes {
 
   private:
     QList<Box> boxes_;
+    HeldDbBoxes* outer_ = nullptr;  // the holder this one was made inside, if any
 };
 
 // The program calls only a few members; those marked "no caller" stay because
@@ -162,18 +168,38 @@ class cuMySQL {
     // connection is gone (the server rolled the transaction back with it) or
     // none is open. True when the rollback was sent.
     bool RollbackQuietly();
+    // After this connection was lost (a statement failed with 2013 or 2006):
+    // connects anew, unless that was done since, and ends the lost session on
+    // the server when it is still there, its transaction rolled back and its
+    // locks released by the server with it. True when no lost session of this
+    // connection is left on the server: none was lost, or the lost one was
+    // ended or had gone. False when that cannot be told: the connect failed
+    // (its box held or shown as any connect's), the lost session could not be
+    // told from another (it held no user lock, and the server's start could
+    // not be read), the kill was refused, or the session was still listed when
+    // the wait for it ran out.
+    bool EndLostSession();
 
   private:
     void data_seek(int row);  // no caller
     // Whether the connection is known to be lost before anything is sent (see the rule).
     bool LostBeforeSend(bool isWrite);
     bool InTransaction();
-    // Connects anew after a loss and ends the lost connection when it is certainly ours.
+    // Connects anew after a loss and ends the lost session when it is still
+    // there (lostSessionLeft_ tells whether it may be). False when the connect failed.
     bool Reconnect();
     void NoteConnection();
-    void KillIfOurs(unsigned long lostId, const QString& lostAddr, long long lostStart);
+    // Ends the lost session (the one holding the user lock `lostMark`, or,
+    // without one, the session `lostId` of ours on a server that started at
+    // `lostStart`) when the server still has it, and waits until it is gone.
+    // True when no such session is left.
+    bool KillIfOurs(unsigned long lostId, const QString& lostMark, long long lostStart);
     long long ServerStartTime();
     QString Single(const QString& sql);
+    // Runs a statement of the connection's own, not shown and not kept as the
+    // last failure; true when the server took it. `row` (when given) gets the
+    // first row of its result, none when there is no row.
+    bool Own(const QString& sql, QStringList* row = nullptr);
     void FreshRecord();
     [[noreturn]] void Raise(const QString& source);
     // Copies a result and releases it; a streamed result (mysql_use_result) fails with
@@ -200,9 +226,18 @@ class cuMySQL {
     bool lost_ = false;              // lost and not yet connected anew
     QElapsedTimer idle_;             // since the last exchange with the server
     long long pingAfterIdleMs_ = 0;  // a write after this much idle time pings first
-    unsigned long connId_ = 0;       // the server's id of it
-    QString localAddr_;              // our end as the server lists it ("ip:port"), TCP only
-    long long serverStart_ = 0;      // the server's start time, noted for socket connections
+    // The session as the server knows it, noted at every connect, so that a
+    // lost one can be told from every other session after connecting anew,
+    // also through a proxy, a NAT or a container's port, where the server
+    // sees another address than this end's (KillIfOurs): the server's id of
+    // it; the name of the user lock it holds for its lifetime ("" when it
+    // could not take one); without that, the time the server started (0 when
+    // it could not be read), which tells a restart.
+    unsigned long connId_ = 0;
+    QString sessionMark_;
+    long long serverStart_ = 0;
+    // The last reconnect could not end the session lost before it.
+    bool lostSessionLeft_ = false;
 };
 
 // Copies a client library result into a new Recordset (column naming, NULL as "",

@@ -352,6 +352,8 @@ void RollbackQuietly() {
         WriteSQLLog(QStringLiteral("ROLLBACK"));
 }
 
+bool EndLostSession() { return !gDBConn[0] || gDBConn[0]->EndLostSession(); }
+
 void CloseRS(RecordsetPtr& rs) {
     if (!rs) return;
     if (rs->State() == adStateOpen) rs->Close();

@@ -44,6 +44,14 @@ int OpenRSOnWriteConn(RecordsetPtr& rs, const QString& sql);
 // is sent when the connection went with a failure. With the SQL log on, a
 // rollback sent is logged as "ROLLBACK".
 void RollbackQuietly();
+// After slot 0 lost its connection inside a transaction (GetDBErrNo 2013 or
+// 2006): connects anew and ends the lost session on the server, which rolls
+// its transaction back and releases its locks (cuMySQL::EndLostSession). True
+// when no lost session of slot 0 is left there; false when that cannot be
+// told (the connect failed, or the session could not be ended). A caller
+// holding a transaction calls it before it tells the user anything, and
+// judges a lost COMMIT by what is stored only after it gave true.
+bool EndLostSession();
 // First field of the first row, "" when there is no row. Fails with an AppError.
 QString GetSQLValue(const QString& sql);
 // Runs a statement on slot 0: rows changed, or -1 when it failed (also when a duplicate key

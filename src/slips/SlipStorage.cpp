@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <exception>
 
 #include "core/Errors.h"
 #include "core/MsgBoxes.h"
@@ -1094,6 +1095,29 @@ QString FailureDetails(const QList<core::HeldDbBoxes::Box>& held) {
                       : QString("Error %1 (%2)").arg(b.number).arg(b.description));
     return lines.isEmpty() ? QString() : U("\r\n\r\n") + lines.join(U("\r\n"));
 }
+
+// The whole-slip delete's transaction ends on every way out, a failure that
+// passes through it too: made after the holder of the boxes, it goes before
+// that, so the rollback is sent before a held box comes up. Every other way
+// out ends the transaction itself; there nothing is open any more and
+// nothing is sent. Passed by a failure, it also ends a session lost on the
+// way. It says nothing and lets nothing out of a destructor.
+class TransactionEnd {
+  public:
+    TransactionEnd() : failures_(std::uncaught_exceptions()) {}
+    ~TransactionEnd() {
+        try {
+            core::RollbackQuietly();
+            if (std::uncaught_exceptions() > failures_) core::EndLostSession();
+        } catch (...) {
+        }
+    }
+    TransactionEnd(const TransactionEnd&) = delete;
+    TransactionEnd& operator=(const TransactionEnd&) = delete;
+
+  private:
+    int failures_;
+};
 }  // namespace
 
 // The slip's header goes only while no line is stored under it but the ones
@@ -1111,14 +1135,27 @@ QString FailureDetails(const QList<core::HeldDbBoxes::Box>& held) {
 // No box is shown while the transaction is open: a user reading one would keep
 // the slip's rows locked from every other workstation's save. The database
 // layer's boxes are held, the transaction rolled back, and the user told once
-// afterwards (wholeWhy_). A commit whose reply was lost is settled by the
-// header, and the user is told what was found.
+// afterwards (wholeWhy_). After a lost connection the transaction may still be
+// open on the server, in the session the program lost, which holds the
+// header and the lines, and may still commit a COMMIT that is on its way or
+// waiting there (a backup's global read lock holds it): that session is ended
+// first, from a new connection. A commit whose reply was lost is then settled
+// by the header; while the lost session cannot be ended, the header tells
+// nothing certain, and the user is told that it could not be checked.
 SlipStorage::WholeSlip SlipStorage::DeleteHeaderOfKnownLines() {
     const QString id = IntText(idx_);
     core::HeldDbBoxes held;
+    const TransactionEnd onEveryWayOut;
     const QString notDeleted = U("\r\n전표는 삭제되지 않았습니다.");
+    const QString unchecked =
+        U("\r\n서버와의 연결이 끊어져 전표가 삭제되었는지 확인하지 못했습니다. 전표를 "
+          "다시 불러와 확인해 주세요.");
+    // Before the COMMIT nothing of it can be done, whether or not a lost
+    // session can be ended: it is ended all the same, so that it no longer
+    // holds the slip while the user reads the box.
     const auto failed = [&] {
         RollBack();
+        core::EndLostSession();
         wholeWhy_ = notDeleted + FailureDetails(held.Take());
         return WholeSlip::Failed;
     };
@@ -1148,22 +1185,24 @@ SlipStorage::WholeSlip SlipStorage::DeleteHeaderOfKnownLines() {
     if (Exec("DELETE FROM " + tableM_ + " WHERE idx = " + id) < 0) return failed();
     if (Exec(QStringLiteral("COMMIT")) >= 0) return WholeSlip::Deleted;
     if (!OutcomeUnknown()) return failed();
-    // The commit's reply was lost, and the transaction went with the
-    // connection either way: the header tells whether it was done.
+    // The commit's reply was lost. A connection that still lives (the
+    // statement was interrupted) has the transaction rolled back; a lost one
+    // has its session ended. The header then tells whether it was done.
+    RollBack();
     const QList<core::HeldDbBoxes::Box> lost = held.Take();
-    switch (HeaderStill()) {
-        case Header::Gone:
-            commitSettled_ = true;
-            return WholeSlip::Deleted;
-        case Header::There:
-            wholeWhy_ = notDeleted + FailureDetails(lost);
-            return WholeSlip::Failed;
-        case Header::Unknown:
-            break;
+    if (core::EndLostSession()) {
+        switch (HeaderStill()) {
+            case Header::Gone:
+                commitSettled_ = true;
+                return WholeSlip::Deleted;
+            case Header::There:
+                wholeWhy_ = notDeleted + FailureDetails(lost);
+                return WholeSlip::Failed;
+            case Header::Unknown:
+                break;
+        }
     }
-    wholeWhy_ = U("\r\n서버와의 연결이 끊어져 전표가 삭제되었는지 확인하지 못했습니다. 전표를 "
-                  "다시 불러와 확인해 주세요.") +
-                FailureDetails(lost + held.Take());
+    wholeWhy_ = unchecked + FailureDetails(lost + held.Take());
     return WholeSlip::Failed;
 }
 

@@ -408,3 +408,95 @@ TEST(DbRestart, RestartNeverKillsAForeignConnection) {
     mysql_close(foreign);
     DBClose();
 }
+
+// A holder made while another holds (a caller of the whole-slip delete's kind
+// inside another) holds while it lives; when it goes, the outer one holds
+// again and takes what the inner one's owner left, each box whole: no box
+// comes up while the outer owner's transaction may still be open.
+TEST_F(DbFault, ANestedHolderLeavesTheOuterOneHolding) {
+    {
+        HeldDbBoxes outer;
+        {
+            HeldDbBoxes inner;
+            EXPECT_EQ(ExecSQL("INSERT INTO nosuchtable VALUES (1)"), -1);
+            EXPECT_EQ(inner.Take().size(), 1);
+            EXPECT_EQ(ExecSQL("INSERT INTO othertable VALUES (2)"), -1);
+        }
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        EXPECT_EQ(ExecSQL("INSERT INTO thirdtable VALUES (3)"), -1);
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        const QList<HeldDbBoxes::Box> boxes = outer.Take();
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_EQ(boxes[0].number, 1146);
+        EXPECT_TRUE(boxes[0].description.contains("othertable")) << boxes[0].text.toStdString();
+        EXPECT_TRUE(boxes[0].text.startsWith("Error 1146 (")) << boxes[0].text.toStdString();
+        EXPECT_TRUE(boxes[1].description.contains("thirdtable")) << boxes[1].text.toStdString();
+        // Left to the outer holder's end.
+        EXPECT_EQ(ExecSQL("INSERT INTO fourthtable VALUES (4)"), -1);
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        ExpectBoxes(1);
+    }
+    ASSERT_EQ(seams.shown.size(), 1);
+    EXPECT_TRUE(seams.lastMsg().contains("fourthtable")) << seams.lastMsg().toStdString();
+    // No holder any more: shown at once.
+    ExpectBoxes(1);
+    EXPECT_EQ(ExecSQL("INSERT INTO nosuchtable VALUES (5)"), -1);
+    EXPECT_EQ(seams.shown.size(), 2);
+}
+
+// A lost session whose statement still runs on the server is ended before
+// the next statement is sent, whether the server sees this end's own address
+// or, behind the proxy, the proxy's: it is told by what a proxy does not
+// change, and the reconnect goes on only once it is gone.
+TEST_F(DbFault, ALostSessionIsGoneBeforeTheNextStatementRunsBehindAProxyToo) {
+    SaveInstallSetting(install::kDBReadTimeout, "1");
+    for (bool throughProxy : {false, true}) {
+        SCOPED_TRACE(throughProxy ? "through the proxy" : "straight to the server");
+        qputenv("MYSQL_TCP_PORT",
+                QByteArray::number(throughProxy ? proxy->port() : db->server().port));
+        DBClose();
+        ASSERT_TRUE(Connect(false));
+        const unsigned long lost = static_cast<unsigned long>(DBConn(0)->thread_id());
+        ExpectBoxes(1);
+        EXPECT_EQ(ExecSQL("DO SLEEP(30)"), -1);
+        EXPECT_EQ(GetDBErrNo(), 2013);
+        EXPECT_TRUE(Alive(*db, lost));
+        EXPECT_EQ(ExecSQL("DO 1"), 0);
+        EXPECT_FALSE(Alive(*db, lost));
+        EXPECT_EQ(seams.shown.size(), 1);
+        seams.shown.clear();
+    }
+}
+
+// A transaction's connection is lost while the server keeps its session (a
+// link that froze): that session, with its transaction and locks, is ended
+// from a new connection on request, and the caller learns whether it was.
+// Without a new connection it cannot be, and the caller is told so.
+TEST_F(DbFault, ALostTransactionsSessionIsEndedOnRequestOrSaidNotToBe) {
+    SaveInstallSetting(install::kDBReadTimeout, "1");
+    DBClose();
+    ASSERT_TRUE(Connect(false));
+    HeldDbBoxes held;
+    EXPECT_TRUE(EndLostSession());  // nothing was lost
+    ASSERT_EQ(ExecSQL("START TRANSACTION"), 0);
+    ASSERT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), 1);
+    const unsigned long lost = static_cast<unsigned long>(DBConn(0)->thread_id());
+    proxy->FreezeOpen();
+    EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (2)"), -1);
+    EXPECT_EQ(GetDBErrNo(), 2013);
+    EXPECT_TRUE(Alive(*db, lost));
+    proxy->Refuse();
+    EXPECT_FALSE(EndLostSession());
+    EXPECT_TRUE(Alive(*db, lost));
+    proxy->Forward();
+    EXPECT_TRUE(EndLostSession());
+    EXPECT_FALSE(Alive(*db, lost));
+    EXPECT_EQ(Rows("1"), 0);        // rolled back with the session
+    EXPECT_TRUE(EndLostSession());  // nothing lost since
+    // Held: the lost statement's box and the refused connect's.
+    const QList<HeldDbBoxes::Box> boxes = held.Take();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].number, 2013);
+    EXPECT_TRUE(boxes[1].text.contains(kHint)) << boxes[1].text.toStdString();
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+}

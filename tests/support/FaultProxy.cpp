@@ -95,7 +95,13 @@ void FaultProxy::Apply(F&& change) {
 }
 
 void FaultProxy::Forward() {
-    Apply([this] { mode_ = Mode::Forward; });
+    Apply([this] {
+        mode_ = Mode::Forward;
+        thawPending_ = true;
+    });
+}
+void FaultProxy::FreezeOpen() {
+    Apply([this] { freezeOpenPending_ = true; });
 }
 void FaultProxy::DropNextReply() {
     Apply([this] { dropArmed_ = true; });
@@ -165,6 +171,10 @@ void FaultProxy::Run() {
                 lastCut_ = n;
                 severPending_ = false;
             }
+            if (freezeOpenPending_ || thawPending_) {
+                for (Pair& p : pairs_) p.frozen = freezeOpenPending_;
+                freezeOpenPending_ = thawPending_ = false;
+            }
             mode = mode_;
             if (mode == Mode::Refuse && listen_ >= 0) {
                 ::close(listen_);
@@ -183,8 +193,11 @@ void FaultProxy::Run() {
         const size_t first = fds.size();
         if (mode == Mode::Forward)
             for (const Pair& p : pairs_) {
-                fds.push_back({p.client, POLLIN, 0});
-                fds.push_back({p.server, static_cast<short>(p.server >= 0 ? POLLIN : 0), 0});
+                // A frozen pair is not watched at all (poll skips a negative
+                // descriptor), or a side closed under it would wake it at once.
+                fds.push_back({p.frozen ? -1 : p.client, POLLIN, 0});
+                fds.push_back(
+                    {p.frozen ? -1 : p.server, static_cast<short>(p.server >= 0 ? POLLIN : 0), 0});
             }
         if (::poll(fds.data(), fds.size(), 500) < 0 && errno != EINTR) return;
 
@@ -211,7 +224,7 @@ void FaultProxy::Run() {
         if (mode != Mode::Forward) continue;
         for (size_t i = first; i + 1 < fds.size(); i += 2) {
             Pair& p = pairs_[(i - first) / 2];
-            if (p.client < 0) continue;
+            if (p.client < 0 || p.frozen) continue;
             if (fds[i].revents && p.severed) {  // lost on the way; the client learns late
                 (void)!::read(p.client, buf, sizeof buf);
                 ClosePair(p);

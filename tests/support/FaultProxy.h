@@ -45,6 +45,12 @@ class FaultProxy {
     // Nothing passes in either direction; new connections are accepted and hear
     // nothing (a frozen server, a black-holed link, a peer that never greets).
     void Freeze();
+    // Every connection open now freezes, as a link that stopped under it:
+    // nothing passes on it in either direction, and both of its sides stay
+    // open, so the server keeps the session and hears nothing of the client
+    // giving up. New connections pass. Forward() lets them all pass again
+    // (what waited in the proxy then goes on).
+    void FreezeOpen();
     // New connections are refused (the listening socket is closed).
     void Refuse();
     // Closes every open connection on both sides now; returns how many.
@@ -64,6 +70,7 @@ class FaultProxy {
         int server = -1;
         bool dropReply = false;
         bool severed = false;
+        bool frozen = false;  // FreezeOpen: not served until Forward()
     };
     enum class Mode { Forward, Freeze, Refuse };
 
@@ -93,6 +100,8 @@ class FaultProxy {
     bool stop_ = false;
     bool cutPending_ = false;
     bool severPending_ = false;
+    bool freezeOpenPending_ = false;
+    bool thawPending_ = false;
     int lastCut_ = 0;
     long gen_ = 0;   // changes asked for
     long seen_ = 0;  // changes the proxy thread has applied
