@@ -850,29 +850,31 @@ TEST_F(SlipFaultTest, ALineWrittenJustAfterAnotherWorkstationDeletedTheSlipIsNot
 // the program found: deleted, or not deleted, never that the outcome is
 // unknown when it was looked at. A lost commit whose look at the header
 // cannot connect was not looked at: the user is told that it could not be
-// checked, not that the slip stays. Kept, the slip goes the next time.
+// checked, not that the slip stays: the connection made anew to end the lost
+// session is refused, or the session is ended and the look at the header
+// loses its reply (a read is sent twice, so both times). Kept, the slip goes
+// the next time.
 TEST_F(SlipFaultTest, AWholeSlipDeleteWhoseCommitIsInDoubtIsJudgedByItsHeader) {
     testsupport::FaultProxy proxy(db->server().host, db->server().port);
     ASSERT_NO_FATAL_FAILURE(ConnectThrough(proxy));
-    enum Loss { CommitReply, BeforeCommit, StartReply, CommitReplyUnchecked };
+    enum Loss { CommitReply, BeforeCommit, StartReply, CommitReplyUnchecked, CommitReplyRefused };
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
         const QString m = Head(kind);
-        for (Loss loss : {CommitReply, BeforeCommit, StartReply, CommitReplyUnchecked}) {
+        for (Loss loss :
+             {CommitReply, BeforeCommit, StartReply, CommitReplyUnchecked, CommitReplyRefused}) {
             for (bool command : {false, true}) {
                 SCOPED_TRACE(testing::Message() << "kind " << kind << " loss " << loss
                                                 << " delete command " << command);
                 ClearSlips();
                 SlipStorage& s = LoadedThreeLines(kind);
                 const QString at = loss == StartReply ? "START TRANSACTION" : "COMMIT";
-                bool armed = true, refuse = false;
+                const QString look = "SELECT idx FROM " + m + " WHERE";
+                bool armed = true, lookLoses = false;
                 const testsupport::HookOverride<std::function<void(const QString&)>> lose(
                     SlipStorage::StatementObserver(), [&](const QString& sql) {
-                        // The look at the header after the lost commit cannot
-                        // connect (refused before it is sent: a refusing proxy
-                        // passes nothing on a connection it has open).
-                        if (refuse && sql.startsWith("SELECT idx FROM " + m + " WHERE")) {
-                            refuse = false;
-                            proxy.Refuse();
+                        if (lookLoses && sql.startsWith(look)) {
+                            lookLoses = false;
+                            proxy.DropReplyTo(look.toUtf8(), 2);
                         }
                         if (!armed || sql != at) return;
                         armed = false;
@@ -880,10 +882,12 @@ TEST_F(SlipFaultTest, AWholeSlipDeleteWhoseCommitIsInDoubtIsJudgedByItsHeader) {
                             proxy.Sever();
                         else
                             proxy.DropReplyTo(at.toUtf8());
-                        refuse = loss == CommitReplyUnchecked;
+                        if (loss == CommitReplyRefused) proxy.RefuseAfterNextDrop();
+                        lookLoses = loss == CommitReplyUnchecked;
                     });
+                const bool unchecked = loss == CommitReplyUnchecked || loss == CommitReplyRefused;
                 const bool deleted = loss == CommitReply;
-                const bool committed = deleted || loss == CommitReplyUnchecked;
+                const bool committed = deleted || unchecked;
                 seams.shown.clear();
                 seams.AcceptBoxes(1);
                 const bool gone = command ? s.DeleteSlip() : [&] {
@@ -891,8 +895,8 @@ TEST_F(SlipFaultTest, AWholeSlipDeleteWhoseCommitIsInDoubtIsJudgedByItsHeader) {
                     return s.SaveData(false);
                 }();
                 EXPECT_FALSE(armed);
-                EXPECT_FALSE(refuse);
-                if (loss == CommitReplyUnchecked) {
+                EXPECT_FALSE(lookLoses);
+                if (unchecked) {
                     // Connected again, for the check below and what follows.
                     proxy.Forward();
                     EXPECT_EQ(core::GetSQLValue("SELECT 1"), "1");
@@ -913,13 +917,12 @@ TEST_F(SlipFaultTest, AWholeSlipDeleteWhoseCommitIsInDoubtIsJudgedByItsHeader) {
                 EXPECT_TRUE(seams.lastMsg().startsWith(
                     (command ? U("전표삭제 중 오류가 발생했습니다.")
                              : U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)")) +
-                    (loss == CommitReplyUnchecked
-                         ? U("\r\n서버와의 연결이 끊어져 전표가 삭제되었는지 확인하지 "
-                             "못했습니다. 전표를 다시 불러와 확인해 주세요.")
-                         : U("\r\n전표는 삭제되지 않았습니다.")) +
+                    (unchecked ? U("\r\n서버와의 연결이 끊어져 전표가 삭제되었는지 확인하지 "
+                                   "못했습니다. 전표를 다시 불러와 확인해 주세요.")
+                               : U("\r\n전표는 삭제되지 않았습니다.")) +
                     U("\r\n\r\nError 20")))
                     << seams.lastMsg().toStdString();
-                if (loss == CommitReplyUnchecked) {
+                if (unchecked) {
                     EXPECT_FALSE(seams.lastMsg().contains(U("전표는 삭제되지 않았습니다")));
                 }
                 EXPECT_FALSE(seams.lastMsg().contains(U("처리 결과를 알 수 없습니다")));

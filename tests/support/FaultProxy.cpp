@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <utility>
 
 namespace testsupport {
 namespace {
@@ -125,6 +126,9 @@ void FaultProxy::Freeze() {
 }
 void FaultProxy::Refuse() {
     Apply([this] { mode_ = Mode::Refuse; });
+}
+void FaultProxy::RefuseAfterNextDrop() {
+    Apply([this] { refuseAfterDrop_ = true; });
 }
 int FaultProxy::CutAll() {
     Apply([this] { cutPending_ = true; });
@@ -258,6 +262,16 @@ void FaultProxy::Run() {
                 const ssize_t n = ::read(p.server, buf, sizeof buf);
                 if (n > 0 && p.dropReply) {
                     ++dropped_;
+                    {
+                        std::lock_guard<std::mutex> l(m_);
+                        if (std::exchange(refuseAfterDrop_, false)) {
+                            mode_ = Mode::Refuse;
+                            if (listen_ >= 0) {
+                                ::close(listen_);
+                                listen_ = -1;
+                            }
+                        }
+                    }
                     ClosePair(p);
                     continue;
                 }

@@ -53,6 +53,11 @@ class FaultProxy {
     void FreezeOpen();
     // New connections are refused (the listening socket is closed).
     void Refuse();
+    // The next reply thrown away (DropNextReply, DropReplyTo, at random) also
+    // refuses new connections from then on, before the client's side is
+    // closed: a client that connects anew as soon as it learns of the loss is
+    // refused, however fast it is.
+    void RefuseAfterNextDrop();
     // Closes every open connection on both sides now; returns how many.
     int CutAll();
     // Closes the server side of every open connection but leaves the client side
@@ -92,6 +97,7 @@ class FaultProxy {
     std::condition_variable cv_;
     Mode mode_ = Mode::Forward;
     bool dropArmed_ = false;
+    bool refuseAfterDrop_ = false;
     QByteArray dropMarker_;
     int dropTimes_ = 0;
     QList<QByteArray> randomMarkers_;
