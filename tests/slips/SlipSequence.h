@@ -792,11 +792,11 @@ inline void SlipSequences::CheckBecameNew() {
 
 inline void SlipSequences::CheckWholeSlipEnd(bool gone, bool stopped, long long idx, bool existed,
                                              const QString& failed, qsizetype from) {
-    // Its transaction ended, when no fault hit it (after one, the server ends
-    // the lost session in its own time). One left open is ended by the check
-    // (it would hold every later sequence on its locks) and fails the run at
-    // once.
-    if (txFaulted_ < 0 && !HasFatalFailure()) {
+    // Its transaction ended, a fault or not: after a lost connection the old
+    // session is ended before the user is told. One left open is ended by the
+    // check (it would hold every later sequence on its locks) and fails the
+    // run at once.
+    if (!HasFatalFailure()) {
         AssertNoOpenTransaction("a whole-slip delete of a sequence");
         if (HasFatalFailure()) Fail("transaction left open", "after the whole-slip delete");
     }
