@@ -87,12 +87,28 @@ class SlipReadingTest : public SlipDbTest {
     }
     const QString slipDeleted_ =
         U("다른 작업장에서 삭제된 전표입니다.\r\n다시 저장하면 새 전표로 저장됩니다.");
+    // An observer of the slip's statements (each kept in `statements`) under
+    // which another workstation deletes the header `idx` of `m` just before
+    // the slip's first reading; `deleted` tells that it came.
+    std::function<void(const QString&)> DeleteJustBeforeReading(const QString& m,
+                                                                const QString& idx, bool& deleted);
 };
 
 // The slip's reading statement (of its lines, whatever reads the header with
 // them): not the whole-slip delete's locking read of its lines.
 bool IsReading(const QString& sql) {
     return sql.contains("CHAR_LENGTH(pcode)") && !sql.endsWith("FOR UPDATE");
+}
+
+std::function<void(const QString&)> SlipReadingTest::DeleteJustBeforeReading(const QString& m,
+                                                                             const QString& idx,
+                                                                             bool& deleted) {
+    return [this, m, idx, &deleted](const QString& sql) {
+        statements << sql;
+        if (deleted || !IsReading(sql)) return;
+        deleted = true;
+        db->Exec("DELETE FROM " + m + " WHERE idx = " + idx);
+    };
 }
 
 class StoredSlipReading : public SlipReadingTest,
@@ -168,12 +184,7 @@ TEST_P(StoredSlipReading, FindsTheSlipDeletedJustBeforeItAndKeepsTheScreen) {
     // The other workstation deletes the slip just before the reading.
     bool deleted = false;
     const testsupport::HookOverride<std::function<void(const QString&)>> meanwhile(
-        SlipStorage::StatementObserver(), [&](const QString& sql) {
-            statements << sql;
-            if (deleted || !IsReading(sql)) return;
-            deleted = true;
-            db->Exec("DELETE FROM " + m + " WHERE idx = " + idx);
-        });
+        SlipStorage::StatementObserver(), DeleteJustBeforeReading(m, idx, deleted));
     QString numberAtBox;
     long long idAtBox = -1;
     s.screenChanged = [&] {
@@ -242,12 +253,7 @@ TEST_F(SlipReadingTest, ASlipDeletedJustBeforeItIsOpenedDoesNotExist) {
         const QString idx = QString::number(s.SlipId());
         bool deleted = false;
         const testsupport::HookOverride<std::function<void(const QString&)>> meanwhile(
-            SlipStorage::StatementObserver(), [&](const QString& sql) {
-                statements << sql;
-                if (deleted || !IsReading(sql)) return;
-                deleted = true;
-                db->Exec("DELETE FROM " + m + " WHERE idx = " + idx);
-            });
+            SlipStorage::StatementObserver(), DeleteJustBeforeReading(m, idx, deleted));
         s.saleNo = "1";
         seams.shown.clear();
         seams.ExpectBox(U("존재하지 않는 거래번호 입니다."));
