@@ -1,10 +1,7 @@
 #include "slips/SlipStorage.h"
 
-#include <QLocale>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <exception>
 
 #include "core/Errors.h"
 #include "core/MsgBoxes.h"
@@ -27,98 +24,22 @@ const QString kModule = QStringLiteral("FrmSlip_sale");
 
 using core::U;
 
-// Text of a number that is whole by nature (idx, idx2, seq).
-QString IntText(long long v) { return core::SqlNumber(static_cast<qint64>(v)); }
-
 long long WholeOf(double v) { return std::isfinite(v) ? std::llround(v) : 0; }
-
-// Whether the statement that just failed may have been applied all the same.
-bool OutcomeUnknown() { return core::cuMySQL::OutcomeUnknown(core::GetDBErrNo()); }
 
 // Renumberings of one new line before its save gives up: each one follows a
 // line another workstation stored under the number just tried.
 constexpr int kLineRenumberings = 5;
 
-// Whole numbers below this have an exact, short decimal form of their own.
-constexpr double kPlainWhole = 1e15;
-
-// What the user is told when an emptied or deleted new slip found the header
-// its lost insert had stored, and deleted it.
-QString InDoubtSlipDeleted(const QString& seq) {
-    return U("저장 결과를 알 수 없었던 전표(번호 %1)가 저장되어 있어 삭제했습니다.").arg(seq);
-}
-
-// A save with no line on screen and nothing stored to delete.
-void TellNothingToSave(const QString& title) {
-    core::MyMsg(U("입력된 상품이 없기 때문에 저장 할 수 없습니다."), title);
-}
-
-bool PlainWhole(double v) { return std::fabs(v) < kPlainWhole && v == std::trunc(v); }
-
-// The number a statement stores for v: its SQL form, read back.
-double AsWritten(double v) { return PlainWhole(v) ? v : core::SqlNumber(v).toDouble(); }
-
-// Appends a number as a literal that the server reads as the very same double: a
-// whole number's digits, else the SQL form when that is exact and short (every
-// value this window writes is, but a decimal of hundreds of digits is no literal
-// the server reads exactly), else the shortest exponent form, which the server
-// reads as a double. Appended, as statements carry many of them.
-void AppendExactNumber(QString& sql, double v) {
-    if (PlainWhole(v)) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<qint64>(v)).ptr;
-        sql += QLatin1String(digits, static_cast<qsizetype>(end - digits));
-        return;
-    }
-    constexpr int kShortDecimal = 20;
-    const QString decimal = core::SqlNumber(v);
-    if (decimal.size() <= kShortDecimal && decimal.toDouble() == v)
-        sql += decimal;
-    else
-        sql += QString::number(v, 'e', QLocale::FloatingPointShortest);
-}
-
-// The columns of a line row after idx1 and idx2, each once: the texts, then
-// the numbers, the margin last (a sales line's only).
-struct TextField {
-    const char* name;
-    QString LineValues::*value;
-    int col;
-    const char* caption;  // how a refusal names the field: "<caption>에 …"
-    const char* subject;  // the caption with its subject particle: "<subject> 너무 깁니다"
-};
-const TextField kTexts[] = {{"pcode", &LineValues::pcode, colPCode, "상품코드", "상품코드가"},
-                            {"pname", &LineValues::pname, colPName, "상품명", "상품명이"}};
-struct NumberField {
-    const char* name;
-    double LineValues::*value;
-    int col;
-};
-const NumberField kNumbers[] = {{"packqnt", &LineValues::packqnt, colPackQnt},
-                                {"price_bx", &LineValues::price_bx, colPriceBx},
-                                {"price_ea", &LineValues::price_ea, colPriceEa},
-                                {"qnt_bx", &LineValues::qnt_bx, colQntBx},
-                                {"qnt_ea", &LineValues::qnt_ea, colQntEa},
-                                {"total", &LineValues::total, colTotal},
-                                {"magin", &LineValues::magin, 0}};
-constexpr int kNumbersCompared = 6;  // the margin is written, never compared
-static_assert(std::size(kTexts) + kNumbersCompared <= 32, "a NULL bit for each compared value");
-
-int NumberCount(bool sales) { return sales ? kNumbersCompared + 1 : kNumbersCompared; }
-
 }  // namespace
-
-bool LineValues::operator==(const LineValues& other) const {
-    if (nulls != other.nulls) return false;
-    for (const TextField& f : kTexts)
-        if (this->*f.value != other.*f.value) return false;
-    for (int i = 0; i < kNumbersCompared; ++i)
-        if (this->*kNumbers[i].value != other.*kNumbers[i].value) return false;
-    return true;
-}
 
 double CellNum(platform::fpSpread* grid, int col, int row) {
     return core::Val(shell::GetSpreadText(grid, col, row));
+}
+
+bool SlipStorage::OutcomeUnknown() { return core::cuMySQL::OutcomeUnknown(core::GetDBErrNo()); }
+
+void SlipStorage::TellNothingToSave(const QString& title) {
+    core::MyMsg(U("입력된 상품이 없기 때문에 저장 할 수 없습니다."), title);
 }
 
 std::function<void(const QString& sql)>& SlipStorage::StatementObserver() {
@@ -152,9 +73,11 @@ QString SlipStorage::Value(const QString& sql) {
 }
 
 SlipStorage::SlipStorage(platform::fpSpread* grid, int busimode)
-    : grid_(grid), busimode_(busimode) {
-    tableM_ = busimode == busiSales ? QStringLiteral("sale_m") : QStringLiteral("buy_m");
-    tableD_ = busimode == busiSales ? QStringLiteral("sale_d") : QStringLiteral("buy_d");
+    : grid_(grid),
+      busimode_(busimode),
+      tableM_(busimode == busiSales ? QStringLiteral("sale_m") : QStringLiteral("buy_m")),
+      tableD_(busimode == busiSales ? QStringLiteral("sale_d") : QStringLiteral("buy_d")),
+      sql_(tableM_, tableD_, busimode == busiSales) {
     saleNo = QStringLiteral("0");
 }
 
@@ -402,7 +325,8 @@ SlipStorage::LineWrite SlipStorage::DeleteLine(long idx2) {
     // Every record holds the values its line was loaded, written or tried
     // with (a removal runs only for a number that has one).
     const LineStates& states = line.holds;
-    const int n = Exec("DELETE FROM " + tableD_ + LineWhere(idx2) + " AND " + Holds(states));
+    const int n =
+        Exec("DELETE FROM " + tableD_ + sql_.LineWhere(idx_, idx2) + " AND " + sql_.Holds(states));
     if (n < 0) return LineWrite::Failed;
     if (n == 0) {
         bool exists = false;
@@ -417,14 +341,6 @@ SlipStorage::LineWrite SlipStorage::DeleteLine(long idx2) {
     // must not delete that.
     numbers_.remove(idx2);
     return LineWrite::Done;
-}
-
-QString SlipStorage::MasterInsertSql(long seq) const {
-    return "INSERT INTO " + tableM_ + " (" +
-           "dealdate, ccode, seq, prnbigo1, prnbigo2, prnbigo3, regucode" + ") VALUES (" + " " +
-           core::SQLQuote(dealdate) + "," + core::SQLQuote(ccode) + ", " + IntText(seq) + ", " +
-           core::SQLQuote(bigo[0]) + ", " + core::SQLQuote(bigo[1]) + ", " +
-           core::SQLQuote(bigo[2]) + ", " + core::SQLQuote(core::gSession().gUserCode) + " )";
 }
 
 // After a master insert whose reply was lost, the row may exist: it is ours when
@@ -482,7 +398,8 @@ bool SlipStorage::SaveDataSub_M() {
         int attempts = 0;
         for (;;) {
             ++n;
-            if (Exec(MasterInsertSql(n), true) > 0) {
+            if (Exec(sql_.MasterInsert(dealdate, ccode, n, bigo, core::gSession().gUserCode),
+                     true) > 0) {
                 saleNo = IntText(n);
                 idx_ = core::GetInsertID();
                 lostSeq_ = 0;
@@ -516,101 +433,6 @@ LineValues SlipStorage::RowValues(int row, double margin) const {
     return v;
 }
 
-QString SlipStorage::LineInsertSql(const LineValues& v, long idx2) const {
-    QString names = QStringLiteral("idx1, idx2"), values = IntText(idx_) + ", " + IntText(idx2);
-    for (const TextField& f : kTexts) {
-        names += QLatin1String(", ");
-        names += QLatin1String(f.name);
-        values += QLatin1String(", ");
-        values += core::SQLQuote(v.*f.value);
-    }
-    for (int i = 0; i < NumberCount(IsSales()); ++i) {
-        names += QLatin1String(", ");
-        names += QLatin1String(kNumbers[i].name);
-        values += QLatin1String(", ");
-        AppendExactNumber(values, v.*kNumbers[i].value);
-    }
-    // Only under a header that exists, looked at (and locked) by the insert
-    // itself: a slip another workstation deleted gets no line from this save.
-    return "INSERT INTO " + tableD_ + " (" + names + ") SELECT " + values + " FROM " + tableM_ +
-           " WHERE idx = " + IntText(idx_);
-}
-
-// `was` is what the stored row must still hold. Only under a header that
-// exists, looked at by the update itself: a slip another workstation deleted
-// gets no line from this save. The header's row is locked before the line's
-// (the whole-slip delete locks them in that order too, so neither waits for
-// the other in turn).
-QString SlipStorage::LineUpdateSql(const LineValues& v, long idx2, const LineStates& was) const {
-    QString sql = "UPDATE " + tableD_ + " SET ";
-    sql.reserve(512);
-    for (const TextField& f : kTexts) {
-        if (&f != kTexts) sql += QLatin1String(", ");
-        sql += QLatin1String(f.name);
-        sql += QLatin1String(" = ");
-        sql += core::SQLQuote(v.*f.value);
-    }
-    for (int i = 0; i < NumberCount(IsSales()); ++i) {
-        sql += QLatin1String(", ");
-        sql += QLatin1String(kNumbers[i].name);
-        sql += QLatin1String(" = ");
-        AppendExactNumber(sql, v.*kNumbers[i].value);
-    }
-    sql += LineWhere(idx2) + " AND " + Holds(was) + " AND EXISTS (SELECT 1 FROM " + tableM_ +
-           " WHERE idx = " + IntText(idx_) + ")";
-    return sql;
-}
-
-QString SlipStorage::LineWhere(long idx2) const {
-    return " WHERE idx1 = " + IntText(idx_) + " AND idx2 = " + IntText(idx2);
-}
-
-// The condition a stored row meets while it holds one of `states`; FALSE for
-// none (a number nothing is known of has no record: no row is taken for it).
-// Texts are compared byte for byte (the column's collation ignores case
-// and trailing spaces), numbers as the doubles they are, and a value loaded as
-// NULL as NULL (which no comparison with "=" meets).
-QString SlipStorage::Holds(const LineStates& states) const {
-    if (states.isEmpty()) return QStringLiteral("FALSE");
-    // Built by appending: every line a save changes or removes has one.
-    QString any;
-    any.reserve(256 * states.size());
-    const bool several = states.size() > 1;
-    if (several) any += u'(';
-    for (const LineValues& v : states) {
-        if (&v != states.cbegin()) any += QLatin1String(" OR ");
-        any += u'(';
-        unsigned bit = 1;
-        for (const TextField& f : kTexts) {
-            if (&f != kTexts) any += QLatin1String(" AND ");
-            if (v.nulls & bit) {
-                any += QLatin1String(f.name);
-                any += QLatin1String(" IS NULL");
-            } else {
-                any += QLatin1String("BINARY ");
-                any += QLatin1String(f.name);
-                any += QLatin1String(" = BINARY ");
-                any += core::SQLQuote(v.*f.value);
-            }
-            bit <<= 1;
-        }
-        for (int i = 0; i < kNumbersCompared; ++i) {
-            any += QLatin1String(" AND ");
-            any += QLatin1String(kNumbers[i].name);
-            if (v.nulls & bit) {
-                any += QLatin1String(" IS NULL");
-            } else {
-                any += QLatin1String(" = ");
-                AppendExactNumber(any, v.*kNumbers[i].value);
-            }
-            bit <<= 1;
-        }
-        any += u')';
-    }
-    if (several) any += u')';
-    return any;
-}
-
 // Inserts a new line under idx2, or under the next free number when another
 // workstation stored a line under idx2 since this slip was loaded. A duplicate
 // is this save's own row when an earlier insert of this number lost its reply
@@ -623,7 +445,7 @@ QString SlipStorage::Holds(const LineStates& states) const {
 // updated), it was deleted elsewhere: told as a loaded line's deletion is.
 SlipStorage::LineWrite SlipStorage::InsertLine(int row, long& idx2, const LineValues& v) {
     for (int renumbered = 0;; ++renumbered) {
-        const int n = Exec(LineInsertSql(v, idx2), true);
+        const int n = Exec(sql_.LineInsert(idx_, v, idx2), true);
         if (n >= 1) {
             lostRows_.remove(row);
             numbers_.insert(idx2, LineNumber{{v}});
@@ -685,7 +507,7 @@ SlipStorage::LineWrite SlipStorage::TakeOverLine(int row, long idx2, const LineV
     if (!holds) return HeaderFirst([&] { return ChangedElsewhere(StopCause::InDoubt, v.pname); });
     // Until this update is known to be done, the row stays one whose outcome
     // is unknown: it holds what an insert or this wrote.
-    const int n = Exec(LineUpdateSql(v, idx2, lost));
+    const int n = Exec(sql_.LineUpdate(idx_, v, idx2, lost));
     if (n < 0) {
         if (OutcomeUnknown() && !lost.contains(v)) numbers_[idx2].holds << v;
         return LineWrite::Failed;
@@ -745,7 +567,7 @@ bool SlipStorage::SaveDataSub_D(int row) {
     // The warnings after a failed statement (its own box came first) tell that
     // the save stopped at the lines; the ones written so far stay written.
     if (idx2 != 0) {
-        const int n = Exec(LineUpdateSql(now, idx2, numbers_.value(idx2).holds));
+        const int n = Exec(sql_.LineUpdate(idx_, now, idx2, numbers_.value(idx2).holds));
         if (n < 0) {
             // The row may hold either the old values or these now.
             if (const auto line = numbers_.find(idx2);
@@ -825,8 +647,8 @@ bool SlipStorage::MasterRowExists(bool& exists) {
 
 bool SlipStorage::LookAtLine(long idx2, const LineStates& states, bool& exists, bool& holds) {
     core::RecordsetPtr rs;
-    const int n =
-        Look(rs, "SELECT (" + Holds(states) + ") AS same FROM " + tableD_ + LineWhere(idx2));
+    const int n = Look(rs, "SELECT (" + sql_.Holds(states) + ") AS same FROM " + tableD_ +
+                               sql_.LineWhere(idx_, idx2));
     exists = n > 0;
     // A NULL in the row makes the comparison NULL, which reads as "": not held.
     holds = exists && rs->Value(0) == QLatin1String("1");
@@ -836,7 +658,7 @@ bool SlipStorage::LookAtLine(long idx2, const LineStates& states, bool& exists, 
 
 bool SlipStorage::LineRowExists(long idx2, bool& exists) {
     core::RecordsetPtr rs;
-    const int n = Look(rs, "SELECT idx2 FROM " + tableD_ + LineWhere(idx2));
+    const int n = Look(rs, "SELECT idx2 FROM " + tableD_ + sql_.LineWhere(idx_, idx2));
     core::CloseRS(rs);
     exists = n > 0;
     return n >= 0;
@@ -940,64 +762,6 @@ bool SlipStorage::LoadSlip() {
     return found;
 }
 
-// What the stored slip's reading and the whole-slip delete read of a line row:
-// idx2, the texts, the compared numbers, the bytes of the texts a blank ends,
-// then the NULL bits of the compared values (LineValues::nulls).
-namespace {
-constexpr int kTextCount = static_cast<int>(std::size(kTexts));
-constexpr int kFirstNumber = 1 + kTextCount, kFirstHex = kFirstNumber + kNumbersCompared;
-constexpr int kNullBits = kFirstHex + kTextCount;
-// The stored slip's reading reads its header's id and remarks before them.
-constexpr int kHeaderFields = 4;
-
-const QString& LineFields() {
-    static const QString fields = [] {
-        QString f = QStringLiteral("idx2");
-        for (const TextField& t : kTexts) f += QLatin1String(", ") + t.name;
-        for (int i = 0; i < kNumbersCompared; ++i) f += QLatin1String(", ") + kNumbers[i].name;
-        for (const TextField& t : kTexts)
-            f += QString(", IF(CHAR_LENGTH(%1) = CHAR_LENGTH(TRIM(%1)), '', HEX(%1))")
-                     .arg(QLatin1String(t.name));
-        unsigned bit = 1;
-        QString nullBits;
-        const auto add = [&](const char* name) {
-            if (!nullBits.isEmpty()) nullBits += QLatin1String(" + ");
-            nullBits += QString("%1 * (%2 IS NULL)").arg(bit).arg(QLatin1String(name));
-            bit <<= 1;
-        };
-        for (const TextField& t : kTexts) add(t.name);
-        for (int i = 0; i < kNumbersCompared; ++i) add(kNumbers[i].name);
-        return f + QLatin1String(", ") + nullBits;
-    }();
-    return fields;
-}
-
-// Row r of a recordset of LineFields(), read from its field `first` on: what
-// the row holds, exactly. The recordset trims blanks and reads NULL as "", so a
-// text with a blank at either end comes as its bytes, and one more field tells
-// the NULLs apart; the others (nearly all) are taken as read.
-LineValues StoredLine(const core::Recordset& rs, int r, int first = 0) {
-    LineValues v;
-    for (int i = 0; i < kTextCount; ++i) {
-        const std::string_view hex = rs.CellView(r, first + kFirstHex + i);
-        v.*kTexts[i].value = hex.empty()
-                                 ? rs.Cell(r, first + 1 + i)
-                                 : platform::FromCp949(QByteArray::fromHex(QByteArray::fromRawData(
-                                       hex.data(), static_cast<int>(hex.size()))));
-    }
-    for (int i = 0; i < kNumbersCompared; ++i) {
-        const int field = first + kFirstNumber + i;
-        double& number = v.*kNumbers[i].value;
-        // Nearly always the server's plain decimal, read in place.
-        if (!platform::ParsePlainDecimal(rs.CellView(r, field), number))
-            number = rs.Cell(r, field).toDouble();
-    }
-    const std::string_view nulls = rs.CellView(r, first + kNullBits);
-    std::from_chars(nulls.data(), nulls.data() + nulls.size(), v.nulls);
-    return v;
-}
-}  // namespace
-
 // The stored slip, read as one: its header and its lines in one statement,
 // which reads them as they stood at one instant, on the write connection
 // (what a save met is judged there; a second server for reads may lag behind
@@ -1013,9 +777,7 @@ LineValues StoredLine(const core::Recordset& rs, int r, int first = 0) {
 SlipStorage::Stored SlipStorage::ReadStored(const QString& which, QString* remarks) {
     core::RecordsetPtr rs;
     // The line table's columns bear names the header table has none of.
-    const int n = Look(rs, "SELECT m.idx, m.prnbigo1, m.prnbigo2, m.prnbigo3, " + LineFields() +
-                               " FROM " + tableM_ + " AS m LEFT JOIN " + tableD_ +
-                               " AS d ON d.idx1 = m.idx WHERE " + which + " ORDER BY idx2");
+    const int n = Look(rs, sql_.ReadStored(which));
     if (n < 0) return Stored::Unread;  // a failed OpenRS leaves no recordset to close
     if (n == 0) {
         core::CloseRS(rs);
@@ -1026,7 +788,7 @@ SlipStorage::Stored SlipStorage::ReadStored(const QString& which, QString* remar
         for (int i = 0; i < 3; ++i) remarks[i] = rs->Cell(0, 1 + i);
     // A header with no line comes as one row without a line: its idx2 is NULL,
     // read as "", which a stored line's never is.
-    const int first = kHeaderFields;
+    const int first = SlipStatements::kHeaderFields;
     const int lines = rs->CellView(0, first).empty() ? 0 : rs->TotalRows();
     ForgetLines();
     grid_->SetMaxRows(0);
@@ -1035,7 +797,7 @@ SlipStorage::Stored SlipStorage::ReadStored(const QString& which, QString* remar
         numbers_.reserve(lines);
         for (int r = 0; r < lines; ++r) {
             const int row = r + 1;
-            const LineValues v = StoredLine(*rs, r, first);
+            const LineValues v = sql_.StoredLine(*rs, r, first);
             for (int i = 0; i < kTextCount; ++i)
                 grid_->SetText(kTexts[i].col, row, rs->Cell(r, first + 1 + i));
             for (int i = 0; i < kNumbersCompared; ++i) {
@@ -1043,7 +805,7 @@ SlipStorage::Stored SlipStorage::ReadStored(const QString& which, QString* remar
                 const int col = kNumbers[i].col;
                 if (col == colTotal) continue;
                 if ((col != colQntBx && col != colQntEa) || v.*kNumbers[i].value != 0)
-                    grid_->SetText(col, row, rs->Cell(r, first + kFirstNumber + i));
+                    grid_->SetText(col, row, rs->Cell(r, first + SlipStatements::kFirstNumber + i));
             }
             const QString idx2 = rs->Cell(r, first);
             grid_->SetText(colIdx2, row, idx2);
@@ -1077,212 +839,6 @@ bool SlipStorage::LostInsertPending() const {
 bool SlipStorage::HeaderInDoubt() const {
     return adoptedEmpty_ || (idx_ == 0 && LostInsertPending());
 }
-
-void SlipStorage::RollBack() {
-    if (StatementObserver()) StatementObserver()(QStringLiteral("ROLLBACK"));
-    core::RollbackQuietly();
-}
-
-namespace {
-// The failed statements of the whole-slip delete as the user is told them
-// after the rollback: what the server or the connection said, without the
-// database layer's guess at the outcome, which the storage knows by then.
-QString FailureDetails(const QList<core::HeldDbBoxes::Box>& held) {
-    QStringList lines;
-    for (const core::HeldDbBoxes::Box& b : held)
-        lines << (b.description.isEmpty()
-                      ? b.text
-                      : QString("Error %1 (%2)").arg(b.number).arg(b.description));
-    return lines.isEmpty() ? QString() : U("\r\n\r\n") + lines.join(U("\r\n"));
-}
-
-// The whole-slip delete's transaction ends on every way out, a failure that
-// passes through it too: made after the holder of the boxes, it goes before
-// that, so the rollback is sent before a held box comes up. Every other way
-// out ends the transaction itself; there nothing is open any more and
-// nothing is sent. Passed by a failure, it also ends a session lost on the
-// way. It says nothing and lets nothing out of a destructor.
-class TransactionEnd {
-  public:
-    TransactionEnd() : failures_(std::uncaught_exceptions()) {}
-    ~TransactionEnd() {
-        try {
-            core::RollbackQuietly();
-            if (std::uncaught_exceptions() > failures_) core::EndLostSession();
-        } catch (...) {
-        }
-    }
-    TransactionEnd(const TransactionEnd&) = delete;
-    TransactionEnd& operator=(const TransactionEnd&) = delete;
-
-  private:
-    int failures_;
-};
-}  // namespace
-
-// The slip's header goes only while no line is stored under it but the ones
-// this window knows, each holding what the window knows of it (any of its
-// states after a write in doubt). A known line may be missing: never stored,
-// or deleted elsewhere too, and nobody loses it. A line of another
-// workstation's, or a change of one, keeps the header, since a line whose
-// header is gone is gone for every user. One transaction: the header is
-// locked first, as every line write of a save locks it (no two of them wait
-// for each other), then the locking read of the lines holds them and the gap
-// where a new one would go until the delete is committed, so no line can come
-// in between the look and the delete. Each stored line is matched by its
-// number, so the cost grows in step with the slip and no statement with it.
-//
-// No box is shown while the transaction is open: a user reading one would keep
-// the slip's rows locked from every other workstation's save. The database
-// layer's boxes are held, the transaction rolled back, and the user told once
-// afterwards (wholeWhy_). After a lost connection the transaction may still be
-// open on the server, in the session the program lost, which holds the
-// header and the lines, and may still commit a COMMIT that is on its way or
-// waiting there (a backup's global read lock holds it): that session is ended
-// first, from a new connection. A commit whose reply was lost is then settled
-// by the header; while the lost session cannot be ended, the header tells
-// nothing certain, and the user is told that it could not be checked.
-SlipStorage::WholeSlip SlipStorage::DeleteHeaderOfKnownLines() {
-    const QString id = IntText(idx_);
-    core::HeldDbBoxes held;
-    const TransactionEnd onEveryWayOut;
-    const QString notDeleted = U("\r\n전표는 삭제되지 않았습니다.");
-    const QString unchecked =
-        U("\r\n서버와의 연결이 끊어져 전표가 삭제되었는지 확인하지 못했습니다. 전표를 "
-          "다시 불러와 확인해 주세요.");
-    // Before the COMMIT nothing of it can be done, whether or not a lost
-    // session can be ended: it is ended all the same, so that it no longer
-    // holds the slip while the user reads the box.
-    const auto failed = [&] {
-        RollBack();
-        core::EndLostSession();
-        wholeWhy_ = notDeleted + FailureDetails(held.Take());
-        return WholeSlip::Failed;
-    };
-    if (Exec(QStringLiteral("START TRANSACTION")) < 0) return failed();
-    core::RecordsetPtr rs;
-    int n = OpenForWrite(rs, "SELECT idx FROM " + tableM_ + " WHERE idx = " + id + " FOR UPDATE");
-    core::CloseRS(rs);
-    if (n < 0) return failed();
-    if (n == 0) {
-        // Deleted elsewhere, or by this window's own delete whose reply was lost.
-        RollBack();
-        return WholeSlip::Missing;
-    }
-    n = OpenForWrite(
-        rs, "SELECT " + LineFields() + " FROM " + tableD_ + " WHERE idx1 = " + id + " FOR UPDATE");
-    if (n < 0) return failed();
-    bool onlyKnown = true;
-    for (int r = 0; onlyKnown && r < rs->TotalRows(); ++r) {
-        const auto line = numbers_.constFind(static_cast<long>(rs->Cell(r, 0).toLongLong()));
-        onlyKnown = line != numbers_.cend() && line->holds.contains(StoredLine(*rs, r));
-    }
-    core::CloseRS(rs);
-    if (!onlyKnown) {
-        RollBack();
-        return WholeSlip::Kept;
-    }
-    if (Exec("DELETE FROM " + tableM_ + " WHERE idx = " + id) < 0) return failed();
-    if (Exec(QStringLiteral("COMMIT")) >= 0) return WholeSlip::Deleted;
-    if (!OutcomeUnknown()) return failed();
-    // The commit's reply was lost. A connection that still lives (the
-    // statement was interrupted) has the transaction rolled back; a lost one
-    // has its session ended. The header then tells whether it was done.
-    RollBack();
-    const QList<core::HeldDbBoxes::Box> lost = held.Take();
-    if (core::EndLostSession()) {
-        switch (HeaderStill()) {
-            case Header::Gone:
-                commitSettled_ = true;
-                return WholeSlip::Deleted;
-            case Header::There:
-                wholeWhy_ = notDeleted + FailureDetails(lost);
-                return WholeSlip::Failed;
-            case Header::Unknown:
-                break;
-        }
-    }
-    wholeWhy_ = unchecked + FailureDetails(lost + held.Take());
-    return WholeSlip::Failed;
-}
-
-SlipStorage::WholeSlip SlipStorage::DeleteWholeSlip() {
-    // A header its insert may have stored is found as a retried save finds it.
-    if (idx_ == 0) {
-        if (!AdoptLostMasterInsert()) return WholeSlip::Failed;
-        if (idx_ == 0) return WholeSlip::Missing;
-        adoptedEmpty_ = true;
-    }
-    const WholeSlip gone = DeleteHeaderOfKnownLines();
-    // Until it is known to be gone, an adopted header is still the user's to
-    // get rid of; kept, it holds another workstation's line and is not ours.
-    if (gone != WholeSlip::Failed) adoptedEmpty_ = false;
-    return gone;
-}
-
-// The slip goes as a whole: saved with every line removed (`command` false),
-// or by the delete command. True when it is gone or was never stored; false,
-// after telling the user, when it stays: a failed statement, or another
-// workstation's line or change under it, and the grid then shows the slip as
-// stored.
-bool SlipStorage::GoAsWhole(bool command, bool bSilent) {
-    linesReloaded_ = false;
-    wholeWhy_.clear();
-    commitSettled_ = false;
-    const QString title = command ? U("전표삭제") : U("저장");
-    const bool headerInDoubt = HeaderInDoubt();
-    // Saved with no line removed on screen: whatever header is stored holds no
-    // line of this window's, and the user is told that it went.
-    const bool noLineRemoved = !command && sDeletedIdx2.isEmpty();
-    const bool typedLost = command && bSlipChanged;
-    switch (DeleteWholeSlip()) {
-        case WholeSlip::Failed:
-            // Without words of the delete's own, the failed statement's box
-            // came first.
-            core::MyWarning(
-                (command ? U("전표삭제 중 오류가 발생했습니다.")
-                         : U("자료 저장중 삭제단계에서 오류가 발생했습니다.(point:1)")) +
-                    wholeWhy_,
-                "");
-            return false;
-        case WholeSlip::Kept:
-            return StopKept(typedLost);
-        case WholeSlip::Deleted: {
-            QStringList told;
-            if (commitSettled_)
-                told << U("서버와의 연결이 끊어졌지만, 확인해 보니 전표는 삭제되었습니다.");
-            if (headerInDoubt)
-                told << InDoubtSlipDeleted(saleNo);
-            else if (noLineRemoved)
-                told << U("품목이 없는 전표(번호 %1)가 저장되어 있어 삭제했습니다.").arg(saleNo);
-            if (!told.isEmpty()) core::MyMsg(told.join(U("\r\n")), title);
-            break;
-        }
-        case WholeSlip::Missing:
-            // Nothing was stored of it, and nothing is now (a header found
-            // meanwhile holding another workstation's line is not this slip's).
-            if (noLineRemoved && !bSilent) TellNothingToSave(title);
-            break;
-    }
-    // No header of it is stored any more: the next save begins a new slip.
-    idx_ = 0;
-    saleNo = QStringLiteral("0");
-    bSlipChanged = false;
-    sDeletedIdx2.clear();
-    ForgetLines();
-    return true;
-}
-
-// Another workstation's line or change keeps the slip: the user is told first
-// that it was not deleted, then why, then what the screen shows.
-bool SlipStorage::StopKept(bool typedLost) {
-    return ShowStored(
-        U("전표를 삭제하지 않았습니다.\r\n다른 작업장에서 이 전표의 품목을 수정했거나 "
-          "새 품목을 추가했습니다."),
-        typedLost);
-}
-
-bool SlipStorage::DeleteSlip() { return GoAsWhole(true, false); }
 
 void SlipStorage::RemoveLine(int row) {
     const QString idx2 = shell::GetSpreadText(grid_, colIdx2, row);

@@ -75,45 +75,15 @@
 
 #include "core/Recordset.h"
 #include "platform/grid/fpSpread.h"
+#include "slips/SlipStatements.h"
 
 namespace slips {
-
-// Columns of the line grid.
-enum SlipCol : int {
-    colPName = 1,
-    colPackQnt = 2,
-    colPriceBx = 3,
-    colPriceEa = 4,
-    colQntBx = 5,
-    colQntEa = 6,
-    colTotal = 7,
-    colIdx2 = 8,
-    colPCode = 9,
-    colDirty = 10,
-    kSlipCols = 10,
-};
 
 // Slip kinds (the customer kind they are made with).
 enum BusiMode : int { busiPurchase = 0, busiSales = 1 };
 
 // A cell's text read as a number: its leading number, 0 when empty.
 double CellNum(platform::fpSpread* grid, int col, int row);
-
-// What a line row of the detail tables holds, as the slip window writes it or
-// loaded it. The margin is written with a sales line but is no part of what the
-// window compares: it follows the product's purchase price, not the line.
-struct LineValues {
-    QString pcode, pname;
-    double packqnt = 0, price_bx = 0, price_ea = 0, qnt_bx = 0, qnt_ea = 0, total = 0;
-    double magin = 0;
-    // The compared values a loaded row held as NULL (a database made by another
-    // tool may hold them; they read as "" and 0), a bit each in the order of the
-    // line's columns, texts first. What the window writes is never NULL.
-    unsigned nulls = 0;
-    // Whether the stored row's match condition takes the two for one: every
-    // value but the margin, NULLs included.
-    bool operator==(const LineValues& other) const;
-};
 
 class SlipStorage {
   public:
@@ -181,15 +151,15 @@ class SlipStorage {
     void Clear();
 
   private:
-    // Nearly always one state: kept inline, no allocation per loaded line.
-    using LineStates = QVarLengthArray<LineValues, 1>;
-
+    // Whether the statement that just failed may have been applied all the same.
+    static bool OutcomeUnknown();
+    // A save with no line on screen and nothing stored to delete.
+    static void TellNothingToSave(const QString& title);
     int Exec(const QString& sql, bool bSilentUniq = false);
     int Open(core::RecordsetPtr& rs, const QString& sql);
     QString Value(const QString& sql);
     int OpenForWrite(core::RecordsetPtr& rs, const QString& sql);
     int Look(core::RecordsetPtr& rs, const QString& sql);
-    QString MasterInsertSql(long seq) const;
     bool AdoptLostMasterInsert();
     bool LostInsertPending() const;
     bool HeaderInDoubt() const;
@@ -206,10 +176,6 @@ class SlipStorage {
     bool StopKept(bool typedLost);
     bool TextsFit();
     LineValues RowValues(int row, double margin) const;
-    QString LineInsertSql(const LineValues& v, long idx2) const;
-    QString LineUpdateSql(const LineValues& v, long idx2, const LineStates& was) const;
-    QString LineWhere(long idx2) const;
-    QString Holds(const LineStates& states) const;
     // How a line's write ended: done; failed (the user was told why: by the
     // failed statement's box, or, for a line that ran out of free numbers, by
     // the save's own warning alone); stopped at a line another workstation
@@ -253,6 +219,7 @@ class SlipStorage {
     platform::fpSpread* grid_;
     int busimode_;
     QString tableM_, tableD_;
+    SlipStatements sql_;
     // A master insert whose outcome is unknown (the reply was lost): the number
     // it tried, so that the next save can find the row if it was stored.
     long lostSeq_ = 0;

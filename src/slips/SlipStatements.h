@@ -1,0 +1,121 @@
+#pragma once
+// The statements of one kind of slip (sales or purchases), built from what a
+// line holds: the header insert, the line inserts and updates, the condition
+// under which a stored line still holds what the window knows of it, and the
+// reading of a stored slip and of its lines. Nothing here runs a statement:
+// the storage (SlipStorage) runs them and judges what they did.
+#include <QString>
+#include <QVarLengthArray>
+#include <iterator>
+
+#include "core/Recordset.h"
+
+namespace slips {
+
+// Columns of the line grid.
+enum SlipCol : int {
+    colPName = 1,
+    colPackQnt = 2,
+    colPriceBx = 3,
+    colPriceEa = 4,
+    colQntBx = 5,
+    colQntEa = 6,
+    colTotal = 7,
+    colIdx2 = 8,
+    colPCode = 9,
+    colDirty = 10,
+    kSlipCols = 10,
+};
+
+// What a line row of the detail tables holds, as the slip window writes it or
+// loaded it. The margin is written with a sales line but is no part of what the
+// window compares: it follows the product's purchase price, not the line.
+struct LineValues {
+    QString pcode, pname;
+    double packqnt = 0, price_bx = 0, price_ea = 0, qnt_bx = 0, qnt_ea = 0, total = 0;
+    double magin = 0;
+    // The compared values a loaded row held as NULL (a database made by another
+    // tool may hold them; they read as "" and 0), a bit each in the order of the
+    // line's columns, texts first. What the window writes is never NULL.
+    unsigned nulls = 0;
+    // Whether the stored row's match condition takes the two for one: every
+    // value but the margin, NULLs included.
+    bool operator==(const LineValues& other) const;
+};
+
+// Nearly always one state: kept inline, no allocation per loaded line.
+using LineStates = QVarLengthArray<LineValues, 1>;
+
+// The columns of a line row after idx1 and idx2, each once: the texts, then
+// the numbers, the margin last (a sales line's only).
+struct TextField {
+    const char* name;
+    QString LineValues::*value;
+    int col;
+    const char* caption;  // how a refusal names the field: "<caption>에 …"
+    const char* subject;  // the caption with its subject particle: "<subject> 너무 깁니다"
+};
+inline constexpr TextField kTexts[] = {
+    {"pcode", &LineValues::pcode, colPCode, "상품코드", "상품코드가"},
+    {"pname", &LineValues::pname, colPName, "상품명", "상품명이"}};
+struct NumberField {
+    const char* name;
+    double LineValues::*value;
+    int col;
+};
+inline constexpr NumberField kNumbers[] = {{"packqnt", &LineValues::packqnt, colPackQnt},
+                                           {"price_bx", &LineValues::price_bx, colPriceBx},
+                                           {"price_ea", &LineValues::price_ea, colPriceEa},
+                                           {"qnt_bx", &LineValues::qnt_bx, colQntBx},
+                                           {"qnt_ea", &LineValues::qnt_ea, colQntEa},
+                                           {"total", &LineValues::total, colTotal},
+                                           {"magin", &LineValues::magin, 0}};
+inline constexpr int kNumbersCompared = 6;  // the margin is written, never compared
+inline constexpr int kTextCount = static_cast<int>(std::size(kTexts));
+static_assert(kTextCount + kNumbersCompared <= 32, "a NULL bit for each compared value");
+
+// Text of a number that is whole by nature (idx, idx2, seq).
+QString IntText(long long v);
+// The number a statement stores for v: its SQL form, read back.
+double AsWritten(double v);
+
+class SlipStatements {
+  public:
+    // `tableM` the header table, `tableD` its line table.
+    SlipStatements(const QString& tableM, const QString& tableD, bool sales);
+
+    const QString& tableM() const { return tableM_; }
+    const QString& tableD() const { return tableD_; }
+    bool sales() const { return sales_; }
+
+    QString MasterInsert(const QString& dealdate, const QString& ccode, long seq,
+                         const QString (&bigo)[3], const QString& userCode) const;
+    // A line goes in only under a header that exists, looked at (and locked)
+    // by the insert itself.
+    QString LineInsert(long long idx, const LineValues& v, long idx2) const;
+    // `was` is what the stored row must still hold.
+    QString LineUpdate(long long idx, const LineValues& v, long idx2, const LineStates& was) const;
+    // " WHERE idx1 = … AND idx2 = …"
+    QString LineWhere(long long idx, long idx2) const;
+    // The condition a stored row meets while it holds one of `states`.
+    QString Holds(const LineStates& states) const;
+    // What a reading of line rows selects (StoredLine reads it back).
+    const QString& LineFields() const;
+    // The stored slip, header and lines in one statement; `which` picks the
+    // header (alias m). Its rows: the header's id and remarks, then the line
+    // fields from kHeaderFields on.
+    QString ReadStored(const QString& which) const;
+    static constexpr int kHeaderFields = 4;
+    // Row r of a recordset of LineFields(), read from its field `first` on:
+    // what the row holds, exactly.
+    LineValues StoredLine(const core::Recordset& rs, int r, int first = 0) const;
+    // Where StoredLine finds the numbers as the server wrote them.
+    static constexpr int kFirstNumber = 1 + kTextCount;
+
+  private:
+    QString tableM_, tableD_;
+    bool sales_;
+    mutable QString lineFields_;
+};
+
+}  // namespace slips
