@@ -3,7 +3,8 @@
 // (muMySQL_Func.h) use it; every other part of the system goes through them.
 //
 // Text crosses the library as code page 949 bytes on a connection whose
-// character set is euckr. Results are copied into a Recordset at once and the
+// character set is euckr, or latin1 on tables that hold those bytes in latin1
+// columns (ExchangeBytes). Results are copied into a Recordset at once and the
 // library's result is released, so no result stays open between calls.
 #include <QElapsedTimer>
 #include <QList>
@@ -84,6 +85,12 @@ class cuMySQL {
                       bool NoErrMsg = false);
     // Rows changed by the last statement or read by the last query; -1 after a failure.
     int affected_rows();
+    // Whether texts cross as they are, the session's character set latin1
+    // (tables whose text columns are latin1 holding the code page's bytes),
+    // rather than converted by the server from and to euckr. Set on a
+    // connection made, and kept for every connect after it.
+    void ExchangeBytes(bool on);
+    bool ExchangesBytes() const { return bytes_; }
     void create_db(const QString& db);          // no caller
     void debug_push(const QString& DBUG_PUSH);  // no caller
     void dump_debug_info();                     // no caller
@@ -209,6 +216,7 @@ class cuMySQL {
 
     MYSQL* mysql_ = nullptr;
     bool used_ = false;  // a connect was tried on the current record
+    bool bytes_ = false;  // the session exchanges texts as latin1 (ExchangeBytes)
     bool NoErrMsg_ = false;
     QString host_, user_, password_, db_, unixSocket_;
     int port_ = 0;
