@@ -3,6 +3,8 @@
 #include <mysql.h>
 #include <poll.h>
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QRandomGenerator>
 #include <QThread>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "core/Session.h"
 #include "core/muString.h"
 #include "platform/Cp949.h"
+#include "platform/Handlers.h"
 #include "platform/Seams.h"
 #include "platform/TextEntry.h"
 
@@ -699,17 +702,44 @@ bool cuMySQL::KillIfOurs(unsigned long lostId, const QString& lostMark, long lon
     }
 }
 
+// The statements of one action of the user (a save's steps) each connect anew
+// after a loss, and a server that refuses one refuses them all (an
+// init_connect that fails, a login locked meanwhile): each box would only
+// repeat the first. So a refused reconnect is told once per action; the next
+// ones fail as well, silently, until the program waits for the user again in
+// the window the box was shown over (its event loop about to block there, not
+// in a box of the same action), or a connect succeeds.
+void cuMySQL::RefusalTold(QWidget* context) {
+    refusalTold_ = true;
+    refusalContext_ = context;
+    if (idleWatch_ || !QAbstractEventDispatcher::instance()) return;
+    idleWatch_ = std::make_unique<QObject>();
+    platform::Connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                      idleWatch_.get(), [this] {
+                          if (refusalTold_ && QApplication::activeModalWidget() == refusalContext_)
+                              refusalTold_ = false;
+                      });
+}
+
 bool cuMySQL::Reconnect() {
     const unsigned long lostId = connId_;
     const QString lostMark = sessionMark_;
     const long long lostStart = serverStart_;
-    if (!real_connect(host_, user_, password_, db_, port_ ? port_ : 3306, QString(), 0,
-                      NoErrMsg_)) {
+    const bool quiet = NoErrMsg_ || refusalTold_;
+    const bool shown = !quiet && !gHeldBoxes;
+    QWidget* const context = QApplication::activeModalWidget();
+    const bool noErrMsg = NoErrMsg_;
+    const bool connected =
+        real_connect(host_, user_, password_, db_, port_ ? port_ : 3306, QString(), 0, quiet);
+    NoErrMsg_ = noErrMsg;
+    if (!connected) {
+        if (shown) RefusalTold(context);
         lost_ = true;
-        lastFailed_ = true;  // real_connect kept its error and showed its box
+        lastFailed_ = true;  // real_connect kept its error and showed its box (or not, above)
         affected_ = -1;
         return false;
     }
+    refusalTold_ = false;
     lostSessionLeft_ = !KillIfOurs(lostId, lostMark, lostStart);
     return true;
 }
