@@ -15,11 +15,12 @@
 namespace core {
 namespace {
 
-const char* const kTables[] = {"customer", "products", "local_user", "office", "sale_m", "sale_d",
-                               "buy_m",    "buy_d",    "taxlist",    "options", "dbversion"};
+const char* const kTables[] = {"customer", "products", "local_user", "office",
+                               "sale_m",   "sale_d",   "buy_m",      "buy_d",
+                               "taxlist",  "options",  "dbversion"};
 // The tables the program's statements insert rows into: a NOT NULL column
 // they do not name needs a value of the server's.
-const char* const kInserted[] = {"customer", "products", "local_user", "office", "sale_m",
+const char* const kInserted[] = {"customer", "products", "local_user", "office",  "sale_m",
                                  "sale_d",   "buy_m",    "buy_d",      "taxlist", "options"};
 const char* const kSlipTables[] = {"sale_m", "sale_d", "buy_m", "buy_d"};
 
@@ -75,9 +76,9 @@ TextSet SetOfCharset(const QString& charset) {
 }
 
 bool IsTextType(const QString& dataType) {
-    static const QStringList types = {"char",       "varchar",  "tinytext", "text", "mediumtext",
-                                      "longtext",   "binary",   "varbinary", "tinyblob", "blob",
-                                      "mediumblob", "longblob"};
+    static const QStringList types = {"char",       "varchar",  "tinytext",   "text",
+                                      "mediumtext", "longtext", "binary",     "varbinary",
+                                      "tinyblob",   "blob",     "mediumblob", "longblob"};
     return types.contains(dataType.toLower());
 }
 
@@ -106,8 +107,8 @@ const QHash<QString, QList<SchemaColumn>>& SchemaTables() {
             for (auto c = column.globalMatch(schema.mid(from, to - from)); c.hasNext();) {
                 const QRegularExpressionMatch m = c.next();
                 const QString name = m.captured(1).toLower();
-                if (name == u"primary" || name == u"unique" || name == u"key" ||
-                    name == u"index" || name == u"constraint")
+                if (name == u"primary" || name == u"unique" || name == u"key" || name == u"index" ||
+                    name == u"constraint")
                     continue;
                 cols << SchemaColumn{name, m.captured(2).simplified()};
             }
@@ -151,8 +152,8 @@ bool HasUniqueOn(const QString& table, QStringList wanted) {
 // A column's value that an insert not naming it can take, for the statement
 // that gives it a default.
 QString DefaultFor(const QString& dataType) {
-    static const QStringList numbers = {"tinyint", "smallint", "mediumint", "int",    "integer",
-                                        "bigint",  "decimal",  "numeric",   "float",  "double",
+    static const QStringList numbers = {"tinyint", "smallint", "mediumint", "int",   "integer",
+                                        "bigint",  "decimal",  "numeric",   "float", "double",
                                         "real",    "bit",      "year"};
     const QString t = dataType.toLower();
     if (numbers.contains(t)) return QStringLiteral("0");
@@ -184,8 +185,8 @@ bool StoredTables::HasLineKey(const QString& lineTable) {
 }
 
 bool StoredTables::HasSlipNumberKey(const QString& headerTable) {
-    return HasUniqueOn(headerTable,
-                       {QStringLiteral("dealdate"), QStringLiteral("ccode"), QStringLiteral("seq")});
+    return HasUniqueOn(
+        headerTable, {QStringLiteral("dealdate"), QStringLiteral("ccode"), QStringLiteral("seq")});
 }
 
 bool StoredTables::BytesSession() { return State().learned && State().bytes; }
@@ -338,6 +339,15 @@ bool IsSlipTable(const QString& table) {
                        [&](const char* t) { return table == QLatin1String(t); });
 }
 
+// The whole-slip delete relies on a transaction: its locking reads keep
+// another workstation's new line out of the slip until its header is deleted,
+// and a failure rolls it back. An engine without transactions (an older
+// installation's MyISAM; Aria, MEMORY) takes these statements without an
+// error and keeps neither, so the program cannot notice it while working: it
+// is told once per start. A table is transactional when its engine is InnoDB
+// or the server lists the engine with transactions. MEMORY keeps its rows in
+// the server's memory only, BLACKHOLE keeps none: a restart loses them all,
+// which the warning says instead of "the program can still be used".
 // The slip tables without transactions and every table that loses its rows
 // when the server restarts, in the words of the engine warning.
 QString EngineFindings(const Known& k) {
@@ -378,8 +388,8 @@ QString EngineFindings(const Known& k) {
     const QString what = lostSlips && !lostOther   ? U("전표가")
                          : lostOther && !lostSlips ? U("자료가")
                                                    : U("전표와 자료가");
-    return text + U("서버를 다시 시작하면 다음 테이블에 저장된 ") + what +
-           U(" 모두 없어집니다: ") + lost.join(QStringLiteral(", ")) + "\r\n\r\n" +
+    return text + U("서버를 다시 시작하면 다음 테이블에 저장된 ") + what + U(" 모두 없어집니다: ") +
+           lost.join(QStringLiteral(", ")) + "\r\n\r\n" +
            Lines({"이대로 쓰지 마십시오. 데이터베이스 관리자가 모든 작업장의 프로그램을 닫은 다음 "
                   "아래 문장으로 InnoDB로 바꾸십시오(README의 \"Database server\" 참고)."}) +
            "\r\n" + alters.join(QStringLiteral("\r\n"));
@@ -461,9 +471,8 @@ QString ColumnFindings(const Known& k) {
             missing << table + "." + c.name;
             adds << "ALTER TABLE " + table + " ADD COLUMN " + c.name + " " + c.definition + ";";
         }
-        const bool inserted =
-            std::any_of(std::begin(kInserted), std::end(kInserted),
-                        [&](const char* n) { return table == QLatin1String(n); });
+        const bool inserted = std::any_of(std::begin(kInserted), std::end(kInserted),
+                                          [&](const char* n) { return table == QLatin1String(n); });
         if (!inserted) continue;
         for (const StoredColumn& c : t->columns) {
             if (c.hasDefault) continue;
@@ -481,7 +490,8 @@ QString ColumnFindings(const Known& k) {
     }
     QStringList parts;
     if (!missingTables.isEmpty())
-        parts << U("프로그램이 쓰는 테이블이 없습니다: ") + missingTables.join(QStringLiteral(", "));
+        parts << U("프로그램이 쓰는 테이블이 없습니다: ") +
+                     missingTables.join(QStringLiteral(", "));
     if (!missing.isEmpty())
         parts << U("프로그램이 쓰는 열이 없습니다: ") + missing.join(QStringLiteral(", ")) +
                      "\r\n" + adds.join(QStringLiteral("\r\n"));
@@ -499,7 +509,8 @@ void ChkStoredTables() {
     // Nothing learned: the catalogue's read failed and said so.
     if (!k.learned) return;
     QStringList findings;
-    for (const QString& f : {EngineFindings(k), CharsetFindings(k), KeyFindings(k), ColumnFindings(k)})
+    for (const QString& f :
+         {EngineFindings(k), CharsetFindings(k), KeyFindings(k), ColumnFindings(k)})
         if (!f.isEmpty()) findings << f;
     if (findings.isEmpty()) return;
     QString text = findings.join(QStringLiteral("\r\n\r\n"));

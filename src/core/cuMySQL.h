@@ -218,7 +218,7 @@ class cuMySQL {
     RecordsetPtr ListResult(MYSQL_RES* res);
 
     MYSQL* mysql_ = nullptr;
-    bool used_ = false;  // a connect was tried on the current record
+    bool used_ = false;   // a connect was tried on the current record
     bool bytes_ = false;  // the session exchanges texts as latin1 (ExchangeBytes)
     bool NoErrMsg_ = false;
     QString host_, user_, password_, db_, unixSocket_;

@@ -21,8 +21,9 @@ using core::U;
 
 namespace {
 
-const char* const kTables[] = {"customer", "products", "local_user", "office", "sale_m", "sale_d",
-                               "buy_m",    "buy_d",    "taxlist",    "options", "dbversion"};
+const char* const kTables[] = {"customer", "products", "local_user", "office",
+                               "sale_m",   "sale_d",   "buy_m",      "buy_d",
+                               "taxlist",  "options",  "dbversion"};
 
 // Another workstation's connection in the given character set: latin1, as a
 // program that set none on its connection has it, or utf8mb4. Statements go as
@@ -55,9 +56,9 @@ struct OtherWorkstation {
             return "<" + QString::fromUtf8(mysql_error(m)) + ">";
         MYSQL_RES* res = mysql_store_result(m);
         MYSQL_ROW row = res ? mysql_fetch_row(res) : nullptr;
-        const QString v = !row || !row[0]  ? QString()
-                          : utf8           ? QString::fromUtf8(row[0])
-                                           : platform::FromCp949(QByteArray(row[0]));
+        const QString v = !row || !row[0] ? QString()
+                          : utf8          ? QString::fromUtf8(row[0])
+                                          : platform::FromCp949(QByteArray(row[0]));
         mysql_free_result(res);
         return v;
     }
@@ -126,8 +127,9 @@ QString SaveWithFax(const QString& code, const QString& fax) {
 TEST_F(StoredTablesTest, Latin1TablesHoldingTheCodePagesBytes) {
     ConvertAll("latin1");
     OtherWorkstation other(*db, "latin1");
-    other.Exec(U("INSERT INTO customer (code, compname, addr1, bigo) VALUES "
-                 "('C00001', '옛거래처상사', '서울시 중구', 'O''Neil \\\\ 값')"));
+    other.Exec(
+        U("INSERT INTO customer (code, compname, addr1, bigo) VALUES "
+          "('C00001', '옛거래처상사', '서울시 중구', 'O''Neil \\\\ 값')"));
     ASSERT_EQ(db->Value("SELECT HEX(compname) FROM customer WHERE code = 'C00001'").toStdString(),
               "BFBEB0C5B7A1C3B3BBF3BBE7");
     ASSERT_TRUE(ConnectBoth());
@@ -142,9 +144,10 @@ TEST_F(StoredTablesTest, Latin1TablesHoldingTheCodePagesBytes) {
         // Read as typed, through the read slot and the write slot.
         EXPECT_EQ(ReadName("C00001"), U("옛거래처상사"));
         core::RecordsetPtr rs;
-        ASSERT_EQ(core::OpenRSOnWriteConn(rs, "SELECT compname, addr1, bigo FROM customer "
-                                              "WHERE compname = " +
-                                                  core::SQLQuote(U("옛거래처상사"))),
+        ASSERT_EQ(core::OpenRSOnWriteConn(rs,
+                                          "SELECT compname, addr1, bigo FROM customer "
+                                          "WHERE compname = " +
+                                              core::SQLQuote(U("옛거래처상사"))),
                   1);
         EXPECT_EQ(rs->Value(1), U("서울시 중구"));
         EXPECT_EQ(rs->Value(2), U("O'Neil \\ 값"));
@@ -160,10 +163,10 @@ TEST_F(StoredTablesTest, Latin1TablesHoldingTheCodePagesBytes) {
                   U("옛거래처상사"));
         // A new customer and a Korean slip line, as the other workstations read them.
         const QString code = QByteArray(when) == "connected" ? "C00002" : "C00003";
-        ASSERT_EQ(core::ExecSQL("INSERT INTO customer (code, compname) VALUES (" +
-                                core::SQLQuote(code) + ", " + core::SQLQuote(U("새거래처 똠방각하")) +
-                                ")"),
-                  1);
+        ASSERT_EQ(
+            core::ExecSQL("INSERT INTO customer (code, compname) VALUES (" + core::SQLQuote(code) +
+                          ", " + core::SQLQuote(U("새거래처 똠방각하")) + ")"),
+            1);
         EXPECT_EQ(other.Value("SELECT compname FROM customer WHERE code = '" + code + "'"),
                   U("새거래처 똠방각하"));
         EXPECT_EQ(db->Value("SELECT HEX(compname) FROM customer WHERE code = '" + code + "'")
@@ -198,8 +201,9 @@ TEST_F(StoredTablesTest, UnicodeTablesKeepTheConnectionInEuckr) {
     ASSERT_EQ(core::ExecSQL("INSERT INTO customer (code, compname) VALUES ('C00002', " +
                             core::SQLQuote(U("새거래처")) + ")"),
               1);
-    EXPECT_EQ(other.Value("SELECT GROUP_CONCAT(compname ORDER BY code SEPARATOR '|') FROM customer"),
-              U("옛거래처상사|새거래처"));
+    EXPECT_EQ(
+        other.Value("SELECT GROUP_CONCAT(compname ORDER BY code SEPARATOR '|') FROM customer"),
+        U("옛거래처상사|새거래처"));
     core::ChkStoredTables();
     EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
 }
@@ -291,9 +295,7 @@ const FindingCase kFindings[] = {
 
 void PrintTo(const FindingCase& c, std::ostream* os) { *os << c.name; }
 
-int Count(const QString& text, const QString& part) {
-    return static_cast<int>(text.count(part));
-}
+int Count(const QString& text, const QString& part) { return static_cast<int>(text.count(part)); }
 
 }  // namespace
 

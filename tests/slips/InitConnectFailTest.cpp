@@ -92,8 +92,10 @@ TEST_F(InitConnectFails, OneBoxForTheLostConnection) {
         for (const auto& m : seams.shown) texts << m.text;
         // The connect's own box: "Error 1184 <the server's words> [address] ...".
         EXPECT_EQ(texts.filter(QRegularExpression("^Error 1184 Aborted")).size(), 1)
-            << when << "\n" << texts.join("\n----\n").toStdString();
-        EXPECT_TRUE(texts.filter("1184").value(0).endsWith(U("데이터베이스 서버에 접속할 수 없습니다.")))
+            << when << "\n"
+            << texts.join("\n----\n").toStdString();
+        EXPECT_TRUE(
+            texts.filter("1184").value(0).endsWith(U("데이터베이스 서버에 접속할 수 없습니다.")))
             << when;
         EXPECT_EQ(texts.value(texts.size() - 1), U("자료 저장중 Master에서 오류가 발생했습니다."))
             << when;
