@@ -1,6 +1,5 @@
 #include "core/ChkDBpatch.h"
 
-#include <QHash>
 #include <QStringList>
 
 #include "core/Errors.h"
@@ -33,25 +32,6 @@ QString UpgradeQuestion() {
                   "   현장이나 매장과 같이 지금당장 재설치를 할수없는 상황의 컴퓨터가 ",
                   "   존재하면 업그레이드를 나중에 진행하길 권장합니다.", ""}) +
            "\r\n" + rule + "\r\n" + Lines({"", "지금 DB업그레이드를 진행하시겠습니까?"});
-}
-
-// What the user is told of slip tables without transactions, named with
-// their engines in `engines` ("sale_m(MyISAM)").
-QString SlipEnginesWarning(const QStringList& engines, const QStringList& tables) {
-    QStringList alters;
-    for (const QString& t : tables) alters << "ALTER TABLE " + t + " ENGINE=InnoDB;";
-    return U("전표 테이블 중 트랜잭션을 지원하지 않는 형식으로 된 것이 있습니다: ") +
-           engines.join(QStringLiteral(", ")) + "\r\n\r\n" +
-           Lines({"이대로는 다음이 보호되지 않습니다.",
-                  "- 전표 전체를 삭제하는 동안 다른 작업장에서 저장한 품목이 삭제된 전표에 남을 수 "
-                  "있습니다.",
-                  "- 전표 삭제가 도중에 실패하면 되돌려지지 않아, 삭제되지 않았다는 안내와 달리 "
-                  "삭제되어 있을 수 있습니다.",
-                  "",
-                  "프로그램은 계속 쓸 수 있습니다. 데이터베이스 관리자가 모든 작업장의 프로그램을 "
-                  "닫은 다음 아래 문장으로 InnoDB로 바꾸십시오(README의 \"Database server\" "
-                  "참고)."}) +
-           "\r\n" + alters.join(QStringLiteral("\r\n"));
 }
 
 }  // namespace
@@ -107,38 +87,6 @@ bool ChkDBpatch_SUB() {
             if (MyYesNo(question, QString(), true) != platform::vbYes) return false;
         }
     });
-}
-
-// The whole-slip delete relies on a transaction: its locking reads keep
-// another workstation's new line out of the slip until its header is deleted,
-// and a failure rolls it back. An engine without transactions (an older
-// installation's MyISAM; Aria, MEMORY) takes these statements without an
-// error and keeps neither, so the program cannot notice it while working: it
-// is looked at here, once per start, not at every connect. A table is
-// transactional when its engine is InnoDB or the server lists the engine with
-// transactions.
-void ChkSlipEngines() {
-    const char* const slipTables[] = {"sale_m", "sale_d", "buy_m", "buy_d"};
-    RecordsetPtr rs;
-    const int n = OpenRS(rs,
-                         "SELECT t.TABLE_NAME, t.ENGINE FROM information_schema.TABLES AS t"
-                         " LEFT JOIN information_schema.ENGINES AS e ON e.ENGINE = t.ENGINE"
-                         " WHERE t.TABLE_SCHEMA = DATABASE()"
-                         " AND t.TABLE_NAME IN ('sale_m', 'sale_d', 'buy_m', 'buy_d')"
-                         " AND t.ENGINE <> 'InnoDB' AND COALESCE(e.TRANSACTIONS, 'NO') <> 'YES'");
-    QHash<QString, QString> engineOf;
-    for (; n > 0 && !rs->Eof(); rs->MoveNext())
-        engineOf.insert(rs->Value(0).toLower(), rs->Value(1));
-    CloseRS(rs);
-    if (engineOf.isEmpty()) return;  // all transactional, or the read failed and said so
-    QStringList engines, tables;
-    for (const char* t : slipTables) {
-        const QString table = QString::fromLatin1(t);
-        if (!engineOf.contains(table)) continue;
-        tables << table;
-        engines << table + "(" + engineOf.value(table) + ")";
-    }
-    MyWarning(SlipEnginesWarning(engines, tables), QString());
 }
 
 }  // namespace core

@@ -1,7 +1,6 @@
 #pragma once
 // Start-up checks of the shared database: the structure version this build
-// expects, with the guarded upgrade of an older structure, and the slip tables'
-// engine.
+// expects, with the guarded upgrade of an older structure.
 #include <cstdint>
 
 namespace core {
@@ -22,12 +21,5 @@ bool ChkDBpatch_SUB();
 // rounded half to even. Fails with an AppError after a failed query or when the
 // value is beyond the 16-bit range.
 int16_t ReadDBVersion();
-
-// Tells the user, in one warning, which slip tables (sale_m, sale_d, buy_m,
-// buy_d) are stored by an engine without transactions (MyISAM, Aria, MEMORY,
-// ...), what that leaves unprotected and how to convert them. The program goes
-// on either way; a failed read of the tables' engines shows its statement's box
-// only. Run once per start, after the structure check.
-void ChkSlipEngines();
 
 }  // namespace core

@@ -71,6 +71,8 @@ bool FitsColumn(const QString& table, const QString& column, const QString& text
 // Reads the program's tables from the server's catalogue (information_schema)
 // on the connection just made; called by the connect of the first slot.
 void LearnStoredTables();
+// Back to nothing learned: no connection, or one whose catalogue was not read.
+void ForgetStoredTables();
 
 // Once per start, after the version check: one warning naming every finding
 // once (engines that keep no transaction or lose their rows at a restart,

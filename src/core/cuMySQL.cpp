@@ -3,6 +3,8 @@
 #include <mysql.h>
 #include <poll.h>
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QRandomGenerator>
 #include <QThread>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "core/Session.h"
 #include "core/muString.h"
 #include "platform/Cp949.h"
+#include "platform/Handlers.h"
 #include "platform/Seams.h"
 #include "platform/TextEntry.h"
 
@@ -139,8 +142,15 @@ const char* const kIsolationStatement = "SET SESSION TRANSACTION ISOLATION LEVEL
 // variables that would cut or round those (group_concat_max_len,
 // div_precision_increment) stay as the server has them. MariaDB and MySQL 8
 // read this form alike.
+// On tables whose text columns are latin1 holding the code page's bytes (as a
+// program that set no character set stored them), the set is latin1 instead,
+// so that the server converts nothing and stores and sends those bytes as
+// they are (kBytesSessionSettingsStatement).
 const char* const kSessionSettingsStatement =
     "SET NAMES euckr, SESSION autocommit = 1, SESSION completion_type = 0, "
+    "SESSION sql_select_limit = 18446744073709551615";
+const char* const kBytesSessionSettingsStatement =
+    "SET NAMES latin1, SESSION autocommit = 1, SESSION completion_type = 0, "
     "SESSION sql_select_limit = 18446744073709551615";
 
 // A host that the client library reaches over TCP rather than the local socket.
@@ -257,9 +267,10 @@ bool cuMySQL::real_connect(const QString& host, const QString& user, const QStri
     // A record that was connected, or failed to connect, is not reused.
     if (used_) FreshRecord();
     used_ = true;
-    // Text travels as code page 949; the lost-connection rule in query() is the
-    // only reconnect, so the library's own automatic reconnect stays off.
-    mysql_options(mysql_, MYSQL_SET_CHARSET_NAME, "euckr");
+    // Text travels as code page 949, converted by the server from and to euckr,
+    // or taken as it is (ExchangeBytes); the lost-connection rule in query() is
+    // the only reconnect, so the library's own automatic reconnect stays off.
+    mysql_options(mysql_, MYSQL_SET_CHARSET_NAME, bytes_ ? "latin1" : "euckr");
     my_bool off = 0;
     mysql_options(mysql_, MYSQL_OPT_RECONNECT, &off);
     // A frozen server or a dead link must not hold the program: a timeout ends the
@@ -281,7 +292,8 @@ bool cuMySQL::real_connect(const QString& host, const QString& user, const QStri
     // connect.
     mysql_options(mysql_, MYSQL_INIT_COMMAND, SessionModeStatement().constData());
     mysql_options(mysql_, MYSQL_INIT_COMMAND, kIsolationStatement);
-    mysql_options(mysql_, MYSQL_INIT_COMMAND, kSessionSettingsStatement);
+    mysql_options(mysql_, MYSQL_INIT_COMMAND,
+                  bytes_ ? kBytesSessionSettingsStatement : kSessionSettingsStatement);
 
     const unsigned tcpPort = EffectivePort(port);
     const Bytes h(host_), u(user_), p(password_), d(db_), s(unixSocket_);
@@ -314,6 +326,16 @@ bool cuMySQL::real_connect(const QString& host, const QString& user, const QStri
 }
 
 int cuMySQL::affected_rows() { return affected_; }
+
+void cuMySQL::ExchangeBytes(bool on) {
+    if (bytes_ == on) return;
+    bytes_ = on;
+    // The library's own set changes with the session's, so that its escaping
+    // reads the statements' bytes as the server does. A connection that cannot
+    // take it now is taken for lost: the next statement connects anew, in it.
+    if (used_ && !lost_ && mysql_set_character_set(mysql_, on ? "latin1" : "euckr") != 0)
+        lost_ = true;
+}
 
 void cuMySQL::create_db(const QString& db) {
     // The library has no call of its own for this; the statement does the same.
@@ -680,17 +702,44 @@ bool cuMySQL::KillIfOurs(unsigned long lostId, const QString& lostMark, long lon
     }
 }
 
+// The statements of one action of the user (a save's steps) each connect anew
+// after a loss, and a server that refuses one refuses them all (an
+// init_connect that fails, a login locked meanwhile): each box would only
+// repeat the first. So a refused reconnect is told once per action; the next
+// ones fail as well, silently, until the program waits for the user again in
+// the window the box was shown over (its event loop about to block there, not
+// in a box of the same action), or a connect succeeds.
+void cuMySQL::RefusalTold(QWidget* context) {
+    refusalTold_ = true;
+    refusalContext_ = context;
+    if (idleWatch_ || !QAbstractEventDispatcher::instance()) return;
+    idleWatch_ = std::make_unique<QObject>();
+    platform::Connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                      idleWatch_.get(), [this] {
+                          if (refusalTold_ && QApplication::activeModalWidget() == refusalContext_)
+                              refusalTold_ = false;
+                      });
+}
+
 bool cuMySQL::Reconnect() {
     const unsigned long lostId = connId_;
     const QString lostMark = sessionMark_;
     const long long lostStart = serverStart_;
-    if (!real_connect(host_, user_, password_, db_, port_ ? port_ : 3306, QString(), 0,
-                      NoErrMsg_)) {
+    const bool quiet = NoErrMsg_ || refusalTold_;
+    const bool shown = !quiet && !gHeldBoxes;
+    QWidget* const context = QApplication::activeModalWidget();
+    const bool noErrMsg = NoErrMsg_;
+    const bool connected =
+        real_connect(host_, user_, password_, db_, port_ ? port_ : 3306, QString(), 0, quiet);
+    NoErrMsg_ = noErrMsg;
+    if (!connected) {
+        if (shown) RefusalTold(context);
         lost_ = true;
-        lastFailed_ = true;  // real_connect kept its error and showed its box
+        lastFailed_ = true;  // real_connect kept its error and showed its box (or not, above)
         affected_ = -1;
         return false;
     }
+    refusalTold_ = false;
     lostSessionLeft_ = !KillIfOurs(lostId, lostMark, lostStart);
     return true;
 }

@@ -3,10 +3,12 @@
 // (muMySQL_Func.h) use it; every other part of the system goes through them.
 //
 // Text crosses the library as code page 949 bytes on a connection whose
-// character set is euckr. Results are copied into a Recordset at once and the
+// character set is euckr, or latin1 on tables that hold those bytes in latin1
+// columns (ExchangeBytes). Results are copied into a Recordset at once and the
 // library's result is released, so no result stays open between calls.
 #include <QElapsedTimer>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -14,6 +16,8 @@
 #include "core/Errors.h"
 #include "core/Recordset.h"
 
+class QObject;
+class QWidget;
 typedef struct st_mysql MYSQL;
 typedef struct st_mysql_res MYSQL_RES;
 
@@ -84,6 +88,12 @@ class cuMySQL {
                       bool NoErrMsg = false);
     // Rows changed by the last statement or read by the last query; -1 after a failure.
     int affected_rows();
+    // Whether texts cross as they are, the session's character set latin1
+    // (tables whose text columns are latin1 holding the code page's bytes),
+    // rather than converted by the server from and to euckr. Set on a
+    // connection made, and kept for every connect after it.
+    void ExchangeBytes(bool on);
+    bool ExchangesBytes() const { return bytes_; }
     void create_db(const QString& db);          // no caller
     void debug_push(const QString& DBUG_PUSH);  // no caller
     void dump_debug_info();                     // no caller
@@ -208,7 +218,8 @@ class cuMySQL {
     RecordsetPtr ListResult(MYSQL_RES* res);
 
     MYSQL* mysql_ = nullptr;
-    bool used_ = false;  // a connect was tried on the current record
+    bool used_ = false;   // a connect was tried on the current record
+    bool bytes_ = false;  // the session exchanges texts as latin1 (ExchangeBytes)
     bool NoErrMsg_ = false;
     QString host_, user_, password_, db_, unixSocket_;
     int port_ = 0;
@@ -238,6 +249,14 @@ class cuMySQL {
     long long serverStart_ = 0;
     // The last reconnect could not end the session lost before it.
     bool lostSessionLeft_ = false;
+    // A refused reconnect was told, its box shown, in the user's present
+    // action: the modal window that was active then (none: the main window),
+    // and what notices that the program waits for the user's next action
+    // there (RefusalTold).
+    bool refusalTold_ = false;
+    QPointer<QWidget> refusalContext_;
+    std::unique_ptr<QObject> idleWatch_;
+    void RefusalTold(QWidget* context);
 };
 
 // Copies a client library result into a new Recordset (column naming, NULL as "",

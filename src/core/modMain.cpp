@@ -11,6 +11,7 @@
 #include "core/MsgBoxes.h"
 #include "core/NumberRules.h"
 #include "core/Session.h"
+#include "core/StoredTables.h"
 #include "core/muMySQL_Func.h"
 #include "core/muString.h"
 #include "platform/NetProbe.h"
@@ -197,7 +198,7 @@ bool InitApp() {
         const bool sqlLog = platform::GetSetting(s.gAppName, "Config", "SQLLogWrite", "") == "1";
         if (!DBInit(s.gDBHost, s.gDBUser, s.gDBPwd, s.gDBName, "", sqlLog)) return false;
         if (!ChkDBpatch()) return false;
-        ChkSlipEngines();
+        ChkStoredTables();
         LoadCurrentSite();
         return true;
     });

@@ -16,6 +16,7 @@
 #include "core/Codecs.h"
 #include "core/MsgBoxes.h"
 #include "core/Session.h"
+#include "core/StoredTables.h"
 #include "core/muString.h"
 #include "platform/Places.h"
 #include "platform/SafeFile.h"
@@ -290,9 +291,17 @@ bool DBInit(const QString& host, const QString& user, const QString& passwd, con
         gDBConn[1].reset();
         gDBConn[0] = std::make_unique<cuMySQL>();
         bool ok = gDBConn[0]->real_connect(host, user, passwd, db, 3306, QString(), 0, false);
+        // The tables as the server has them, before any statement of business
+        // (the login's too): their character set decides the session's.
+        if (ok)
+            LearnStoredTables();
+        else
+            ForgetStoredTables();
+        gDBConn[0]->ExchangeBytes(ok && StoredTables::BytesSession());
         if (!host2.isEmpty() && host2 != host) {
             gReadConnIdx = 1;
             gDBConn[1] = std::make_unique<cuMySQL>();
+            gDBConn[1]->ExchangeBytes(gDBConn[0]->ExchangesBytes());
             ok = gDBConn[1]->real_connect(host2, user, passwd, db, 3306, QString(), 0, false);
         }
         return ok;
@@ -300,6 +309,7 @@ bool DBInit(const QString& host, const QString& user, const QString& passwd, con
 }
 
 void DBClose() {
+    ForgetStoredTables();
     for (auto& slot : gDBConn) {
         if (!slot) continue;
         slot->free_result();
