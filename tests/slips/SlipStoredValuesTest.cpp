@@ -152,9 +152,10 @@ TEST_F(SlipStoredValues, ALineUnderNumberZeroIsUpdatedAndRemovedAsItself) {
         EXPECT_FALSE(s.LinesReloaded());
         for (const QString& w : Writes())
             EXPECT_FALSE(w.startsWith("INSERT INTO " + QLatin1String(k.tableD))) << w.toStdString();
-        EXPECT_EQ(db->Rows(QString("SELECT idx2, pcode, qnt_bx, total FROM %1 ORDER BY idx2")
-                               .arg(k.tableD)),
-                  QList<QStringList>({{"0", "P00001", "3", "33000"}, {"1", "P00002", "1", "26000"}}));
+        EXPECT_EQ(
+            db->Rows(
+                QString("SELECT idx2, pcode, qnt_bx, total FROM %1 ORDER BY idx2").arg(k.tableD)),
+            QList<QStringList>({{"0", "P00001", "3", "33000"}, {"1", "P00002", "1", "26000"}}));
         EXPECT_EQ(shell::GetSpreadText(grid.get(), slips::colIdx2, 1), "0");
 
         // Changed again (the record of what it holds is the one just written),
@@ -209,7 +210,8 @@ TEST_F(SlipStoredValues, ATextLongerThanItsShortenedColumnIsRefusedBeforeAnyWrit
                 seams.shown.clear();
                 if (length > 5) {
                     seams.ExpectBox(
-                        c.named + U(" 너무 깁니다. (6자, 최대 5자)\r\n전표는 저장되지 않았습니다."));
+                        c.named +
+                        U(" 너무 깁니다. (6자, 최대 5자)\r\n전표는 저장되지 않았습니다."));
                     EXPECT_FALSE(s.SaveData(false));
                     EXPECT_TRUE(Writes().isEmpty()) << Writes().join('\n').toStdString();
                     EXPECT_EQ(db->Value(QString("SELECT COUNT(*) FROM %1").arg(k.tableM)), "0");
