@@ -810,11 +810,14 @@ SlipStorage::Stored SlipStorage::ReadStored(const QString& which, QString* remar
             for (int i = 0; i < kTextCount; ++i)
                 grid_->SetText(kTexts[i].col, row, rs->Cell(r, first + 1 + i));
             for (int i = 0; i < kNumbersCompared; ++i) {
-                // The total is the grid's formula; quantities of 0 stay empty.
+                // The total is the grid's formula; quantities of 0 stay empty, and
+                // so does a NULL. Each cell holds the very number the line's record
+                // holds (the columns show it rounded), which a save writes back
+                // unless the user changes it.
                 const int col = kNumbers[i].col;
-                if (col == colTotal) continue;
+                if (col == colTotal || (v.nulls & (1u << (kTextCount + i)))) continue;
                 if ((col != colQntBx && col != colQntEa) || v.*kNumbers[i].value != 0)
-                    grid_->SetText(col, row, rs->Cell(r, first + SlipStatements::kFirstNumber + i));
+                    grid_->SetValue(col, row, v.*kNumbers[i].value);
             }
             const QString idx2 = rs->Cell(r, first);
             grid_->SetText(colIdx2, row, idx2);
