@@ -6,8 +6,8 @@
 #include "core/Errors.h"
 #include "core/MsgBoxes.h"
 #include "core/NumberRules.h"
-#include "core/SchemaColumns.h"
 #include "core/Session.h"
+#include "core/StoredTables.h"
 #include "core/muMySQL_Func.h"
 #include "core/muString.h"
 #include "platform/Cp949.h"
@@ -35,6 +35,8 @@ constexpr int kLineRenumberings = 5;
 double CellNum(platform::fpSpread* grid, int col, int row) {
     return core::Val(shell::GetSpreadText(grid, col, row));
 }
+
+double CellValue(platform::fpSpread* grid, int col, int row) { return grid->Value(col, row); }
 
 bool SlipStorage::OutcomeUnknown() { return core::cuMySQL::OutcomeUnknown(core::GetDBErrNo()); }
 
@@ -104,10 +106,11 @@ void SlipStorage::ForgetLines() {
 // within its column and in code page 949. The first that is not is named, and
 // the save stops before its first statement.
 bool SlipStorage::TextsFit() {
-    // One text of the save against its column: the field is named as "<field>에" and
-    // "<field><particle>" in the warnings.
+    // One text of the save against its column as the server has it (an older
+    // installation may have made it shorter than the program's own width): the
+    // field is named as "<field>에" and "<field><particle>" in the warnings.
     const auto fits = [](const QString& text, const QString& field, const QString& subject,
-                         int length) {
+                         const QString& table, const QString& column) {
         if (const QStringList lacked = platform::Cp949Lacks(text); !lacked.isEmpty()) {
             core::MyWarning(field + U("에 저장할 수 없는 문자가 있습니다: ") +
                                 platform::NamedChars(lacked) +
@@ -116,10 +119,11 @@ bool SlipStorage::TextsFit() {
                             "");
             return false;
         }
-        if (text.size() > length) {
+        int used = 0, length = 0;
+        if (!core::FitsColumn(table, column, text, &used, &length)) {
             core::MyWarning(subject + U(" 너무 깁니다. (%1자, 최대 %2자)\r\n전표는 저장되지 "
                                         "않았습니다.")
-                                          .arg(text.size())
+                                          .arg(used)
                                           .arg(length),
                             "");
             return false;
@@ -129,19 +133,15 @@ bool SlipStorage::TextsFit() {
     // The remarks travel with the header, which is written before the lines.
     for (int i = 0; i < 3; ++i) {
         const QString field = U("비고 %1번째 줄").arg(i + 1);
-        if (!fits(bigo[i], field, field + U("이"),
-                  core::ColumnLength(tableM_, QStringLiteral("prnbigo%1").arg(i + 1))))
+        if (!fits(bigo[i], field, field + U("이"), tableM_, QStringLiteral("prnbigo%1").arg(i + 1)))
             return false;
     }
-    int lengths[std::size(kTexts)];
-    for (size_t i = 0; i < std::size(kTexts); ++i)
-        lengths[i] = core::ColumnLength(tableD_, QLatin1String(kTexts[i].name));
     for (int row = 1; row < grid_->MaxRows(); ++row) {
         if (shell::GetSpreadText(grid_, colDirty, row) != QLatin1String("1")) continue;
         const QString line = U("%1번째 품목의 ").arg(row);
-        for (size_t i = 0; i < std::size(kTexts); ++i) {
-            if (!fits(shell::GetSpreadText(grid_, kTexts[i].col, row), line + U(kTexts[i].caption),
-                      line + U(kTexts[i].subject), lengths[i]))
+        for (const TextField& f : kTexts) {
+            if (!fits(shell::GetSpreadText(grid_, f.col, row), line + U(f.caption),
+                      line + U(f.subject), tableD_, QLatin1String(f.name)))
                 return false;
         }
     }
@@ -422,14 +422,21 @@ bool SlipStorage::SaveDataSub_M() {
     });
 }
 
-// What the grid's row writes. Each number is the one its statement stores, so
-// that what was written compares equal to what is stored.
-LineValues SlipStorage::RowValues(int row, double margin) const {
+// What the grid's row writes: each number as its cell holds it, which the cell
+// shows rounded to the column's decimals (a value stored by a workstation whose
+// settings show more of them, or by another program). Read through its shown
+// text, a value the user did not touch would be written back rounded, beside a
+// total of the unrounded one. The total is the stored rule over the values
+// written, in the server's arithmetic (a double each), so that a line's total
+// is always its prices times its quantities; the margin (sales) is added by
+// the save. The statements write every number exactly.
+LineValues SlipStorage::RowValues(int row) const {
     LineValues v;
     for (const TextField& f : kTexts) v.*f.value = shell::GetSpreadText(grid_, f.col, row);
     for (int i = 0; i < kNumbersCompared; ++i)
-        v.*kNumbers[i].value = AsWritten(CellNum(grid_, kNumbers[i].col, row));
-    v.magin = IsSales() ? AsWritten(margin) : 0;
+        if (kNumbers[i].col != colTotal)
+            v.*kNumbers[i].value = CellValue(grid_, kNumbers[i].col, row);
+    v.total = v.price_bx * v.qnt_bx + v.price_ea * v.qnt_ea;
     return v;
 }
 
@@ -533,12 +540,18 @@ SlipStorage::LineWrite SlipStorage::TakeOverLine(int row, long idx2, const LineV
 
 bool SlipStorage::SaveDataSub_D(int row) {
     long idx2 = 0;
-    double margin = 0;
+    // An empty number is a new line; any number, 0 too, is a stored line's own.
+    bool stored = false;
     const QString detailFailed = U("자료 저장중 Detail에서 오류가 발생했습니다.");
     const core::ErrorSite site =
         core::ErrMsgReport(U("자료를 저장하는 중 오류가 발생했습니다.(Detail)"));
     auto step = [&site](auto fn) { return core::GuardStep(site, fn); };
-    step([&] { idx2 = static_cast<long>(WholeOf(CellNum(grid_, colIdx2, row))); });
+    step([&] {
+        const QString number = shell::GetSpreadText(grid_, colIdx2, row);
+        stored = !number.isEmpty();
+        idx2 = static_cast<long>(WholeOf(core::Val(number)));
+    });
+    LineValues now = RowValues(row);
     if (IsSales()) {
         // A failed look is no price: the margin the daily settlement and the
         // rankings add up would be wrong, so the save stops at this line.
@@ -550,11 +563,8 @@ bool SlipStorage::SaveDataSub_D(int row) {
             if (n < 0) return;
             priced = true;
             if (n >= 1) {
-                margin = CellNum(grid_, colTotal, row) -
-                         (CellNum(grid_, colQntBx, row) * core::Val(rs->Value("buyprice_bx1")) +
-                          CellNum(grid_, colQntEa, row) * core::Val(rs->Value("buyprice_ea1")));
-            } else {
-                margin = 0;
+                now.magin = now.total - (now.qnt_bx * core::Val(rs->Value("buyprice_bx1")) +
+                                         now.qnt_ea * core::Val(rs->Value("buyprice_ea1")));
             }
             core::CloseRS(rs);
         });
@@ -563,10 +573,9 @@ bool SlipStorage::SaveDataSub_D(int row) {
             return false;
         }
     }
-    const LineValues now = RowValues(row, margin);
     // The warnings after a failed statement (its own box came first) tell that
     // the save stopped at the lines; the ones written so far stay written.
-    if (idx2 != 0) {
+    if (stored) {
         const int n = Exec(sql_.LineUpdate(idx_, now, idx2, numbers_.value(idx2).holds));
         if (n < 0) {
             // The row may hold either the old values or these now.
@@ -801,11 +810,14 @@ SlipStorage::Stored SlipStorage::ReadStored(const QString& which, QString* remar
             for (int i = 0; i < kTextCount; ++i)
                 grid_->SetText(kTexts[i].col, row, rs->Cell(r, first + 1 + i));
             for (int i = 0; i < kNumbersCompared; ++i) {
-                // The total is the grid's formula; quantities of 0 stay empty.
+                // The total is the grid's formula; quantities of 0 stay empty, and
+                // so does a NULL. Each cell holds the very number the line's record
+                // holds (the columns show it rounded), which a save writes back
+                // unless the user changes it.
                 const int col = kNumbers[i].col;
-                if (col == colTotal) continue;
+                if (col == colTotal || (v.nulls & (1u << (kTextCount + i)))) continue;
                 if ((col != colQntBx && col != colQntEa) || v.*kNumbers[i].value != 0)
-                    grid_->SetText(col, row, rs->Cell(r, first + SlipStatements::kFirstNumber + i));
+                    grid_->SetValue(col, row, v.*kNumbers[i].value);
             }
             const QString idx2 = rs->Cell(r, first);
             grid_->SetText(colIdx2, row, idx2);

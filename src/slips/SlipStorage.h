@@ -82,8 +82,11 @@ namespace slips {
 // Slip kinds (the customer kind they are made with).
 enum BusiMode : int { busiPurchase = 0, busiSales = 1 };
 
-// A cell's text read as a number: its leading number, 0 when empty.
+// A cell's text read as a number: its leading number, 0 when empty. A number
+// cell's text is its number rounded as shown.
 double CellNum(platform::fpSpread* grid, int col, int row);
+// A number cell's number as it holds it, unrounded; 0 when empty.
+double CellValue(platform::fpSpread* grid, int col, int row);
 
 class SlipStorage {
   public:
@@ -175,7 +178,7 @@ class SlipStorage {
     bool GoAsWhole(bool command, bool bSilent);
     bool StopKept(bool typedLost);
     bool TextsFit();
-    LineValues RowValues(int row, double margin) const;
+    LineValues RowValues(int row) const;
     // How a line's write ended: done; failed (the user was told why: by the
     // failed statement's box, or, for a line that ran out of free numbers, by
     // the save's own warning alone); stopped at a line another workstation

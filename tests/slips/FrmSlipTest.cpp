@@ -1267,3 +1267,41 @@ TEST_F(SlipWindow, ARefusedCharacterInTheProductCellEndsNothing) {
         EXPECT_EQ(seams.shown.size(), 1);
     }
 }
+
+// A line another program stored under number 0, its piece price with a decimal
+// the price column does not show: the user changes only its quantity, and the
+// save updates that line as it is stored, its price as stored and its total
+// the price times the new quantity, with nothing told.
+TEST_F(SlipWindow, AQuantityChangedOnALineShownRoundedKeepsItsStoredPrice) {
+    struct Kind {
+        int busimode;
+        const char *customer, *ccode, *tableM, *tableD;
+    };
+    const Kind kinds[] = {{1, "도매", "C00001", "sale_m", "sale_d"},
+                          {0, "공급", "S00001", "buy_m", "buy_d"}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.tableD);
+        db->Exec(QString("INSERT INTO %1 (idx, dealdate, ccode, seq) VALUES (40, '2026-12-14', "
+                         "'%2', 1)")
+                     .arg(k.tableM, k.ccode));
+        db->Exec(QString("INSERT INTO %1 (idx1, idx2, pcode, pname, packqnt, price_bx, price_ea, "
+                         "qnt_ea, total) VALUES (40, 0, 'P00002', '%2', 12, 26000, 12.5, 5, 62.5)")
+                     .arg(k.tableD, U("초코파이")));
+        FrmSlip_sale* w = Open(k.busimode);
+        ASSERT_TRUE(w);
+        ChooseCustomer(w, U(k.customer));
+        w->htSaleNo->setText("1");
+        Press(w->htSaleNo->txtBox(), Qt::Key_Return);
+        ASSERT_EQ(w->spList->MaxRows(), 2);
+        EXPECT_EQ(Cell(w, slips::colPriceEa, 1), "13");
+        w->spList->SetActiveCell(slips::colQntEa, 1);
+        Press(Focus(), Qt::Key_F5);  // editing the pieces
+        QApplication::processEvents();
+        QTest::keyClicks(Focus(), "6");
+        seams.shown.clear();
+        Press(Focus(), Qt::Key_F1);
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        EXPECT_EQ(db->Rows(QString("SELECT idx2, price_ea, qnt_ea, total FROM %1").arg(k.tableD)),
+                  QList<QStringList>({{"0", "12.5", "6", "75"}}));
+    }
+}
