@@ -67,7 +67,19 @@ GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(ar
 
 GuardedApplication::~GuardedApplication() { platform::SetHandlerFailureReport(nullptr); }
 
+namespace {
+int gEventDepth = 0;
+unsigned long long gUserAction = 0;
+}  // namespace
+
+unsigned long long CurrentUserAction() { return gEventDepth > 0 ? gUserAction : 0; }
+
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    if (gEventDepth == 0) ++gUserAction;
+    struct Depth {
+        Depth() { ++gEventDepth; }
+        ~Depth() { --gEventDepth; }
+    } const depth;
     // A handler may delete the object that got the event (a box deleted in its
     // own leave check): the report names it only while it is there.
     const QPointer<QObject> alive(receiver);

@@ -156,6 +156,12 @@ auto Guarded(const ErrorSite& site, Fn&& fn) -> std::invoke_result_t<Fn> {
 // for a failure already shown), and the event loop goes on. A handler of a
 // signal is caught at its own top (platform/Handlers.h) and reported the same
 // way, naming the object whose signal it was.
+// The action of the user being handled: a number of its own for each event
+// that reaches the application's top (a key, a click, a timer) and all that
+// its handler does, boxes and their nested event loops included; 0 outside
+// any event (start-up, a test's own call).
+unsigned long long CurrentUserAction();
+
 class GuardedApplication : public QApplication {
   public:
     GuardedApplication(int& argc, char** argv);

@@ -8,7 +8,6 @@
 // library's result is released, so no result stays open between calls.
 #include <QElapsedTimer>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -16,8 +15,6 @@
 #include "core/Errors.h"
 #include "core/Recordset.h"
 
-class QObject;
-class QWidget;
 typedef struct st_mysql MYSQL;
 typedef struct st_mysql_res MYSQL_RES;
 
@@ -249,14 +246,9 @@ class cuMySQL {
     long long serverStart_ = 0;
     // The last reconnect could not end the session lost before it.
     bool lostSessionLeft_ = false;
-    // A refused reconnect was told, its box shown, in the user's present
-    // action: the modal window that was active then (none: the main window),
-    // and what notices that the program waits for the user's next action
-    // there (RefusalTold).
-    bool refusalTold_ = false;
-    QPointer<QWidget> refusalContext_;
-    std::unique_ptr<QObject> idleWatch_;
-    void RefusalTold(QWidget* context);
+    // The action of the user (CurrentUserAction) in which a refused reconnect
+    // was told; 0 when none was, or a connect succeeded since.
+    unsigned long long refusalAction_ = 0;
 };
 
 // Copies a client library result into a new Recordset (column naming, NULL as "",

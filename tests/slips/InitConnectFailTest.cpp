@@ -4,10 +4,9 @@
 // it tells the lost connection once, then its own failure.
 #include <gtest/gtest.h>
 
-#include <QAbstractEventDispatcher>
-#include <QEventLoop>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "SlipFixture.h"
@@ -83,11 +82,18 @@ TEST_F(InitConnectFails, OneBoxForTheLostConnection) {
     slip.bSlipChanged = true;
 
     // The save's boxes, answered as they come: the refused connect's once,
-    // what its steps report of it, and the save's failure, last.
+    // what its steps report of it, and the save's failure, last. Each save is
+    // an action of the user: it runs from an event, as a key's would.
     seams.AllowUnscripted("the save's boxes are read below");
     auto save = [&](const char* when) {
         seams.shown.clear();
-        EXPECT_FALSE(slip.SaveData(false)) << when;
+        bool ran = false, saved = true;
+        QTimer::singleShot(0, [&] {
+            saved = slip.SaveData(false);
+            ran = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 60000)) << when;
+        EXPECT_FALSE(saved) << when;
         QStringList texts;
         for (const auto& m : seams.shown) texts << m.text;
         // The connect's own box: "Error 1184 <the server's words> [address] ...".
@@ -102,13 +108,7 @@ TEST_F(InitConnectFails, OneBoxForTheLostConnection) {
         EXPECT_EQ(db_->Value("SELECT COUNT(*) FROM sale_m").toStdString(), "0") << when;
     };
     save("first save");
-    // The program waits for the user's next action: the next save tells it again.
-    {
-        QEventLoop idle;
-        platform::Connect(QAbstractEventDispatcher::instance(),
-                          &QAbstractEventDispatcher::aboutToBlock, &idle, [&] { idle.quit(); });
-        idle.exec();
-    }
+    // The user's next action tells it again.
     save("next save");
 
     seams.shown.clear();
