@@ -598,8 +598,9 @@ TEST(DbRestart, WithoutTheUserLockARestartNeverKillsTheSameLoginsSessionOfTheOld
     admin = RawConnect(server.port);
     ASSERT_NE(admin, nullptr);
     ASSERT_EQ(mysql_query(admin, "INSTALL SONAME 'metadata_lock_info'"), 0);
-    ASSERT_EQ(mysql_query(admin, "SELECT COUNT(*) FROM information_schema.METADATA_LOCK_INFO "
-                                 "WHERE LOCK_TYPE = 'User lock'"),
+    ASSERT_EQ(mysql_query(admin,
+                          "SELECT COUNT(*) FROM information_schema.METADATA_LOCK_INFO "
+                          "WHERE LOCK_TYPE = 'User lock'"),
               0);
     MYSQL_RES* locks = mysql_store_result(admin);
     ASSERT_NE(locks, nullptr);
@@ -609,8 +610,9 @@ TEST(DbRestart, WithoutTheUserLockARestartNeverKillsTheSameLoginsSessionOfTheOld
     // The server ran long enough for its start to be told from the next one's.
     ASSERT_TRUE(QTest::qWaitFor(
         [] {
-            return GetSQLValue("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
-                               "WHERE VARIABLE_NAME = 'UPTIME'")
+            return GetSQLValue(
+                       "SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+                       "WHERE VARIABLE_NAME = 'UPTIME'")
                        .toInt() >= 3;
         },
         20000));

@@ -627,10 +627,10 @@ TEST_F(CustSave, NumbersTheBoxesCannotShowAreWrittenBackAsStored) {
     };
     const QList<Case> cases = {
         {"memo only", nullptr, {"5", "2", "7"}},
-        {"price type chosen", [](FrmCust_save* d) { d->cmbPriceType->setCurrentIndex(1); },
+        {"price type chosen",
+         [](FrmCust_save* d) { d->cmbPriceType->setCurrentIndex(1); },
          {"5", "2", "1"}},
-        {"hidden ticked", [](FrmCust_save* d) { d->chkHidden->setChecked(true); },
-         {"5", "1", "7"}},
+        {"hidden ticked", [](FrmCust_save* d) { d->chkHidden->setChecked(true); }, {"5", "1", "7"}},
         {"hidden ticked and unticked",
          [](FrmCust_save* d) {
              d->chkHidden->setChecked(true);
