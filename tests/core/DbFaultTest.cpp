@@ -561,6 +561,15 @@ TEST_F(DbFault, ALostSessionTheLoginCannotEndIsToldAsNotEnded) {
 
     EXPECT_FALSE(EndLostSession());
     EXPECT_TRUE(Alive(*db, lost));
+    // The server's refusal, as the login meets it.
+    MYSQL* own = mysql_init(nullptr);
+    ASSERT_NE(mysql_real_connect(own, "127.0.0.1", clerk.toUtf8().constData(), "pw", nullptr,
+                                 db->server().port, nullptr, 0),
+              nullptr)
+        << mysql_error(own);
+    EXPECT_NE(mysql_query(own, ("KILL " + QString::number(lost)).toUtf8().constData()), 0);
+    EXPECT_EQ(mysql_errno(own), 1095u) << mysql_error(own);  // not the owner
+    mysql_close(own);
     // Connected anew all the same.
     EXPECT_NE(static_cast<unsigned long>(DBConn(0)->thread_id()), lost);
     EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), 1);
