@@ -450,8 +450,14 @@ TEST_F(DbFault, ANestedHolderLeavesTheOuterOneHolding) {
 // change, and the reconnect goes on only once it is gone.
 TEST_F(DbFault, ALostSessionIsGoneBeforeTheNextStatementRunsBehindAProxyToo) {
     SaveInstallSetting(install::kDBReadTimeout, "1");
-    for (bool throughProxy : {false, true}) {
-        SCOPED_TRACE(throughProxy ? "through the proxy" : "straight to the server");
+    enum Way { Straight, ThroughProxy, WithoutUserLock };
+    for (Way way : {Straight, ThroughProxy, WithoutUserLock}) {
+        const bool throughProxy = way != Straight;
+        SCOPED_TRACE(way == Straight       ? "straight to the server"
+                     : way == ThroughProxy ? "through the proxy"
+                                           : "without the user lock (told by its id)");
+        // The proxy turns the lock into a statement that answers NULL.
+        if (way == WithoutUserLock) proxy->Rewrite("SELECT GET_LOCK(", "SELECT   NULLIF(");
         qputenv("MYSQL_TCP_PORT",
                 QByteArray::number(throughProxy ? proxy->port() : db->server().port));
         DBClose();
@@ -542,41 +548,50 @@ TEST_F(DbFault, EverySessionHoldsAUserLockTheServerNamesItAsHolderOf) {
 
 // The reconnect works, but the lost session cannot be ended from it: it runs
 // a routine with its definer's rights, and the server does not let a login
-// without the privilege kill a session running as another user. The caller is
-// told that the lost session may still be there, and it is.
+// without the privilege kill a session running as another user, nor shows it
+// that session. The caller is told that the lost session may still be there,
+// and it is: whether the session holds its user lock or, where the server
+// refuses that (the proxy makes it answer NULL), is told by its id.
 TEST_F(DbFault, ALostSessionTheLoginCannotEndIsToldAsNotEnded) {
     const QString clerk = "clerk" + QString::number(QRandomGenerator::global()->bounded(1000000));
     db->Exec("CREATE USER '" + clerk + "'@'%' IDENTIFIED BY 'pw'");
     db->Exec("GRANT ALL ON `" + db->name() + "`.* TO '" + clerk + "'@'%'");
     db->Exec("CREATE PROCEDURE nap() SQL SECURITY DEFINER DO SLEEP(60)");
     SaveInstallSetting(install::kDBReadTimeout, "1");
-    qputenv("MYSQL_TCP_PORT", QByteArray::number(db->server().port));
-    DBClose();
-    ASSERT_TRUE(DBInit(db->server().host, clerk, "pw", db->name()));
-    const unsigned long lost = static_cast<unsigned long>(DBConn(0)->thread_id());
-    ExpectBoxes(1);
-    EXPECT_EQ(ExecSQL("CALL nap()"), -1);
-    EXPECT_EQ(GetDBErrNo(), 2013);
-    ASSERT_TRUE(Alive(*db, lost));
+    for (bool lockRefused : {false, true}) {
+        SCOPED_TRACE(lockRefused ? "without the user lock" : "with the user lock");
+        if (lockRefused) proxy->Rewrite("SELECT GET_LOCK(", "SELECT   NULLIF(");
+        qputenv("MYSQL_TCP_PORT",
+                QByteArray::number(lockRefused ? proxy->port() : db->server().port));
+        DBClose();
+        ASSERT_TRUE(DBInit(db->server().host, clerk, "pw", db->name()));
+        const unsigned long lost = static_cast<unsigned long>(DBConn(0)->thread_id());
+        ExpectBoxes(1);
+        EXPECT_EQ(ExecSQL("CALL nap()"), -1);
+        EXPECT_EQ(GetDBErrNo(), 2013);
+        ASSERT_TRUE(Alive(*db, lost));
 
-    EXPECT_FALSE(EndLostSession());
-    EXPECT_TRUE(Alive(*db, lost));
-    // The server's refusal, as the login meets it.
-    MYSQL* own = mysql_init(nullptr);
-    ASSERT_NE(mysql_real_connect(own, "127.0.0.1", clerk.toUtf8().constData(), "pw", nullptr,
-                                 db->server().port, nullptr, 0),
-              nullptr)
-        << mysql_error(own);
-    EXPECT_NE(mysql_query(own, ("KILL " + QString::number(lost)).toUtf8().constData()), 0);
-    EXPECT_EQ(mysql_errno(own), 1095u) << mysql_error(own);  // not the owner
-    mysql_close(own);
-    // Connected anew all the same.
-    EXPECT_NE(static_cast<unsigned long>(DBConn(0)->thread_id()), lost);
-    EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), 1);
-    EXPECT_EQ(seams.shown.size(), 1);
+        EXPECT_FALSE(EndLostSession());
+        EXPECT_TRUE(Alive(*db, lost));
+        // The server's refusal, as the login meets it.
+        MYSQL* own = mysql_init(nullptr);
+        ASSERT_NE(mysql_real_connect(own, "127.0.0.1", clerk.toUtf8().constData(), "pw", nullptr,
+                                     db->server().port, nullptr, 0),
+                  nullptr)
+            << mysql_error(own);
+        EXPECT_NE(mysql_query(own, ("KILL " + QString::number(lost)).toUtf8().constData()), 0);
+        EXPECT_EQ(mysql_errno(own), 1095u) << mysql_error(own);  // not the owner
+        mysql_close(own);
+        // Connected anew all the same.
+        EXPECT_NE(static_cast<unsigned long>(DBConn(0)->thread_id()), lost);
+        EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), 1);
+        EXPECT_EQ(seams.shown.size(), 1);
+        seams.shown.clear();
 
-    db->Exec("KILL " + QString::number(lost));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Alive(*db, lost); }, 20000));
+        db->Exec("KILL " + QString::number(lost));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Alive(*db, lost); }, 20000));
+    }
+    proxy->Rewrite(QByteArray(), QByteArray());
     DBClose();
     db->Exec("DROP USER '" + clerk + "'@'%'");
 }
