@@ -177,12 +177,15 @@ void HCText::setBackColor(long c) {
 
 QString HCText::Text() const {
     const QString t = box_->text();
+    if (!exact_.isNull() && t == exactShown_) return exact_;
     if (acceptType_ == 1 && showSeparate_)
         return core::Format(t, decPlace_ == 0 ? QStringLiteral("0") : "0." + Zeros());
     return t;
 }
 
 void HCText::setText(const QString& value) {
+    exact_ = QString();
+    settingText_ = true;
     box_->setText(value);
     if (acceptType_ == 1 && showSeparate_) {
         const QString f = core::Format(
@@ -192,7 +195,13 @@ void HCText::setText(const QString& value) {
             box_->setText(f);
             reformatting_ = false;
         }
+        double v = 0;
+        if (core::IsNumeric(value, &v) && core::Val(Text()) != v) {
+            exact_ = value;
+            exactShown_ = box_->text();
+        }
     }
+    settingText_ = false;
 }
 
 void HCText::EnterText(const QString& value) {
@@ -394,6 +403,7 @@ void HCText::OnKeyUp(int& kc, int& shift) { emit KeyUp(kc, shift); }
 
 void HCText::OnChange() {
     if (reformatting_) return;
+    if (!settingText_) exact_ = QString();  // the user's edit: the box reads as shown
     if (acceptType_ == 1 && showSeparate_) {
         const QString t = box_->text();
         const QString pattern = decPlace_ == 0 ? QStringLiteral("#,##0") : "#,##0." + Zeros();

@@ -38,6 +38,9 @@ class HCText : public QWidget {
     long ForeColor() const { return foreColor_; }
     void setForeColor(long c);
     // A separated number box reads without separators ("1,234" -> "1234").
+    // A number the program put in that the box shows rounded (1000.5 as
+    // "1,001") reads as it was put in until the user edits the box, so a
+    // value nobody changed is saved as it came.
     QString Text() const;
     void setText(const QString& value);
     // Puts in text the user typed elsewhere (a word searched for, handed on to
@@ -162,6 +165,11 @@ class HCText : public QWidget {
     bool edgeFocus_ = false;
     long edgeFocusColor_ = 0xFFFFFF;
     bool reformatting_ = false;
+    bool settingText_ = false;
+    // The value setText was given while the box shows it rounded, and what
+    // the box showed for it; null once the user edits the box.
+    QString exact_;
+    QString exactShown_;
     bool loading_ = false;
     long foreColor_ = 0x80000008L;
     long backColor_ = 0xFFFFFF;

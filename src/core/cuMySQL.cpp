@@ -683,9 +683,15 @@ bool cuMySQL::KillIfOurs(unsigned long lostId, const QString& lostMark, long lon
                      id,
                  &row))
             return false;
-        if (row.isEmpty()) return true;  // gone
-        if (!known) return false;        // perhaps another server's session of that id
-        if (row[0] != "1") return true;  // not ours, so ours is gone
+        // Not listed may also be ours running with another user's rights (a
+        // routine or trigger of its definer), which a login without the
+        // privilege is not shown: the kill tells, and ends no session of
+        // another user for such a login, while a privileged one would have
+        // seen it listed.
+        if (!row.isEmpty()) {
+            if (!known) return false;         // perhaps another server's session of that id
+            if (row[0] != "1") return false;  // ours with a definer's rights, or not ours
+        }
     }
     if (!Own("KILL CONNECTION " + id)) {
         constexpr unsigned kNoSuchThread = 1094;  // it ended just now

@@ -165,6 +165,7 @@ void FrmCust_save::SetFormMode(int Mode, int custtype, platform::Form* Frm, cons
 void FrmCust_save::ClearRec() {
     ClearFields();
     chkHidden->setChecked(false);
+    for (StoredChoice* c : {&storedPart_, &storedHidden_, &storedPriceType_}) c->Forget();
     if (isVisible()) FocusFirstBox();
 }
 
@@ -180,12 +181,18 @@ void FrmCust_save::DispRec(const QString& code) {
     core::GuardStep(core::InForm(QStringLiteral("DispRec"), Name()), [&] {
         if (core::OpenRS(rs, "SELECT * FROM customer WHERE code = " + core::SQLQuote(code)) <= 0)
             return;
-        cmbField->setListIndex(static_cast<int>(core::Val(rs->Value("part"))));
+        // A kind or price type the boxes have no item for shows none.
+        const int part = static_cast<int>(core::Val(rs->Value("part")));
+        cmbField->setListIndex(part >= 0 && part < cmbField->ListCount() ? part : -1);
+        storedPart_.Loaded(part, cmbField->ListIndex());
         ShowColumns(*rs, kCustFields);
         ShowColumns(*rs, kCompanyFields);
-        chkHidden->setChecked(core::Val(rs->Value("hidden")) == 1);
+        const int hidden = static_cast<int>(core::Val(rs->Value("hidden")));
+        chkHidden->setChecked(hidden == 1);
+        storedHidden_.Loaded(hidden, chkHidden->isChecked() ? 1 : 0);
         const int price = static_cast<int>(core::Val(rs->Value("pricetype")));
         cmbPriceType->setCurrentIndex(price >= 0 && price < cmbPriceType->count() ? price : -1);
+        storedPriceType_.Loaded(price, cmbPriceType->currentIndex());
     });
     core::CloseRS(rs);
 }
@@ -222,9 +229,9 @@ FrmCust_save::Values FrmCust_save::CurrentValues() const {
     ReadFields(kCustFields, v);
     ReadFields(kCompanyFields, v);
     v.regdate = platform::Now().date().toString(QStringLiteral("yyyy-MM-dd"));
-    v.part = cmbField->ListIndex();
-    v.hidden = chkHidden->isChecked() ? 1 : 0;
-    v.pricetype = cmbPriceType->currentIndex();
+    v.part = storedPart_.Value(cmbField->ListIndex());
+    v.hidden = storedHidden_.Value(chkHidden->isChecked() ? 1 : 0);
+    v.pricetype = storedPriceType_.Value(cmbPriceType->currentIndex());
     return v;
 }
 

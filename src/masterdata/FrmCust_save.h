@@ -57,6 +57,8 @@ class FrmCust_save : public RecordDialog {
     Values CurrentValues() const;
     void OnCompNameValidate(bool& cancel);
     void OnCompSnLostFocus();
+    // The loaded record's numbers as stored (StoredChoice).
+    StoredChoice storedPart_, storedHidden_, storedPriceType_;
 };
 
 }  // namespace masterdata

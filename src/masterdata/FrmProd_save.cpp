@@ -196,6 +196,7 @@ void FrmProd_save::ClearRec() {
         for (controls::HCText* t : htField) t->setText(QString());
     }
     chkHidden->setChecked(false);
+    storedHidden_.Forget();
     loadedName_.clear();
     fbCust->setText(QString());
 }
@@ -224,8 +225,11 @@ void FrmProd_save::DispRec(const QString& code) {
         else
             fbCust->setText(QString());
     });
-    core::GuardStep(
-        site, [&] { chkHidden->setChecked(core::Val(rs->Value(QStringLiteral("hidden"))) == 1); });
+    core::GuardStep(site, [&] {
+        const int hidden = static_cast<int>(core::Val(rs->Value(QStringLiteral("hidden"))));
+        chkHidden->setChecked(hidden == 1);
+        storedHidden_.Loaded(hidden, chkHidden->isChecked() ? 1 : 0);
+    });
     loadedName_ = htField[pfName]->Text();
     core::CloseRS(rs);
 }
@@ -277,7 +281,8 @@ bool FrmProd_save::SaveRec() {
     const QString code = f[pfCode];
     const QString exclusion = mode_ == rmEdit ? "code <> '" + core::SQLEsc(code) + "'" : QString();
     const QString barcodeLabel = U("바코드");
-    const QString sql = ProdSaveSql(mode_ == rmNew, f, fbCust->CODE(), chkHidden->isChecked(),
+    const int hidden = storedHidden_.Value(chkHidden->isChecked() ? 1 : 0);
+    const QString sql = ProdSaveSql(mode_ == rmNew, f, fbCust->CODE(), hidden,
                                     platform::Now().date().toString(QStringLiteral("yyyy-MM-dd")));
     if (!CheckThenWrite(
             [&] {

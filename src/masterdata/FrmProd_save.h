@@ -54,6 +54,8 @@ class FrmProd_save : public RecordDialog {
     void OnPriceKeyPress(int index, int& keyAscii);
 
     QString loadedName_;
+    // The loaded product's hidden as stored (StoredChoice).
+    StoredChoice storedHidden_;
 };
 
 }  // namespace masterdata

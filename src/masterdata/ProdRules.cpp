@@ -149,10 +149,10 @@ QString ProdAdminListSql(const QString& ccode, bool showHidden, const QString& f
     return sql + limitSql;
 }
 
-QString ProdSaveSql(bool newMode, const ProdFields& f, const QString& ccode, bool hidden,
+QString ProdSaveSql(bool newMode, const ProdFields& f, const QString& ccode, int hidden,
                     const QString& regdate) {
     auto num = [&](int i) { return core::SqlNumber(BoxNumber(f[i])); };
-    const QString hid = hidden ? QStringLiteral("1") : QStringLiteral("0");
+    const QString hid = QString::number(hidden);
     QString sql;
     if (newMode) {
         sql = QStringLiteral(

@@ -89,7 +89,7 @@ QString ProdAdminListSql(const QString& ccode, bool showHidden, const QString& f
                          const QString& limitSql);
 
 // The INSERT (new) or UPDATE (edit) of one product. regdate "YYYY-MM-DD".
-QString ProdSaveSql(bool newMode, const ProdFields& f, const QString& ccode, bool hidden,
+QString ProdSaveSql(bool newMode, const ProdFields& f, const QString& ccode, int hidden,
                     const QString& regdate);
 // The rename of a product's slip lines in `table` ("buy_d" or "sale_d").
 QString ProdRenameSql(const QString& table, const QString& name, const QString& code);

@@ -187,6 +187,30 @@ struct CodeCheckRules {
     bool looksUpEmpty = true;  // where it asks: an empty box is looked up as a full code
 };
 
+// A number column shown by a box that has no place for every value it may
+// hold (a list item per value, a tick box for 1): another workstation or
+// program may have stored a value the box cannot show. While the box still
+// shows what loading showed, nobody chose otherwise here, and the value is
+// written back as stored.
+class StoredChoice {
+  public:
+    // After loading: the value as stored and what the box then showed.
+    void Loaded(int stored, int shown) {
+        stored_ = stored;
+        shown_ = shown;
+        held_ = true;
+    }
+    // A new entry: nothing stored.
+    void Forget() { held_ = false; }
+    // What to write for what the box shows now.
+    int Value(int shown) const { return held_ && shown == shown_ ? stored_ : shown; }
+
+  private:
+    int stored_ = 0;
+    int shown_ = 0;
+    bool held_ = false;
+};
+
 class RecordDialog : public shell::BusinessForm {
     Q_OBJECT
   public:

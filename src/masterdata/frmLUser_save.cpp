@@ -106,6 +106,7 @@ void frmLUser_save::ClearRec() {
     ClearFields();
     loadedPwd_.clear();
     chkHidden->setChecked(false);
+    storedHidden_.Forget();
     if (isVisible()) FocusFirstBox();
 }
 
@@ -125,7 +126,9 @@ void frmLUser_save::DispRec(const QString& code) {
             return;
         ShowColumns(*rs, kUserFields);
         loadedPwd_ = rs->Value(QStringLiteral("loginpwd"));
-        chkHidden->setChecked(core::Val(rs->Value(QStringLiteral("hidden"))) == 1);
+        const int hidden = static_cast<int>(core::Val(rs->Value(QStringLiteral("hidden"))));
+        chkHidden->setChecked(hidden == 1);
+        storedHidden_.Loaded(hidden, chkHidden->isChecked() ? 1 : 0);
     });
     core::CloseRS(rs);
     if (htField[ufCode]->Text() == kAdmin) LockUserFields();
@@ -168,7 +171,7 @@ bool frmLUser_save::SaveCurrent() {
 frmLUser_save::Values frmLUser_save::CurrentValues() const {
     Values v;
     ReadFields(kUserFields, v);
-    v.hidden = chkHidden->isChecked() ? 1 : 0;
+    v.hidden = storedHidden_.Value(chkHidden->isChecked() ? 1 : 0);
     return v;
 }
 

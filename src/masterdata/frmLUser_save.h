@@ -68,6 +68,8 @@ class frmLUser_save : public RecordDialog {
 
     // loginpwd of the record DispRec loaded; "" after ClearRec.
     QString loadedPwd_;
+    // The loaded user's hidden as stored (StoredChoice).
+    StoredChoice storedHidden_;
 };
 
 }  // namespace masterdata

@@ -450,8 +450,14 @@ TEST_F(DbFault, ANestedHolderLeavesTheOuterOneHolding) {
 // change, and the reconnect goes on only once it is gone.
 TEST_F(DbFault, ALostSessionIsGoneBeforeTheNextStatementRunsBehindAProxyToo) {
     SaveInstallSetting(install::kDBReadTimeout, "1");
-    for (bool throughProxy : {false, true}) {
-        SCOPED_TRACE(throughProxy ? "through the proxy" : "straight to the server");
+    enum Way { Straight, ThroughProxy, WithoutUserLock };
+    for (Way way : {Straight, ThroughProxy, WithoutUserLock}) {
+        const bool throughProxy = way != Straight;
+        SCOPED_TRACE(way == Straight       ? "straight to the server"
+                     : way == ThroughProxy ? "through the proxy"
+                                           : "without the user lock (told by its id)");
+        // The proxy turns the lock into a statement that answers NULL.
+        if (way == WithoutUserLock) proxy->Rewrite("SELECT GET_LOCK(", "SELECT   NULLIF(");
         qputenv("MYSQL_TCP_PORT",
                 QByteArray::number(throughProxy ? proxy->port() : db->server().port));
         DBClose();
@@ -499,4 +505,161 @@ TEST_F(DbFault, ALostTransactionsSessionIsEndedOnRequestOrSaidNotToBe) {
     EXPECT_EQ(boxes[0].number, 2013);
     EXPECT_TRUE(boxes[1].text.contains(kHint)) << boxes[1].text.toStdString();
     EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+}
+
+namespace {
+
+// The program's sessions that hold a user lock, by the lock's name, as the
+// server's lock table (its metadata_lock_info plugin) lists them.
+QList<QStringList> UserLocksOf(testsupport::TestDatabase& db, unsigned long id) {
+    if (db.Value("SELECT COUNT(*) FROM information_schema.PLUGINS WHERE PLUGIN_NAME = "
+                 "'METADATA_LOCK_INFO'") == "0")
+        db.Exec("INSTALL SONAME 'metadata_lock_info'");
+    return db.Rows(
+        "SELECT TABLE_SCHEMA FROM information_schema.METADATA_LOCK_INFO WHERE LOCK_TYPE = "
+        "'User lock' AND THREAD_ID = " +
+        QString::number(id));
+}
+
+}  // namespace
+
+// Every session the program opens holds a user lock of its own, and the
+// server names that session as its holder: that is what tells a lost session
+// from every other after a reconnect, whatever address the server sees.
+TEST_F(DbFault, EverySessionHoldsAUserLockTheServerNamesItAsHolderOf) {
+    QStringList marks;
+    for (const char* when : {"first connect", "reconnect"}) {
+        SCOPED_TRACE(when);
+        const unsigned long id = static_cast<unsigned long>(DBConn(0)->thread_id());
+        const QList<QStringList> locks = UserLocksOf(*db, id);
+        ASSERT_EQ(locks.size(), 1);
+        const QString mark = locks[0][0];
+        EXPECT_EQ(db->Value("SELECT IS_USED_LOCK(" + SQLQuote(mark) + ")"), QString::number(id));
+        EXPECT_FALSE(marks.contains(mark));
+        marks << mark;
+        ASSERT_EQ(proxy->CutAll(), 1);
+        EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), 1);  // on a new connection
+        EXPECT_NE(static_cast<unsigned long>(DBConn(0)->thread_id()), id);
+        // The lost session's lock went with it.
+        EXPECT_EQ(db->Value("SELECT IS_USED_LOCK(" + SQLQuote(mark) + ")"), "<NULL>");
+    }
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+}
+
+// The reconnect works, but the lost session cannot be ended from it: it runs
+// a routine with its definer's rights, and the server does not let a login
+// without the privilege kill a session running as another user, nor shows it
+// that session. The caller is told that the lost session may still be there,
+// and it is: whether the session holds its user lock or, where the server
+// refuses that (the proxy makes it answer NULL), is told by its id.
+TEST_F(DbFault, ALostSessionTheLoginCannotEndIsToldAsNotEnded) {
+    const QString clerk = "clerk" + QString::number(QRandomGenerator::global()->bounded(1000000));
+    db->Exec("CREATE USER '" + clerk + "'@'%' IDENTIFIED BY 'pw'");
+    db->Exec("GRANT ALL ON `" + db->name() + "`.* TO '" + clerk + "'@'%'");
+    db->Exec("CREATE PROCEDURE nap() SQL SECURITY DEFINER DO SLEEP(60)");
+    SaveInstallSetting(install::kDBReadTimeout, "1");
+    for (bool lockRefused : {false, true}) {
+        SCOPED_TRACE(lockRefused ? "without the user lock" : "with the user lock");
+        if (lockRefused) proxy->Rewrite("SELECT GET_LOCK(", "SELECT   NULLIF(");
+        qputenv("MYSQL_TCP_PORT",
+                QByteArray::number(lockRefused ? proxy->port() : db->server().port));
+        DBClose();
+        ASSERT_TRUE(DBInit(db->server().host, clerk, "pw", db->name()));
+        const unsigned long lost = static_cast<unsigned long>(DBConn(0)->thread_id());
+        ExpectBoxes(1);
+        EXPECT_EQ(ExecSQL("CALL nap()"), -1);
+        EXPECT_EQ(GetDBErrNo(), 2013);
+        ASSERT_TRUE(Alive(*db, lost));
+
+        EXPECT_FALSE(EndLostSession());
+        EXPECT_TRUE(Alive(*db, lost));
+        // The server's refusal, as the login meets it.
+        MYSQL* own = mysql_init(nullptr);
+        ASSERT_NE(mysql_real_connect(own, "127.0.0.1", clerk.toUtf8().constData(), "pw", nullptr,
+                                     db->server().port, nullptr, 0),
+                  nullptr)
+            << mysql_error(own);
+        EXPECT_NE(mysql_query(own, ("KILL " + QString::number(lost)).toUtf8().constData()), 0);
+        EXPECT_EQ(mysql_errno(own), 1095u) << mysql_error(own);  // not the owner
+        mysql_close(own);
+        // Connected anew all the same.
+        EXPECT_NE(static_cast<unsigned long>(DBConn(0)->thread_id()), lost);
+        EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), 1);
+        EXPECT_EQ(seams.shown.size(), 1);
+        seams.shown.clear();
+
+        db->Exec("KILL " + QString::number(lost));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Alive(*db, lost); }, 20000));
+    }
+    proxy->Rewrite(QByteArray(), QByteArray());
+    DBClose();
+    db->Exec("DROP USER '" + clerk + "'@'%'");
+}
+
+// Where the server refuses the user lock, a lost session is told by its id on
+// a server that has not started again since. After a restart the same id may
+// be another workstation's under the same login: it is not killed.
+TEST(DbRestart, WithoutTheUserLockARestartNeverKillsTheSameLoginsSessionOfTheOldId) {
+    REQUIRE_TEST_DB();
+    testsupport::ScriptedSeams seams;
+    testsupport::OwnDbServer server;
+    ASSERT_TRUE(server.Start()) << server.lastError.toStdString();
+    MYSQL* admin = RawConnect(server.port);
+    ASSERT_NE(admin, nullptr);
+    ASSERT_EQ(mysql_query(admin, "CREATE DATABASE r"), 0);
+    mysql_close(admin);
+    for (int i = 0; i < 3; ++i) mysql_close(RawConnect(server.port));
+
+    // The proxy turns the lock into a statement that answers NULL, as a server
+    // without user locks does.
+    FaultProxy proxy("127.0.0.1", server.port);
+    proxy.Rewrite("SELECT GET_LOCK(", "SELECT   NULLIF(");
+    qputenv("MYSQL_TCP_PORT", QByteArray::number(proxy.port()));
+    ASSERT_TRUE(DBInit("127.0.0.1", "root", "", "r"));
+    ASSERT_EQ(ExecSQL("CREATE TABLE f (k INT)"), 0);
+    const unsigned long oldId = static_cast<unsigned long>(DBConn(0)->thread_id());
+    // Refused indeed: the server lists no user lock.
+    admin = RawConnect(server.port);
+    ASSERT_NE(admin, nullptr);
+    ASSERT_EQ(mysql_query(admin, "INSTALL SONAME 'metadata_lock_info'"), 0);
+    ASSERT_EQ(mysql_query(admin,
+                          "SELECT COUNT(*) FROM information_schema.METADATA_LOCK_INFO "
+                          "WHERE LOCK_TYPE = 'User lock'"),
+              0);
+    MYSQL_RES* locks = mysql_store_result(admin);
+    ASSERT_NE(locks, nullptr);
+    EXPECT_STREQ(mysql_fetch_row(locks)[0], "0");
+    mysql_free_result(locks);
+    mysql_close(admin);
+    // The server ran long enough for its start to be told from the next one's.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            return GetSQLValue(
+                       "SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+                       "WHERE VARIABLE_NAME = 'UPTIME'")
+                       .toInt() >= 3;
+        },
+        20000));
+
+    ASSERT_TRUE(server.Stop()) << server.lastError.toStdString();
+    ASSERT_TRUE(server.Start()) << server.lastError.toStdString();
+    MYSQL* foreign = nullptr;
+    for (unsigned i = 0; i < oldId + 5 && !foreign; ++i) {
+        MYSQL* m = RawConnect(server.port);
+        ASSERT_NE(m, nullptr);
+        if (mysql_thread_id(m) == oldId)
+            foreign = m;
+        else
+            mysql_close(m);
+    }
+    ASSERT_NE(foreign, nullptr) << "no connection took the old id " << oldId;
+
+    EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), 1);  // silently on a new connection
+    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+    EXPECT_EQ(GetSQLValue("SELECT COUNT(*) FROM f"), "1");
+    EXPECT_EQ(mysql_query(foreign, "SELECT 1"), 0)
+        << "the other workstation's connection was killed: " << mysql_error(foreign);
+    if (MYSQL_RES* r = mysql_store_result(foreign)) mysql_free_result(r);
+    mysql_close(foreign);
+    DBClose();
 }

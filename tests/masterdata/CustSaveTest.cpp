@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <functional>
 
 #include "MasterTestUtil.h"
 #include "controls/HCCombo.h"
@@ -614,3 +615,47 @@ TEST_F(CustSave, SaveAfterALeaveCheckOrRequiredBoxKeepsTheDialogAlive) {
 }
 
 }  // namespace
+
+// Numbers the boxes have no item for (another program's kind or price type, a
+// hidden flag other than 1) are written back as stored when the user changes
+// something else; an item or tick the user chose is written as chosen.
+TEST_F(CustSave, NumbersTheBoxesCannotShowAreWrittenBackAsStored) {
+    struct Case {
+        const char* what;
+        std::function<void(FrmCust_save*)> change;  // null: only the memo
+        QStringList want;                           // part, hidden, pricetype
+    };
+    const QList<Case> cases = {
+        {"memo only", nullptr, {"5", "2", "7"}},
+        {"price type chosen",
+         [](FrmCust_save* d) { d->cmbPriceType->setCurrentIndex(1); },
+         {"5", "2", "1"}},
+        {"hidden ticked", [](FrmCust_save* d) { d->chkHidden->setChecked(true); }, {"5", "1", "7"}},
+        {"hidden ticked and unticked",
+         [](FrmCust_save* d) {
+             d->chkHidden->setChecked(true);
+             d->chkHidden->setChecked(false);
+         },
+         {"5", "2", "7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->Exec("DELETE FROM customer");
+        AddCust("000001", U("옛상사"), U("옛"), 5, 2);
+        db->Exec("UPDATE customer SET pricetype = 7");
+        auto* dlg = Open(2, 0, nullptr, "000001");
+        ShowActive(dlg);
+        // Loaded whole, showing no item for what the boxes have none for.
+        EXPECT_EQ(dlg->htField[1]->Text(), U("옛상사"));
+        EXPECT_EQ(dlg->cmbField->ListIndex(), -1);
+        EXPECT_EQ(dlg->cmbPriceType->currentIndex(), -1);
+        EXPECT_FALSE(dlg->chkHidden->isChecked());
+        dlg->htField[masterdata::cfBigo]->setFocus();
+        mdtest::Settle();
+        QTest::keyClicks(dlg->htField[masterdata::cfBigo]->txtBox(), "memo");
+        if (c.change) c.change(dlg);
+        ASSERT_TRUE(dlg->SaveCurrent());
+        EXPECT_EQ(Row("000001", "part, hidden, pricetype"), c.want);
+        EXPECT_EQ(Row("000001", "compname, bigo"), QStringList({U("옛상사"), "memo"}));
+    }
+}

@@ -271,6 +271,26 @@ TEST_F(LUserTest, EditSavesChangesAndSaysWhenThePasswordChanged) {
     EXPECT_EQ(User("02")[0][2], "NEW2");
 }
 
+// A hidden flag the tick box cannot show (another program's 2) is written back
+// as stored when only the memo changes; a tick is the user's own change.
+TEST_F(LUserTest, AHiddenFlagTheBoxCannotShowIsWrittenBackAsStored) {
+    const struct {
+        bool tick;
+        const char* hidden;
+    } cases[] = {{false, "2"}, {true, "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tick);
+        db->Exec("UPDATE local_user SET hidden = 2, bigo = '' WHERE code = '02'");
+        auto* d = Dialog(2, "02");
+        EXPECT_FALSE(d->chkHidden->isChecked());
+        d->htField[13]->setText(U("메모"));
+        if (c.tick) d->chkHidden->setChecked(true);
+        d->btnSave->click();
+        EXPECT_FALSE(d->IsLoaded());
+        EXPECT_EQ(User("02")[0].mid(5), QStringList({U("메모"), c.hidden}));
+    }
+}
+
 TEST_F(LUserTest, RightsOfTheAdministratorAndOfOtherUsers) {
     struct Case {
         const char* session;

@@ -295,3 +295,79 @@ TEST_F(ProdSave, RequiredFieldsAndATypedSupplierWithoutEnter) {
     EXPECT_EQ(seams.lastMsg(), U("[코드]은(는) 필수 입력 사항입니다."));
     EXPECT_EQ(db->Rows("SELECT COUNT(*) FROM products")[0][0], "0");
 }
+
+// Stored numbers the boxes show rounded (another workstation's price decimals,
+// another program): a box the user did not edit writes back what is stored,
+// whatever passed through it on the way; a box the user edited writes what
+// was typed.
+TEST_F(ProdSave, NumbersTheUserDidNotChangeAreWrittenBackAsStored) {
+    struct Case {
+        int box;
+        const char* column;
+        const char* stored;
+        const char* shown;
+    };
+    const Case cases[] = {{pfPackQnt, "packqnt", "0.4", "0"},
+                          {pfBuyBx, "buyprice_bx1", "1000.5", "1,001"},
+                          {pfBuyEa, "buyprice_ea1", "12.5", "13"},
+                          {pfSaleBx1, "saleprice_bx1", "2.5", "3"},
+                          {pfSaleEa1, "saleprice_ea1", "0.49", "0"},
+                          {pfSaleBx2, "saleprice_bx2", "123456.75", "123,457"},
+                          {pfSaleEa2, "saleprice_ea2", "-3.5", "-4"}};
+    QStringList columns, stored;
+    for (const Case& c : cases) {
+        columns << c.column;
+        stored << c.stored;
+    }
+    const QString cols = columns.join(", ");
+    auto seed = [&] {
+        db->Exec("DELETE FROM products");
+        db->Exec("INSERT INTO products (code, name, hidden, " + cols + ") VALUES ('000001', 'p', " +
+                 "2, " + stored.join(", ") + ")");
+    };
+
+    // Only the memo typed; the focus passes through every number box.
+    seed();
+    auto* dlg = Open(rmEdit, "", nullptr, "000001");
+    ShowActive(dlg);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(dlg->htField[c.box]->txtBox()->text(), U(c.shown));  // shown as before
+        dlg->htField[c.box]->setFocus();
+        mdtest::Settle();
+    }
+    EXPECT_FALSE(dlg->chkHidden->isChecked());
+    dlg->htField[pfBigo]->setFocus();
+    mdtest::Settle();
+    QTest::keyClicks(dlg->htField[pfBigo]->txtBox(), "memo");
+    ASSERT_TRUE(dlg->SaveCurrent());
+    EXPECT_EQ(Row("000001", cols + ", bigo, hidden"), stored + QStringList({"memo", "2"}));
+
+    // One box typed into (its own shown text too): that one as typed, the rest as stored.
+    for (const Case& c : cases) {
+        for (const QString& typed : {QString("77"), QString(U(c.shown)).remove(',')}) {
+            SCOPED_TRACE(QString("%1 typed %2").arg(c.column, typed).toStdString());
+            seed();
+            dlg = Open(rmEdit, "", nullptr, "000001");
+            ShowActive(dlg);
+            // Typed and left without Enter, which would fill other prices.
+            dlg->htField[c.box]->setFocus();
+            mdtest::Settle();
+            dlg->htField[c.box]->txtBox()->selectAll();
+            QTest::keyClicks(dlg->htField[c.box]->txtBox(), typed);
+            dlg->htField[pfBigo]->setFocus();
+            mdtest::Settle();
+            ASSERT_TRUE(dlg->SaveCurrent());
+            QStringList want = stored;
+            want[&c - cases] = typed;
+            EXPECT_EQ(Row("000001", cols + ", hidden"), want + QStringList({"2"}));
+        }
+    }
+
+    // Ticking the hidden box is the user's change.
+    seed();
+    dlg = Open(rmEdit, "", nullptr, "000001");
+    dlg->chkHidden->setChecked(true);
+    ASSERT_TRUE(dlg->SaveCurrent());
+    EXPECT_EQ(Row("000001", "hidden"), QStringList({"1"}));
+}

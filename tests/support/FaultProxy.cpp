@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -119,6 +121,13 @@ void FaultProxy::DropRepliesAtRandom(const QList<QByteArray>& markers, int perTh
         randomMarkers_ = markers;
         randomPerThousand_ = perThousand;
         random_.seed(seed);
+    });
+}
+void FaultProxy::Rewrite(const QByteArray& from, const QByteArray& to) {
+    if (from.size() != to.size()) std::abort();  // the request's length header would lie
+    Apply([this, from, to] {
+        rewriteFrom_ = from;
+        rewriteTo_ = to;
     });
 }
 void FaultProxy::Freeze() {
@@ -236,6 +245,14 @@ void FaultProxy::Run() {
             }
             if (fds[i].revents) {  // from the client
                 const ssize_t n = ::read(p.client, buf, sizeof buf);
+                if (n > 0) {
+                    std::lock_guard<std::mutex> l(m_);
+                    if (!rewriteFrom_.isEmpty()) {
+                        QByteArray request(buf, static_cast<qsizetype>(n));
+                        request.replace(rewriteFrom_, rewriteTo_);
+                        std::memcpy(buf, request.constData(), static_cast<size_t>(n));
+                    }
+                }
                 if (n <= 0 || !SendAll(p.server, buf, n)) {
                     ClosePair(p);
                     continue;

@@ -53,6 +53,10 @@ class FaultProxy {
     void FreezeOpen();
     // New connections are refused (the listening socket is closed).
     void Refuse();
+    // From now on `from` in what any client sends is passed on as `to`, of
+    // the same length so that the request's framing holds (a statement the
+    // server is to answer otherwise, e.g. one it refuses); empty ends it.
+    void Rewrite(const QByteArray& from, const QByteArray& to);
     // The next reply thrown away (DropNextReply, DropReplyTo, at random) also
     // refuses new connections from then on, before the client's side is
     // closed: a client that connects anew as soon as it learns of the loss is
@@ -99,6 +103,7 @@ class FaultProxy {
     bool dropArmed_ = false;
     bool refuseAfterDrop_ = false;
     QByteArray dropMarker_;
+    QByteArray rewriteFrom_, rewriteTo_;
     int dropTimes_ = 0;
     QList<QByteArray> randomMarkers_;
     int randomPerThousand_ = 0;
