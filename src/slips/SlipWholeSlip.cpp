@@ -42,25 +42,37 @@ QString FailureDetails(const QList<core::HeldDbBoxes::Box>& held) {
 
 // The whole-slip delete's transaction ends on every way out, a failure that
 // passes through it too: made after the holder of the boxes, it goes before
-// that, so the rollback is sent before a held box comes up. Every other way
-// out ends the transaction itself; there nothing is open any more and
-// nothing is sent. Passed by a failure, it also ends a session lost on the
-// way. It says nothing and lets nothing out of a destructor.
+// that, so the rollback is sent before a held box comes up. A connection lost
+// on the way (a ROLLBACK whose reply never came too) leaves the transaction
+// open on the server, in a session that holds what it locked, for as long as
+// the server does not learn of the loss: that session is ended, from a new
+// connection, before anything is told. A way out that tells the user why from
+// inside the transaction ends it there (Now), which it does only once: a
+// session that could not be ended is not tried again, with a second box. It
+// lets nothing out of a destructor.
 class TransactionEnd {
   public:
     TransactionEnd() : failures_(std::uncaught_exceptions()) {}
     ~TransactionEnd() {
+        if (ended_ && std::uncaught_exceptions() <= failures_) return;
         try {
-            core::RollbackQuietly();
-            if (std::uncaught_exceptions() > failures_) core::EndLostSession();
+            Now();
         } catch (...) {
         }
     }
     TransactionEnd(const TransactionEnd&) = delete;
     TransactionEnd& operator=(const TransactionEnd&) = delete;
 
+    // True when no session of the transaction is left on the server.
+    bool Now() {
+        ended_ = true;
+        core::RollbackQuietly();
+        return core::EndLostSession();
+    }
+
   private:
     int failures_;
+    bool ended_ = false;
 };
 }  // namespace
 
@@ -89,7 +101,7 @@ class TransactionEnd {
 SlipStorage::WholeSlip SlipStorage::DeleteHeaderOfKnownLines() {
     const QString id = IntText(idx_);
     core::HeldDbBoxes held;
-    const TransactionEnd onEveryWayOut;
+    TransactionEnd onEveryWayOut;
     const QString notDeleted = U("\r\n전표는 삭제되지 않았습니다.");
     const QString unchecked =
         U("\r\n서버와의 연결이 끊어져 전표가 삭제되었는지 확인하지 못했습니다. 전표를 "
@@ -99,7 +111,7 @@ SlipStorage::WholeSlip SlipStorage::DeleteHeaderOfKnownLines() {
     // holds the slip while the user reads the box.
     const auto failed = [&] {
         RollBack();
-        core::EndLostSession();
+        onEveryWayOut.Now();
         wholeWhy_ = notDeleted + FailureDetails(held.Take());
         return WholeSlip::Failed;
     };
@@ -134,7 +146,7 @@ SlipStorage::WholeSlip SlipStorage::DeleteHeaderOfKnownLines() {
     // has its session ended. The header then tells whether it was done.
     RollBack();
     const QList<core::HeldDbBoxes::Box> lost = held.Take();
-    if (core::EndLostSession()) {
+    if (onEveryWayOut.Now()) {
         switch (HeaderStill()) {
             case Header::Gone:
                 commitSettled_ = true;

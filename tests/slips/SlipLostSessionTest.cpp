@@ -186,6 +186,103 @@ TEST_F(SlipLostSession, AFrozenWholeSlipDeleteIsEndedOnTheServerBeforeItsBox) {
     }
 }
 
+// The whole-slip delete ends without a change: the header is gone (another
+// workstation deleted the slip) or another workstation changed a line of it
+// (the slip is kept). Its ROLLBACK goes into a link that froze under it, so
+// the server keeps the session, with the gap where a new header would go, or
+// the slip's header and lines, locked. By the time the delete is done with
+// (the window goes on to the next slip) or tells why the slip stays, that
+// session is ended: another workstation's new slip, or its new line under
+// this slip, goes in at once.
+TEST_F(SlipLostSession, AWholeSlipDeleteWhoseRollbackIsLostEndsTheSessionBeforeItGoesOn) {
+    enum Why { HeaderGone, KeptByAChange };
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = Head(kind);
+        const QString d = Lines(kind);
+        for (bool command : {false, true}) {
+            for (Why why : {HeaderGone, KeptByAChange}) {
+                SCOPED_TRACE(testing::Message()
+                             << d.toStdString() << (command ? ", the delete command" : ", emptied")
+                             << (why == HeaderGone ? ", the header deleted elsewhere"
+                                                   : ", a line changed elsewhere"));
+                SlipStorage& s = LoadedThreeLines(kind);
+                const QString idx = QString::number(s.SlipId());
+                if (why == HeaderGone)
+                    db->Exec("DELETE FROM " + m + " WHERE idx = " + idx);
+                else
+                    db->Exec("UPDATE " + d + " SET qnt_ea = 7 WHERE idx1 = " + idx +
+                             " AND idx2 = 3");
+                unsigned long lost = 0;
+                // The first statement after the transaction (the reading of
+                // the slip kept) finds it ended: not left for a later
+                // statement's new connection to end by chance.
+                bool aliveAfter = false;
+                int after = 0;
+                const Observer freeze(SlipStorage::StatementObserver(), [&](const QString& sql) {
+                    if (lost != 0) {
+                        if (after++ == 0) aliveAfter = Alive(lost);
+                        return;
+                    }
+                    if (sql != "ROLLBACK") return;
+                    lost = WriteSession();
+                    proxy->FreezeOpen();
+                });
+                // Another workstation's write: a new slip of its own where the
+                // header is gone, a new line under the slip kept.
+                const auto otherWrite = [&] {
+                    if (why == KeptByAChange) return OtherLine(kind, idx, 100);
+                    const QByteArray insert =
+                        ("INSERT INTO " + m + " (dealdate, ccode, seq) VALUES ('2026-12-15', '" +
+                         (kind == slips::busiSales ? "C00001" : "S00001") + "', 1)")
+                            .toUtf8();
+                    return mysql_real_query(db->raw(), insert.constData(), insert.size()) == 0
+                               ? QString::number(mysql_affected_rows(db->raw()))
+                               : QString::fromUtf8(mysql_error(db->raw()));
+                };
+                QStringList atBox;
+                bool aliveAtBox = true;
+                const testsupport::HookOverride box(
+                    platform::CurrentSeams().msgBox,
+                    [&, answer = platform::CurrentSeams().msgBox](const QString& text, int style,
+                                                                  const QString& title) {
+                        aliveAtBox = Alive(lost);
+                        atBox << otherWrite();
+                        return answer(text, style, title);
+                    });
+                seams.shown.clear();
+                if (why == KeptByAChange)
+                    seams.ExpectBox(
+                        U("전표를 삭제하지 않았습니다.\r\n다른 작업장에서 이 전표의 품목을 "
+                          "수정했거나 새 품목을 추가했습니다.\r\n저장된 전표를 다시 "
+                          "표시합니다."));
+                const bool gone = GoesAsWhole(s, command);
+                ASSERT_NE(lost, 0u);
+                if (why == HeaderGone) {
+                    // Nothing to tell: the slip is gone, as the user asked.
+                    EXPECT_TRUE(gone);
+                    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+                    aliveAtBox = Alive(lost);
+                    atBox << otherWrite();
+                } else {
+                    EXPECT_FALSE(gone);
+                    ASSERT_EQ(seams.shown.size(), 1);
+                    EXPECT_EQ(grid->MaxRows(), 4);  // the slip as stored, and the entry row
+                }
+                EXPECT_EQ(after, why == HeaderGone ? 0 : 1);
+                EXPECT_FALSE(aliveAfter);
+                EXPECT_FALSE(aliveAtBox);
+                EXPECT_EQ(atBox.join(" | "), "1");
+                ASSERT_NO_FATAL_FAILURE(
+                    AssertNoOpenTransaction("a whole-slip delete's lost ROLLBACK"));
+                proxy->Forward();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !Alive(lost); }, 20000));
+                EXPECT_EQ(Count(m, "idx = " + idx), why == HeaderGone ? "0" : "1");
+                EXPECT_EQ(Count(d, "idx1 = " + idx), why == HeaderGone ? "3" : "4");
+            }
+        }
+    }
+}
+
 // The whole-slip delete's COMMIT waits for another session's global read lock
 // (a backup's FLUSH TABLES WITH READ LOCK) past the read timeout, and the link
 // freezes under it, so the server does not learn that the client gave up.
