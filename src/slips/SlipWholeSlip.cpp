@@ -202,6 +202,7 @@ bool SlipStorage::GoAsWhole(bool command, bool bSilent) {
                 "");
             return false;
         case WholeSlip::Kept:
+            // Gone by the time the stored slip is read, it was told so.
             return StopKept(typedLost);
         case WholeSlip::Deleted: {
             QStringList told;
@@ -220,22 +221,39 @@ bool SlipStorage::GoAsWhole(bool command, bool bSilent) {
             if (noLineRemoved && !bSilent) TellNothingToSave(title);
             break;
     }
-    // No header of it is stored any more: the next save begins a new slip.
+    ForgetSlip();
+    return true;
+}
+
+// No header of the slip is stored any more: the next save begins a new slip.
+void SlipStorage::ForgetSlip() {
     idx_ = 0;
     saleNo = QStringLiteral("0");
     bSlipChanged = false;
     sDeletedIdx2.clear();
     ForgetLines();
-    return true;
 }
 
 // Another workstation's line or change keeps the slip: the user is told first
-// that it was not deleted, then why, then what the screen shows.
+// that it was not deleted, then why, then what the screen shows. Deleted
+// elsewhere before the stored slip was read, it is gone, as the user asked.
 bool SlipStorage::StopKept(bool typedLost) {
     return ShowStored(
         U("전표를 삭제하지 않았습니다.\r\n다른 작업장에서 이 전표의 품목을 수정했거나 "
           "새 품목을 추가했습니다."),
-        typedLost);
+        typedLost, true);
+}
+
+// The slip that was to go as a whole was deleted elsewhere: nothing of it is
+// left to save, and the screen holds none of it (the window clears the rest)
+// by the time the user reads that another workstation deleted it. Nothing
+// promises a save: the user asked for the slip to go, and it is gone.
+bool SlipStorage::TellGoneAsAsked() {
+    ForgetSlip();
+    grid_->SetMaxRows(0);
+    if (screenChanged) screenChanged();
+    core::MyWarning(U("다른 작업장에서 삭제된 전표입니다."), "");
+    return true;
 }
 
 bool SlipStorage::DeleteSlip() { return GoAsWhole(true, false); }
