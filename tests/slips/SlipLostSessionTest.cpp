@@ -126,35 +126,76 @@ class SlipLostSession : public SlipDbTest {
     std::unique_ptr<testsupport::FaultProxy> proxy;
 };
 
-// The link freezes under the whole-slip delete: at the lines' locking read
-// (the header is locked) or at its COMMIT (header and lines locked, the header
-// deleted). The server keeps the session and its transaction, and would keep
-// them for as long as it waits for a client that gave up. Before the box, the
-// program connects anew and ends that session: at the box another
-// workstation's line goes into the slip at once, and the statement that
-// waited in the frozen link, let through afterwards, finds no session to run in.
+// The link freezes under the whole-slip delete, before a statement of it
+// reaches the server or just after (its reply lost): at its START
+// TRANSACTION, at the header's lock, at the lines' locking read (the header is
+// locked), at its DELETE, or at its COMMIT (header and lines locked, the
+// header deleted). A frozen link leaves the server the session and its
+// transaction, for as long as it waits for a client that gave up. Before the box, the program
+// connects anew and ends that session: at the box another workstation's line goes into the slip at
+// once, and the statement that waited in the frozen link, let through afterwards, finds no session
+// to run in.
 TEST_F(SlipLostSession, AFrozenWholeSlipDeleteIsEndedOnTheServerBeforeItsBox) {
-    enum Freeze { AtLinesRead, AtCommit };
+    enum At { AtStart, AtHeaderLock, AtLinesRead, AtDelete, AtCommit };
+    enum Fault { Frozen, ReplyLost };
+    const struct {
+        Fault fault;
+        At at;
+        const char* what;
+    } rows[] = {
+        {Frozen, AtStart, "frozen at START TRANSACTION"},
+        {Frozen, AtHeaderLock, "frozen at the header's lock"},
+        {Frozen, AtLinesRead, "frozen at the lines' read"},
+        {Frozen, AtDelete, "frozen at the DELETE"},
+        {Frozen, AtCommit, "frozen at the COMMIT"},
+        {ReplyLost, AtStart, "the reply to START TRANSACTION lost"},
+        {ReplyLost, AtHeaderLock, "the reply to the header's lock lost"},
+        {ReplyLost, AtDelete, "the reply to the DELETE lost"},
+    };
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
         const QString m = Head(kind);
         const QString d = Lines(kind);
         for (bool command : {false, true}) {
-            for (Freeze at : {AtLinesRead, AtCommit}) {
+            for (const auto& r : rows) {
                 SCOPED_TRACE(testing::Message()
                              << d.toStdString() << (command ? ", the delete command" : ", emptied")
-                             << (at == AtLinesRead ? ", frozen at the lines' read"
-                                                   : ", frozen at the COMMIT"));
+                             << ", " << r.what);
                 SlipStorage& s = LoadedThreeLines(kind);
                 const QString idx = QString::number(s.SlipId());
+                const QString headerLock =
+                    "SELECT idx FROM " + m + " WHERE idx = " + idx + " FOR UPDATE";
+                const QString deleteHeader = "DELETE FROM " + m + " WHERE idx = " + idx;
+                const auto there = [&](const QString& sql) {
+                    switch (r.at) {
+                        case AtStart:
+                            return sql == "START TRANSACTION";
+                        case AtHeaderLock:
+                            return sql == headerLock;
+                        case AtLinesRead:
+                            return sql.startsWith("SELECT idx2, ") && sql.endsWith(" FOR UPDATE");
+                        case AtDelete:
+                            return sql == deleteHeader;
+                        case AtCommit:
+                            return sql == "COMMIT";
+                    }
+                    return false;
+                };
                 unsigned long lost = 0;
                 const Observer freeze(SlipStorage::StatementObserver(), [&](const QString& sql) {
-                    const bool there = at == AtCommit ? sql == "COMMIT"
-                                                      : sql.startsWith("SELECT idx2, ") &&
-                                                            sql.endsWith(" FOR UPDATE");
-                    if (lost != 0 || !there) return;
+                    if (lost != 0 || !there(sql)) return;
                     lost = WriteSession();
-                    proxy->FreezeOpen();
+                    if (r.fault == Frozen) proxy->FreezeOpen();
                 });
+                // The statement is done, its reply lost, and the server
+                // keeps the session, as on a link that stopped.
+                if (r.fault == ReplyLost) {
+                    proxy->FreezeAfterNextDrop();
+                    proxy->DropReplyTo((r.at == AtStart        ? QString("START TRANSACTION")
+                                        : r.at == AtHeaderLock ? headerLock
+                                                               : deleteHeader)
+                                           .toUtf8());
+                }
+                const int dropped = proxy->droppedReplies();
                 QStringList atBox;
                 bool aliveAtBox = true;
                 const testsupport::HookOverride box(
@@ -169,6 +210,7 @@ TEST_F(SlipLostSession, AFrozenWholeSlipDeleteIsEndedOnTheServerBeforeItsBox) {
                 seams.AcceptBoxes(1);
                 EXPECT_FALSE(GoesAsWhole(s, command));
                 ASSERT_NE(lost, 0u);
+                EXPECT_EQ(proxy->droppedReplies() - dropped, r.fault == ReplyLost ? 1 : 0);
                 EXPECT_FALSE(aliveAtBox);
                 EXPECT_EQ(atBox.join(" | "), "1");
                 ASSERT_EQ(seams.shown.size(), 1);
