@@ -423,6 +423,91 @@ TEST_F(SlipLostSession, ACommitHeldByABackupLockIsToldAsItIsStoredOnceTheLockEnd
     }
 }
 
+// The whole-slip delete's COMMIT waits for a backup's global read lock, and
+// another connection interrupts it (KILL QUERY: error 1317, "may have been
+// done"): the connection lives, and goes on. No transaction of it is open
+// when the header is looked at (MariaDB rolls a COMMIT back that could not
+// wait for its lock; the program rolls back whatever may be left), so the
+// look sees what is stored, not the transaction's own DELETE, and the words
+// say what is stored once the lock ends: the slip is there, not deleted.
+TEST_F(SlipLostSession, AnInterruptedCommitIsRolledBackBeforeTheHeaderLook) {
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = Head(kind);
+        const QString d = Lines(kind);
+        for (bool command : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << m.toStdString() << (command ? ", the delete command" : ", emptied"));
+            SlipStorage& s = LoadedThreeLines(kind);
+            const QString idx = QString::number(s.SlipId());
+            unsigned long session = 0;
+            // However the row ends, the lock does, and the watch.
+            struct Backup {
+                explicit Backup(testsupport::TestDatabase& d) : db(d) {}
+                testsupport::TestDatabase& db;
+                bool locked = false;
+                std::thread watch;
+                ~Backup() {
+                    if (watch.joinable()) watch.join();
+                    if (locked) db.Exec("UNLOCK TABLES");
+                }
+            } backup(*db);
+            std::atomic<bool> interrupted{false};
+            int looks = 0;
+            QString openAtLook;
+            const Observer hold(SlipStorage::StatementObserver(), [&](const QString& sql) {
+                if (session != 0 && sql == "SELECT idx FROM " + m + " WHERE idx = " + idx) {
+                    ++looks;
+                    openAtLook = Count("information_schema.INNODB_TRX",
+                                       "trx_mysql_thread_id = " + QString::number(session));
+                }
+                if (session != 0 || sql != "COMMIT") return;
+                session = WriteSession();
+                db->Exec("FLUSH TABLES WITH READ LOCK");
+                backup.locked = true;
+                // Once the COMMIT waits on the server, it is interrupted.
+                backup.watch = std::thread([this, &interrupted, id = session] {
+                    const QString waiting =
+                        "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " +
+                        QString::number(id) + " AND INFO = 'COMMIT'";
+                    MYSQL* own = OwnConnection();
+                    for (QElapsedTimer t; !t.isValid() || t.elapsed() < 20000;) {
+                        if (!t.isValid()) t.start();
+                        if (Value(own, waiting) == "1") {
+                            interrupted =
+                                mysql_query(
+                                    own,
+                                    ("KILL QUERY " + QString::number(id)).toUtf8().constData()) ==
+                                0;
+                            break;
+                        }
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    }
+                    mysql_close(own);
+                });
+            });
+            seams.shown.clear();
+            seams.AcceptBoxes(1);
+            EXPECT_FALSE(GoesAsWhole(s, command));
+            ASSERT_NE(session, 0u);
+            backup.watch.join();
+            ASSERT_TRUE(interrupted);
+            db->Exec("UNLOCK TABLES");
+            backup.locked = false;
+            // The same connection, still there.
+            EXPECT_EQ(WriteSession(), session);
+            EXPECT_EQ(looks, 1);
+            EXPECT_EQ(openAtLook, "0");
+            ASSERT_EQ(seams.shown.size(), 1);
+            EXPECT_TRUE(
+                seams.lastMsg().startsWith(Failed(command) + notDeleted_ + "\r\n\r\nError 1317 ("))
+                << seams.lastMsg().toStdString();
+            ASSERT_NO_FATAL_FAILURE(AssertNoOpenTransaction("an interrupted COMMIT"));
+            EXPECT_EQ(Count(m, "idx = " + idx), "1");
+            EXPECT_EQ(Count(d, "idx1 = " + idx), "3");
+        }
+    }
+}
+
 // A change of a line loses its reply in a link that froze under it: the
 // server keeps the session. The next save connects anew, and by the time it
 // looks at the line (another workstation changed it meanwhile), the old
