@@ -508,6 +508,51 @@ TEST_F(SlipLostSession, AnInterruptedCommitIsRolledBackBeforeTheHeaderLook) {
     }
 }
 
+// The whole-slip delete's COMMIT goes into a link that froze under it; the
+// program connects anew, and the new link stops too, just as it asks which
+// session to end (the question reaches the server, its answer never comes
+// back). The lost session cannot be ended: its COMMIT may still be done, and
+// the header tells nothing certain. The words say that the delete could not
+// be checked, and they stay true when the COMMIT that waited goes on and
+// deletes the slip.
+TEST_F(SlipLostSession, ALostCommitWhoseSessionCannotBeEndedIsToldUnchecked) {
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = Head(kind);
+        for (bool command : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << m.toStdString() << (command ? ", the delete command" : ", emptied"));
+            SlipStorage& s = LoadedThreeLines(kind);
+            const QString idx = QString::number(s.SlipId());
+            unsigned long lost = 0;
+            int looks = 0;
+            const Observer freeze(SlipStorage::StatementObserver(), [&](const QString& sql) {
+                if (lost != 0 && sql == "SELECT idx FROM " + m + " WHERE idx = " + idx) ++looks;
+                if (lost != 0 || sql != "COMMIT") return;
+                lost = WriteSession();
+                proxy->FreezeOpen();
+                proxy->FreezeAfterNextDrop();
+                proxy->DropReplyTo("IS_USED_LOCK");
+            });
+            const int dropped = proxy->droppedReplies();
+            seams.shown.clear();
+            seams.AcceptBoxes(1);
+            EXPECT_FALSE(GoesAsWhole(s, command));
+            ASSERT_NE(lost, 0u);
+            EXPECT_EQ(proxy->droppedReplies() - dropped, 1);
+            EXPECT_EQ(looks, 0);  // the header tells nothing while the session may commit
+            ASSERT_EQ(seams.shown.size(), 1);
+            EXPECT_TRUE(seams.lastMsg().startsWith(Failed(command) + unchecked_))
+                << seams.lastMsg().toStdString();
+            // The COMMIT that waited in the link goes on: the slip is deleted.
+            proxy->Forward();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !Alive(lost); }, 20000));
+            EXPECT_EQ(Count(m, "idx = " + idx), "0");
+            core::DBClose();
+            ASSERT_TRUE(Connect(false));
+        }
+    }
+}
+
 // A change of a line loses its reply in a link that froze under it: the
 // server keeps the session. The next save connects anew, and by the time it
 // looks at the line (another workstation changed it meanwhile), the old
