@@ -278,14 +278,15 @@ bool SlipStorage::StopChangedElsewhere() { return ShowStored(stopWhy_, true); }
 // save or delete stops at the same change again rather than write over it.
 // When the reading finds no header, another workstation deleted the slip
 // since the stop looked at it: that is the stop, told as at any slip deleted
-// elsewhere, the screen kept as the user left it.
-bool SlipStorage::ShowStored(const QString& why, bool typedLost) {
+// elsewhere, the screen kept as the user left it; but where the slip was to
+// go as a whole (`slipGoes`), it went, as the user asked.
+bool SlipStorage::ShowStored(const QString& why, bool typedLost, bool slipGoes) {
     EndProgress();
     switch (ReloadLines()) {
         case Stored::Read:
             break;
         case Stored::Gone:
-            return TellSlipDeletedElsewhere();
+            return slipGoes ? TellGoneAsAsked() : TellSlipDeletedElsewhere();
         case Stored::Unread:
             core::MyWarning(why + U("\r\n저장된 전표를 읽지 못해 화면을 그대로 둡니다. 전표를 "
                                     "다시 불러와 확인해 주세요."),

@@ -177,6 +177,8 @@ class SlipStorage {
     void RollBack();
     bool GoAsWhole(bool command, bool bSilent);
     bool StopKept(bool typedLost);
+    bool TellGoneAsAsked();
+    void ForgetSlip();
     bool TextsFit();
     LineValues RowValues(int row) const;
     // How a line's write ended: done; failed (the user was told why: by the
@@ -208,7 +210,7 @@ class SlipStorage {
     LineWrite HeaderFirst(const std::function<LineWrite()>& onLine);
     bool TellSlipDeletedElsewhere();
     bool StopChangedElsewhere();
-    bool ShowStored(const QString& why, bool typedLost);
+    bool ShowStored(const QString& why, bool typedLost, bool slipGoes = false);
     void Warn(const QString& text);
     void EndProgress();
     void ForgetLines();

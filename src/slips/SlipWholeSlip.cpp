@@ -42,25 +42,37 @@ QString FailureDetails(const QList<core::HeldDbBoxes::Box>& held) {
 
 // The whole-slip delete's transaction ends on every way out, a failure that
 // passes through it too: made after the holder of the boxes, it goes before
-// that, so the rollback is sent before a held box comes up. Every other way
-// out ends the transaction itself; there nothing is open any more and
-// nothing is sent. Passed by a failure, it also ends a session lost on the
-// way. It says nothing and lets nothing out of a destructor.
+// that, so the rollback is sent before a held box comes up. A connection lost
+// on the way (a ROLLBACK whose reply never came too) leaves the transaction
+// open on the server, in a session that holds what it locked, for as long as
+// the server does not learn of the loss: that session is ended, from a new
+// connection, before anything is told. A way out that tells the user why from
+// inside the transaction ends it there (Now), which it does only once: a
+// session that could not be ended is not tried again, with a second box. It
+// lets nothing out of a destructor.
 class TransactionEnd {
   public:
     TransactionEnd() : failures_(std::uncaught_exceptions()) {}
     ~TransactionEnd() {
+        if (ended_ && std::uncaught_exceptions() <= failures_) return;
         try {
-            core::RollbackQuietly();
-            if (std::uncaught_exceptions() > failures_) core::EndLostSession();
+            Now();
         } catch (...) {
         }
     }
     TransactionEnd(const TransactionEnd&) = delete;
     TransactionEnd& operator=(const TransactionEnd&) = delete;
 
+    // True when no session of the transaction is left on the server.
+    bool Now() {
+        ended_ = true;
+        core::RollbackQuietly();
+        return core::EndLostSession();
+    }
+
   private:
     int failures_;
+    bool ended_ = false;
 };
 }  // namespace
 
@@ -89,7 +101,7 @@ class TransactionEnd {
 SlipStorage::WholeSlip SlipStorage::DeleteHeaderOfKnownLines() {
     const QString id = IntText(idx_);
     core::HeldDbBoxes held;
-    const TransactionEnd onEveryWayOut;
+    TransactionEnd onEveryWayOut;
     const QString notDeleted = U("\r\n전표는 삭제되지 않았습니다.");
     const QString unchecked =
         U("\r\n서버와의 연결이 끊어져 전표가 삭제되었는지 확인하지 못했습니다. 전표를 "
@@ -99,7 +111,7 @@ SlipStorage::WholeSlip SlipStorage::DeleteHeaderOfKnownLines() {
     // holds the slip while the user reads the box.
     const auto failed = [&] {
         RollBack();
-        core::EndLostSession();
+        onEveryWayOut.Now();
         wholeWhy_ = notDeleted + FailureDetails(held.Take());
         return WholeSlip::Failed;
     };
@@ -134,7 +146,7 @@ SlipStorage::WholeSlip SlipStorage::DeleteHeaderOfKnownLines() {
     // has its session ended. The header then tells whether it was done.
     RollBack();
     const QList<core::HeldDbBoxes::Box> lost = held.Take();
-    if (core::EndLostSession()) {
+    if (onEveryWayOut.Now()) {
         switch (HeaderStill()) {
             case Header::Gone:
                 commitSettled_ = true;
@@ -190,6 +202,7 @@ bool SlipStorage::GoAsWhole(bool command, bool bSilent) {
                 "");
             return false;
         case WholeSlip::Kept:
+            // Gone by the time the stored slip is read, it was told so.
             return StopKept(typedLost);
         case WholeSlip::Deleted: {
             QStringList told;
@@ -208,22 +221,39 @@ bool SlipStorage::GoAsWhole(bool command, bool bSilent) {
             if (noLineRemoved && !bSilent) TellNothingToSave(title);
             break;
     }
-    // No header of it is stored any more: the next save begins a new slip.
+    ForgetSlip();
+    return true;
+}
+
+// No header of the slip is stored any more: the next save begins a new slip.
+void SlipStorage::ForgetSlip() {
     idx_ = 0;
     saleNo = QStringLiteral("0");
     bSlipChanged = false;
     sDeletedIdx2.clear();
     ForgetLines();
-    return true;
 }
 
 // Another workstation's line or change keeps the slip: the user is told first
-// that it was not deleted, then why, then what the screen shows.
+// that it was not deleted, then why, then what the screen shows. Deleted
+// elsewhere before the stored slip was read, it is gone, as the user asked.
 bool SlipStorage::StopKept(bool typedLost) {
     return ShowStored(
         U("전표를 삭제하지 않았습니다.\r\n다른 작업장에서 이 전표의 품목을 수정했거나 "
           "새 품목을 추가했습니다."),
-        typedLost);
+        typedLost, true);
+}
+
+// The slip that was to go as a whole was deleted elsewhere: nothing of it is
+// left to save, and the screen holds none of it (the window clears the rest)
+// by the time the user reads that another workstation deleted it. Nothing
+// promises a save: the user asked for the slip to go, and it is gone.
+bool SlipStorage::TellGoneAsAsked() {
+    ForgetSlip();
+    grid_->SetMaxRows(0);
+    if (screenChanged) screenChanged();
+    core::MyWarning(U("다른 작업장에서 삭제된 전표입니다."), "");
+    return true;
 }
 
 bool SlipStorage::DeleteSlip() { return GoAsWhole(true, false); }

@@ -767,6 +767,96 @@ TEST_F(SlipWindow, AKeptDeleteShowsTheStoredSlipBeforeItsBox) {
     }
 }
 
+// The slip goes as a whole (the delete command, or every line removed and
+// saved), another workstation's change keeps it, and another workstation
+// deletes it just before the stored slip is read to show it: it is gone, as
+// the user asked. The user is told so over a screen that holds none of it,
+// and the window is ready for the next slip: neither F1 nor leaving stores
+// the slip the user asked to delete as a new one.
+TEST_F(SlipWindow, ASlipKeptAndThenDeletedElsewhereIsGoneAsAsked) {
+    QList<Screen> screens;
+    FrmSlip_sale* w = nullptr;
+    const auto atBox = RecordScreens(w, screens);
+    bool deleteBeforeReading = false;
+    const testsupport::HookOverride meanwhile(
+        slips::SlipStorage::StatementObserver(), [&](const QString& sql) {
+            // The reading of the stored slip, not the delete's locking read.
+            if (!deleteBeforeReading || !sql.contains("CHAR_LENGTH(pcode)") ||
+                sql.endsWith("FOR UPDATE"))
+                return;
+            deleteBeforeReading = false;
+            db->Exec("DELETE FROM sale_m WHERE idx = 40");
+        });
+    auto choose = [&](int option) {
+        seams.modalHandlers.enqueue([option](QWidget* f) {
+            QApplication::processEvents();
+            auto* d = qobject_cast<slips::FrmSlip_salePopup1*>(f);
+            ASSERT_TRUE(d);
+            d->Option1[option]->setChecked(true);
+            d->btnOK->click();
+        });
+    };
+    for (const bool command : {true, false}) {
+        SCOPED_TRACE(command ? "the delete command" : "every line removed and saved");
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+        db->Exec(
+            "INSERT INTO sale_m (idx, dealdate, ccode, seq) VALUES (40, '2026-12-14', 'C00001', "
+            "1)");
+        db->Exec(
+            U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_bx, price_ea, qnt_bx, "
+              "total) VALUES (40, 1, 'P00001', '새우깡', 20, 11000, 1000, 1, 11000),"
+              "(40, 2, 'P00002', '초코파이', 12, 26000, 2200, 1, 26000)"));
+        w = Open(1);
+        ASSERT_TRUE(w);
+        ChooseCustomer(w, U("도매"));
+        w->htSaleNo->setText("1");
+        Press(w->htSaleNo->txtBox(), Qt::Key_Return);
+        ASSERT_EQ(w->spList->MaxRows(), 3);
+        Scan(kRamenBox);  // line 3, not saved yet
+        ASSERT_EQ(w->spList->MaxRows(), 4);
+        QWidget* box = w->htBarCode->txtBox();
+        if (!command) {
+            for (int left = 3; left > 0; --left) {
+                w->spList->SetActiveCell(slips::colQntBx, 1);
+                choose(0);
+                Press(box, Qt::Key_F4);
+            }
+            ASSERT_EQ(w->spList->MaxRows(), 1);
+        }
+        db->Exec("UPDATE sale_d SET qnt_bx = 5, total = 130000 WHERE idx1 = 40 AND idx2 = 2");
+        deleteBeforeReading = true;
+        if (command) {
+            choose(1);
+            seams.msgAnswers.enqueue(platform::vbYes);
+        }
+        const QString gone = U("다른 작업장에서 삭제된 전표입니다.");
+        seams.ExpectBox(gone);
+        screens.clear();
+        Press(box, command ? Qt::Key_F4 : Qt::Key_F1);
+        EXPECT_FALSE(deleteBeforeReading) << "the stored slip was not read";
+        EXPECT_TRUE(seams.msgAnswers.isEmpty());
+        ASSERT_FALSE(screens.isEmpty());
+        const Screen& at = screens.last();
+        EXPECT_EQ(at.box, gone);
+        EXPECT_EQ(at.number, "0");
+        EXPECT_EQ(at.highest, "/ 0");
+        EXPECT_EQ(at.rows, 0);
+        EXPECT_EQ(at.net, "0");
+        // Ready for the next slip, nothing of this one left to save.
+        EXPECT_EQ(w->spList->MaxRows(), 0);
+        EXPECT_EQ(w->htSaleNo->Text(), "0");
+        EXPECT_FALSE(w->bSlipChanged());
+        EXPECT_FALSE(w->btnSave->isEnabled());
+        screens.clear();
+        Press(Focus(), Qt::Key_F1);
+        ASSERT_TRUE(w->Unload());
+        w = nullptr;
+        EXPECT_TRUE(screens.isEmpty()) << screens.value(0).box.toStdString();
+        EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_m"), "0");
+        EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d"), "2");  // the deleted slip's own
+    }
+}
+
 // The weekday beside the date names only a day that exists: a day the month
 // lacks, or a date half typed, leaves no weekday of an earlier date behind.
 TEST_F(SlipWindow, WeekdayLabelOnlyForADayThatExists) {

@@ -126,35 +126,76 @@ class SlipLostSession : public SlipDbTest {
     std::unique_ptr<testsupport::FaultProxy> proxy;
 };
 
-// The link freezes under the whole-slip delete: at the lines' locking read
-// (the header is locked) or at its COMMIT (header and lines locked, the header
-// deleted). The server keeps the session and its transaction, and would keep
-// them for as long as it waits for a client that gave up. Before the box, the
-// program connects anew and ends that session: at the box another
-// workstation's line goes into the slip at once, and the statement that
-// waited in the frozen link, let through afterwards, finds no session to run in.
+// The link freezes under the whole-slip delete, before a statement of it
+// reaches the server or just after (its reply lost): at its START
+// TRANSACTION, at the header's lock, at the lines' locking read (the header is
+// locked), at its DELETE, or at its COMMIT (header and lines locked, the
+// header deleted). A frozen link leaves the server the session and its
+// transaction, for as long as it waits for a client that gave up. Before the box, the program
+// connects anew and ends that session: at the box another workstation's line goes into the slip at
+// once, and the statement that waited in the frozen link, let through afterwards, finds no session
+// to run in.
 TEST_F(SlipLostSession, AFrozenWholeSlipDeleteIsEndedOnTheServerBeforeItsBox) {
-    enum Freeze { AtLinesRead, AtCommit };
+    enum At { AtStart, AtHeaderLock, AtLinesRead, AtDelete, AtCommit };
+    enum Fault { Frozen, ReplyLost };
+    const struct {
+        Fault fault;
+        At at;
+        const char* what;
+    } rows[] = {
+        {Frozen, AtStart, "frozen at START TRANSACTION"},
+        {Frozen, AtHeaderLock, "frozen at the header's lock"},
+        {Frozen, AtLinesRead, "frozen at the lines' read"},
+        {Frozen, AtDelete, "frozen at the DELETE"},
+        {Frozen, AtCommit, "frozen at the COMMIT"},
+        {ReplyLost, AtStart, "the reply to START TRANSACTION lost"},
+        {ReplyLost, AtHeaderLock, "the reply to the header's lock lost"},
+        {ReplyLost, AtDelete, "the reply to the DELETE lost"},
+    };
     for (int kind : {slips::busiSales, slips::busiPurchase}) {
         const QString m = Head(kind);
         const QString d = Lines(kind);
         for (bool command : {false, true}) {
-            for (Freeze at : {AtLinesRead, AtCommit}) {
+            for (const auto& r : rows) {
                 SCOPED_TRACE(testing::Message()
                              << d.toStdString() << (command ? ", the delete command" : ", emptied")
-                             << (at == AtLinesRead ? ", frozen at the lines' read"
-                                                   : ", frozen at the COMMIT"));
+                             << ", " << r.what);
                 SlipStorage& s = LoadedThreeLines(kind);
                 const QString idx = QString::number(s.SlipId());
+                const QString headerLock =
+                    "SELECT idx FROM " + m + " WHERE idx = " + idx + " FOR UPDATE";
+                const QString deleteHeader = "DELETE FROM " + m + " WHERE idx = " + idx;
+                const auto there = [&](const QString& sql) {
+                    switch (r.at) {
+                        case AtStart:
+                            return sql == "START TRANSACTION";
+                        case AtHeaderLock:
+                            return sql == headerLock;
+                        case AtLinesRead:
+                            return sql.startsWith("SELECT idx2, ") && sql.endsWith(" FOR UPDATE");
+                        case AtDelete:
+                            return sql == deleteHeader;
+                        case AtCommit:
+                            return sql == "COMMIT";
+                    }
+                    return false;
+                };
                 unsigned long lost = 0;
                 const Observer freeze(SlipStorage::StatementObserver(), [&](const QString& sql) {
-                    const bool there = at == AtCommit ? sql == "COMMIT"
-                                                      : sql.startsWith("SELECT idx2, ") &&
-                                                            sql.endsWith(" FOR UPDATE");
-                    if (lost != 0 || !there) return;
+                    if (lost != 0 || !there(sql)) return;
                     lost = WriteSession();
-                    proxy->FreezeOpen();
+                    if (r.fault == Frozen) proxy->FreezeOpen();
                 });
+                // The statement is done, its reply lost, and the server
+                // keeps the session, as on a link that stopped.
+                if (r.fault == ReplyLost) {
+                    proxy->FreezeAfterNextDrop();
+                    proxy->DropReplyTo((r.at == AtStart        ? QString("START TRANSACTION")
+                                        : r.at == AtHeaderLock ? headerLock
+                                                               : deleteHeader)
+                                           .toUtf8());
+                }
+                const int dropped = proxy->droppedReplies();
                 QStringList atBox;
                 bool aliveAtBox = true;
                 const testsupport::HookOverride box(
@@ -169,6 +210,7 @@ TEST_F(SlipLostSession, AFrozenWholeSlipDeleteIsEndedOnTheServerBeforeItsBox) {
                 seams.AcceptBoxes(1);
                 EXPECT_FALSE(GoesAsWhole(s, command));
                 ASSERT_NE(lost, 0u);
+                EXPECT_EQ(proxy->droppedReplies() - dropped, r.fault == ReplyLost ? 1 : 0);
                 EXPECT_FALSE(aliveAtBox);
                 EXPECT_EQ(atBox.join(" | "), "1");
                 ASSERT_EQ(seams.shown.size(), 1);
@@ -181,6 +223,103 @@ TEST_F(SlipLostSession, AFrozenWholeSlipDeleteIsEndedOnTheServerBeforeItsBox) {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return !Alive(lost); }, 20000));
                 EXPECT_EQ(Count(m, "idx = " + idx), "1");
                 EXPECT_EQ(Count(d, "idx1 = " + idx), "4");
+            }
+        }
+    }
+}
+
+// The whole-slip delete ends without a change: the header is gone (another
+// workstation deleted the slip) or another workstation changed a line of it
+// (the slip is kept). Its ROLLBACK goes into a link that froze under it, so
+// the server keeps the session, with the gap where a new header would go, or
+// the slip's header and lines, locked. By the time the delete is done with
+// (the window goes on to the next slip) or tells why the slip stays, that
+// session is ended: another workstation's new slip, or its new line under
+// this slip, goes in at once.
+TEST_F(SlipLostSession, AWholeSlipDeleteWhoseRollbackIsLostEndsTheSessionBeforeItGoesOn) {
+    enum Why { HeaderGone, KeptByAChange };
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = Head(kind);
+        const QString d = Lines(kind);
+        for (bool command : {false, true}) {
+            for (Why why : {HeaderGone, KeptByAChange}) {
+                SCOPED_TRACE(testing::Message()
+                             << d.toStdString() << (command ? ", the delete command" : ", emptied")
+                             << (why == HeaderGone ? ", the header deleted elsewhere"
+                                                   : ", a line changed elsewhere"));
+                SlipStorage& s = LoadedThreeLines(kind);
+                const QString idx = QString::number(s.SlipId());
+                if (why == HeaderGone)
+                    db->Exec("DELETE FROM " + m + " WHERE idx = " + idx);
+                else
+                    db->Exec("UPDATE " + d + " SET qnt_ea = 7 WHERE idx1 = " + idx +
+                             " AND idx2 = 3");
+                unsigned long lost = 0;
+                // The first statement after the transaction (the reading of
+                // the slip kept) finds it ended: not left for a later
+                // statement's new connection to end by chance.
+                bool aliveAfter = false;
+                int after = 0;
+                const Observer freeze(SlipStorage::StatementObserver(), [&](const QString& sql) {
+                    if (lost != 0) {
+                        if (after++ == 0) aliveAfter = Alive(lost);
+                        return;
+                    }
+                    if (sql != "ROLLBACK") return;
+                    lost = WriteSession();
+                    proxy->FreezeOpen();
+                });
+                // Another workstation's write: a new slip of its own where the
+                // header is gone, a new line under the slip kept.
+                const auto otherWrite = [&] {
+                    if (why == KeptByAChange) return OtherLine(kind, idx, 100);
+                    const QByteArray insert =
+                        ("INSERT INTO " + m + " (dealdate, ccode, seq) VALUES ('2026-12-15', '" +
+                         (kind == slips::busiSales ? "C00001" : "S00001") + "', 1)")
+                            .toUtf8();
+                    return mysql_real_query(db->raw(), insert.constData(), insert.size()) == 0
+                               ? QString::number(mysql_affected_rows(db->raw()))
+                               : QString::fromUtf8(mysql_error(db->raw()));
+                };
+                QStringList atBox;
+                bool aliveAtBox = true;
+                const testsupport::HookOverride box(
+                    platform::CurrentSeams().msgBox,
+                    [&, answer = platform::CurrentSeams().msgBox](const QString& text, int style,
+                                                                  const QString& title) {
+                        aliveAtBox = Alive(lost);
+                        atBox << otherWrite();
+                        return answer(text, style, title);
+                    });
+                seams.shown.clear();
+                if (why == KeptByAChange)
+                    seams.ExpectBox(
+                        U("전표를 삭제하지 않았습니다.\r\n다른 작업장에서 이 전표의 품목을 "
+                          "수정했거나 새 품목을 추가했습니다.\r\n저장된 전표를 다시 "
+                          "표시합니다."));
+                const bool gone = GoesAsWhole(s, command);
+                ASSERT_NE(lost, 0u);
+                if (why == HeaderGone) {
+                    // Nothing to tell: the slip is gone, as the user asked.
+                    EXPECT_TRUE(gone);
+                    EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+                    aliveAtBox = Alive(lost);
+                    atBox << otherWrite();
+                } else {
+                    EXPECT_FALSE(gone);
+                    ASSERT_EQ(seams.shown.size(), 1);
+                    EXPECT_EQ(grid->MaxRows(), 4);  // the slip as stored, and the entry row
+                }
+                EXPECT_EQ(after, why == HeaderGone ? 0 : 1);
+                EXPECT_FALSE(aliveAfter);
+                EXPECT_FALSE(aliveAtBox);
+                EXPECT_EQ(atBox.join(" | "), "1");
+                ASSERT_NO_FATAL_FAILURE(
+                    AssertNoOpenTransaction("a whole-slip delete's lost ROLLBACK"));
+                proxy->Forward();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !Alive(lost); }, 20000));
+                EXPECT_EQ(Count(m, "idx = " + idx), why == HeaderGone ? "0" : "1");
+                EXPECT_EQ(Count(d, "idx1 = " + idx), why == HeaderGone ? "3" : "4");
             }
         }
     }
@@ -280,6 +419,136 @@ TEST_F(SlipLostSession, ACommitHeldByABackupLockIsToldAsItIsStoredOnceTheLockEnd
             EXPECT_EQ(Count(m, "idx = " + idx), "1");
             ASSERT_NO_FATAL_FAILURE(
                 AssertNoOpenTransaction("a whole-slip delete whose COMMIT waited"));
+        }
+    }
+}
+
+// The whole-slip delete's COMMIT waits for a backup's global read lock, and
+// another connection interrupts it (KILL QUERY: error 1317, "may have been
+// done"): the connection lives, and goes on. No transaction of it is open
+// when the header is looked at (MariaDB rolls a COMMIT back that could not
+// wait for its lock; the program rolls back whatever may be left), so the
+// look sees what is stored, not the transaction's own DELETE, and the words
+// say what is stored once the lock ends: the slip is there, not deleted.
+TEST_F(SlipLostSession, AnInterruptedCommitIsRolledBackBeforeTheHeaderLook) {
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = Head(kind);
+        const QString d = Lines(kind);
+        for (bool command : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << m.toStdString() << (command ? ", the delete command" : ", emptied"));
+            SlipStorage& s = LoadedThreeLines(kind);
+            const QString idx = QString::number(s.SlipId());
+            unsigned long session = 0;
+            // However the row ends, the lock does, and the watch.
+            struct Backup {
+                explicit Backup(testsupport::TestDatabase& d) : db(d) {}
+                testsupport::TestDatabase& db;
+                bool locked = false;
+                std::thread watch;
+                ~Backup() {
+                    if (watch.joinable()) watch.join();
+                    if (locked) db.Exec("UNLOCK TABLES");
+                }
+            } backup(*db);
+            std::atomic<bool> interrupted{false};
+            int looks = 0;
+            QString openAtLook;
+            const Observer hold(SlipStorage::StatementObserver(), [&](const QString& sql) {
+                if (session != 0 && sql == "SELECT idx FROM " + m + " WHERE idx = " + idx) {
+                    ++looks;
+                    openAtLook = Count("information_schema.INNODB_TRX",
+                                       "trx_mysql_thread_id = " + QString::number(session));
+                }
+                if (session != 0 || sql != "COMMIT") return;
+                session = WriteSession();
+                db->Exec("FLUSH TABLES WITH READ LOCK");
+                backup.locked = true;
+                // Once the COMMIT waits on the server, it is interrupted.
+                backup.watch = std::thread([this, &interrupted, id = session] {
+                    const QString waiting =
+                        "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " +
+                        QString::number(id) + " AND INFO = 'COMMIT'";
+                    MYSQL* own = OwnConnection();
+                    for (QElapsedTimer t; !t.isValid() || t.elapsed() < 20000;) {
+                        if (!t.isValid()) t.start();
+                        if (Value(own, waiting) == "1") {
+                            interrupted =
+                                mysql_query(
+                                    own,
+                                    ("KILL QUERY " + QString::number(id)).toUtf8().constData()) ==
+                                0;
+                            break;
+                        }
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    }
+                    mysql_close(own);
+                });
+            });
+            seams.shown.clear();
+            seams.AcceptBoxes(1);
+            EXPECT_FALSE(GoesAsWhole(s, command));
+            ASSERT_NE(session, 0u);
+            backup.watch.join();
+            ASSERT_TRUE(interrupted);
+            db->Exec("UNLOCK TABLES");
+            backup.locked = false;
+            // The same connection, still there.
+            EXPECT_EQ(WriteSession(), session);
+            EXPECT_EQ(looks, 1);
+            EXPECT_EQ(openAtLook, "0");
+            ASSERT_EQ(seams.shown.size(), 1);
+            EXPECT_TRUE(
+                seams.lastMsg().startsWith(Failed(command) + notDeleted_ + "\r\n\r\nError 1317 ("))
+                << seams.lastMsg().toStdString();
+            ASSERT_NO_FATAL_FAILURE(AssertNoOpenTransaction("an interrupted COMMIT"));
+            EXPECT_EQ(Count(m, "idx = " + idx), "1");
+            EXPECT_EQ(Count(d, "idx1 = " + idx), "3");
+        }
+    }
+}
+
+// The whole-slip delete's COMMIT goes into a link that froze under it; the
+// program connects anew, and the new link stops too, just as it asks which
+// session to end (the question reaches the server, its answer never comes
+// back). The lost session cannot be ended: its COMMIT may still be done, and
+// the header tells nothing certain. The words say that the delete could not
+// be checked, and they stay true when the COMMIT that waited goes on and
+// deletes the slip.
+TEST_F(SlipLostSession, ALostCommitWhoseSessionCannotBeEndedIsToldUnchecked) {
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        const QString m = Head(kind);
+        for (bool command : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << m.toStdString() << (command ? ", the delete command" : ", emptied"));
+            SlipStorage& s = LoadedThreeLines(kind);
+            const QString idx = QString::number(s.SlipId());
+            unsigned long lost = 0;
+            int looks = 0;
+            const Observer freeze(SlipStorage::StatementObserver(), [&](const QString& sql) {
+                if (lost != 0 && sql == "SELECT idx FROM " + m + " WHERE idx = " + idx) ++looks;
+                if (lost != 0 || sql != "COMMIT") return;
+                lost = WriteSession();
+                proxy->FreezeOpen();
+                proxy->FreezeAfterNextDrop();
+                proxy->DropReplyTo("IS_USED_LOCK");
+            });
+            const int dropped = proxy->droppedReplies();
+            seams.shown.clear();
+            seams.AcceptBoxes(1);
+            EXPECT_FALSE(GoesAsWhole(s, command));
+            ASSERT_NE(lost, 0u);
+            EXPECT_EQ(proxy->droppedReplies() - dropped, 1);
+            EXPECT_EQ(looks, 0);  // the header tells nothing while the session may commit
+            ASSERT_EQ(seams.shown.size(), 1);
+            EXPECT_TRUE(seams.lastMsg().startsWith(Failed(command) + unchecked_))
+                << seams.lastMsg().toStdString();
+            // The COMMIT that waited in the link goes on: the slip is deleted.
+            proxy->Forward();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !Alive(lost); }, 20000));
+            EXPECT_EQ(Count(m, "idx = " + idx), "0");
+            core::DBClose();
+            ASSERT_TRUE(Connect(false));
         }
     }
 }

@@ -122,7 +122,10 @@ class StoredSlipReading : public SlipReadingTest,
 // reading finds no header: the user is told that the slip was deleted
 // elsewhere, the screen stays as the user left it (the typed line too), the
 // slip is a new one, and the next save stores it whole as a new slip, nothing
-// of the deleted slip's leftovers.
+// of the deleted slip's leftovers. Where the slip was to go as a whole (the
+// delete command, a save with every line removed), it went, as asked: the
+// user is told so, with nothing on screen and nothing promised to a save,
+// which then stores nothing.
 TEST_P(StoredSlipReading, FindsTheSlipDeletedJustBeforeItAndKeepsTheScreen) {
     const int kind = GetParam().kind;
     const Stop stop = GetParam().stop;
@@ -187,13 +190,16 @@ TEST_P(StoredSlipReading, FindsTheSlipDeletedJustBeforeItAndKeepsTheScreen) {
         SlipStorage::StatementObserver(), DeleteJustBeforeReading(m, idx, deleted));
     QString numberAtBox;
     long long idAtBox = -1;
+    const bool goes = stop == Stop::DeleteCommand || stop == Stop::EmptiedSave;
+    int rowsAtBox = -1;
     s.screenChanged = [&] {
         numberAtBox = s.saleNo;
         idAtBox = s.SlipId();
+        rowsAtBox = grid->MaxRows();
     };
     seams.shown.clear();
-    seams.ExpectBox(slipDeleted_);
-    EXPECT_FALSE(stop == Stop::DeleteCommand ? s.DeleteSlip() : s.SaveData(false));
+    seams.ExpectBox(goes ? U("다른 작업장에서 삭제된 전표입니다.") : slipDeleted_);
+    EXPECT_EQ(stop == Stop::DeleteCommand ? s.DeleteSlip() : s.SaveData(false), goes);
     ASSERT_TRUE(deleted);
     EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
     EXPECT_EQ(numberAtBox, "0");
@@ -201,6 +207,21 @@ TEST_P(StoredSlipReading, FindsTheSlipDeletedJustBeforeItAndKeepsTheScreen) {
     EXPECT_EQ(s.SlipId(), 0);
     EXPECT_EQ(s.saleNo, "0");
     EXPECT_FALSE(s.LinesReloaded());
+    // Nothing of the slip the user asked to go is left to save.
+    EXPECT_EQ(s.bSlipChanged, !goes);
+    if (goes) {
+        EXPECT_EQ(rowsAtBox, 0);
+        EXPECT_EQ(grid->MaxRows(), 0);
+        EXPECT_EQ(db->Rows(leftoversSql), leftovers);
+        // The window is cleared for the next slip, and its next save stores nothing.
+        seams.shown.clear();
+        EXPECT_TRUE(s.SaveData(false));
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
+        EXPECT_EQ(db->Rows(leftoversSql), leftovers);
+        return;
+    }
+    EXPECT_EQ(rowsAtBox, grid->MaxRows());
     EXPECT_TRUE(s.bSlipChanged);
     // As the user left it, the typed line with it.
     EXPECT_EQ(Screen(), screen);
@@ -209,13 +230,6 @@ TEST_P(StoredSlipReading, FindsTheSlipDeletedJustBeforeItAndKeepsTheScreen) {
 
     // Saved again: the screen, whole, as a new slip.
     seams.shown.clear();
-    if (screen.isEmpty()) {
-        seams.ExpectBox(U("입력된 상품이 없기 때문에 저장 할 수 없습니다."));
-        EXPECT_TRUE(s.SaveData(false));
-        EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
-        EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + m), "0");
-        return;
-    }
     ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
     EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
     EXPECT_FALSE(s.LinesReloaded());

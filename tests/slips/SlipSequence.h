@@ -316,6 +316,11 @@ class SlipSequences : public SlipDbTest {
     static bool IsGoneAfterLostConnection(const QString& box) {
         return box.startsWith(U("서버와의 연결이 끊어졌지만"));
     }
+    // The slip that was to go as a whole, kept by another workstation's
+    // change, was deleted elsewhere before it was read again: gone, as asked.
+    static bool IsGoneAsAsked(const QString& box) {
+        return box == U("다른 작업장에서 삭제된 전표입니다.");
+    }
     // Whether a box tells that a header holding no line of this window's (one
     // a lost insert stored, or one stored before its line failed) was found,
     // and deleted with the emptied or deleted slip.
@@ -849,7 +854,7 @@ inline void SlipSequences::CheckWholeSlipEnd(bool gone, bool stopped, long long 
                          " boxes came after it began: " + Boxes(txBoxes_).toStdString());
         } else {
             for (const QString& t : std::as_const(after))
-                if (!IsGoneAfterLostConnection(t) && !IsInDoubtSlipDeleted(t))
+                if (!IsGoneAfterLostConnection(t) && !IsInDoubtSlipDeleted(t) && !IsGoneAsAsked(t))
                     Fail("failure's boxes",
                          "the slip was deleted after " + Boxes(txBoxes_).toStdString());
         }
@@ -991,7 +996,7 @@ inline void SlipSequences::Save() {
         } else if (t == U("수정된 내용이 없습니다.") ||
                    t == U("입력된 상품이 없기 때문에 저장 할 수 없습니다.")) {
             told = true;
-        } else if (IsInDoubtSlipDeleted(t) || IsGoneAfterLostConnection(t)) {
+        } else if (IsInDoubtSlipDeleted(t) || IsGoneAfterLostConnection(t) || IsGoneAsAsked(t)) {
             inDoubtGone = inDoubtGone || IsInDoubtSlipDeleted(t);
         } else {
             stopBox = true;
@@ -1113,7 +1118,8 @@ inline void SlipSequences::DeleteSlip() {
         if (t.startsWith("Error ")) continue;
         stopped = stopped || IsStop(t);
         inDoubtGone = inDoubtGone || IsInDoubtSlipDeleted(t);
-        warned = warned || !(IsInDoubtSlipDeleted(t) || IsGoneAfterLostConnection(t));
+        warned = warned ||
+                 !(IsInDoubtSlipDeleted(t) || IsGoneAfterLostConnection(t) || IsGoneAsAsked(t));
     }
     const bool reloaded = store->LinesReloaded();
     QString line = QString("delete the slip%1 -> %2%3")

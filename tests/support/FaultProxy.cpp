@@ -139,6 +139,9 @@ void FaultProxy::Refuse() {
 void FaultProxy::RefuseAfterNextDrop() {
     Apply([this] { refuseAfterDrop_ = true; });
 }
+void FaultProxy::FreezeAfterNextDrop() {
+    Apply([this] { freezeAfterDrop_ = true; });
+}
 int FaultProxy::CutAll() {
     Apply([this] { cutPending_ = true; });
     std::lock_guard<std::mutex> l(m_);
@@ -279,6 +282,7 @@ void FaultProxy::Run() {
                 const ssize_t n = ::read(p.server, buf, sizeof buf);
                 if (n > 0 && p.dropReply) {
                     ++dropped_;
+                    bool hold = false;
                     {
                         std::lock_guard<std::mutex> l(m_);
                         if (std::exchange(refuseAfterDrop_, false)) {
@@ -288,6 +292,12 @@ void FaultProxy::Run() {
                                 listen_ = -1;
                             }
                         }
+                        hold = std::exchange(freezeAfterDrop_, false);
+                    }
+                    if (hold) {
+                        p.dropReply = false;
+                        p.frozen = true;
+                        continue;
                     }
                     ClosePair(p);
                     continue;

@@ -62,6 +62,11 @@ class FaultProxy {
     // closed: a client that connects anew as soon as it learns of the loss is
     // refused, however fast it is.
     void RefuseAfterNextDrop();
+    // The next reply thrown away leaves its connection open on both sides and
+    // frozen, as FreezeOpen: the server did the statement and keeps the
+    // session, and the client waits for an answer that does not come.
+    // Forward() lets it pass again.
+    void FreezeAfterNextDrop();
     // Closes every open connection on both sides now; returns how many.
     int CutAll();
     // Closes the server side of every open connection but leaves the client side
@@ -102,6 +107,7 @@ class FaultProxy {
     Mode mode_ = Mode::Forward;
     bool dropArmed_ = false;
     bool refuseAfterDrop_ = false;
+    bool freezeAfterDrop_ = false;
     QByteArray dropMarker_;
     QByteArray rewriteFrom_, rewriteTo_;
     int dropTimes_ = 0;
