@@ -3,8 +3,6 @@
 #include <mysql.h>
 #include <poll.h>
 
-#include <QAbstractEventDispatcher>
-#include <QApplication>
 #include <QRandomGenerator>
 #include <QThread>
 #include <cstring>
@@ -14,7 +12,6 @@
 #include "core/Session.h"
 #include "core/muString.h"
 #include "platform/Cp949.h"
-#include "platform/Handlers.h"
 #include "platform/Seams.h"
 #include "platform/TextEntry.h"
 
@@ -708,51 +705,51 @@ bool cuMySQL::KillIfOurs(unsigned long lostId, const QString& lostMark, long lon
     }
 }
 
-// The statements of one action of the user (a save's steps) each connect anew
-// after a loss, and a server that refuses one refuses them all (an
-// init_connect that fails, a login locked meanwhile): each box would only
-// repeat the first. So a refused reconnect is told once per action; the next
-// ones fail as well, silently, until the program waits for the user again in
-// the window the box was shown over (its event loop about to block there, not
-// in a box of the same action), or a connect succeeds.
-void cuMySQL::RefusalTold(QWidget* context) {
-    refusalTold_ = true;
-    refusalContext_ = context;
-    if (idleWatch_ || !QAbstractEventDispatcher::instance()) return;
-    idleWatch_ = std::make_unique<QObject>();
-    platform::Connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                      idleWatch_.get(), [this] {
-                          if (refusalTold_ && QApplication::activeModalWidget() == refusalContext_)
-                              refusalTold_ = false;
-                      });
-}
-
 bool cuMySQL::Reconnect() {
     const unsigned long lostId = connId_;
     const QString lostMark = sessionMark_;
     const long long lostStart = serverStart_;
-    const bool quiet = NoErrMsg_ || refusalTold_;
+    // The statements of one action of the user (a save's steps) each connect
+    // anew after a loss, and a server that refuses one refuses them all (an
+    // init_connect that fails, a login locked meanwhile): each box would only
+    // repeat the first. So a refused reconnect is told once per action, the
+    // event whose handler runs them; outside any (a call of a test or of
+    // start-up) each is told.
+    const unsigned long long action = CurrentUserAction();
+    const bool quiet = NoErrMsg_ || (action != 0 && action == refusalAction_);
     const bool shown = !quiet && !gHeldBoxes;
-    QWidget* const context = QApplication::activeModalWidget();
     const bool noErrMsg = NoErrMsg_;
     const bool connected =
         real_connect(host_, user_, password_, db_, port_ ? port_ : 3306, QString(), 0, quiet);
     NoErrMsg_ = noErrMsg;
     if (!connected) {
-        if (shown) RefusalTold(context);
+        if (shown) refusalAction_ = action;
         lost_ = true;
         lastFailed_ = true;  // real_connect kept its error and showed its box (or not, above)
         affected_ = -1;
         return false;
     }
-    refusalTold_ = false;
+    refusalAction_ = 0;
+    // A session lost before and not ended then is still ours to end: it may
+    // hold a transaction's locks, and forgetting it for the newer one would
+    // let the next look take it for ended.
+    if (lostSessionLeft_ && !KillIfOurs(left_.id, left_.mark, left_.start)) {
+        KillIfOurs(lostId, lostMark, lostStart);
+        return true;
+    }
     lostSessionLeft_ = !KillIfOurs(lostId, lostMark, lostStart);
+    if (lostSessionLeft_) left_ = {lostId, lostMark, lostStart};
     return true;
 }
 
 bool cuMySQL::EndLostSession() {
-    if (!lost_) return true;
-    if (!Reconnect()) return false;
+    if (lost_) {
+        if (!Reconnect()) return false;
+    } else if (lostSessionLeft_) {
+        // Connected anew since (a later statement did it), while the lost
+        // session could not be ended then: it is tried again now.
+        lostSessionLeft_ = !KillIfOurs(left_.id, left_.mark, left_.start);
+    }
     return !lostSessionLeft_;
 }
 

@@ -244,8 +244,14 @@ class cuMySQL {
     unsigned long connId_ = 0;
     QString sessionMark_;
     long long serverStart_ = 0;
-    // The last reconnect could not end the session lost before it.
+    // A reconnect could not end the session lost before it, and none has
+    // since: `left_` tells that session.
     bool lostSessionLeft_ = false;
+    struct LostSession {
+        unsigned long id = 0;
+        QString mark;
+        long long start = 0;
+    } left_;
     // The action of the user (CurrentUserAction) in which a refused reconnect
     // was told; 0 when none was, or a connect succeeded since.
     unsigned long long refusalAction_ = 0;

@@ -587,9 +587,13 @@ TEST_F(DbFault, ALostSessionTheLoginCannotEndIsToldAsNotEnded) {
         EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), 1);
         EXPECT_EQ(seams.shown.size(), 1);
         seams.shown.clear();
-
+        // Asked again over the new connection, the lost session is not taken
+        // for ended while it lives; once it is gone, it is.
+        EXPECT_FALSE(EndLostSession());
         db->Exec("KILL " + QString::number(lost));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !Alive(*db, lost); }, 20000));
+        EXPECT_TRUE(EndLostSession());
+        EXPECT_TRUE(seams.shown.isEmpty());
     }
     proxy->Rewrite(QByteArray(), QByteArray());
     DBClose();
