@@ -6,9 +6,11 @@
 // the storage (SlipStorage) runs them and judges what they did.
 #include <QString>
 #include <QVarLengthArray>
+#include <array>
 #include <iterator>
 
 #include "core/Recordset.h"
+#include "core/StoredTables.h"
 
 namespace slips {
 
@@ -95,6 +97,8 @@ class SlipStatements {
     QString LineInsert(long long idx, const LineValues& v, long idx2) const;
     // `was` is what the stored row must still hold.
     QString LineUpdate(long long idx, const LineValues& v, long idx2, const LineStates& was) const;
+    // Removes the row under idx2 while it holds one of `was`.
+    QString LineDelete(long long idx, long idx2, const LineStates& was) const;
     // " WHERE idx1 = … AND idx2 = …"
     QString LineWhere(long long idx, long idx2) const;
     // The condition a stored row meets while it holds one of `states`.
@@ -103,8 +107,21 @@ class SlipStatements {
     const QString& LineFields() const;
     // The stored slip, header and lines in one statement; `which` picks the
     // header (alias m). Its rows: the header's id and remarks, then the line
-    // fields from kHeaderFields on.
-    QString ReadStored(const QString& which) const;
+    // fields from kHeaderFields on. The lines come in the order the line key
+    // reads them (no sort on the server); the reader orders them when the
+    // table has no such key.
+    QString ReadStored(const QString& which, bool sorted = false) const;
+    // Whether the tables keep a line number to one row of a slip, and a slip
+    // number to one header (their unique keys). Without them, the statements
+    // and the save see to it themselves.
+    bool LineKeyed() const;
+    bool NumberKeyed() const;
+    // Without the header key: the header `idx`'s number now and the id of the
+    // first header stored under that number (0 rows when `idx` is gone), read
+    // past any header of that number being stored at the same time.
+    QString NumberHolder(long long idx) const;
+    // Moves the header `idx` to slip number `seq`.
+    QString MoveNumber(long long idx, long seq) const;
     static constexpr int kHeaderFields = 4;
     // Row r of a recordset of LineFields(), read from its field `first` on:
     // what the row holds, exactly.
@@ -113,9 +130,14 @@ class SlipStatements {
     static constexpr int kFirstNumber = 1 + kTextCount;
 
   private:
+    // How each text column of the line table exchanges its characters.
+    using TextSets = std::array<core::TextSet, kTextCount>;
+    TextSets LineTextSets() const;
+
     QString tableM_, tableD_;
     bool sales_;
     mutable QString lineFields_;
+    mutable TextSets lineFieldSets_{};
 };
 
 }  // namespace slips

@@ -214,10 +214,13 @@ class SlipStorage {
     void ForgetLines();
     void BecomeNewSlip();
     // How a reading of the stored slip ended: read; no such header (never
-    // stored, or deleted elsewhere); or failed (the statement's box was shown).
-    enum class Stored { Read, Gone, Unread };
+    // stored, or deleted elsewhere); failed (the statement's box was shown);
+    // or two headers under its number, or two of its lines under one line
+    // number (tables without their keys): told, and nothing of it is shown.
+    enum class Stored { Read, Gone, Unread, Doubled };
     Stored ReadStored(const QString& which, QString* remarks);
     Stored ReloadLines();
+    bool SettleNumber();
 
     platform::fpSpread* grid_;
     int busimode_;
@@ -269,6 +272,11 @@ class SlipStorage {
     // it was done.
     QString wholeWhy_;
     bool commitSettled_ = false;
+    // Without the header key: the new header's number is not yet known to be
+    // its own (SettleNumber).
+    bool numberUnsettled_ = false;
+    // Why the last reading was Doubled: which slip, and what is doubled.
+    QString doubledWhy_;
 };
 
 }  // namespace slips
