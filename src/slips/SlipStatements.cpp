@@ -44,7 +44,7 @@ void AppendExactNumber(QString& sql, double v) {
 // CodePage, Bytes or Binary column holds; a Unicode column holds the same
 // characters in its own set, so the literal is converted to that set first.
 void AppendSameText(QString& sql, const char* name, const QString& value, core::TextSet set,
-                    const QString& table) {
+                    const QString& charset) {
     sql += QLatin1String("BINARY ");
     sql += QLatin1String(name);
     sql += QLatin1String(" = BINARY ");
@@ -52,8 +52,6 @@ void AppendSameText(QString& sql, const char* name, const QString& value, core::
         sql += core::SQLQuote(value);
         return;
     }
-    QString charset = core::StoredTables::CharsetOf(table, QLatin1String(name));
-    if (charset.isEmpty()) charset = QStringLiteral("utf8mb4");
     sql += QLatin1String("CONVERT(");
     sql += core::SQLQuote(value);
     sql += QLatin1String(" USING ");
@@ -85,6 +83,10 @@ bool LineValues::operator==(const LineValues& other) const {
 
 SlipStatements::SlipStatements(const QString& tableM, const QString& tableD, bool sales)
     : tableM_(tableM), tableD_(tableD), sales_(sales) {}
+
+SlipStatements::SlipStatements(const QString& tableM, const QString& tableD, bool sales,
+                               const TableShape& shape)
+    : tableM_(tableM), tableD_(tableD), sales_(sales), fixed_(shape) {}
 
 QString SlipStatements::MasterInsert(const QString& dealdate, const QString& ccode, long seq,
                                      const QString (&bigo)[3], const QString& userCode) const {
@@ -159,11 +161,11 @@ QString SlipStatements::LineWhere(long long idx, long idx2) const {
 }
 
 // FALSE for no state (a number nothing is known of has no record: no row is
-// taken for it). Texts are compared exactly (AppendSameText), numbers as the doubles they are, and a
-// value loaded as NULL as NULL (which no comparison with "=" meets).
+// taken for it). Texts are compared exactly (AppendSameText), numbers as the doubles they are, and
+// a value loaded as NULL as NULL (which no comparison with "=" meets).
 QString SlipStatements::Holds(const LineStates& states) const {
     if (states.isEmpty()) return QStringLiteral("FALSE");
-    const TextSets sets = LineTextSets();
+    const TableShape shape = Shape();
     // Built by appending: every line a save changes or removes has one.
     QString any;
     any.reserve(256 * states.size());
@@ -179,7 +181,8 @@ QString SlipStatements::Holds(const LineStates& states) const {
                 any += QLatin1String(f.name);
                 any += QLatin1String(" IS NULL");
             } else {
-                AppendSameText(any, f.name, v.*f.value, sets[&f - kTexts], tableD_);
+                AppendSameText(any, f.name, v.*f.value, shape.sets[&f - kTexts],
+                               shape.charsets[&f - kTexts]);
             }
             bit <<= 1;
         }
@@ -206,7 +209,7 @@ QString SlipStatements::Holds(const LineStates& states) const {
 // the code page (the connection's own set, whose characters are the ones the
 // window takes) before its bytes are read.
 const QString& SlipStatements::LineFields() const {
-    const TextSets sets = LineTextSets();
+    const auto sets = Shape().sets;
     if (!lineFields_.isEmpty() && sets == lineFieldSets_) return lineFields_;
     QString f = QStringLiteral("idx2");
     for (const TextField& t : kTexts) f += QLatin1String(", ") + t.name;
@@ -238,16 +241,17 @@ const QString& SlipStatements::LineFields() const {
 // the same (in a temporary table: an outer join's inner rows).
 QString SlipStatements::ReadStored(const QString& which, bool sorted) const {
     QString sql = "SELECT m.idx, m.prnbigo1, m.prnbigo2, m.prnbigo3, " + LineFields() + " FROM " +
-                  tableM_ + " AS m LEFT JOIN " + tableD_ + " AS d ON d.idx1 = m.idx WHERE " +
-                  which;
+                  tableM_ + " AS m LEFT JOIN " + tableD_ + " AS d ON d.idx1 = m.idx WHERE " + which;
     if (sorted) sql += QLatin1String(" ORDER BY idx2");
     return sql;
 }
 
-bool SlipStatements::LineKeyed() const { return core::StoredTables::HasLineKey(tableD_); }
+bool SlipStatements::LineKeyed() const {
+    return fixed_ ? fixed_->lineKey : core::StoredTables::HasLineKey(tableD_);
+}
 
 bool SlipStatements::NumberKeyed() const {
-    return core::StoredTables::HasSlipNumberKey(tableM_);
+    return fixed_ ? fixed_->numberKey : core::StoredTables::HasSlipNumberKey(tableM_);
 }
 
 // A locking read: it waits for a header of the number that another
@@ -263,11 +267,23 @@ QString SlipStatements::MoveNumber(long long idx, long seq) const {
     return "UPDATE " + tableM_ + " SET seq = " + IntText(seq) + " WHERE idx = " + IntText(idx);
 }
 
-SlipStatements::TextSets SlipStatements::LineTextSets() const {
-    TextSets sets{};
-    for (int i = 0; i < kTextCount; ++i)
-        sets[i] = core::StoredTables::SetOf(tableD_, QLatin1String(kTexts[i].name));
-    return sets;
+TableShape TableShape::Stored(const QString& tableM, const QString& tableD) {
+    TableShape shape;
+    for (int i = 0; i < kTextCount; ++i) {
+        const QLatin1String name(kTexts[i].name);
+        shape.sets[i] = core::StoredTables::SetOf(tableD, name);
+        if (shape.sets[i] == core::TextSet::Unicode) {
+            shape.charsets[i] = core::StoredTables::CharsetOf(tableD, name);
+            if (shape.charsets[i].isEmpty()) shape.charsets[i] = QStringLiteral("utf8mb4");
+        }
+    }
+    shape.lineKey = core::StoredTables::HasLineKey(tableD);
+    shape.numberKey = core::StoredTables::HasSlipNumberKey(tableM);
+    return shape;
+}
+
+TableShape SlipStatements::Shape() const {
+    return fixed_ ? *fixed_ : TableShape::Stored(tableM_, tableD_);
 }
 
 // The recordset trims blanks and reads NULL as "", so a text with a blank at

@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 #include <array>
 #include <iterator>
+#include <optional>
 
 #include "core/Recordset.h"
 #include "core/StoredTables.h"
@@ -81,10 +82,27 @@ QString IntText(long long v);
 // The number a statement stores for v: its SQL form, read back.
 double AsWritten(double v);
 
+// What the statements build on of the tables as the server has them: how the
+// line table's text columns exchange their characters (kTexts' order), and
+// whether the unique keys are there.
+struct TableShape {
+    std::array<core::TextSet, kTextCount> sets{};
+    // The columns' own set, as CONVERT names it ("utf8mb4"), for Unicode ones.
+    std::array<QString, kTextCount> charsets;
+    bool lineKey = true;    // (idx1, idx2) unique in the line table
+    bool numberKey = true;  // (dealdate, ccode, seq) unique in the header table
+    // As core::StoredTables tells it now.
+    static TableShape Stored(const QString& tableM, const QString& tableD);
+};
+
 class SlipStatements {
   public:
-    // `tableM` the header table, `tableD` its line table.
+    // `tableM` the header table, `tableD` its line table, as core::StoredTables
+    // tells them at each statement (learned when the program connects).
     SlipStatements(const QString& tableM, const QString& tableD, bool sales);
+    // The tables taken as `shape` tells, whatever the server has.
+    SlipStatements(const QString& tableM, const QString& tableD, bool sales,
+                   const TableShape& shape);
 
     const QString& tableM() const { return tableM_; }
     const QString& tableD() const { return tableD_; }
@@ -130,14 +148,13 @@ class SlipStatements {
     static constexpr int kFirstNumber = 1 + kTextCount;
 
   private:
-    // How each text column of the line table exchanges its characters.
-    using TextSets = std::array<core::TextSet, kTextCount>;
-    TextSets LineTextSets() const;
+    TableShape Shape() const;
 
     QString tableM_, tableD_;
     bool sales_;
+    std::optional<TableShape> fixed_;
     mutable QString lineFields_;
-    mutable TextSets lineFieldSets_{};
+    mutable std::array<core::TextSet, kTextCount> lineFieldSets_{};
 };
 
 }  // namespace slips
