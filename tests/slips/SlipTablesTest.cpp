@@ -270,8 +270,11 @@ TEST_F(SlipTablesTest, LinesDoubledAfterOpeningAreTouchedOneRowAtATimeAndNeverSh
         EXPECT_EQ(s.SlipId(), 0);
         EXPECT_EQ(s.saleNo, "0");
         EXPECT_TRUE(s.LinesReloaded());
-        EXPECT_TRUE(Writes().size() == 1 && Writes()[0].startsWith("UPDATE " + QString(k.d)))
-            << Writes().join('\n').toStdString();
+        // The save's own writes (the header's remarks, the line), none after the stop.
+        const QStringList writes = Writes();
+        ASSERT_EQ(writes.size(), 2) << writes.join('\n').toStdString();
+        EXPECT_TRUE(writes[0].startsWith("UPDATE " + QString(k.m)));
+        EXPECT_TRUE(writes[1].startsWith("UPDATE " + QString(k.d)));
         statements.clear();
         EXPECT_TRUE(s.SaveData(true));  // nothing to save
         EXPECT_TRUE(Writes().isEmpty()) << Writes().join('\n').toStdString();
