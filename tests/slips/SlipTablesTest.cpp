@@ -364,3 +364,33 @@ TEST_F(SlipTablesTest, TwoNewSlipsAtOnceNeverKeepOneNumberWithoutTheHeaderKey) {
         }
     }
 }
+
+// Opening a slip, by its number or by its id, reads the header and its lines
+// in the line key's order: the plan sorts nothing (a sort of an outer join's
+// lines is done in a temporary table, 1.3x the server time at 2,000 lines).
+TEST_F(SlipTablesTest, TheStoredSlipIsReadWithoutASort) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.d);
+        StoreSlip(k, {{1, U("초코파이"), 1}, {2, U("새우깡"), 2}, {3, U("라면"), 3}});
+        db->Exec(QString("ANALYZE TABLE %1, %2").arg(k.m, k.d));
+        const slips::SlipStatements st(k.m, k.d, k.kind == slips::busiSales);
+        for (const QString& which :
+             {QString("m.dealdate = '2026-12-14' AND m.ccode = '%1' AND m.seq = 1").arg(k.code),
+              QString("m.idx = 40")}) {
+            SCOPED_TRACE(which.toStdString());
+            const QList<QStringList> plan = db->Rows("EXPLAIN " + st.ReadStored(which));
+            ASSERT_EQ(plan.size(), 2);
+            for (const QStringList& table : plan) {
+                EXPECT_FALSE(table.value(9).contains("filesort")) << table.join(' ').toStdString();
+                EXPECT_FALSE(table.value(9).contains("temporary")) << table.join(' ').toStdString();
+            }
+            EXPECT_EQ(plan[1].value(5), "PRIMARY") << "the lines by the line key";
+            core::RecordsetPtr rs;
+            ASSERT_EQ(core::OpenRS(rs, st.ReadStored(which)), 3);
+            for (int r = 0; r < 3; ++r)
+                EXPECT_EQ(rs->Cell(r, slips::SlipStatements::kHeaderFields),
+                          QString::number(r + 1));
+            core::CloseRS(rs);
+        }
+    }
+}
