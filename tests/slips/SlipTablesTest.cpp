@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 #include <mysql.h>
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
 #include <memory>
 
 #include "SlipFixture.h"
 #include "core/StoredTables.h"
 #include "core/muMySQL_Func.h"
 #include "support/FaultProxy.h"
+#include "support/HelperPrograms.h"
 
 using namespace slipstest;
 using slips::SlipStorage;
@@ -393,4 +398,46 @@ TEST_F(SlipTablesTest, TheStoredSlipIsReadWithoutASort) {
             core::CloseRS(rs);
         }
     }
+}
+
+// The same with programs of their own, numbering slips at once: every save
+// told done has a number of its own and its lines (SlipWorker: 50 sales slips
+// of one customer and day each).
+TEST_F(SlipTablesTest, FourProgramsNumberSlipsAtOnceWithoutTheHeaderKey) {
+    db->Exec("ALTER TABLE sale_m DROP INDEX ux_sale_m_slip");
+    QList<QProcess*> procs;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("SALVENOR_SLIP_WORKER_DB", db->name());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (int i = 0; i < 4; ++i) {
+        auto* p = new QProcess;
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(), testsupport::HelperArgs("SlipWorker"));
+        procs << p;
+    }
+    QSet<QString> ok;
+    int failed = 0, silent = 0, lines = 0;
+    for (QProcess* p : procs) {
+        EXPECT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
+            if (line.isEmpty()) continue;
+            ++lines;
+            if (line.startsWith("ok ")) ok.insert(QString::fromLatin1(line.mid(3)).trimmed());
+            if (line == "failed") ++failed;
+            if (line == "failed silently") ++silent;
+        }
+        delete p;
+    }
+    EXPECT_EQ(lines, 200);
+    EXPECT_EQ(silent, 0);
+    EXPECT_EQ(ok.size() + failed, 200) << "two saves reported the same slip";
+    EXPECT_GT(ok.size(), 100);
+    // Every header told done under a number of its own, with both its lines.
+    EXPECT_EQ(db->Value("SELECT COUNT(DISTINCT seq) FROM sale_m WHERE idx IN (SELECT idx1 FROM "
+                        "sale_d)"),
+              QString::number(ok.size()));
+    for (const QString& idx : ok)
+        EXPECT_EQ(db->Value("SELECT COUNT(*) FROM sale_d WHERE idx1 = " + idx), "2")
+            << idx.toStdString();
 }
