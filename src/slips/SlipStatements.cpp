@@ -263,8 +263,8 @@ QString SlipStatements::NumberHolder(long long idx) const {
            IntText(idx) + " GROUP BY m.seq LOCK IN SHARE MODE";
 }
 
-QString SlipStatements::MoveNumber(long long idx, long seq) const {
-    return "UPDATE " + tableM_ + " SET seq = " + IntText(seq) + " WHERE idx = " + IntText(idx);
+QString SlipStatements::HeaderDelete(long long idx) const {
+    return "DELETE FROM " + tableM_ + " WHERE idx = " + IntText(idx);
 }
 
 TableShape TableShape::Stored(const QString& tableM, const QString& tableD) {

@@ -138,8 +138,8 @@ class SlipStatements {
     // first header stored under that number (0 rows when `idx` is gone), read
     // past any header of that number being stored at the same time.
     QString NumberHolder(long long idx) const;
-    // Moves the header `idx` to slip number `seq`.
-    QString MoveNumber(long long idx, long seq) const;
+    // Deletes the header `idx` (one whose number it gives up, before any line).
+    QString HeaderDelete(long long idx) const;
     static constexpr int kHeaderFields = 4;
     // Row r of a recordset of LineFields(), read from its field `first` on:
     // what the row holds, exactly.

@@ -31,6 +31,10 @@ long long WholeOf(double v) { return std::isfinite(v) ? std::llround(v) : 0; }
 // line another workstation stored under the number just tried.
 constexpr int kLineRenumberings = 5;
 
+// Numbers a new slip's header tries before the save gives up: each one
+// follows a header another workstation stored under the number just tried.
+constexpr int kNumberings = 3;
+
 // What the rows of a reading of the stored slip (SlipStatements::ReadStored)
 // hold: one header and its lines by rising line number; lines out of that
 // order (never when `sorted`); two headers; or two lines under one line
@@ -428,37 +432,37 @@ bool SlipStorage::AdoptLostMasterInsert() {
 
 // Without the header key nothing keeps two workstations that store a new slip
 // of one customer and day at once from both taking the next number. Each
-// looks, after its insert, for the first header stored under its number: the
-// one that is not it moves on to the next free number and looks again, all
-// before its first line, so the number told is its own. The look waits for
-// a header of the number being stored at that moment. Until it is settled
-// (a failed look or move), the next save settles it first.
-bool SlipStorage::SettleNumber() {
-    for (int moves = 0;; ++moves) {
-        core::RecordsetPtr rs;
-        const int n = Look(rs, sql_.NumberHolder(idx_));
-        if (n < 0) {
-            core::MyWarning(U("자료 저장중 Master에서 오류가 발생했습니다."), "");
-            return false;
-        }
-        // Gone: deleted elsewhere, which the first line's insert meets.
-        const long seq = n > 0 ? static_cast<long>(rs->Cell(0, 0).toLongLong()) : 0;
-        const long long holder = n > 0 ? rs->Cell(0, 1).toLongLong() : idx_;
-        core::CloseRS(rs);
-        if (seq != 0) saleNo = IntText(seq);
-        if (holder == idx_) {
-            numberUnsettled_ = false;
-            return true;
-        }
-        if (moves >= 3) {
-            core::MyWarning(U("자료 저장중 Master에서 키값중복이 발생했습니다."), "");
-            return false;
-        }
-        if (Exec(sql_.MoveNumber(idx_, GetMaxSaleNo(dealdate, ccode) + 1)) < 0) {
-            core::MyWarning(U("자료 저장중 Master에서 오류가 발생했습니다."), "");
-            return false;
-        }
+// looks, after its insert and before its first line, for the first header
+// stored under its number (by id: in the order they were stored; the look
+// waits for a header being stored at that moment). The header that is not
+// the first gives the number up: it is deleted, and the save stores it anew
+// under the next number, so that the number told is its own. A header moved
+// to another number instead would keep its older id, and could come after a
+// header already settled there while taking itself for the first. Until the
+// look and the deletion are done, the next save settles the number first.
+SlipStorage::Number SlipStorage::SettleNumber() {
+    core::RecordsetPtr rs;
+    const int n = Look(rs, sql_.NumberHolder(idx_));
+    if (n < 0) {
+        core::MyWarning(U("자료 저장중 Master에서 오류가 발생했습니다."), "");
+        return Number::Failed;
     }
+    // Gone: this save's own deletion whose reply was lost (no other window
+    // has the header yet), stored anew as one given up.
+    const long long first = n > 0 ? rs->Cell(0, 1).toLongLong() : 0;
+    core::CloseRS(rs);
+    if (first == idx_) {
+        numberUnsettled_ = false;
+        return Number::Own;
+    }
+    if (n > 0 && Exec(sql_.HeaderDelete(idx_)) < 0) {
+        core::MyWarning(U("자료 저장중 Master에서 오류가 발생했습니다."), "");
+        return Number::Failed;
+    }
+    idx_ = 0;
+    saleNo = QStringLiteral("0");
+    numberUnsettled_ = false;
+    return Number::GivenUp;
 }
 
 bool SlipStorage::SaveDataSub_M() {
@@ -483,8 +487,10 @@ bool SlipStorage::SaveDataSub_M() {
                 core::MyWarning(U("자료 저장중 Master에서 오류가 발생했습니다."), "");
                 return false;
             }
-            if (!exists) return TellSlipDeletedElsewhere();
-            return !numberUnsettled_ || SettleNumber();
+            if (!numberUnsettled_) return exists || TellSlipDeletedElsewhere();
+            // Its number given up (or its deletion in doubt): stored anew below.
+            const Number own = SettleNumber();
+            if (own != Number::GivenUp) return own == Number::Own;
         }
         long n = GetMaxSaleNo(dealdate, ccode);
         int attempts = 0;
@@ -495,8 +501,17 @@ bool SlipStorage::SaveDataSub_M() {
                 saleNo = IntText(n);
                 idx_ = core::GetInsertID();
                 lostSeq_ = 0;
-                numberUnsettled_ = !sql_.NumberKeyed();
-                return !numberUnsettled_ || SettleNumber();
+                if (sql_.NumberKeyed()) return true;
+                numberUnsettled_ = true;
+                const Number own = SettleNumber();
+                if (own != Number::GivenUp) return own == Number::Own;
+                // Another header came first: past it.
+                n = std::max(n, GetMaxSaleNo(dealdate, ccode));
+                if (++attempts >= kNumberings) {
+                    core::MyWarning(U("자료 저장중 Master에서 키값중복이 발생했습니다."), "");
+                    return false;
+                }
+                continue;
             }
             if (core::GetDBErrNo() != core::cuMySQL::kDuplicateKey) {
                 if (OutcomeUnknown()) {
@@ -507,7 +522,7 @@ bool SlipStorage::SaveDataSub_M() {
                 core::MyWarning(U("자료 저장중 Master에서 오류가 발생했습니다."), "");
                 return false;
             }
-            if (++attempts >= 3) {
+            if (++attempts >= kNumberings) {
                 core::MyWarning(U("자료 저장중 Master에서 키값중복이 발생했습니다."), "");
                 return false;
             }

@@ -220,7 +220,11 @@ class SlipStorage {
     enum class Stored { Read, Gone, Unread, Doubled };
     Stored ReadStored(const QString& which, QString* remarks);
     Stored ReloadLines();
-    bool SettleNumber();
+    // Whether a new header's number is its own, without the header key: it
+    // is; given up (the header deleted, to be stored anew); or unknown (the
+    // look or the deletion failed, told).
+    enum class Number { Own, GivenUp, Failed };
+    Number SettleNumber();
 
     platform::fpSpread* grid_;
     int busimode_;

@@ -181,7 +181,7 @@ TEST(SlipStatementsText, TablesWithoutTheirKeys) {
               "SELECT m.seq, MIN(o.idx) FROM buy_m AS m JOIN buy_m AS o ON o.dealdate = "
               "m.dealdate AND o.ccode = m.ccode AND o.seq = m.seq WHERE m.idx = 12 GROUP BY m.seq "
               "LOCK IN SHARE MODE");
-    EXPECT_EQ(header.MoveNumber(12, 3), "UPDATE buy_m SET seq = 3 WHERE idx = 12");
+    EXPECT_EQ(header.HeaderDelete(12), "DELETE FROM buy_m WHERE idx = 12");
     const SlipStatements keyed("buy_m", "buy_d", false, Shape(TextSet::CodePage));
     EXPECT_EQ(header.LineInsert(7, Line(3), 3), keyed.LineInsert(7, Line(3), 3));
 }
