@@ -161,8 +161,9 @@ QString SlipStatements::LineWhere(long long idx, long idx2) const {
 }
 
 // FALSE for no state (a number nothing is known of has no record: no row is
-// taken for it). Texts are compared exactly (AppendSameText), numbers as the doubles they are, and
-// a value loaded as NULL as NULL (which no comparison with "=" meets).
+// taken for it). Texts are compared exactly (AppendSameText), numbers as the
+// doubles they are, and a value loaded as NULL as NULL (which no comparison
+// with "=" meets).
 QString SlipStatements::Holds(const LineStates& states) const {
     if (states.isEmpty()) return QStringLiteral("FALSE");
     const TableShape shape = Shape();
@@ -204,10 +205,10 @@ QString SlipStatements::Holds(const LineStates& states) const {
 }
 
 // idx2, the texts, the compared numbers, the bytes of the texts a blank ends,
-// then the NULL bits of the compared values.
-// A Unicode column's bytes are not the code page's: its text is converted to
-// the code page (the connection's own set, whose characters are the ones the
-// window takes) before its bytes are read.
+// then the NULL bits of the compared values. A Unicode column's bytes are not
+// the code page's: its text is converted to the code page (the connection's
+// own set, whose characters are the ones the window takes) before its bytes
+// are read.
 const QString& SlipStatements::LineFields() const {
     const auto sets = Shape().sets;
     if (!lineFields_.isEmpty() && sets == lineFieldSets_) return lineFields_;

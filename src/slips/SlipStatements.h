@@ -126,8 +126,8 @@ class SlipStatements {
     // The stored slip, header and lines in one statement; `which` picks the
     // header (alias m). Its rows: the header's id and remarks, then the line
     // fields from kHeaderFields on. The lines come in the order the line key
-    // reads them (no sort on the server); the reader orders them when the
-    // table has no such key.
+    // reads them, with no sort on the server; `sorted` asks the server for
+    // line number order (a line table without the key, which orders nothing).
     QString ReadStored(const QString& which, bool sorted = false) const;
     // Whether the tables keep a line number to one row of a slip, and a slip
     // number to one header (their unique keys). Without them, the statements

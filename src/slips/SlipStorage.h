@@ -7,7 +7,13 @@
 // alone is one transaction, below). What makes
 // it safe is the table keys: (dealdate, ccode, seq) unique in the master tables,
 // so two clients never give one number twice, and (idx1, idx2) primary in the
-// detail tables, so a line is never stored twice. A failed save leaves the slip
+// detail tables, so a line is never stored twice. On tables an older
+// installation left without those keys, the statements and the save see to
+// both themselves (an insert looks whether its line number is taken, a change
+// or removal touches one row, a new header that is not the first under its
+// number gives it up before its first line), and a slip the tables hold twice
+// under one number, or with two lines under one line number, is never opened
+// or shown as one (ReadStored). A failed save leaves the slip
 // in a state from which the next save finishes it: the master row's idx is kept
 // once it exists, each line written keeps its idx2, and a line insert that meets
 // its own earlier copy (a reply lost on the way back) updates it instead. When
