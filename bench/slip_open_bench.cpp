@@ -6,7 +6,8 @@
 // by the server itself (SHOW PROFILES: parse to end, the rows sent), and by
 // a bare client fetch of every row, round by round in turns. Prints the plans
 // and the medians, and each reading's time over the two statements of before,
-// paired within the rounds.
+// paired within the rounds (and the best round of each, which other work on
+// the machine only ever makes slower).
 //
 // Server address: bench::ServerAddress (run through scripts/with-testdb.sh).
 #include <mysql.h>
@@ -22,7 +23,7 @@
 namespace {
 
 const int kLines = 2000;
-const int kRounds = 101;
+const int kRounds = 301;
 
 // The server's own time for the statements run since profiling was last
 // turned on, in ms.
@@ -119,9 +120,11 @@ int main(int argc, char** argv) {
             server.push_back(r.server[i] / before.server[i]);
             client.push_back(r.client[i] / before.client[i]);
         }
-        std::printf("%-26s server %6.3f ms (%.2fx)   client fetch %6.3f ms (%.2fx)\n", r.name,
-                    bench::Median(r.server), bench::Median(server), bench::Median(r.client),
-                    bench::Median(client));
+        std::printf(
+            "%-26s server %6.3f ms (%.2fx, best %6.3f ms %.2fx)   client fetch %6.3f ms (%.2fx)\n",
+            r.name, bench::Median(r.server), bench::Median(server), bench::Best(r.server),
+            bench::Best(r.server) / bench::Best(before.server), bench::Median(r.client),
+            bench::Median(client));
     }
     db.Drop();
     return 0;
