@@ -38,6 +38,27 @@ void AppendExactNumber(QString& sql, double v) {
         sql += QString::number(v, 'e', QLocale::FloatingPointShortest);
 }
 
+// A stored text compared with `value` exactly: byte for byte, as the column's
+// collation ignores case and trailing blanks. The literal travels in the
+// connection's code page (or as the code page's bytes), which is what a
+// CodePage, Bytes or Binary column holds; a Unicode column holds the same
+// characters in its own set, so the literal is converted to that set first.
+void AppendSameText(QString& sql, const char* name, const QString& value, core::TextSet set,
+                    const QString& charset) {
+    sql += QLatin1String("BINARY ");
+    sql += QLatin1String(name);
+    sql += QLatin1String(" = BINARY ");
+    if (set != core::TextSet::Unicode) {
+        sql += core::SQLQuote(value);
+        return;
+    }
+    sql += QLatin1String("CONVERT(");
+    sql += core::SQLQuote(value);
+    sql += QLatin1String(" USING ");
+    sql += charset;
+    sql += u')';
+}
+
 int NumberCount(bool sales) { return sales ? kNumbersCompared + 1 : kNumbersCompared; }
 
 // Where a reading of LineFields() holds the bytes of the texts a blank ends,
@@ -62,6 +83,10 @@ bool LineValues::operator==(const LineValues& other) const {
 
 SlipStatements::SlipStatements(const QString& tableM, const QString& tableD, bool sales)
     : tableM_(tableM), tableD_(tableD), sales_(sales) {}
+
+SlipStatements::SlipStatements(const QString& tableM, const QString& tableD, bool sales,
+                               const TableShape& shape)
+    : tableM_(tableM), tableD_(tableD), sales_(sales), fixed_(shape) {}
 
 QString SlipStatements::MasterInsert(const QString& dealdate, const QString& ccode, long seq,
                                      const QString (&bigo)[3], const QString& userCode) const {
@@ -88,8 +113,14 @@ QString SlipStatements::LineInsert(long long idx, const LineValues& v, long idx2
     }
     // Only under a header that exists, looked at (and locked) by the insert
     // itself: a slip another workstation deleted gets no line from this save.
-    return "INSERT INTO " + tableD_ + " (" + names + ") SELECT " + values + " FROM " + tableM_ +
-           " WHERE idx = " + IntText(idx);
+    QString sql = "INSERT INTO " + tableD_ + " (" + names + ") SELECT " + values + " FROM " +
+                  tableM_ + " WHERE idx = " + IntText(idx);
+    // Without the line key nothing refuses a second row under the number (an
+    // insert whose reply was lost, sent again): the insert looks itself, and
+    // 0 rows is then a number taken or a header gone.
+    if (!LineKeyed())
+        sql += " AND NOT EXISTS (SELECT 1 FROM " + tableD_ + LineWhere(idx, idx2) + ")";
+    return sql;
 }
 
 // Only under a header that exists, looked at by the update itself: a slip
@@ -114,6 +145,14 @@ QString SlipStatements::LineUpdate(long long idx, const LineValues& v, long idx2
     }
     sql += LineWhere(idx, idx2) + " AND " + Holds(was) + " AND EXISTS (SELECT 1 FROM " + tableM_ +
            " WHERE idx = " + IntText(idx) + ")";
+    // Without the line key two rows may share the number: one line is one row.
+    if (!LineKeyed()) sql += QLatin1String(" LIMIT 1");
+    return sql;
+}
+
+QString SlipStatements::LineDelete(long long idx, long idx2, const LineStates& was) const {
+    QString sql = "DELETE FROM " + tableD_ + LineWhere(idx, idx2) + " AND " + Holds(was);
+    if (!LineKeyed()) sql += QLatin1String(" LIMIT 1");
     return sql;
 }
 
@@ -122,11 +161,12 @@ QString SlipStatements::LineWhere(long long idx, long idx2) const {
 }
 
 // FALSE for no state (a number nothing is known of has no record: no row is
-// taken for it). Texts are compared byte for byte (the column's collation
-// ignores case and trailing spaces), numbers as the doubles they are, and a
-// value loaded as NULL as NULL (which no comparison with "=" meets).
+// taken for it). Texts are compared exactly (AppendSameText), numbers as the
+// doubles they are, and a value loaded as NULL as NULL (which no comparison
+// with "=" meets).
 QString SlipStatements::Holds(const LineStates& states) const {
     if (states.isEmpty()) return QStringLiteral("FALSE");
+    const TableShape shape = Shape();
     // Built by appending: every line a save changes or removes has one.
     QString any;
     any.reserve(256 * states.size());
@@ -142,10 +182,8 @@ QString SlipStatements::Holds(const LineStates& states) const {
                 any += QLatin1String(f.name);
                 any += QLatin1String(" IS NULL");
             } else {
-                any += QLatin1String("BINARY ");
-                any += QLatin1String(f.name);
-                any += QLatin1String(" = BINARY ");
-                any += core::SQLQuote(v.*f.value);
+                AppendSameText(any, f.name, v.*f.value, shape.sets[&f - kTexts],
+                               shape.charsets[&f - kTexts]);
             }
             bit <<= 1;
         }
@@ -167,15 +205,23 @@ QString SlipStatements::Holds(const LineStates& states) const {
 }
 
 // idx2, the texts, the compared numbers, the bytes of the texts a blank ends,
-// then the NULL bits of the compared values.
+// then the NULL bits of the compared values. A Unicode column's bytes are not
+// the code page's: its text is converted to the code page (the connection's
+// own set, whose characters are the ones the window takes) before its bytes
+// are read.
 const QString& SlipStatements::LineFields() const {
-    if (!lineFields_.isEmpty()) return lineFields_;
+    const auto sets = Shape().sets;
+    if (!lineFields_.isEmpty() && sets == lineFieldSets_) return lineFields_;
     QString f = QStringLiteral("idx2");
     for (const TextField& t : kTexts) f += QLatin1String(", ") + t.name;
     for (int i = 0; i < kNumbersCompared; ++i) f += QLatin1String(", ") + kNumbers[i].name;
-    for (const TextField& t : kTexts)
-        f += QString(", IF(CHAR_LENGTH(%1) = CHAR_LENGTH(TRIM(%1)), '', HEX(%1))")
-                 .arg(QLatin1String(t.name));
+    for (const TextField& t : kTexts) {
+        const QLatin1String name(t.name);
+        const QString bytes = sets[&t - kTexts] == core::TextSet::Unicode
+                                  ? QString("CONVERT(%1 USING euckr)").arg(name)
+                                  : QString(name);
+        f += QString(", IF(CHAR_LENGTH(%1) = CHAR_LENGTH(TRIM(%1)), '', HEX(%2))").arg(name, bytes);
+    }
     unsigned bit = 1;
     QString nullBits;
     const auto add = [&](const char* name) {
@@ -186,14 +232,59 @@ const QString& SlipStatements::LineFields() const {
     for (const TextField& t : kTexts) add(t.name);
     for (int i = 0; i < kNumbersCompared; ++i) add(kNumbers[i].name);
     lineFields_ = f + QLatin1String(", ") + nullBits;
+    lineFieldSets_ = sets;
     return lineFields_;
 }
 
-// The line table's columns bear names the header table has none of.
-QString SlipStatements::ReadStored(const QString& which) const {
-    return "SELECT m.idx, m.prnbigo1, m.prnbigo2, m.prnbigo3, " + LineFields() + " FROM " +
-           tableM_ + " AS m LEFT JOIN " + tableD_ + " AS d ON d.idx1 = m.idx WHERE " + which +
-           " ORDER BY idx2";
+// The line table's columns bear names the header table has none of. Unless
+// `sorted`, no ORDER BY: with the header one row (its key), the lines come by
+// the line key, in line number order, and a sort asked for would be done all
+// the same (in a temporary table: an outer join's inner rows).
+QString SlipStatements::ReadStored(const QString& which, bool sorted) const {
+    QString sql = "SELECT m.idx, m.prnbigo1, m.prnbigo2, m.prnbigo3, " + LineFields() + " FROM " +
+                  tableM_ + " AS m LEFT JOIN " + tableD_ + " AS d ON d.idx1 = m.idx WHERE " + which;
+    if (sorted) sql += QLatin1String(" ORDER BY idx2");
+    return sql;
+}
+
+bool SlipStatements::LineKeyed() const {
+    return fixed_ ? fixed_->lineKey : core::StoredTables::HasLineKey(tableD_);
+}
+
+bool SlipStatements::NumberKeyed() const {
+    return fixed_ ? fixed_->numberKey : core::StoredTables::HasSlipNumberKey(tableM_);
+}
+
+// A locking read: it waits for a header of the number that another
+// workstation is storing at this moment, and then sees it.
+QString SlipStatements::NumberHolder(long long idx) const {
+    return "SELECT m.seq, MIN(o.idx) FROM " + tableM_ + " AS m JOIN " + tableM_ +
+           " AS o ON o.dealdate = m.dealdate AND o.ccode = m.ccode AND o.seq = m.seq"
+           " WHERE m.idx = " +
+           IntText(idx) + " GROUP BY m.seq LOCK IN SHARE MODE";
+}
+
+QString SlipStatements::HeaderDelete(long long idx) const {
+    return "DELETE FROM " + tableM_ + " WHERE idx = " + IntText(idx);
+}
+
+TableShape TableShape::Stored(const QString& tableM, const QString& tableD) {
+    TableShape shape;
+    for (int i = 0; i < kTextCount; ++i) {
+        const QLatin1String name(kTexts[i].name);
+        shape.sets[i] = core::StoredTables::SetOf(tableD, name);
+        if (shape.sets[i] == core::TextSet::Unicode) {
+            shape.charsets[i] = core::StoredTables::CharsetOf(tableD, name);
+            if (shape.charsets[i].isEmpty()) shape.charsets[i] = QStringLiteral("utf8mb4");
+        }
+    }
+    shape.lineKey = core::StoredTables::HasLineKey(tableD);
+    shape.numberKey = core::StoredTables::HasSlipNumberKey(tableM);
+    return shape;
+}
+
+TableShape SlipStatements::Shape() const {
+    return fixed_ ? *fixed_ : TableShape::Stored(tableM_, tableD_);
 }
 
 // The recordset trims blanks and reads NULL as "", so a text with a blank at

@@ -6,9 +6,12 @@
 // the storage (SlipStorage) runs them and judges what they did.
 #include <QString>
 #include <QVarLengthArray>
+#include <array>
 #include <iterator>
+#include <optional>
 
 #include "core/Recordset.h"
+#include "core/StoredTables.h"
 
 namespace slips {
 
@@ -79,10 +82,27 @@ QString IntText(long long v);
 // The number a statement stores for v: its SQL form, read back.
 double AsWritten(double v);
 
+// What the statements build on of the tables as the server has them: how the
+// line table's text columns exchange their characters (kTexts' order), and
+// whether the unique keys are there.
+struct TableShape {
+    std::array<core::TextSet, kTextCount> sets{};
+    // The columns' own set, as CONVERT names it ("utf8mb4"), for Unicode ones.
+    std::array<QString, kTextCount> charsets;
+    bool lineKey = true;    // (idx1, idx2) unique in the line table
+    bool numberKey = true;  // (dealdate, ccode, seq) unique in the header table
+    // As core::StoredTables tells it now.
+    static TableShape Stored(const QString& tableM, const QString& tableD);
+};
+
 class SlipStatements {
   public:
-    // `tableM` the header table, `tableD` its line table.
+    // `tableM` the header table, `tableD` its line table, as core::StoredTables
+    // tells them at each statement (learned when the program connects).
     SlipStatements(const QString& tableM, const QString& tableD, bool sales);
+    // The tables taken as `shape` tells, whatever the server has.
+    SlipStatements(const QString& tableM, const QString& tableD, bool sales,
+                   const TableShape& shape);
 
     const QString& tableM() const { return tableM_; }
     const QString& tableD() const { return tableD_; }
@@ -95,6 +115,8 @@ class SlipStatements {
     QString LineInsert(long long idx, const LineValues& v, long idx2) const;
     // `was` is what the stored row must still hold.
     QString LineUpdate(long long idx, const LineValues& v, long idx2, const LineStates& was) const;
+    // Removes the row under idx2 while it holds one of `was`.
+    QString LineDelete(long long idx, long idx2, const LineStates& was) const;
     // " WHERE idx1 = … AND idx2 = …"
     QString LineWhere(long long idx, long idx2) const;
     // The condition a stored row meets while it holds one of `states`.
@@ -103,8 +125,21 @@ class SlipStatements {
     const QString& LineFields() const;
     // The stored slip, header and lines in one statement; `which` picks the
     // header (alias m). Its rows: the header's id and remarks, then the line
-    // fields from kHeaderFields on.
-    QString ReadStored(const QString& which) const;
+    // fields from kHeaderFields on. The lines come in the order the line key
+    // reads them, with no sort on the server; `sorted` asks the server for
+    // line number order (a line table without the key, which orders nothing).
+    QString ReadStored(const QString& which, bool sorted = false) const;
+    // Whether the tables keep a line number to one row of a slip, and a slip
+    // number to one header (their unique keys). Without them, the statements
+    // and the save see to it themselves.
+    bool LineKeyed() const;
+    bool NumberKeyed() const;
+    // Without the header key: the header `idx`'s number now and the id of the
+    // first header stored under that number (0 rows when `idx` is gone), read
+    // past any header of that number being stored at the same time.
+    QString NumberHolder(long long idx) const;
+    // Deletes the header `idx` (one whose number it gives up, before any line).
+    QString HeaderDelete(long long idx) const;
     static constexpr int kHeaderFields = 4;
     // Row r of a recordset of LineFields(), read from its field `first` on:
     // what the row holds, exactly.
@@ -113,9 +148,13 @@ class SlipStatements {
     static constexpr int kFirstNumber = 1 + kTextCount;
 
   private:
+    TableShape Shape() const;
+
     QString tableM_, tableD_;
     bool sales_;
+    std::optional<TableShape> fixed_;
     mutable QString lineFields_;
+    mutable std::array<core::TextSet, kTextCount> lineFieldSets_{};
 };
 
 }  // namespace slips

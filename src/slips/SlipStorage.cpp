@@ -1,6 +1,7 @@
 #include "slips/SlipStorage.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "core/Errors.h"
@@ -29,6 +30,38 @@ long long WholeOf(double v) { return std::isfinite(v) ? std::llround(v) : 0; }
 // Renumberings of one new line before its save gives up: each one follows a
 // line another workstation stored under the number just tried.
 constexpr int kLineRenumberings = 5;
+
+// Numbers a new slip's header tries before the save gives up: each one
+// follows a header another workstation stored under the number just tried.
+constexpr int kNumberings = 3;
+
+// What the rows of a reading of the stored slip (SlipStatements::ReadStored)
+// hold: one header and its lines by rising line number; lines out of that
+// order (never when `sorted`); two headers; or two lines under one line
+// number (`twice`).
+enum class RowsAre { InOrder, OutOfOrder, TwoHeaders, TwoLines };
+
+RowsAre Examine(const core::Recordset& rs, int first, bool sorted, long long& twice) {
+    const std::string_view header = rs.CellView(0, 0);
+    long long before = 0;
+    RowsAre are = RowsAre::InOrder;
+    for (int r = 0; r < rs.TotalRows(); ++r) {
+        if (rs.CellView(r, 0) != header) return RowsAre::TwoHeaders;
+        const std::string_view idx2 = rs.CellView(r, first);
+        long long number = 0;
+        std::from_chars(idx2.data(), idx2.data() + idx2.size(), number);
+        if (r > 0 && are == RowsAre::InOrder) {
+            if (number == before) {
+                twice = number;
+                are = RowsAre::TwoLines;
+            } else if (number < before && !sorted) {
+                are = RowsAre::OutOfOrder;
+            }
+        }
+        before = number;
+    }
+    return are;
+}
 
 }  // namespace
 
@@ -91,6 +124,7 @@ void SlipStorage::Clear() {
     bSlipChanged = false;
     lostSeq_ = 0;
     adoptedEmpty_ = false;
+    numberUnsettled_ = false;
     ForgetLines();
 }
 
@@ -210,7 +244,17 @@ bool SlipStorage::SaveData(bool bSilent) {
     // Unread, the screen keeps the lines as this save stored them. Gone, the
     // slip was deleted elsewhere since its last line went in, and the screen
     // stays as the user left it, as a new slip.
-    if (renumbered_ && ReloadLines() == Stored::Gone) return TellSlipDeletedElsewhere();
+    if (renumbered_) {
+        switch (ReloadLines()) {
+            case Stored::Gone:
+                return TellSlipDeletedElsewhere();
+            case Stored::Doubled:  // told, and the slip is off the screen
+                return false;
+            case Stored::Read:
+            case Stored::Unread:
+                break;
+        }
+    }
     return true;
 }
 
@@ -292,6 +336,8 @@ bool SlipStorage::ShowStored(const QString& why, bool typedLost, bool slipGoes) 
                                     "다시 불러와 확인해 주세요."),
                             "");
             return false;
+        case Stored::Doubled:  // told, and the slip is off the screen
+            return false;
     }
     sDeletedIdx2.clear();
     core::MyWarning(why + U("\r\n저장된 전표를 다시 표시합니다.") +
@@ -306,11 +352,25 @@ SlipStorage::Stored SlipStorage::ReloadLines() {
     {
         const platform::ReDrawOff quiet(grid_);
         read = ReadStored("m.idx = " + IntText(idx_), nullptr);
-        if (read != Stored::Read) return read;
+        if (read == Stored::Doubled) {
+            // Neither shown nor written to from here: the window holds no slip.
+            sDeletedIdx2.clear();
+            idx_ = 0;
+            saleNo = QStringLiteral("0");
+            lostSeq_ = 0;
+            adoptedEmpty_ = false;
+            numberUnsettled_ = false;
+            ForgetLines();
+            grid_->SetMaxRows(0);
+            bSlipChanged = false;
+        } else if (read != Stored::Read) {
+            return read;
+        }
         AddRow(grid_);
     }
     linesReloaded_ = true;
     if (screenChanged) screenChanged();
+    if (read == Stored::Doubled) core::MyWarning(doubledWhy_, "");
     return read;
 }
 
@@ -326,8 +386,7 @@ SlipStorage::LineWrite SlipStorage::DeleteLine(long idx2) {
     // Every record holds the values its line was loaded, written or tried
     // with (a removal runs only for a number that has one).
     const LineStates& states = line.holds;
-    const int n =
-        Exec("DELETE FROM " + tableD_ + sql_.LineWhere(idx_, idx2) + " AND " + sql_.Holds(states));
+    const int n = Exec(sql_.LineDelete(idx_, idx2, states));
     if (n < 0) return LineWrite::Failed;
     if (n == 0) {
         bool exists = false;
@@ -368,7 +427,43 @@ bool SlipStorage::AdoptLostMasterInsert() {
     idx_ = rs->Value("idx").toLongLong();
     saleNo = IntText(seq);
     core::CloseRS(rs);
+    numberUnsettled_ = !sql_.NumberKeyed();
     return true;
+}
+
+// Without the header key nothing keeps two workstations that store a new slip
+// of one customer and day at once from both taking the next number. Each
+// looks, after its insert and before its first line, for the first header
+// stored under its number (by id: in the order they were stored; the look
+// waits for a header being stored at that moment). The header that is not
+// the first gives the number up: it is deleted, and the save stores it anew
+// under the next number, so that the number told is its own. A header moved
+// to another number instead would keep its older id, and could come after a
+// header already settled there while taking itself for the first. Until the
+// look and the deletion are done, the next save settles the number first.
+SlipStorage::Number SlipStorage::SettleNumber() {
+    core::RecordsetPtr rs;
+    const int n = Look(rs, sql_.NumberHolder(idx_));
+    if (n < 0) {
+        core::MyWarning(U("자료 저장중 Master에서 오류가 발생했습니다."), "");
+        return Number::Failed;
+    }
+    // Gone: this save's own deletion whose reply was lost (no other window
+    // has the header yet), stored anew as one given up.
+    const long long first = n > 0 ? rs->Cell(0, 1).toLongLong() : 0;
+    core::CloseRS(rs);
+    if (first == idx_) {
+        numberUnsettled_ = false;
+        return Number::Own;
+    }
+    if (n > 0 && Exec(sql_.HeaderDelete(idx_)) < 0) {
+        core::MyWarning(U("자료 저장중 Master에서 오류가 발생했습니다."), "");
+        return Number::Failed;
+    }
+    idx_ = 0;
+    saleNo = QStringLiteral("0");
+    numberUnsettled_ = false;
+    return Number::GivenUp;
 }
 
 bool SlipStorage::SaveDataSub_M() {
@@ -393,7 +488,10 @@ bool SlipStorage::SaveDataSub_M() {
                 core::MyWarning(U("자료 저장중 Master에서 오류가 발생했습니다."), "");
                 return false;
             }
-            return exists || TellSlipDeletedElsewhere();
+            if (!numberUnsettled_) return exists || TellSlipDeletedElsewhere();
+            // Its number given up (or its deletion in doubt): stored anew below.
+            const Number own = SettleNumber();
+            if (own != Number::GivenUp) return own == Number::Own;
         }
         long n = GetMaxSaleNo(dealdate, ccode);
         int attempts = 0;
@@ -404,7 +502,17 @@ bool SlipStorage::SaveDataSub_M() {
                 saleNo = IntText(n);
                 idx_ = core::GetInsertID();
                 lostSeq_ = 0;
-                return true;
+                if (sql_.NumberKeyed()) return true;
+                numberUnsettled_ = true;
+                const Number own = SettleNumber();
+                if (own != Number::GivenUp) return own == Number::Own;
+                // Another header came first: past it.
+                n = std::max(n, GetMaxSaleNo(dealdate, ccode));
+                if (++attempts >= kNumberings) {
+                    core::MyWarning(U("자료 저장중 Master에서 키값중복이 발생했습니다."), "");
+                    return false;
+                }
+                continue;
             }
             if (core::GetDBErrNo() != core::cuMySQL::kDuplicateKey) {
                 if (OutcomeUnknown()) {
@@ -415,7 +523,7 @@ bool SlipStorage::SaveDataSub_M() {
                 core::MyWarning(U("자료 저장중 Master에서 오류가 발생했습니다."), "");
                 return false;
             }
-            if (++attempts >= 3) {
+            if (++attempts >= kNumberings) {
                 core::MyWarning(U("자료 저장중 Master에서 키값중복이 발생했습니다."), "");
                 return false;
             }
@@ -459,8 +567,22 @@ SlipStorage::LineWrite SlipStorage::InsertLine(int row, long& idx2, const LineVa
             numbers_.insert(idx2, LineNumber{{v}});
             return LineWrite::Done;
         }
-        if (n == 0) return LineWrite::SlipDeletedElsewhere;  // no header: nothing stored
-        if (OutcomeUnknown()) {
+        // No row: no header (nothing stored), or, without the line key, the
+        // number taken, which a keyed table refuses as a duplicate.
+        bool taken = false;
+        if (n == 0) {
+            if (sql_.LineKeyed()) return LineWrite::SlipDeletedElsewhere;
+            switch (HeaderStill()) {
+                case Header::There:
+                    taken = true;
+                    break;
+                case Header::Gone:
+                    return LineWrite::SlipDeletedElsewhere;
+                case Header::Unknown:
+                    return LineWrite::Failed;
+            }
+        }
+        if (!taken && OutcomeUnknown()) {
             // Each unknown attempt of the number may be the one stored; what
             // the number held before this insert (a line deleted elsewhere,
             // or none) is not there, or the insert would have met it.
@@ -470,7 +592,7 @@ SlipStorage::LineWrite SlipStorage::InsertLine(int row, long& idx2, const LineVa
             lostRows_.insert(row, idx2);
             return LineWrite::Failed;
         }
-        if (core::GetDBErrNo() != core::cuMySQL::kDuplicateKey) return LineWrite::Failed;
+        if (!taken && core::GetDBErrNo() != core::cuMySQL::kDuplicateKey) return LineWrite::Failed;
         if (numbers_.value(idx2).inDoubt) return TakeOverLine(row, idx2, v);
         if (renumbered >= kLineRenumberings) return LineWrite::Failed;
         core::RecordsetPtr rs;
@@ -721,6 +843,7 @@ void SlipStorage::BecomeNewSlip() {
     sDeletedIdx2.clear();
     lostSeq_ = 0;
     adoptedEmpty_ = false;
+    numberUnsettled_ = false;
     ForgetLines();
     for (int row = 1; row < grid_->MaxRows(); ++row) {
         grid_->SetText(colIdx2, row, QString());
@@ -740,7 +863,7 @@ long SlipStorage::GetMaxSaleNo(const QString& date, const QString& code) {
 
 // The slip of the date, customer and number on screen, read as one (ReadStored).
 bool SlipStorage::LoadSlip() {
-    bool found = false, unread = false;
+    bool found = false, unread = false, doubled = false;
     {
         const platform::ReDrawOff quiet(grid_);
         idx_ = 0;
@@ -748,6 +871,7 @@ bool SlipStorage::LoadSlip() {
         for (QString& b : bigo) b.clear();
         lostSeq_ = 0;
         adoptedEmpty_ = false;
+        numberUnsettled_ = false;
         ForgetLines();
         // Unread, nothing of it is on screen: a slip shown without its lines
         // would be saved with them typed again.
@@ -764,8 +888,12 @@ bool SlipStorage::LoadSlip() {
             case Stored::Unread:
                 unread = true;  // not known to be missing
                 break;
+            case Stored::Doubled:
+                doubled = true;
+                break;
         }
     }
+    if (doubled) core::MyWarning(doubledWhy_, "");
     // The failed statement's box came first.
     if (unread) core::MyWarning(U("전표를 불러오지 못했습니다. 다시 조회해 주세요."), "");
     bSlipChanged = false;
@@ -787,11 +915,36 @@ bool SlipStorage::LoadSlip() {
 SlipStorage::Stored SlipStorage::ReadStored(const QString& which, QString* remarks) {
     core::RecordsetPtr rs;
     // The line table's columns bear names the header table has none of.
-    const int n = Look(rs, sql_.ReadStored(which));
-    if (n < 0) return Stored::Unread;  // a failed OpenRS leaves no recordset to close
-    if (n == 0) {
+    // Without the line key the lines are sorted by the server (no key orders
+    // them), as they are in the rare reading whose plan did not follow the key.
+    RowsAre are = RowsAre::OutOfOrder;
+    long long twice = 0;
+    for (bool sorted = !sql_.LineKeyed(); are == RowsAre::OutOfOrder; sorted = true) {
+        if (rs) core::CloseRS(rs);
+        const int n = Look(rs, sql_.ReadStored(which, sorted));
+        if (n < 0) return Stored::Unread;  // a failed OpenRS leaves no recordset to close
+        if (n == 0) {
+            core::CloseRS(rs);
+            return Stored::Gone;
+        }
+        are = Examine(*rs, SlipStatements::kHeaderFields, sorted, twice);
+    }
+    // Two headers under the slip's number, or two of its lines under one line
+    // number (tables without their keys): no one slip the window could show
+    // or save, so nothing of it is shown.
+    if (are != RowsAre::InOrder) {
+        const QString slip = U("거래일 %1, 거래처 %2의 %3번 전표")
+                                 .arg(dealdate, ccode, IntText(WholeOf(core::Val(saleNo))));
+        doubledWhy_ =
+            are == RowsAre::TwoHeaders
+                ? slip + U("는 같은 번호로 저장된 전표가 둘 이상 있어 하나의 전표로 불러오거나 "
+                           "저장할 수 없습니다.\r\n중복된 전표를 정리한 뒤 다시 불러와 주세요.")
+                : slip + U("에는 같은 품목번호(%1)로 저장된 품목이 둘 이상 있어 하나의 전표로 "
+                           "불러오거나 저장할 수 없습니다.\r\n중복된 품목을 정리한 뒤 다시 "
+                           "불러와 주세요.")
+                             .arg(twice);
         core::CloseRS(rs);
-        return Stored::Gone;
+        return Stored::Doubled;
     }
     idx_ = rs->Cell(0, 0).toLongLong();
     if (remarks)

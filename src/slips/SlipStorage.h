@@ -7,7 +7,13 @@
 // alone is one transaction, below). What makes
 // it safe is the table keys: (dealdate, ccode, seq) unique in the master tables,
 // so two clients never give one number twice, and (idx1, idx2) primary in the
-// detail tables, so a line is never stored twice. A failed save leaves the slip
+// detail tables, so a line is never stored twice. On tables an older
+// installation left without those keys, the statements and the save see to
+// both themselves (an insert looks whether its line number is taken, a change
+// or removal touches one row, a new header that is not the first under its
+// number gives it up before its first line), and a slip the tables hold twice
+// under one number, or with two lines under one line number, is never opened
+// or shown as one (ReadStored). A failed save leaves the slip
 // in a state from which the next save finishes it: the master row's idx is kept
 // once it exists, each line written keeps its idx2, and a line insert that meets
 // its own earlier copy (a reply lost on the way back) updates it instead. When
@@ -216,10 +222,17 @@ class SlipStorage {
     void ForgetLines();
     void BecomeNewSlip();
     // How a reading of the stored slip ended: read; no such header (never
-    // stored, or deleted elsewhere); or failed (the statement's box was shown).
-    enum class Stored { Read, Gone, Unread };
+    // stored, or deleted elsewhere); failed (the statement's box was shown);
+    // or two headers under its number, or two of its lines under one line
+    // number (tables without their keys): told, and nothing of it is shown.
+    enum class Stored { Read, Gone, Unread, Doubled };
     Stored ReadStored(const QString& which, QString* remarks);
     Stored ReloadLines();
+    // Whether a new header's number is its own, without the header key: it
+    // is; given up (the header deleted, to be stored anew); or unknown (the
+    // look or the deletion failed, told).
+    enum class Number { Own, GivenUp, Failed };
+    Number SettleNumber();
 
     platform::fpSpread* grid_;
     int busimode_;
@@ -271,6 +284,11 @@ class SlipStorage {
     // it was done.
     QString wholeWhy_;
     bool commitSettled_ = false;
+    // Without the header key: the new header's number is not yet known to be
+    // its own (SettleNumber).
+    bool numberUnsettled_ = false;
+    // Why the last reading was Doubled: which slip, and what is doubled.
+    QString doubledWhy_;
 };
 
 }  // namespace slips

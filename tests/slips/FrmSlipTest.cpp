@@ -712,8 +712,8 @@ TEST_F(SlipWindow, AKeptDeleteShowsTheStoredSlipBeforeItsBox) {
                             .arg(m);
             const int dropped = proxy.droppedReplies();
             // The read that shows the slip as stored (the delete's own
-            // locking read of the lines has no order).
-            if (r.unread) proxy.DropReplyTo("ORDER BY idx2", 2);
+            // locking read of the lines has no header in it).
+            if (r.unread) proxy.DropReplyTo("LEFT JOIN", 2);
             if (r.way == DeleteCommand) {
                 choose(1);
                 seams.msgAnswers.enqueue(platform::vbYes);
