@@ -1,5 +1,6 @@
 // The slip deleted as a whole (SlipStorage): its one transaction, and what
 // the user is told of how it ended.
+#include <QSet>
 #include <exception>
 
 #include "core/Errors.h"
@@ -128,10 +129,17 @@ SlipStorage::WholeSlip SlipStorage::DeleteHeaderOfKnownLines() {
     n = OpenForWrite(rs, "SELECT " + sql_.LineFields() + " FROM " + tableD_ +
                              " WHERE idx1 = " + id + " FOR UPDATE");
     if (n < 0) return failed();
+    // Two rows under one line number (a line table without its key) are no
+    // line this window knows: the slip is kept, and its reading tells why.
     bool onlyKnown = true;
+    QSet<long> seen;
     for (int r = 0; onlyKnown && r < rs->TotalRows(); ++r) {
-        const auto line = numbers_.constFind(static_cast<long>(rs->Cell(r, 0).toLongLong()));
-        onlyKnown = line != numbers_.cend() && line->holds.contains(sql_.StoredLine(*rs, r));
+        const long idx2 = static_cast<long>(rs->Cell(r, 0).toLongLong());
+        const bool repeated = seen.contains(idx2);
+        seen.insert(idx2);
+        const auto line = numbers_.constFind(idx2);
+        onlyKnown =
+            !repeated && line != numbers_.cend() && line->holds.contains(sql_.StoredLine(*rs, r));
     }
     core::CloseRS(rs);
     if (!onlyKnown) {

@@ -287,6 +287,30 @@ TEST_F(SlipTablesTest, LinesDoubledAfterOpeningAreTouchedOneRowAtATimeAndNeverSh
     }
 }
 
+// The delete command on a slip whose line another tool stored again as it
+// is, after the slip was opened, on a line table without its key: the two
+// rows are no line the window knows, so the slip stays, and the reading
+// tells why.
+TEST_F(SlipTablesTest, AWholeSlipDeleteKeepsASlipWhoseLineWasDoubledMeanwhile) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.d);
+        db->Exec(QString("ALTER TABLE %1 DROP PRIMARY KEY").arg(k.d));
+        Relearn();
+        StoreSlip(k, {{1, U("초코파이"), 1}, {2, U("새우깡"), 2}});
+        SlipStorage& s = Opened(k);
+        ASSERT_TRUE(s.LoadSlip()) << seams.lastMsg().toStdString();
+        slips::AddRow(grid.get());
+        db->Exec(QString("INSERT INTO %1 SELECT * FROM %1 WHERE idx2 = 1").arg(k.d));
+        seams.AllowUnscripted("the doubled slip's box is read below");
+        EXPECT_FALSE(s.DeleteSlip());
+        EXPECT_TRUE(seams.lastMsg().contains(U("같은 품목번호(1)로")))
+            << seams.lastMsg().toStdString();
+        EXPECT_EQ(db->Value(QString("SELECT COUNT(*) FROM %1").arg(k.m)), "1");
+        EXPECT_EQ(grid->MaxRows(), 1);  // nothing of it shown
+        db->Exec(QString("DELETE FROM %1; ALTER TABLE %1 ADD PRIMARY KEY (idx1, idx2)").arg(k.d));
+    }
+}
+
 // A line insert whose reply was lost, saved again, on a line table without
 // its key: stored once.
 TEST_F(SlipTablesTest, ALostLineInsertSavedAgainIsStoredOnceWithoutTheLineKey) {
