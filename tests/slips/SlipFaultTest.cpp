@@ -2318,30 +2318,9 @@ SALVENOR_TEST_HELPER(SlipWorker) {
 }
 
 TEST_F(SlipFaultTest, FourProgramsNumberFiftySlipsEachWithoutCollisions) {
-    QList<QProcess*> procs;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("SALVENOR_SLIP_WORKER_DB", db->name());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    for (int i = 0; i < 4; ++i) {
-        auto* p = new QProcess;
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(), testsupport::HelperArgs("SlipWorker"));
-        procs << p;
-    }
-    QSet<QString> ok;
-    int failed = 0, silent = 0, lines = 0;
-    for (QProcess* p : procs) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
-            if (line.isEmpty()) continue;
-            ++lines;
-            if (line.startsWith("ok ")) ok.insert(QString::fromLatin1(line.mid(3)).trimmed());
-            if (line == "failed") ++failed;
-            if (line == "failed silently") ++silent;
-        }
-        delete p;
-    }
+    const WorkerSaves said = RunSlipWorkers(db->name());
+    const QSet<QString>& ok = said.ok;
+    const int failed = said.failed, silent = said.silent, lines = said.lines;
     // Every save either reported success under a number of its own or failed
     // with a message.
     EXPECT_EQ(lines, 200);

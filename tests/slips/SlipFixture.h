@@ -2,7 +2,13 @@
 // Shared set-up of the slip tests: a fresh database with customers and
 // products, a line grid, and scripted product and customer lookups over the
 // seeded rows.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QQueue>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -17,6 +23,7 @@
 #include "slips/SlipLines.h"
 #include "slips/SlipStorage.h"
 #include "support/DbTestFixture.h"
+#include "support/HelperPrograms.h"
 #include "support/HookOverride.h"
 
 // Readable texts in failure messages.
@@ -25,6 +32,40 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace slipstest {
 
 using core::U;
+
+// Four programs of their own (the SlipWorker helper of the slip tests), each
+// saving 50 sales slips of one customer and day at once: what they said of
+// their saves ("ok <idx>", "failed", "failed silently").
+struct WorkerSaves {
+    QSet<QString> ok;
+    int failed = 0, silent = 0, lines = 0;
+};
+inline WorkerSaves RunSlipWorkers(const QString& dbName) {
+    QList<QProcess*> procs;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("SALVENOR_SLIP_WORKER_DB", dbName);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (int i = 0; i < 4; ++i) {
+        auto* p = new QProcess;
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(), testsupport::HelperArgs("SlipWorker"));
+        procs << p;
+    }
+    WorkerSaves said;
+    for (QProcess* p : procs) {
+        EXPECT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
+            if (line.isEmpty()) continue;
+            ++said.lines;
+            if (line.startsWith("ok ")) said.ok.insert(QString::fromLatin1(line.mid(3)).trimmed());
+            if (line == "failed") ++said.failed;
+            if (line == "failed silently") ++said.silent;
+        }
+        delete p;
+    }
+    return said;
+}
 
 // Seeds two sales customers (wholesale C00001, retail C00002, C00003 with
 // price type -1), one supplier S00001 and three products.

@@ -429,30 +429,9 @@ TEST_F(SlipTablesTest, TheStoredSlipIsReadWithoutASort) {
 // of one customer and day each).
 TEST_F(SlipTablesTest, FourProgramsNumberSlipsAtOnceWithoutTheHeaderKey) {
     db->Exec("ALTER TABLE sale_m DROP INDEX ux_sale_m_slip");
-    QList<QProcess*> procs;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("SALVENOR_SLIP_WORKER_DB", db->name());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    for (int i = 0; i < 4; ++i) {
-        auto* p = new QProcess;
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(), testsupport::HelperArgs("SlipWorker"));
-        procs << p;
-    }
-    QSet<QString> ok;
-    int failed = 0, silent = 0, lines = 0;
-    for (QProcess* p : procs) {
-        EXPECT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
-            if (line.isEmpty()) continue;
-            ++lines;
-            if (line.startsWith("ok ")) ok.insert(QString::fromLatin1(line.mid(3)).trimmed());
-            if (line == "failed") ++failed;
-            if (line == "failed silently") ++silent;
-        }
-        delete p;
-    }
+    const WorkerSaves said = RunSlipWorkers(db->name());
+    const QSet<QString>& ok = said.ok;
+    const int failed = said.failed, silent = said.silent, lines = said.lines;
     EXPECT_EQ(lines, 200);
     EXPECT_EQ(silent, 0);
     EXPECT_EQ(ok.size() + failed, 200) << "two saves reported the same slip";
