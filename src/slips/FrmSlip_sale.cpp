@@ -230,6 +230,9 @@ void FrmSlip_sale::Window_Load() {
     fbCust->setFilterVal("1");
     hdDeal->ToDay();
     InitSheet(spList);
+    // The current line is the one F4 removes and the barcode box's quantity
+    // goes to: it stays marked while the focus is in the barcode box too.
+    spList->SetOperationMode(fpSpread::OperationModeRow);
 }
 
 void FrmSlip_sale::Window_Loaded() {
