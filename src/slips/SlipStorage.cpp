@@ -277,7 +277,8 @@ SlipStorage::Screen SlipStorage::ShowStoredAfterSave(bool fresh) {
     return screen_ = Screen::Unread;
 }
 
-// The lines on screen, in their order, each with what the window knows it holds.
+// The lines on screen, in their order, each with what the window knows it
+// holds: after a save, every line as it was loaded or written.
 std::vector<SlipStorage::ShownLine> SlipStorage::ScreenLines() const {
     std::vector<ShownLine> lines;
     const int rows = grid_->MaxRows() - 1;  // the entry row holds no line
@@ -287,8 +288,7 @@ std::vector<SlipStorage::ShownLine> SlipStorage::ScreenLines() const {
         const QString idx2 = shell::GetSpreadText(grid_, colIdx2, row);
         l.idx2 = idx2.isEmpty() ? 0 : static_cast<long>(idx2.toLongLong());
         if (const auto line = numbers_.constFind(l.idx2);
-            l.idx2 != 0 && line != numbers_.cend() && line->holds.size() == 1 && !line->inDoubt &&
-            shell::GetSpreadText(grid_, colDirty, row).isEmpty()) {
+            l.idx2 != 0 && line != numbers_.cend() && line->holds.size() == 1 && !line->inDoubt) {
             l.known = true;
             l.v = line->holds.first();
         }
@@ -317,8 +317,9 @@ SlipStorage::Screen SlipStorage::Compare(const std::vector<ShownLine>& shown,
 }
 
 SlipStorage::Screen SlipStorage::CheckScreen() {
-    // Nothing stored to compare with: not the stored slip, and nothing to show.
-    if (idx_ == 0) return screen_ = Screen::Unread;
+    // Nothing stored to compare with, or changes not saved yet: not the stored
+    // slip, and nothing to show over what was typed.
+    if (idx_ == 0 || bSlipChanged) return screen_ = Screen::Unread;
     core::RecordsetPtr rs;
     const int n = Look(rs, sql_.ReadStored("m.idx = " + IntText(idx_)));
     if (n < 0) return screen_ = Screen::Unread;
