@@ -1462,10 +1462,10 @@ TEST_F(SlipWindowShared, AfterAStopAtADeletedLineTheSaveShowsWhatIsStored) {
 TEST_F(SlipWindow, TheCurrentLineIsMarkedWhereverTheFocusIs) {
     for (int busimode : {1, 0}) {
         SCOPED_TRACE(busimode == 1 ? "sales" : "purchase");
-        const QString m = busimode == 1 ? "sale_m" : "buy_m", d = busimode == 1 ? "sale_d" : "buy_d";
+        const QString m = busimode == 1 ? "sale_m" : "buy_m",
+                      d = busimode == 1 ? "sale_d" : "buy_d";
         db->Exec("INSERT INTO " + m + " (idx, dealdate, ccode, seq) VALUES (40, '" +
-                 QString("2026-12-14") + "', '" +
-                 (busimode == 1 ? "C00001" : "S00001") + "', 1)");
+                 QString("2026-12-14") + "', '" + (busimode == 1 ? "C00001" : "S00001") + "', 1)");
         db->Exec(U("INSERT INTO %1 (idx1, idx2, pcode, pname, packqnt, price_bx, price_ea, qnt_bx, "
                    "total) VALUES (40, 1, 'P00001', '새우깡', 20, 11000, 1000, 1, 11000),"
                    "(40, 2, 'P00002', '초코파이', 12, 26000, 2200, 1, 26000)")

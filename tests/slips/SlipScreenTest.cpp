@@ -79,17 +79,31 @@ struct Elsewhere {
     QList<QStringList> stored;  // lines 1 to 3 after the save (line 1 has 7 boxes)
 };
 const Elsewhere kElsewhere[] = {
-    {"nothing", "", false, Screen::Stored, {{"1", "P00001", "7"}, {"2", "P00002", "1"}, {"3", "P00003", "1"}}},
-    {"lines 2 and 3 deleted", "DELETE FROM %1 WHERE idx1 = 40 AND idx2 IN (2, 3)", false,
-     Screen::OthersChanged, {{"1", "P00001", "7"}}},
-    {"line 3 deleted at the look", "DELETE FROM %1 WHERE idx1 = 40 AND idx2 = 3", true,
-     Screen::OthersChanged, {{"1", "P00001", "7"}, {"2", "P00002", "1"}}},
-    {"line 2 changed", "UPDATE %1 SET qnt_bx = 5, total = 130000 WHERE idx1 = 40 AND idx2 = 2",
-     false, Screen::OthersChanged, {{"1", "P00001", "7"}, {"2", "P00002", "5"}, {"3", "P00003", "1"}}},
+    {"nothing",
+     "",
+     false,
+     Screen::Stored,
+     {{"1", "P00001", "7"}, {"2", "P00002", "1"}, {"3", "P00003", "1"}}},
+    {"lines 2 and 3 deleted",
+     "DELETE FROM %1 WHERE idx1 = 40 AND idx2 IN (2, 3)",
+     false,
+     Screen::OthersChanged,
+     {{"1", "P00001", "7"}}},
+    {"line 3 deleted at the look",
+     "DELETE FROM %1 WHERE idx1 = 40 AND idx2 = 3",
+     true,
+     Screen::OthersChanged,
+     {{"1", "P00001", "7"}, {"2", "P00002", "1"}}},
+    {"line 2 changed",
+     "UPDATE %1 SET qnt_bx = 5, total = 130000 WHERE idx1 = 40 AND idx2 = 2",
+     false,
+     Screen::OthersChanged,
+     {{"1", "P00001", "7"}, {"2", "P00002", "5"}, {"3", "P00003", "1"}}},
     {"line 4 added",
      "INSERT INTO %1 (idx1, idx2, pcode, pname, packqnt, price_bx, qnt_bx, total) VALUES (40, 4, "
      "'P00002', 'x', 12, 26000, 2, 52000)",
-     false, Screen::OthersAdded,
+     false,
+     Screen::OthersAdded,
      {{"1", "P00001", "7"}, {"2", "P00002", "1"}, {"3", "P00003", "1"}, {"4", "P00002", "2"}}},
 };
 
@@ -113,7 +127,8 @@ TEST_F(SlipScreenTest, ASaveToldDoneLeavesTheStoredSlipOnScreen) {
                 });
             seams.shown.clear();
             ASSERT_TRUE(s.SaveData(false));
-            EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();  // the window tells
+            EXPECT_TRUE(seams.shown.isEmpty())
+                << seams.lastMsg().toStdString();  // the window tells
             EXPECT_EQ(Stored(k), e.stored);
             EXPECT_EQ(Shown(), e.stored);
             EXPECT_EQ(s.ScreenAfterSave(), e.screen);
