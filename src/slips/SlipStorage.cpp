@@ -286,9 +286,11 @@ std::vector<SlipStorage::ShownLine> SlipStorage::ScreenLines() const {
     for (int row = 1; row <= rows; ++row) {
         ShownLine l;
         const QString idx2 = shell::GetSpreadText(grid_, colIdx2, row);
-        l.idx2 = idx2.isEmpty() ? 0 : static_cast<long>(idx2.toLongLong());
+        // A line with no number is not stored (a stored line's may be 0).
+        l.idx2 = idx2.isEmpty() ? -1 : static_cast<long>(idx2.toLongLong());
         if (const auto line = numbers_.constFind(l.idx2);
-            l.idx2 != 0 && line != numbers_.cend() && line->holds.size() == 1 && !line->inDoubt) {
+            !idx2.isEmpty() && line != numbers_.cend() && line->holds.size() == 1 &&
+            !line->inDoubt) {
             l.known = true;
             l.v = line->holds.first();
         }
