@@ -230,6 +230,9 @@ void FrmSlip_sale::Window_Load() {
     fbCust->setFilterVal("1");
     hdDeal->ToDay();
     InitSheet(spList);
+    // The current line is the one F4 removes and the barcode box's quantity
+    // goes to: it stays marked while the focus is in the barcode box too.
+    spList->SetOperationMode(fpSpread::OperationModeRow);
 }
 
 void FrmSlip_sale::Window_Loaded() {
@@ -668,12 +671,18 @@ void FrmSlip_sale::btnSave_Click() {
     if (!btnSave->isEnabled()) return;
     if (!SaveData(false)) return;
     if (store_->LinesReloaded()) {
-        // The slip holds more than this window had: it stays, as stored, for a look.
-        core::MyMsg(U("다른 작업장에서 추가된 품목이 있어 저장된 전표를 다시 표시합니다."),
-                    U("저장"));
+        // The slip holds other than this window had: it stays, as stored, for a look.
+        core::MyMsg(ReloadedWhy(), U("저장"));
         return;
     }
     ClearSlip();
+}
+
+// Why a save that was done shows the slip as stored.
+QString FrmSlip_sale::ReloadedWhy() const {
+    if (store_->ScreenAfterSave() == SlipStorage::Screen::OthersChanged)
+        return U("다른 작업장에서 수정하거나 삭제한 품목이 있어 저장된 전표를 다시 표시합니다.");
+    return U("다른 작업장에서 추가된 품목이 있어 저장된 전표를 다시 표시합니다.");
 }
 
 void FrmSlip_sale::btnCancel_Click() {
@@ -692,10 +701,35 @@ void FrmSlip_sale::btnPrint_Click() {
         core::MyMsg(U("인쇄 할 자료가 없습니다."), "");
         return;
     }
-    if (core::MyYesNo(U("정말 인쇄할까요?"), "", true) == platform::vbNo) return;
-    if (!SaveData(true)) return;  // the slip stays as it is
-    PrintSlip(nullptr);
-    ClearSlip();
+    // Only the slip as stored goes onto the customer's paper: a screen that
+    // was not (another workstation changed the slip since it was read) shows
+    // the stored slip first, and the user is asked again over it.
+    for (;;) {
+        if (core::MyYesNo(U("정말 인쇄할까요?"), "", true) == platform::vbNo) return;
+        if (!SaveData(true)) return;  // the slip stays as it is
+        SlipStorage::Screen screen = store_->ScreenAfterSave();
+        if (screen == SlipStorage::Screen::Unchecked) screen = store_->CheckScreen();
+        switch (screen) {
+            case SlipStorage::Screen::Stored:
+                PrintSlip(nullptr);
+                ClearSlip();
+                return;
+            case SlipStorage::Screen::OthersAdded:
+            case SlipStorage::Screen::OthersChanged:
+                core::MyMsg(ReloadedWhy(), U("인쇄"));
+                continue;
+            case SlipStorage::Screen::Unread:
+                // The failed reading's box came first.
+                core::MyWarning(U("저장된 전표를 확인하지 못해 인쇄하지 않았습니다. 다시 "
+                                  "인쇄해 주세요."),
+                                "");
+                return;
+            case SlipStorage::Screen::Gone:
+            case SlipStorage::Screen::Doubled:
+            case SlipStorage::Screen::Unchecked:
+                return;
+        }
+    }
 }
 
 void FrmSlip_sale::btnPrintOption_Click() {

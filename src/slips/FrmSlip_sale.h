@@ -109,6 +109,7 @@ class FrmSlip_sale : public shell::BusinessForm, public shell::SlipEntry {
     void SetBigoEnabled(bool on);
 
     void btnSave_Click();
+    QString ReloadedWhy() const;
     void btnCancel_Click();
     void btnDel_Click();
     void btnPrint_Click();

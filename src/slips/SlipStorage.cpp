@@ -184,6 +184,7 @@ bool SlipStorage::TextsFit() {
 
 bool SlipStorage::SaveData(bool bSilent) {
     linesReloaded_ = false;
+    screen_ = Screen::Unchecked;
     stopWhy_.clear();
     const int rows = grid_->MaxRows();
     if (!bSlipChanged) {
@@ -224,6 +225,8 @@ bool SlipStorage::SaveData(bool bSilent) {
             return false;
         }
     }
+    // A header this save inserts holds no line but the ones it writes.
+    const bool fresh = idx_ == 0;
     if (!SaveDataSub_M()) return false;
 
     if (progressStart) progressStart(rows - 1);
@@ -240,22 +243,117 @@ bool SlipStorage::SaveData(bool bSilent) {
     EndProgress();
     bSlipChanged = false;
     sDeletedIdx2.clear();
-    // Another workstation's lines stand between ours: show the slip as stored.
-    // Unread, the screen keeps the lines as this save stored them. Gone, the
-    // slip was deleted elsewhere since its last line went in, and the screen
-    // stays as the user left it, as a new slip.
-    if (renumbered_) {
-        switch (ReloadLines()) {
-            case Stored::Gone:
-                return TellSlipDeletedElsewhere();
-            case Stored::Doubled:  // told, and the slip is off the screen
-                return false;
-            case Stored::Read:
-            case Stored::Unread:
-                break;
-        }
+    const Screen shown = ShowStoredAfterSave(fresh);
+    return shown != Screen::Gone && shown != Screen::Doubled;
+}
+
+// A save told done leaves the slip as stored on screen. Another workstation
+// may have changed, removed or added lines that this save did not write since
+// the window read them: the slip is then shown as stored, and the window says
+// why. When a line of this save went past another workstation's line, that is
+// known without looking, and the slip is read once to be shown; a slip whose
+// header this save inserted holds only what it wrote, and is not read; any
+// other is read once and filled in only when it differs. Unread, the screen
+// keeps the lines as this save stored them. Gone, the slip was deleted
+// elsewhere since its last line went in, and the screen stays as the user
+// left it, as a new slip.
+SlipStorage::Screen SlipStorage::ShowStoredAfterSave(bool fresh) {
+    if (!renumbered_) return screen_ = fresh ? Screen::Stored : CheckScreen();
+    const std::vector<ShownLine> shown = ScreenLines();
+    switch (ReloadLines()) {
+        case Stored::Read:
+            screen_ = Compare(shown, ScreenLines());
+            // Numbered past another's line, so never the same.
+            if (screen_ == Screen::Stored) screen_ = Screen::OthersAdded;
+            return screen_;
+        case Stored::Gone:
+            TellSlipDeletedElsewhere();
+            return screen_ = Screen::Gone;
+        case Stored::Doubled:  // told, and the slip is off the screen
+            return screen_ = Screen::Doubled;
+        case Stored::Unread:
+            break;
     }
-    return true;
+    return screen_ = Screen::Unread;
+}
+
+// The lines on screen, in their order, each with what the window knows it
+// holds: after a save, every line as it was loaded or written.
+std::vector<SlipStorage::ShownLine> SlipStorage::ScreenLines() const {
+    std::vector<ShownLine> lines;
+    const int rows = grid_->MaxRows() - 1;  // the entry row holds no line
+    lines.reserve(static_cast<size_t>(std::max(0, rows)));
+    for (int row = 1; row <= rows; ++row) {
+        ShownLine l;
+        const QString idx2 = shell::GetSpreadText(grid_, colIdx2, row);
+        // A line with no number is not stored (a stored line's may be 0).
+        l.idx2 = idx2.isEmpty() ? -1 : static_cast<long>(idx2.toLongLong());
+        if (const auto line = numbers_.constFind(l.idx2);
+            !idx2.isEmpty() && line != numbers_.cend() && line->holds.size() == 1 &&
+            !line->inDoubt) {
+            l.known = true;
+            l.v = line->holds.first();
+        }
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+// The same lines in the same order, each holding the same: the stored slip.
+// Else a line the screen shows that is not stored so (changed or removed
+// elsewhere, or not known) is the change the user is told of; with none, the
+// slip holds lines the screen lacks.
+SlipStorage::Screen SlipStorage::Compare(const std::vector<ShownLine>& shown,
+                                         const std::vector<ShownLine>& stored) {
+    const auto same = [](const ShownLine& a, const ShownLine& b) {
+        return a.known && b.known && a.idx2 == b.idx2 && a.v == b.v;
+    };
+    if (std::equal(shown.cbegin(), shown.cend(), stored.cbegin(), stored.cend(), same))
+        return Screen::Stored;
+    for (const ShownLine& l : shown) {
+        const auto it = std::find_if(stored.cbegin(), stored.cend(),
+                                     [&](const ShownLine& s) { return s.idx2 == l.idx2; });
+        if (it == stored.cend() || !same(l, *it)) return Screen::OthersChanged;
+    }
+    return Screen::OthersAdded;
+}
+
+SlipStorage::Screen SlipStorage::CheckScreen() {
+    // Nothing stored to compare with, or changes not saved yet: not the stored
+    // slip, and nothing to show over what was typed.
+    if (idx_ == 0 || bSlipChanged) return screen_ = Screen::Unread;
+    core::RecordsetPtr rs;
+    const int n = Look(rs, sql_.ReadStored("m.idx = " + IntText(idx_)));
+    if (n < 0) return screen_ = Screen::Unread;
+    if (n == 0) {
+        core::CloseRS(rs);
+        TellSlipDeletedElsewhere();
+        return screen_ = Screen::Gone;
+    }
+    // A header with no line comes as one row whose idx2 is NULL, read as "".
+    const int first = SlipStatements::kHeaderFields;
+    const int lines = rs->CellView(0, first).empty() ? 0 : rs->TotalRows();
+    std::vector<ShownLine> stored;
+    stored.reserve(static_cast<size_t>(lines));
+    for (int r = 0; r < lines; ++r)
+        stored.push_back({static_cast<long>(rs->Cell(r, first).toLongLong()), true,
+                          sql_.StoredLine(*rs, r, first)});
+    core::CloseRS(rs);
+    const Screen seen = Compare(ScreenLines(), stored);
+    if (seen == Screen::Stored) return screen_ = seen;
+    // Shown as stored by a reading of its own, which sees a change made since the first.
+    switch (ReloadLines()) {
+        case Stored::Read:
+            return screen_ = seen;
+        case Stored::Gone:
+            TellSlipDeletedElsewhere();
+            return screen_ = Screen::Gone;
+        case Stored::Doubled:
+            return screen_ = Screen::Doubled;
+        case Stored::Unread:
+            break;
+    }
+    return screen_ = Screen::Unread;
 }
 
 // A line this window was to write or remove holds something else: another

@@ -78,6 +78,7 @@
 #include <QVarLengthArray>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "core/Recordset.h"
 #include "platform/grid/fpSpread.h"
@@ -134,6 +135,20 @@ class SlipStorage {
     // slip as stored (its lines, then an entry row): it met another
     // workstation's line or change.
     bool LinesReloaded() const { return linesReloaded_; }
+    // How the screen stood against the stored slip when the last save ended:
+    // not looked at (the save wrote nothing); the stored slip; filled anew
+    // with the slip as stored (LinesReloaded), as another workstation had
+    // added lines, or had changed or removed lines the screen showed; the
+    // slip deleted elsewhere (told, a new slip now); found doubled, two
+    // headers under its number or two lines under one line number (told, off
+    // the screen); or not known, the reading having failed (its statement's
+    // box came first).
+    enum class Screen { Unchecked, Stored, OthersAdded, OthersChanged, Gone, Doubled, Unread };
+    Screen ScreenAfterSave() const { return screen_; }
+    // Whether the screen shows the slip as stored, by one reading of it; when
+    // it does not, the grid is filled with the slip as stored, and the answer
+    // says why. The saved slip's check before its statement is printed.
+    Screen CheckScreen();
     bool SaveDataSub_M();
     bool SaveDataSub_D(int row);
     // Highest slip number of a date and customer, 0 when none.
@@ -233,6 +248,17 @@ class SlipStorage {
     // look or the deletion failed, told).
     enum class Number { Own, GivenUp, Failed };
     Number SettleNumber();
+    // A line as the screen shows it or as it is stored: its number and what
+    // it holds (unknown when the window knows no single state of it).
+    struct ShownLine {
+        long idx2 = 0;
+        bool known = false;
+        LineValues v;
+    };
+    std::vector<ShownLine> ScreenLines() const;
+    static Screen Compare(const std::vector<ShownLine>& shown,
+                          const std::vector<ShownLine>& stored);
+    Screen ShowStoredAfterSave(bool fresh);
 
     platform::fpSpread* grid_;
     int busimode_;
@@ -278,6 +304,7 @@ class SlipStorage {
     // empty while the save has met none.
     QString stopWhy_;
     bool linesReloaded_ = false;
+    Screen screen_ = Screen::Unchecked;
     bool progressShown_ = false;
     // What the user is told after the whole-slip delete's failure, past the
     // failure's first words; the commit lost its reply and the header showed

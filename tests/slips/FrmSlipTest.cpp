@@ -28,6 +28,7 @@
 #include "core/muMySQL_Func.h"
 #include "masterdata/FindSelProd.h"
 #include "platform/Panels.h"
+#include "platform/Units.h"
 #include "slips/FrmSlip_sale.h"
 #include "slips/RegisterWindows.h"
 #include "support/FaultProxy.h"
@@ -1393,5 +1394,126 @@ TEST_F(SlipWindow, AQuantityChangedOnALineShownRoundedKeepsItsStoredPrice) {
         EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
         EXPECT_EQ(db->Rows(QString("SELECT idx2, price_ea, qnt_ea, total FROM %1").arg(k.tableD)),
                   QList<QStringList>({{"0", "12.5", "6", "75"}}));
+    }
+}
+
+// Another workstation removed lines of the slip (its header kept) since this
+// window opened it: the save of this window's own line is done, and the
+// window shows the slip as stored, saying why, before the user goes on.
+TEST_F(SlipWindowShared, LinesRemovedElsewhereAreGoneFromTheScreenAfterTheSave) {
+    db->Exec("DELETE FROM sale_d WHERE idx1 = 40 AND idx2 = 2");
+    const QString told =
+        U("다른 작업장에서 수정하거나 삭제한 품목이 있어 저장된 전표를 다시 표시합니다.");
+    QList<Screen> screens;
+    auto atBox = RecordScreens(w, screens);
+    seams.ExpectBox(told);
+    Press(Focus(), Qt::Key_F1);
+    atBox.reset();
+    EXPECT_EQ(seams.lastMsg(), told);
+    EXPECT_EQ(seams.shown.last().title, U("저장"));
+    const QList<QStringList> stored = {{"1", "P00001", "1"}, {"3", "P00003", "1"}};
+    EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_bx FROM sale_d ORDER BY idx2"), stored);
+    // The box is read over the slip as stored: its lines and their total.
+    ASSERT_EQ(screens.size(), 1);
+    EXPECT_EQ(screens[0].rows, 3);
+    EXPECT_EQ(screens[0].net, "43,000");  // 11000 + 32000
+    ASSERT_EQ(w->spList->MaxRows(), 3);
+    for (int row = 1; row <= 2; ++row) {
+        const QStringList shown = {Cell(w, slips::colIdx2, row), Cell(w, slips::colPCode, row),
+                                   Cell(w, slips::colQntBx, row)};
+        EXPECT_EQ(shown, stored[row - 1]) << row;
+    }
+    EXPECT_EQ(w->htSaleNo->Text(), "1");
+    EXPECT_FALSE(w->bSlipChanged());
+}
+
+// A stop at a line another workstation deleted keeps the screen; the next
+// save, told done, shows the slip as stored: the other line it deleted is gone
+// from the screen too.
+TEST_F(SlipWindowShared, AfterAStopAtADeletedLineTheSaveShowsWhatIsStored) {
+    db->Exec("DELETE FROM sale_d WHERE idx1 = 40");  // both lines, the header kept
+    w->spList->SetActiveCell(slips::colQntBx, 2);
+    Press(Focus(), Qt::Key_F5);  // editing 초코파이's boxes
+    QApplication::processEvents();
+    QTest::keyClicks(Focus(), "3");
+    const QString gone =
+        U("다른 작업장에서 삭제된 품목입니다.\r\n다시 저장하면 새 품목으로 저장됩니다.");
+    seams.ExpectBox(gone);
+    Press(Focus(), Qt::Key_F1);
+    EXPECT_EQ(seams.lastMsg(), gone);
+    ASSERT_EQ(w->spList->MaxRows(), 4);  // 새우깡 still shown
+    const QString told =
+        U("다른 작업장에서 수정하거나 삭제한 품목이 있어 저장된 전표를 다시 표시합니다.");
+    seams.ExpectBox(told);
+    Press(Focus(), Qt::Key_F1);
+    EXPECT_EQ(seams.lastMsg(), told);
+    EXPECT_EQ(db->Rows("SELECT idx2, pcode, qnt_bx FROM sale_d ORDER BY idx2"),
+              QList<QStringList>({{"2", "P00002", "3"}, {"3", "P00003", "1"}}));
+    ASSERT_EQ(w->spList->MaxRows(), 3);
+    EXPECT_EQ(Cell(w, slips::colPCode, 1), "P00002");
+    EXPECT_EQ(Cell(w, slips::colQntBx, 1), "3");
+    EXPECT_EQ(Cell(w, slips::colPCode, 2), "P00003");
+    EXPECT_EQ(w->lblTot[0]->text(), "110,000");  // 78000 + 32000
+}
+
+// The grid's current line, the one F4 removes and a quantity typed into the
+// barcode box goes to, is marked while the barcode box has the focus: after
+// a slip is opened by number it is the entry row, and Up moves it.
+TEST_F(SlipWindow, TheCurrentLineIsMarkedWhereverTheFocusIs) {
+    for (int busimode : {1, 0}) {
+        SCOPED_TRACE(busimode == 1 ? "sales" : "purchase");
+        const QString m = busimode == 1 ? "sale_m" : "buy_m",
+                      d = busimode == 1 ? "sale_d" : "buy_d";
+        db->Exec("INSERT INTO " + m + " (idx, dealdate, ccode, seq) VALUES (40, '" +
+                 QString("2026-12-14") + "', '" + (busimode == 1 ? "C00001" : "S00001") + "', 1)");
+        db->Exec(U("INSERT INTO %1 (idx1, idx2, pcode, pname, packqnt, price_bx, price_ea, qnt_bx, "
+                   "total) VALUES (40, 1, 'P00001', '새우깡', 20, 11000, 1000, 1, 11000),"
+                   "(40, 2, 'P00002', '초코파이', 12, 26000, 2200, 1, 26000)")
+                     .arg(d));
+        FrmSlip_sale* w = Open(busimode);
+        ASSERT_TRUE(w);
+        ChooseCustomer(w, busimode == 1 ? U("도매") : U("공급"));
+        w->htSaleNo->setText("1");
+        Press(w->htSaleNo->txtBox(), Qt::Key_Return);
+        ASSERT_EQ(w->spList->MaxRows(), 3);
+        QWidget* box = w->htBarCode->txtBox();
+        ASSERT_EQ(Focus(), box);
+        // The colour each line is painted in, a cell of its product name.
+        const auto painted = [&](int row) {
+            QTableView* v = w->spList->view();
+            const QRect r = v->visualRect(v->model()->index(row - 1, slips::colPName - 1));
+            return v->viewport()->grab().toImage().pixelColor(r.right() - 2, r.top() + 2);
+        };
+        const QColor mark = platform::ColorFromNumber(shell::kGridSelColor);
+        const auto marked = [&](int current) {
+            EXPECT_EQ(w->spList->ActiveRow(), current);
+            for (int row = 1; row <= 3; ++row)
+                EXPECT_EQ(painted(row) == mark, row == current) << row;
+        };
+        marked(3);  // the entry row
+        Press(box, Qt::Key_Up);
+        marked(2);
+        EXPECT_EQ(Focus(), box);
+        // In the grid the line stays marked.
+        Press(box, Qt::Key_F5);
+        ASSERT_TRUE(w->spList->isAncestorOf(Focus()) || Focus() == w->spList->view());
+        EXPECT_EQ(w->spList->ActiveRow(), 2);
+        EXPECT_EQ(painted(1) == mark, false);
+        Press(Focus(), Qt::Key_F5);
+        ASSERT_EQ(Focus(), box);
+        // The marked line is the one F4 removes.
+        seams.modalHandlers.enqueue([](QWidget* f) {
+            QApplication::processEvents();
+            auto* dlg = qobject_cast<slips::FrmSlip_salePopup1*>(f);
+            ASSERT_TRUE(dlg);
+            dlg->btnOK->click();  // "상품"
+        });
+        Press(box, Qt::Key_F4);
+        ASSERT_EQ(w->spList->MaxRows(), 2);
+        EXPECT_EQ(Cell(w, slips::colPName, 1), U("새우깡"));
+        seams.msgAnswers.enqueue(platform::vbNo);  // not saved
+        Press(box, Qt::Key_Escape);
+        Press(w->fbCust->txtName, Qt::Key_Escape);
+        ASSERT_FALSE(w->IsLoaded());
     }
 }

@@ -414,3 +414,150 @@ TEST_F(StatementPrint, AVanishedCustomerPrintsEmptyCustomerFields) {
             << x.text.toStdString();
     EXPECT_EQ(seams.shown.size(), 1);  // the question only
 }
+
+namespace {
+
+// What another workstation did to slip 3 after this window opened it, what
+// this window changed (line 1's boxes, or nothing), and what the statement
+// then shows: each printed line's total at its place, nothing below.
+struct ChangedElsewhere {
+    const char* what;
+    const char* sql;
+    int boxesOnScreen;  // typed into line 1 before F9; 0: nothing typed
+    const char* told;   // "" when the screen was the stored slip
+    QStringList totals;
+    const char* amount;  // the statement's total
+};
+
+}  // namespace
+
+// F9 prints the slip only while its screen is the stored slip: when another
+// workstation changed the slip since it was opened, the window shows the slip
+// as stored, says why, and asks again; the statement then holds only what is
+// stored. A screen already the stored slip costs one reading.
+TEST_F(StatementPrint, OnlyTheStoredSlipIsPrinted) {
+    const char* removedOrChanged =
+        "다른 작업장에서 수정하거나 삭제한 품목이 있어 저장된 전표를 다시 표시합니다.";
+    const ChangedElsewhere cases[] = {
+        {"nothing", "", 0, "", {"22,000", "11,000", "32,000"}, "65,000"},
+        {"nothing, line 1 changed here", "", 3, "", {"33,000", "11,000", "32,000"}, "76,000"},
+        {"lines 2 and 3 deleted",
+         "DELETE FROM sale_d WHERE idx2 IN (2, 3)",
+         0,
+         removedOrChanged,
+         {"22,000"},
+         "22,000"},
+        {"line 2 deleted, line 1 changed here",
+         "DELETE FROM sale_d WHERE idx2 = 2",
+         3,
+         removedOrChanged,
+         {"33,000", "32,000"},
+         "65,000"},
+        {"line 2 changed",
+         "UPDATE sale_d SET qnt_ea = 7, total = 15400 WHERE idx2 = 2",
+         0,
+         removedOrChanged,
+         {"22,000", "15,400", "32,000"},
+         "69,400"},
+        {"line 4 added",
+         "INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_bx, qnt_bx, total) VALUES "
+         "(1, 4, 'P00002', 'x', 12, 26000, 1, 26000)",
+         0,
+         "다른 작업장에서 추가된 품목이 있어 저장된 전표를 다시 표시합니다.",
+         {"22,000", "11,000", "32,000", "26,000"},
+         "91,000"},
+    };
+    for (const ChangedElsewhere& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
+        TestPrinters tp({"PDF-A"});
+        SeedSlip({{"새우깡", 20, 11000, 1000, 2, 0},
+                  {"초코파이", 12, 26000, 2200, 0, 5},
+                  {"라면", 40, 32000, 800, 1, 0}},
+                 "", "");
+        FrmSlip_sale* w = OpenSlip();
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->spList->MaxRows(), 4);
+        if (c.boxesOnScreen != 0) {
+            w->spList->SetActiveCell(slips::colQntBx, 1);
+            Press(QApplication::focusWidget(), Qt::Key_F5);  // into the grid
+            QApplication::processEvents();                   // its editor opens
+            QTest::keyClicks(QApplication::focusWidget(), QString::number(c.boxesOnScreen));
+        }
+        if (*c.sql) db->Exec(c.sql);
+        QStringList readings;
+        const testsupport::HookOverride<std::function<void(const QString&)>> watch(
+            slips::SlipStorage::StatementObserver(), [&](const QString& sql) {
+                if (sql.startsWith("SELECT m.idx, m.prnbigo1")) readings << sql;
+            });
+        seams.shown.clear();
+        const bool ask = *c.told;
+        seams.ExpectBox(U("정말 인쇄할까요?"), kYes);
+        if (ask) {
+            seams.ExpectBox(U(c.told));
+            seams.ExpectBox(U("정말 인쇄할까요?"), kYes);
+        }
+        Press(QApplication::focusWidget(), Qt::Key_F9);
+        ASSERT_EQ(seams.shown.size(), ask ? 3 : 1);
+        if (ask) {
+            EXPECT_EQ(seams.shown[1].title, U("인쇄"));
+        }
+        ASSERT_EQ(tp.Jobs("PDF-A").size(), 1);
+        // The stored slip was read once to be checked, and once more to be shown.
+        EXPECT_EQ(readings.size(), ask ? 3 : 1);
+        EXPECT_EQ(w->spList->MaxRows(), 0);  // printed, then cleared
+        const QList<PdfWord> words = Words(tp.Jobs("PDF-A").last());
+        for (int i = 0; i <= c.totals.size(); ++i) {
+            const double y = 60 + i * 4.25;
+            EXPECT_EQ(TextAt(words, 203, y, 2),
+                      i < c.totals.size() ? c.totals[i] : QString("<nothing>"))
+                << "line " << i + 1;
+        }
+        EXPECT_EQ(TextAt(words, 150, 44, 2), c.amount);
+        EXPECT_EQ(db->Value("SELECT SUM(total) FROM sale_d").toDouble(),
+                  QString(c.amount).remove(',').toDouble());
+    }
+}
+
+// Asked again over the stored slip, No prints nothing: the stored slip stays
+// on screen, and a later F9 prints it.
+TEST_F(StatementPrint, NoToTheSecondQuestionLeavesTheStoredSlipOnScreen) {
+    TestPrinters tp({"PDF-A"});
+    SeedSlip({{"새우깡", 20, 11000, 1000, 2, 0}, {"초코파이", 12, 26000, 2200, 0, 5}}, "", "");
+    FrmSlip_sale* w = OpenSlip();
+    ASSERT_TRUE(w);
+    db->Exec("DELETE FROM sale_d WHERE idx2 = 1");
+    seams.ExpectBox(U("정말 인쇄할까요?"), kYes);
+    seams.ExpectBox(
+        U("다른 작업장에서 수정하거나 삭제한 품목이 있어 저장된 전표를 다시 표시합니다."));
+    seams.ExpectBox(U("정말 인쇄할까요?"), kNo);
+    Press(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_EQ(seams.shown.size(), 3);
+    EXPECT_TRUE(tp.Jobs("PDF-A").isEmpty());
+    ASSERT_EQ(w->spList->MaxRows(), 2);
+    EXPECT_EQ(shell::GetSpreadText(w->spList, slips::colPCode, 1), "P00001");
+    EXPECT_EQ(shell::GetSpreadText(w->spList, slips::colQntEa, 1), "5");
+    EXPECT_EQ(w->lblTot[0]->text(), "11,000");
+    EXPECT_FALSE(w->bSlipChanged());
+    const QList<PdfWord> words = Words(PrintWithF9(w, tp));
+    EXPECT_EQ(TextAt(words, 203, 60, 2), "11,000");
+    EXPECT_EQ(TextAt(words, 203, 64.25, 2), "<nothing>");
+}
+
+// The slip deleted elsewhere: told as such, nothing printed, the screen kept
+// as a new slip.
+TEST_F(StatementPrint, ASlipDeletedElsewhereIsNotPrinted) {
+    TestPrinters tp({"PDF-A"});
+    SeedSlip({{"새우깡", 20, 11000, 1000, 2, 0}}, "", "");
+    FrmSlip_sale* w = OpenSlip();
+    ASSERT_TRUE(w);
+    db->Exec("DELETE FROM sale_m");
+    seams.ExpectBox(U("정말 인쇄할까요?"), kYes);
+    seams.ExpectBox(U("다른 작업장에서 삭제된 전표입니다.\r\n다시 저장하면 새 전표로 저장됩니다."));
+    Press(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_EQ(seams.shown.size(), 2);
+    EXPECT_TRUE(tp.Jobs("PDF-A").isEmpty());
+    EXPECT_EQ(w->spList->MaxRows(), 2);
+    EXPECT_EQ(w->htSaleNo->Text(), "0");
+    EXPECT_TRUE(w->bSlipChanged());
+}

@@ -92,6 +92,8 @@ class SlipReadingTest : public SlipDbTest {
     // the slip's first reading; `deleted` tells that it came.
     std::function<void(const QString&)> DeleteJustBeforeReading(const QString& m,
                                                                 const QString& idx, bool& deleted);
+    // The same, another workstation running `sql` just before the first reading.
+    std::function<void(const QString&)> JustBeforeReading(const QString& sql, bool& done);
 };
 
 // The slip's reading statement (of its lines, whatever reads the header with
@@ -103,38 +105,50 @@ bool IsReading(const QString& sql) {
 std::function<void(const QString&)> SlipReadingTest::DeleteJustBeforeReading(const QString& m,
                                                                              const QString& idx,
                                                                              bool& deleted) {
-    return [this, m, idx, &deleted](const QString& sql) {
+    return JustBeforeReading("DELETE FROM " + m + " WHERE idx = " + idx, deleted);
+}
+
+std::function<void(const QString&)> SlipReadingTest::JustBeforeReading(const QString& other,
+                                                                       bool& done) {
+    return [this, other, &done](const QString& sql) {
         statements << sql;
-        if (deleted || !IsReading(sql)) return;
-        deleted = true;
-        db->Exec("DELETE FROM " + m + " WHERE idx = " + idx);
+        if (done || !IsReading(sql)) return;
+        done = true;
+        db->Exec(other);
     };
 }
 
-class StoredSlipReading : public SlipReadingTest,
-                          public testing::WithParamInterface<ReadingCase> {};
+class StoredSlipReading : public SlipReadingTest, public testing::WithParamInterface<ReadingCase> {
+  protected:
+    // The slip of the case brought to the point where the save or the delete
+    // command will read the stored slip: a slip of three lines, another
+    // workstation's change or line under it, this window's own change and a
+    // typed line (none for the emptied save).
+    struct Prepared {
+        SlipStorage* s = nullptr;
+        QString idx;
+        // What the screen holds then, and what the next save stores.
+        QList<QStringList> screen;
+        // The slip's lines as stored by then, and the query that reads them.
+        QString leftoversSql;
+        QList<QStringList> leftovers;
+        std::unique_ptr<testsupport::FaultProxy> proxy;
+    };
+    void Prepare(Prepared& p);
+    // Runs the save or the delete command of the case.
+    bool Run(SlipStorage& s) {
+        return GetParam().stop == Stop::DeleteCommand ? s.DeleteSlip() : s.SaveData(false);
+    }
+};
 
-// A stop reads the stored slip to show it: at a line another workstation
-// changed (removing it, changing it, or taking over a line whose insert lost
-// its reply), at the whole-slip delete another workstation's change kept, or
-// after a save whose new line went past another workstation's line. Another
-// workstation deletes the slip (its lines stay) just before that reading. The
-// reading finds no header: the user is told that the slip was deleted
-// elsewhere, the screen stays as the user left it (the typed line too), the
-// slip is a new one, and the next save stores it whole as a new slip, nothing
-// of the deleted slip's leftovers. Where the slip was to go as a whole (the
-// delete command, a save with every line removed), it went, as asked: the
-// user is told so, with nothing on screen and nothing promised to a save,
-// which then stores nothing.
-TEST_P(StoredSlipReading, FindsTheSlipDeletedJustBeforeItAndKeepsTheScreen) {
+void StoredSlipReading::Prepare(Prepared& p) {
     const int kind = GetParam().kind;
     const Stop stop = GetParam().stop;
-    const QString m = Head(kind), d = Lines(kind);
-    std::unique_ptr<testsupport::FaultProxy> proxy;
+    const QString d = Lines(kind);
+    std::unique_ptr<testsupport::FaultProxy>& proxy = p.proxy;
     SlipStorage* slip = nullptr;
-    // What the screen holds when the box comes up, and what the next save stores.
-    QList<QStringList> screen = {
-        {"P00001", "2", "3"}, {"P00002", "1", ""}, {"P00003", "", "4"}, {"P00001", "", "9"}};
+    QList<QStringList>& screen = p.screen;
+    screen = {{"P00001", "2", "3"}, {"P00002", "1", ""}, {"P00003", "", "4"}, {"P00001", "", "9"}};
     if (stop == Stop::Takeover) {
         proxy = std::make_unique<testsupport::FaultProxy>(db->server().host, db->server().port);
         ASSERT_NO_FATAL_FAILURE(ConnectThrough(*proxy));
@@ -148,7 +162,8 @@ TEST_P(StoredSlipReading, FindsTheSlipDeletedJustBeforeItAndKeepsTheScreen) {
         slip = &LoadedThreeLines(kind);
     }
     SlipStorage& s = *slip;
-    const QString idx = QString::number(s.SlipId());
+    p.s = slip;
+    const QString idx = p.idx = QString::number(s.SlipId());
     const QString line = " WHERE idx1 = " + idx + " AND idx2 = ";
     switch (stop) {
         case Stop::Removal:
@@ -179,11 +194,37 @@ TEST_P(StoredSlipReading, FindsTheSlipDeletedJustBeforeItAndKeepsTheScreen) {
     } else {
         AddLine("P00001", U("새우깡"), 20, 11000, 1000, 0, 9);
     }
-    const QString leftoversSql =
+    const QString leftoversSql = p.leftoversSql =
         "SELECT idx2, pcode, qnt_ea FROM " + d + " WHERE idx1 = " + idx + " ORDER BY idx2";
-    QList<QStringList> leftovers = db->Rows(leftoversSql);
+    QList<QStringList>& leftovers = p.leftovers;
+    leftovers = db->Rows(leftoversSql);
     // The new line went in under the header, past the other workstation's.
     if (stop == Stop::PastAnotherLine) leftovers << QStringList{"5", "P00001", "9"};
+}
+
+// A stop reads the stored slip to show it: at a line another workstation
+// changed (removing it, changing it, or taking over a line whose insert lost
+// its reply), at the whole-slip delete another workstation's change kept, or
+// after a save whose new line went past another workstation's line. Another
+// workstation deletes the slip (its lines stay) just before that reading. The
+// reading finds no header: the user is told that the slip was deleted
+// elsewhere, the screen stays as the user left it (the typed line too), the
+// slip is a new one, and the next save stores it whole as a new slip, nothing
+// of the deleted slip's leftovers. Where the slip was to go as a whole (the
+// delete command, a save with every line removed), it went, as asked: the
+// user is told so, with nothing on screen and nothing promised to a save,
+// which then stores nothing.
+TEST_P(StoredSlipReading, FindsTheSlipDeletedJustBeforeItAndKeepsTheScreen) {
+    const int kind = GetParam().kind;
+    const Stop stop = GetParam().stop;
+    const QString m = Head(kind), d = Lines(kind);
+    Prepared p;
+    ASSERT_NO_FATAL_FAILURE(Prepare(p));
+    SlipStorage& s = *p.s;
+    const QString idx = p.idx;
+    const QList<QStringList>& screen = p.screen;
+    const QString& leftoversSql = p.leftoversSql;
+    const QList<QStringList>& leftovers = p.leftovers;
     // The other workstation deletes the slip just before the reading.
     bool deleted = false;
     const testsupport::HookOverride<std::function<void(const QString&)>> meanwhile(
@@ -199,7 +240,7 @@ TEST_P(StoredSlipReading, FindsTheSlipDeletedJustBeforeItAndKeepsTheScreen) {
     };
     seams.shown.clear();
     seams.ExpectBox(goes ? U("다른 작업장에서 삭제된 전표입니다.") : slipDeleted_);
-    EXPECT_EQ(stop == Stop::DeleteCommand ? s.DeleteSlip() : s.SaveData(false), goes);
+    EXPECT_EQ(Run(s), goes);
     ASSERT_TRUE(deleted);
     EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
     EXPECT_EQ(numberAtBox, "0");
@@ -242,7 +283,73 @@ TEST_P(StoredSlipReading, FindsTheSlipDeletedJustBeforeItAndKeepsTheScreen) {
                        " AS m ON m.idx = d.idx1 ORDER BY d.idx2"),
               stored);
     EXPECT_EQ(db->Rows(leftoversSql), leftovers);
-    if (proxy) core::DBClose();
+    if (p.proxy) core::DBClose();
+}
+
+// The same readings, another workstation deleting the slip's lines (its
+// header kept) just before each: the slip is there, with no line, and the
+// screen shows it so. A stop says why it stopped and that the screen shows
+// the stored slip (what was typed is gone from it, except for the emptied
+// save, which typed nothing); a save that went past another workstation's
+// line is done, and shows the stored slip too, the window telling why (its
+// lines changed or removed elsewhere). Nothing of the stop is written.
+TEST_P(StoredSlipReading, ShowsTheSlipWhoseLinesWereDeletedJustBeforeIt) {
+    const int kind = GetParam().kind;
+    const Stop stop = GetParam().stop;
+    Prepared p;
+    ASSERT_NO_FATAL_FAILURE(Prepare(p));
+    SlipStorage& s = *p.s;
+    bool deleted = false;
+    const testsupport::HookOverride<std::function<void(const QString&)>> meanwhile(
+        SlipStorage::StatementObserver(),
+        JustBeforeReading("DELETE FROM " + Lines(kind) + " WHERE idx1 = " + p.idx, deleted));
+    int rowsAtScreen = -1;
+    s.screenChanged = [&] { rowsAtScreen = grid->MaxRows(); };
+    const bool done = stop == Stop::PastAnotherLine;
+    seams.shown.clear();
+    if (!done) seams.AcceptBoxes(1);
+    EXPECT_EQ(Run(s), done);
+    ASSERT_TRUE(deleted);
+    if (done) {
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        EXPECT_EQ(s.ScreenAfterSave(), SlipStorage::Screen::OthersChanged);
+        EXPECT_FALSE(s.bSlipChanged);
+    } else {
+        const char* first = "";
+        switch (stop) {
+            case Stop::Removal:
+                first = "삭제하려던 품목(새우깡)을 다른 작업장에서 수정했거나, ";
+                break;
+            case Stop::Change:
+                first = "저장하려던 품목(초코파이)을 다른 작업장에서 수정했거나, ";
+                break;
+            case Stop::Takeover:
+                first = "저장 결과를 알 수 없었던 품목(새우깡)을 다른 작업장에서 수정했거나, ";
+                break;
+            default:
+                first = "전표를 삭제하지 않았습니다.\r\n";
+                break;
+        }
+        const QString last =
+            U("\r\n저장된 전표를 다시 표시합니다.") +
+            (stop == Stop::EmptiedSave ? QString()
+                                       : U(" 저장되지 않은 내용은 다시 입력해 주세요."));
+        ASSERT_EQ(seams.shown.size(), 1);
+        const QString box = seams.shown[0].text;
+        EXPECT_TRUE(box.startsWith(U(first))) << box.toStdString();
+        EXPECT_TRUE(box.endsWith(last)) << box.toStdString();
+    }
+    // The slip as stored: its header, no line, and the entry row below; the
+    // window was told before the box.
+    EXPECT_TRUE(s.LinesReloaded());
+    EXPECT_EQ(rowsAtScreen, 1);
+    EXPECT_EQ(grid->MaxRows(), 1);
+    EXPECT_TRUE(Screen().isEmpty());
+    EXPECT_EQ(QString::number(s.SlipId()), p.idx);
+    EXPECT_EQ(s.saleNo, "1");
+    EXPECT_EQ(db->Value("SELECT COUNT(*) FROM " + Head(kind) + " WHERE idx = " + p.idx), "1");
+    EXPECT_TRUE(db->Rows(p.leftoversSql).isEmpty());
+    if (p.proxy) core::DBClose();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStop, StoredSlipReading, testing::ValuesIn([] {
@@ -276,6 +383,28 @@ TEST_F(SlipReadingTest, ASlipDeletedJustBeforeItIsOpenedDoesNotExist) {
         EXPECT_EQ(seams.shown.size(), 1) << seams.lastMsg().toStdString();
         EXPECT_EQ(grid->MaxRows(), 0);
         EXPECT_EQ(s.SlipId(), 0);
+        EXPECT_FALSE(s.bSlipChanged);
+    }
+}
+
+// Its lines deleted just before it is opened (its header kept): the slip
+// opens with no line, as stored, and nothing is said.
+TEST_F(SlipReadingTest, ASlipWhoseLinesWereDeletedJustBeforeItIsOpenedOpensEmpty) {
+    for (int kind : {slips::busiSales, slips::busiPurchase}) {
+        SCOPED_TRACE(kind);
+        SlipStorage& s = LoadedThreeLines(kind);
+        const QString idx = QString::number(s.SlipId());
+        bool deleted = false;
+        const testsupport::HookOverride<std::function<void(const QString&)>> meanwhile(
+            SlipStorage::StatementObserver(),
+            JustBeforeReading("DELETE FROM " + Lines(kind) + " WHERE idx1 = " + idx, deleted));
+        s.saleNo = "1";
+        seams.shown.clear();
+        EXPECT_TRUE(s.LoadSlip());
+        ASSERT_TRUE(deleted);
+        EXPECT_TRUE(seams.shown.isEmpty()) << seams.lastMsg().toStdString();
+        EXPECT_EQ(grid->MaxRows(), 0);
+        EXPECT_EQ(QString::number(s.SlipId()), idx);
         EXPECT_FALSE(s.bSlipChanged);
     }
 }

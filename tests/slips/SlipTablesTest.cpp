@@ -254,20 +254,32 @@ TEST_F(SlipTablesTest, LinesDoubledAfterOpeningAreTouchedOneRowAtATimeAndNeverSh
             db->Exec(QString("INSERT INTO %1 SELECT * FROM %1 WHERE idx2 = %2").arg(k.d).arg(idx2));
         ChangeBoxes(1, 5);
         s.RemoveLine(3);
-        ASSERT_TRUE(s.SaveData(false)) << seams.lastMsg().toStdString();
+        const QString box = U("거래일 2026-12-14, 거래처 %1의 1번 전표에는 같은 품목번호(1)로 "
+                              "저장된 품목이 둘 이상 있어 하나의 전표로 불러오거나 저장할 수 "
+                              "없습니다.\r\n중복된 품목을 정리한 뒤 다시 불러와 주세요.")
+                                .arg(k.code);
+        // The save's look at the stored slip after its writes meets the
+        // doubled numbers: told, and the slip is off the screen.
+        seams.ExpectBox(box);
+        EXPECT_FALSE(s.SaveData(false));
+        EXPECT_EQ(seams.lastMsg(), box);
         EXPECT_EQ(db->Value(QString("SELECT GROUP_CONCAT(idx2, ':', qnt_bx ORDER BY idx2, qnt_bx) "
                                     "FROM %1")
                                 .arg(k.d)),
                   "1:1,1:5,2:2,3:3");
+        EXPECT_EQ(grid->MaxRows(), 1);
+        EXPECT_EQ(s.SlipId(), 0);
+        // Put right and opened again; another tool doubles lines 1 and 3 again.
+        db->Exec(QString("DELETE FROM %1 WHERE idx2 = 3 OR (idx2 = 1 AND qnt_bx = 1)").arg(k.d));
+        s.saleNo = "1";
+        ASSERT_TRUE(s.LoadSlip()) << seams.lastMsg().toStdString();
+        slips::AddRow(grid.get());
+        db->Exec(QString("INSERT INTO %1 SELECT * FROM %1 WHERE idx2 = 1").arg(k.d));
         // A change of line 2 meets another workstation's change: the stop's
         // reading meets the doubled numbers.
         db->Exec(QString("UPDATE %1 SET qnt_bx = 8 WHERE idx2 = 2").arg(k.d));
         ChangeBoxes(2, 4);
         statements.clear();
-        const QString box = U("거래일 2026-12-14, 거래처 %1의 1번 전표에는 같은 품목번호(1)로 "
-                              "저장된 품목이 둘 이상 있어 하나의 전표로 불러오거나 저장할 수 "
-                              "없습니다.\r\n중복된 품목을 정리한 뒤 다시 불러와 주세요.")
-                                .arg(k.code);
         seams.ExpectBox(box);
         EXPECT_FALSE(s.SaveData(false));
         EXPECT_EQ(seams.lastMsg(), box);
