@@ -70,8 +70,6 @@ constexpr int kNullBits = kFirstHex + kTextCount;
 
 QString IntText(long long v) { return core::SqlNumber(static_cast<qint64>(v)); }
 
-double AsWritten(double v) { return PlainWhole(v) ? v : core::SqlNumber(v).toDouble(); }
-
 bool LineValues::operator==(const LineValues& other) const {
     if (nulls != other.nulls) return false;
     for (const TextField& f : kTexts)

@@ -79,8 +79,6 @@ static_assert(kTextCount + kNumbersCompared <= 32, "a NULL bit for each compared
 
 // Text of a number that is whole by nature (idx, idx2, seq).
 QString IntText(long long v);
-// The number a statement stores for v: its SQL form, read back.
-double AsWritten(double v);
 
 // What the statements build on of the tables as the server has them: how the
 // line table's text columns exchange their characters (kTexts' order), and

@@ -71,6 +71,27 @@ class SlipWindow : public testsupport::DbMainFrameTest {
         return w;
     }
 
+    // Slip 1 of 도매상회 stored with two lines and opened by its number, a
+    // box of 라면 scanned as line 3 (not saved yet); nullptr when that failed.
+    FrmSlip_sale* OpenTwoLinesAndARamenBox() {
+        db->Exec(
+            "INSERT INTO sale_m (idx, dealdate, ccode, seq) VALUES (40, '2026-12-14', 'C00001', "
+            "1)");
+        db->Exec(
+            U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_bx, price_ea, qnt_bx, "
+              "total) VALUES (40, 1, 'P00001', '새우깡', 20, 11000, 1000, 1, 11000),"
+              "(40, 2, 'P00002', '초코파이', 12, 26000, 2200, 1, 26000)"));
+        FrmSlip_sale* w = Open(1);
+        if (!w) return nullptr;
+        ChooseCustomer(w, U("도매"));
+        w->htSaleNo->setText("1");
+        Press(w->htSaleNo->txtBox(), Qt::Key_Return);
+        EXPECT_EQ(w->spList->MaxRows(), 3);
+        Scan(kRamenBox);
+        EXPECT_EQ(w->spList->MaxRows(), 4);
+        return w->spList->MaxRows() == 4 ? w : nullptr;
+    }
+
     static void Press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(w, key, mods);
         QApplication::processEvents();
@@ -800,21 +821,8 @@ TEST_F(SlipWindow, ASlipKeptAndThenDeletedElsewhereIsGoneAsAsked) {
     for (const bool command : {true, false}) {
         SCOPED_TRACE(command ? "the delete command" : "every line removed and saved");
         db->Exec("DELETE FROM sale_m; DELETE FROM sale_d");
-        db->Exec(
-            "INSERT INTO sale_m (idx, dealdate, ccode, seq) VALUES (40, '2026-12-14', 'C00001', "
-            "1)");
-        db->Exec(
-            U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_bx, price_ea, qnt_bx, "
-              "total) VALUES (40, 1, 'P00001', '새우깡', 20, 11000, 1000, 1, 11000),"
-              "(40, 2, 'P00002', '초코파이', 12, 26000, 2200, 1, 26000)"));
-        w = Open(1);
+        w = OpenTwoLinesAndARamenBox();
         ASSERT_TRUE(w);
-        ChooseCustomer(w, U("도매"));
-        w->htSaleNo->setText("1");
-        Press(w->htSaleNo->txtBox(), Qt::Key_Return);
-        ASSERT_EQ(w->spList->MaxRows(), 3);
-        Scan(kRamenBox);  // line 3, not saved yet
-        ASSERT_EQ(w->spList->MaxRows(), 4);
         QWidget* box = w->htBarCode->txtBox();
         if (!command) {
             for (int left = 3; left > 0; --left) {
@@ -963,21 +971,8 @@ class SlipWindowShared : public SlipWindow {
     void SetUp() override {
         SlipWindow::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        db->Exec(
-            "INSERT INTO sale_m (idx, dealdate, ccode, seq) VALUES (40, '2026-12-14', 'C00001', "
-            "1)");
-        db->Exec(
-            U("INSERT INTO sale_d (idx1, idx2, pcode, pname, packqnt, price_bx, price_ea, qnt_bx, "
-              "total) VALUES (40, 1, 'P00001', '새우깡', 20, 11000, 1000, 1, 11000),"
-              "(40, 2, 'P00002', '초코파이', 12, 26000, 2200, 1, 26000)"));
-        w = Open(1);
+        w = OpenTwoLinesAndARamenBox();
         ASSERT_TRUE(w);
-        ChooseCustomer(w, U("도매"));
-        w->htSaleNo->setText("1");
-        Press(w->htSaleNo->txtBox(), Qt::Key_Return);
-        ASSERT_EQ(w->spList->MaxRows(), 3);
-        Scan(kRamenBox);  // line 3, not saved yet
-        ASSERT_EQ(w->spList->MaxRows(), 4);
     }
     FrmSlip_sale* w = nullptr;
 };

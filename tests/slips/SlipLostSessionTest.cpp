@@ -26,6 +26,22 @@ using slips::SlipStorage;
 
 namespace {
 
+// A backup's global read lock (FLUSH TABLES WITH READ LOCK) taken by a row,
+// and the thread that watches under it: however the row ends, the lock does,
+// and the watch.
+struct BackupLock {
+    explicit BackupLock(testsupport::TestDatabase& d) : db(d) {}
+    BackupLock(const BackupLock&) = delete;
+    BackupLock& operator=(const BackupLock&) = delete;
+    testsupport::TestDatabase& db;
+    bool locked = false;
+    std::thread watch;
+    ~BackupLock() {
+        if (watch.joinable()) watch.join();
+        if (locked) db.Exec("UNLOCK TABLES");
+    }
+};
+
 using Observer = testsupport::HookOverride<std::function<void(const QString&)>>;
 
 class SlipLostSession : public SlipDbTest {
@@ -344,17 +360,7 @@ TEST_F(SlipLostSession, ACommitHeldByABackupLockIsToldAsItIsStoredOnceTheLockEnd
             SlipStorage& s = LoadedThreeLines(kind);
             const QString idx = QString::number(s.SlipId());
             unsigned long lost = 0;
-            // However the row ends, the lock does, and the watch.
-            struct Backup {
-                explicit Backup(testsupport::TestDatabase& d) : db(d) {}
-                testsupport::TestDatabase& db;
-                bool locked = false;
-                std::thread watch;
-                ~Backup() {
-                    if (watch.joinable()) watch.join();
-                    if (locked) db.Exec("UNLOCK TABLES");
-                }
-            } backup(*db);
+            BackupLock backup(*db);
             std::atomic<bool> frozen{false};
             const Observer hold(SlipStorage::StatementObserver(), [&](const QString& sql) {
                 if (lost != 0 || sql != "COMMIT") return;
@@ -440,17 +446,7 @@ TEST_F(SlipLostSession, AnInterruptedCommitIsRolledBackBeforeTheHeaderLook) {
             SlipStorage& s = LoadedThreeLines(kind);
             const QString idx = QString::number(s.SlipId());
             unsigned long session = 0;
-            // However the row ends, the lock does, and the watch.
-            struct Backup {
-                explicit Backup(testsupport::TestDatabase& d) : db(d) {}
-                testsupport::TestDatabase& db;
-                bool locked = false;
-                std::thread watch;
-                ~Backup() {
-                    if (watch.joinable()) watch.join();
-                    if (locked) db.Exec("UNLOCK TABLES");
-                }
-            } backup(*db);
+            BackupLock backup(*db);
             std::atomic<bool> interrupted{false};
             int looks = 0;
             QString openAtLook;
