@@ -364,6 +364,18 @@ MYSQL* RawConnect(unsigned port) {
     return m;
 }
 
+// A connection of another workstation that the server (started again) gave
+// the id `id`: connections are made until one gets it; nullptr when none did.
+MYSQL* ConnectionOfId(unsigned port, unsigned long id) {
+    for (unsigned long i = 0; i < id + 5; ++i) {
+        MYSQL* m = RawConnect(port);
+        if (!m) return nullptr;
+        if (mysql_thread_id(m) == id) return m;
+        mysql_close(m);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // After a restart the server hands out connection ids from 1 again; the id of our
@@ -387,15 +399,7 @@ TEST(DbRestart, RestartNeverKillsAForeignConnection) {
 
     ASSERT_TRUE(server.Stop()) << server.lastError.toStdString();
     ASSERT_TRUE(server.Start()) << server.lastError.toStdString();
-    MYSQL* foreign = nullptr;
-    for (unsigned i = 0; i < oldId + 5 && !foreign; ++i) {
-        MYSQL* m = RawConnect(server.port);
-        ASSERT_NE(m, nullptr);
-        if (mysql_thread_id(m) == oldId)
-            foreign = m;
-        else
-            mysql_close(m);
-    }
+    MYSQL* foreign = ConnectionOfId(server.port, oldId);
     ASSERT_NE(foreign, nullptr) << "no connection took the old id " << oldId;
 
     EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), 1);  // silently on a new connection
@@ -647,15 +651,7 @@ TEST(DbRestart, WithoutTheUserLockARestartNeverKillsTheSameLoginsSessionOfTheOld
 
     ASSERT_TRUE(server.Stop()) << server.lastError.toStdString();
     ASSERT_TRUE(server.Start()) << server.lastError.toStdString();
-    MYSQL* foreign = nullptr;
-    for (unsigned i = 0; i < oldId + 5 && !foreign; ++i) {
-        MYSQL* m = RawConnect(server.port);
-        ASSERT_NE(m, nullptr);
-        if (mysql_thread_id(m) == oldId)
-            foreign = m;
-        else
-            mysql_close(m);
-    }
+    MYSQL* foreign = ConnectionOfId(server.port, oldId);
     ASSERT_NE(foreign, nullptr) << "no connection took the old id " << oldId;
 
     EXPECT_EQ(ExecSQL("INSERT INTO f VALUES (1)"), 1);  // silently on a new connection
