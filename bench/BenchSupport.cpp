@@ -75,6 +75,22 @@ void Run(MYSQL* c, const QString& sql) {
     } while (mysql_next_result(c) == 0);
 }
 
+QString ProductCode(int i) { return QString("P%1").arg(i, 5, 10, QChar('0')); }
+
+void SeedSlipMasters(MYSQL* c, int last) {
+    Run(c, QString::fromUtf8("INSERT INTO customer (code, compname, compalias, part, "
+                             "pricetype) VALUES ('C00001','도매상회','도매',1,0)"));
+    QStringList rows;
+    for (int i = 0; i <= last; ++i)
+        rows << QString("('%1','%2 %3',12,1000,100,1200,120)")
+                    .arg(ProductCode(i), QString::fromUtf8("상품"))
+                    .arg(i);
+    Run(c,
+        "INSERT INTO products (code, name, packqnt, buyprice_bx1, buyprice_ea1, "
+        "saleprice_bx1, saleprice_ea1) VALUES " +
+            rows.join(','));
+}
+
 QList<QStringList> Rows(MYSQL* c, const QString& sql) {
     const QByteArray b = platform::ToCp949(sql);
     if (mysql_real_query(c, b.constData(), static_cast<unsigned long>(b.size())) != 0)

@@ -38,6 +38,11 @@ void NoModalWaits();
 MYSQL* Connect(const Server& s, const QString& db = QString());
 // Runs a statement, every result read and dropped.
 void Run(MYSQL* c, const QString& sql);
+// Product code i of the slip benchmarks ("P00007").
+QString ProductCode(int i);
+// The slip benchmarks' masters: sales customer C00001 (도매상회) and the
+// products ProductCode(0) … ProductCode(last), each "상품 <i>".
+void SeedSlipMasters(MYSQL* c, int last);
 // Every row of a statement as texts ("" for a null).
 QList<QStringList> Rows(MYSQL* c, const QString& sql);
 // The first field of the first row, or "".

@@ -22,8 +22,6 @@
 
 namespace {
 
-QString Code(int i) { return QString("P%1").arg(i, 5, 10, QChar('0')); }
-
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -39,19 +37,7 @@ int main(int argc, char** argv) {
                             : 31;
     bench::Scratch db("slipsavelookbench", true);
     MYSQL* c = db.conn;
-    bench::Run(c, QString::fromUtf8("INSERT INTO customer (code, compname, compalias, part, "
-                                    "pricetype) VALUES ('C00001','도매상회','도매',1,0)"));
-    {
-        QStringList rows;
-        for (int i = 0; i <= 200; ++i)
-            rows << QString("('%1','%2 %3',12,1000,100,1200,120)")
-                        .arg(Code(i), QString::fromUtf8("상품"))
-                        .arg(i);
-        bench::Run(c,
-                   "INSERT INTO products (code, name, packqnt, buyprice_bx1, buyprice_ea1, "
-                   "saleprice_bx1, saleprice_ea1) VALUES " +
-                       rows.join(','));
-    }
+    bench::SeedSlipMasters(c, 200);
     core::gSession().gAppName = "Salvenor";
     core::gSession().gUserCode = "01";
     db.OpenSession();
@@ -74,7 +60,7 @@ int main(int argc, char** argv) {
             rows << QString("(%1, %2, '%3', '%4', 12, 1200, 120, %5, 1, %6, 0)")
                         .arg(idx)
                         .arg(i)
-                        .arg(Code(i - 1), QString::fromUtf8("상품 %1").arg(i - 1))
+                        .arg(bench::ProductCode(i - 1), QString::fromUtf8("상품 %1").arg(i - 1))
                         .arg(i % 5 + 1)
                         .arg((i % 5 + 1) * 1200 + 120);
         bench::Run(c,

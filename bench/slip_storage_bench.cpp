@@ -49,8 +49,6 @@ struct Stopwatch {
     double Cpu() const { return CpuMs() - cpu0; }
 };
 
-QString Code(int i) { return QString("P%1").arg(i, 5, 10, QChar('0')); }
-
 // Sends the statements as they are, every result read whole; the time in ms,
 // the processor time into *cpu.
 double SendBare(MYSQL* c, const QStringList& statements, double* cpu) {
@@ -100,19 +98,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     bench::Scratch db("slipstorebench", true);
     MYSQL* c = db.conn;
-    bench::Run(c, QString::fromUtf8("INSERT INTO customer (code, compname, compalias, part, "
-                                    "pricetype) VALUES ('C00001','도매상회','도매',1,0)"));
-    {
-        QStringList rows;
-        for (int i = 0; i <= kLines; ++i)
-            rows << QString("('%1','%2 %3',12,1000,100,1200,120)")
-                        .arg(Code(i), QString::fromUtf8("상품"))
-                        .arg(i);
-        bench::Run(c,
-                   "INSERT INTO products (code, name, packqnt, buyprice_bx1, buyprice_ea1, "
-                   "saleprice_bx1, saleprice_ea1) VALUES " +
-                       rows.join(','));
-    }
+    bench::SeedSlipMasters(c, kLines);
     core::gSession().gAppName = "Salvenor";
     core::gSession().gUserCode = "01";
     db.OpenSession();
@@ -129,7 +115,7 @@ int main(int argc, char** argv) {
         s.ccode = "C00001";
         grid.SetMaxRows(kLines + 2);
         for (int row = 1; row <= kLines + 1; ++row) {
-            grid.SetText(slips::colPCode, row, Code(row - 1));
+            grid.SetText(slips::colPCode, row, bench::ProductCode(row - 1));
             grid.SetText(slips::colPName, row, QString::fromUtf8("상품 %1").arg(row - 1));
             grid.SetValue(slips::colPackQnt, row, 12);
             grid.SetValue(slips::colPriceBx, row, 1200);
