@@ -98,6 +98,10 @@ class RptFrame : public ReportWindow {
     // filter boxes as they stand.
     QString FilterText() const;
 
+    // What the window was built from (the benchmarks' report loop reads whose
+    // codes its customer box takes).
+    const RptDesign& Design() const { return design_; }
+
     // Controls, under the object names the layout file and the tests address them by.
     platform::SSPanel* pnlTop = nullptr;
     controls::HCTerm* hmDate = nullptr;    // period windows
@@ -136,10 +140,6 @@ class RptFrame : public ReportWindow {
     // Record i of the result into row i + 1, every column at once (no work per
     // cell; the grid's redraw is off during DispList).
     void FillColumns(const core::Recordset& rs, const std::vector<RptColumn>& cols);
-
-    // What the window was built from (the benchmarks' report loop reads whose
-    // codes its customer box takes).
-    const RptDesign& Design() const { return design_; }
 
     // ---- the frame's procedures ----
     void InitList();
